@@ -1,0 +1,77 @@
+# Short calls for the three kinds of targets in this tree.
+#
+#   velorin_library(NAME velorin_money SOURCES a.cpp b.cpp DEPS SQLite::SQLite3)
+#   velorin_program(NAME money-admin SOURCES main.cpp DEPS velorin_money)
+#   velorin_test(NAME engine_test SOURCES engine_test.cpp DEPS velorin_money)
+#
+# Libraries expose the repository's src/ folder as their include root, so code
+# includes "money/TBFTable.h", "common/text/Codec.h" and so on.
+
+set(VELORIN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wno-missing-field-initializers)
+
+function(velorin_apply_options target)
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:${VELORIN_WARNINGS}>)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+endfunction()
+
+function(velorin_library)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  velorin_apply_options(${ARG_NAME})
+endfunction()
+
+function(velorin_program)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
+  velorin_apply_options(${ARG_NAME})
+  set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endfunction()
+
+# A GoogleTest executable; each test case becomes a ctest test. The binary
+# folder (with every program) is passed as VELORIN_BIN_DIR so end-to-end tests
+# can start the real programs, and tests/ as VELORIN_TEST_DATA_DIR.
+function(velorin_test)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    VELORIN_BIN_DIR="${PROJECT_BINARY_DIR}/bin"
+    VELORIN_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests")
+  velorin_apply_options(${ARG_NAME})
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELORIN_AUTOCLOSE_SECONDS=0"
+               LABELS "${ARG_LABELS}")
+endfunction()
+
+# A Google Benchmark executable (built, never run by ctest).
+function(velorin_benchmark)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  velorin_apply_options(${ARG_NAME})
+  set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+# Adds every direct subfolder of DIR that holds a CMakeLists.txt, then DIR's own
+# CMakeLists.txt is not needed: folders are picked up as they appear.
+function(velorin_add_subdirectories dir)
+  set(base ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  if(EXISTS ${base}/CMakeLists.txt)
+    add_subdirectory(${dir})
+    return()
+  endif()
+  file(GLOB children RELATIVE ${base} ${base}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${base}/${child})
+      velorin_add_subdirectories(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()

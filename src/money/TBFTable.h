@@ -1,0 +1,86 @@
+// The accounting system's table engine, as the programs see it: one object
+// serves one open table. Statuses are those of the engine: 0 for a successful
+// Open, SetIndex and Post; 7 when a seek found a record; 1 from Next and
+// Delete when no record follows. A failed call throws EngineError.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "money/Guid.h"
+#include "money/TableSchema.h"
+#include "money/Variant.h"
+
+namespace money {
+
+class EngineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr int kStatusOk = 0;
+inline constexpr int kStatusEnd = 1;
+inline constexpr int kStatusFound = 7;
+
+class TBFTable {
+public:
+    virtual ~TBFTable() = default;
+
+    // Opens the table at `path` (with or without ".DAT"). 0 = opened; a file
+    // that is missing or not a table gives another status.
+    virtual int Open(const std::string& path) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+
+    virtual int RecordCount() = 0;
+    // Cursor to the first / last record in index order (natural order
+    // without an index). The result is 0, or 1 for an empty table.
+    virtual int First() = 0;
+    virtual int Last() = 0;
+    // 0 = moved, 1 = past the last record.
+    virtual int Next() = 0;
+
+    // New empty current record (text "", numbers 0, false, null GUID), not
+    // stored until Post.
+    virtual void Append() = 0;
+    virtual void SetFieldValue(const std::string& field, const Variant& value) = 0;
+    // Writes the appended or changed current record. 0 = success.
+    virtual int Post() = 0;
+    // Removes the current record; the cursor moves to the next one.
+    // 1 = none follows.
+    virtual int Delete() = 0;
+
+    // Activates the index on "A+B+..." (created on first use). 0 = active.
+    virtual int SetIndex(const std::string& expression) = 0;
+    // Seeks the first record whose leading index fields equal the keys.
+    // 7 = found, cursor on it.
+    virtual int Seek(const Variant& key) = 0;
+    virtual int SeekTwo(const Variant& key1, const Variant& key2) = 0;
+    virtual int SeekKeys(const std::vector<Variant>& keys) = 0;
+
+    virtual int FieldCount() = 0;
+    virtual std::string FieldName(int index) = 0;
+
+    virtual void SetGuidField(const std::string& field, const Guid& guid) = 0;
+    // Braced upper-case text; the null GUID text when the field holds none.
+    virtual std::string GetGuidText(const std::string& field) = 0;
+    // The key that Seek takes on an index over a GUID field.
+    virtual Variant GuidKey(const std::string& guidText) = 0;
+
+    // Field of the current record; an unknown field name throws.
+    virtual Variant Value(const std::string& field) = 0;
+};
+
+// The engine on this machine: SQLite table files "<NAME>.DAT".
+std::unique_ptr<TBFTable> CreateTBFTable();
+
+// Creates an empty table file with the given fields (".DAT" is added when the
+// path has no extension). An existing file is replaced. Throws EngineError.
+void CreateTableFile(const std::string& path, const TableSchema& schema);
+
+// The schema stored in a table file. Throws EngineError when it is not a table.
+TableSchema ReadTableSchema(const std::string& path);
+
+}  // namespace money

@@ -1,0 +1,29 @@
+// The field list of an accounting table: names, types and sizes in table order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace money {
+
+enum class FieldType {
+    Text,     // up to `size` characters
+    Memo,     // text without a size limit
+    Integer,  // 32-bit whole number
+    Float,    // double, also money amounts and quantities
+    Boolean,
+    Date,     // platform day number, time of day as the fraction
+    Guid,     // 16-byte GUID, read as braced text
+};
+
+struct FieldDef {
+    std::string name;  // spelled exactly as the accounting system spells it
+    FieldType type = FieldType::Text;
+    int size = 0;      // characters, for Text only
+};
+
+using TableSchema = std::vector<FieldDef>;
+
+const char* fieldTypeName(FieldType type);
+
+}  // namespace money
