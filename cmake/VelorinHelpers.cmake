@@ -59,13 +59,13 @@ function(velorin_benchmark)
   set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
-# Adds every direct subfolder of DIR that holds a CMakeLists.txt, then DIR's own
-# CMakeLists.txt is not needed: folders are picked up as they appear.
+# Adds DIR when it holds a CMakeLists.txt, and walks its subfolders the same
+# way: a new library, program or test folder is picked up by re-running cmake.
+# A CMakeLists.txt never calls add_subdirectory itself.
 function(velorin_add_subdirectories dir)
-  set(base ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  set(base ${PROJECT_SOURCE_DIR}/${dir})
   if(EXISTS ${base}/CMakeLists.txt)
-    add_subdirectory(${dir})
-    return()
+    add_subdirectory(${base} ${PROJECT_BINARY_DIR}/${dir})
   endif()
   file(GLOB children RELATIVE ${base} ${base}/*)
   list(SORT children)
