@@ -86,6 +86,13 @@ bool decodeUtf8(std::string_view s, std::size_t& pos, char32_t& cp) {
         }
         cp = (cp << 6) | (b & 0x3F);
     }
+    // Overlong forms (a "/" hidden in two bytes), surrogates and values
+    // beyond Unicode are not characters.
+    static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMinimum[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        ++pos;
+        return false;
+    }
     pos += length;
     return true;
 }
