@@ -1,0 +1,43 @@
+// "NET.ACC" in the data root tells whether the accounting system runs on some
+// station. Every running client holds a shared advisory lock on the file; the
+// check that Money is closed everywhere tries an exclusive lock and deletes
+// the file only when it gets one (on POSIX an open file can be deleted, so the
+// lock and not the deletion carries the meaning).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace money {
+
+inline constexpr const char* kNetAccFileName = "NET.ACC";
+
+// A held "NET.ACC" lock of one running client; released when destroyed.
+class NetAccLock {
+public:
+    ~NetAccLock();
+    NetAccLock(const NetAccLock&) = delete;
+    NetAccLock& operator=(const NetAccLock&) = delete;
+
+    // Creates DATA_ROOT/NET.ACC when missing and takes a shared lock on it
+    // (several clients hold it at once). nullptr when the file cannot be
+    // created or locked.
+    static std::unique_ptr<NetAccLock> tryLock(const std::filesystem::path& dataRoot);
+
+private:
+    explicit NetAccLock(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+// True when some client (this process included) holds the lock.
+bool isNetAccHeld(const std::filesystem::path& dataRoot);
+
+// The "Money is closed everywhere" step: deletes DATA_ROOT/NET.ACC when no
+// client holds it. True when the file is gone afterwards.
+bool deleteNetAccIfFree(const std::filesystem::path& dataRoot);
+
+// Blocks until the process receives SIGINT or SIGTERM (used by a client that
+// holds the lock until it is told to stop).
+void waitForTerminationSignal();
+
+}  // namespace money
