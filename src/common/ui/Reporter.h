@@ -18,6 +18,7 @@ public:
     // and cannot be deleted.
     bool resetLog();
     const std::filesystem::path& logFile() const { return logFile_; }
+    void setLogFile(std::filesystem::path file) { logFile_ = std::move(file); }
 
     // Appends `message` as one entry (windows-1250; "\r" breaks lines) and,
     // when `show` is set, shows the whole log in the protocol window.
