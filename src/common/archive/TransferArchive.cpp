@@ -1,0 +1,262 @@
+#include "common/archive/TransferArchive.h"
+
+#include <zip.h>
+
+#include <fstream>
+#include <system_error>
+
+namespace velorin {
+
+struct TransferArchive::Handle {
+    zip_t* zip = nullptr;
+    std::string memory;  // the bytes of an in-memory archive, alive while `zip` is
+    ~Handle() {
+        if (zip != nullptr) {
+            zip_discard(zip);
+        }
+    }
+};
+
+namespace {
+
+std::string errorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+std::string errorText(zip_error_t* error) { return zip_error_strerror(error); }
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+// Streams one member to `sink` chunk by chunk; the size the archive declares
+// is never used to allocate.
+template <typename Sink>
+void streamMember(zip_t* zip, zip_uint64_t index, const std::string& what, Sink&& sink) {
+    zip_file_t* file = zip_fopen_index(zip, index, 0);
+    if (file == nullptr) {
+        throw ArchiveError(what + " cannot be read: " + errorText(zip_get_error(zip)));
+    }
+    std::string buffer(kChunk, '\0');
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+        if (n < 0) {
+            const std::string reason = errorText(zip_file_get_error(file));
+            zip_fclose(file);
+            throw ArchiveError(what + " is damaged: " + reason);
+        }
+        if (n == 0) {
+            break;
+        }
+        sink(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    if (const int code = zip_fclose(file); code != 0) {
+        throw ArchiveError(what + " is damaged: " + errorText(code));
+    }
+}
+
+}  // namespace
+
+TransferArchive::~TransferArchive() = default;
+TransferArchive::TransferArchive(TransferArchive&&) noexcept = default;
+TransferArchive& TransferArchive::operator=(TransferArchive&&) noexcept = default;
+
+TransferArchive::TransferArchive(const std::filesystem::path& path) {
+    label_ = path.string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw ArchiveError("The archive " + label_ + " does not exist");
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_file_create(label_.c_str(), 0, -1, &error);
+    if (source == nullptr) {
+        const std::string reason = errorText(&error);
+        zip_error_fini(&error);
+        throw ArchiveError("The archive " + label_ + " cannot be opened: " + reason);
+    }
+    zip_error_fini(&error);
+    openSource(source);
+}
+
+TransferArchive TransferArchive::fromMemory(std::string bytes) {
+    TransferArchive archive;
+    archive.label_ = "in memory";
+    archive.handle_ = std::make_unique<Handle>();
+    archive.handle_->memory = std::move(bytes);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(
+        archive.handle_->memory.data(), archive.handle_->memory.size(), 0, &error);
+    if (source == nullptr) {
+        const std::string reason = errorText(&error);
+        zip_error_fini(&error);
+        throw ArchiveError("The archive cannot be opened: " + reason);
+    }
+    zip_error_fini(&error);
+    archive.openSource(source);
+    return archive;
+}
+
+void TransferArchive::openSource(void* sourcePointer) {
+    auto* source = static_cast<zip_source_t*>(sourcePointer);
+    if (!handle_) {
+        handle_ = std::make_unique<Handle>();
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    handle_->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (handle_->zip == nullptr) {
+        const bool notZip = zip_error_code_zip(&error) == ZIP_ER_NOZIP;
+        const std::string reason = errorText(&error);
+        zip_error_fini(&error);
+        zip_source_free(source);
+        throw ArchiveError("The archive " + label_ +
+                           (notZip ? " is not a ZIP file" : " is damaged: " + reason));
+    }
+    zip_error_fini(&error);
+    const zip_int64_t count = zip_get_num_entries(handle_->zip, 0);
+    if (count < 0) {
+        throw ArchiveError("The archive " + label_ + " is damaged");
+    }
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(handle_->zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME) || st.name == nullptr) {
+            throw ArchiveError("The archive " + label_ + " is damaged: member " +
+                               std::to_string(i + 1) + " cannot be read");
+        }
+        ArchiveMember member;
+        member.name = st.name;
+        member.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        member.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+        members_.push_back(std::move(member));
+    }
+}
+
+bool TransferArchive::isSafeMemberName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    for (char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || c == ':' || b < 0x20 || b == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> TransferArchive::unsafeMembers() const {
+    std::vector<std::string> names;
+    for (const ArchiveMember& m : members_) {
+        if (!isSafeMemberName(m.name)) {
+            names.push_back(m.name);
+        }
+    }
+    return names;
+}
+
+std::string TransferArchive::read(std::string_view name, std::uint64_t maxBytes) const {
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (members_[i].name != name) {
+            continue;
+        }
+        const std::string what = "The member " + std::string(name) + " of " + label_;
+        std::string content;
+        streamMember(handle_->zip, i, what, [&](std::string_view chunk) {
+            if (content.size() + chunk.size() > maxBytes) {
+                throw ArchiveError(what + " is larger than " + std::to_string(maxBytes) +
+                                   " bytes");
+            }
+            content.append(chunk);
+        });
+        return content;
+    }
+    throw ArchiveError("The archive " + label_ + " has no member " + std::string(name));
+}
+
+void TransferArchive::extractAll(const std::filesystem::path& folder) const {
+    if (const auto unsafe = unsafeMembers(); !unsafe.empty()) {
+        throw ArchiveError("The archive " + label_ + " is damaged: the member name \"" +
+                           unsafe.front() + "\" is not a plain file name");
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        const std::string& name = members_[i].name;
+        const std::filesystem::path target = folder / std::u8string(name.begin(), name.end());
+        const std::string what = "The member " + members_[i].name + " of " + label_;
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            throw ArchiveError(what + " cannot be written to " + target.string());
+        }
+        try {
+            streamMember(handle_->zip, i, what, [&](std::string_view chunk) {
+                out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                if (!out) {
+                    throw ArchiveError(what + " cannot be written to " + target.string());
+                }
+            });
+            out.close();
+            if (!out) {
+                throw ArchiveError(what + " cannot be written to " + target.string());
+            }
+        } catch (...) {
+            out.close();
+            std::filesystem::remove(target, ec);
+            throw;
+        }
+    }
+}
+
+void TransferArchive::pack(const std::filesystem::path& archive,
+                           const std::vector<std::filesystem::path>& files) {
+    const std::string label = archive.string();
+    if (files.empty()) {
+        throw ArchiveError("Cannot create the archive " + label + ": no files to add");
+    }
+    for (const auto& file : files) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            throw ArchiveError("Cannot add " + file.string() + " to " + label +
+                               ": the file does not exist");
+        }
+    }
+    int code = 0;
+    zip_t* zip = zip_open(label.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (zip == nullptr) {
+        throw ArchiveError("Cannot create the archive " + label + ": " + errorText(code));
+    }
+    auto fail = [&](const std::string& message) {
+        const std::string reason = errorText(zip_get_error(zip));
+        zip_discard(zip);
+        throw ArchiveError(message + ": " + reason);
+    };
+    for (const auto& file : files) {
+        const std::string source = file.string();
+        const std::u8string utf8Name = file.filename().u8string();
+        const std::string name(utf8Name.begin(), utf8Name.end());
+        zip_source_t* src = zip_source_file(zip, source.c_str(), 0, -1);
+        if (src == nullptr) {
+            fail("Cannot add " + source + " to " + label);
+        }
+        const zip_int64_t index = zip_file_add(zip, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(src);
+            fail("Cannot add " + source + " to " + label);
+        }
+        if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) !=
+            0) {
+            fail("Cannot compress " + source + " in " + label);
+        }
+    }
+    if (zip_close(zip) != 0) {
+        fail("Cannot write the archive " + label);
+    }
+}
+
+}  // namespace velorin

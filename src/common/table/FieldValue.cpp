@@ -1,0 +1,165 @@
+#include "common/table/FieldValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace velorin {
+
+namespace {
+
+std::string numberText(double number) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, result.ptr);
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t roundToInt32(double number) {
+    const double rounded = std::round(number);
+    if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
+          rounded <= std::numeric_limits<std::int32_t>::max())) {
+        throw TableError("Value " + numberText(number) + " is not a valid integer");
+    }
+    return static_cast<std::int32_t>(rounded);
+}
+
+}  // namespace
+
+const char* fieldTypeName(FieldType type) {
+    switch (type) {
+        case FieldType::String: return "string";
+        case FieldType::Integer: return "integer";
+        case FieldType::Boolean: return "boolean";
+        case FieldType::Currency: return "currency";
+        case FieldType::Float: return "float";
+        case FieldType::Date: return "date";
+        case FieldType::DateTime: return "date-time";
+        case FieldType::Memo: return "memo";
+        case FieldType::AutoInc: return "autoinc";
+    }
+    return "unknown";
+}
+
+bool isTextType(FieldType type) { return type == FieldType::String || type == FieldType::Memo; }
+
+bool isNumberType(FieldType type) {
+    return type == FieldType::Currency || type == FieldType::Float || type == FieldType::Date ||
+           type == FieldType::DateTime;
+}
+
+std::string describeField(const FieldDef& field) {
+    std::string text = field.name + " " + fieldTypeName(field.type);
+    if (field.type == FieldType::String) {
+        text += " " + std::to_string(field.size);
+    }
+    return text;
+}
+
+std::string FieldValue::asString() const {
+    switch (kind()) {
+        case Kind::Null: return {};
+        case Kind::Text: return std::get<std::string>(value_);
+        case Kind::Integer: return std::to_string(std::get<std::int32_t>(value_));
+        case Kind::Boolean: return std::get<bool>(value_) ? "True" : "False";
+        case Kind::Number: return numberText(std::get<double>(value_));
+    }
+    return {};
+}
+
+std::int32_t FieldValue::asInteger() const {
+    switch (kind()) {
+        case Kind::Null: return 0;
+        case Kind::Integer: return std::get<std::int32_t>(value_);
+        case Kind::Boolean: return std::get<bool>(value_) ? 1 : 0;
+        case Kind::Number: return roundToInt32(std::get<double>(value_));
+        case Kind::Text: {
+            const auto text = trimBlanks(std::get<std::string>(value_));
+            std::int32_t number = 0;
+            const char* begin = text.data();
+            if (!text.empty() && text.front() == '+') {
+                ++begin;
+            }
+            auto result = std::from_chars(begin, text.data() + text.size(), number);
+            if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+                throw TableError("'" + std::get<std::string>(value_) +
+                                 "' is not a valid integer value");
+            }
+            return number;
+        }
+    }
+    return 0;
+}
+
+bool FieldValue::asBoolean() const {
+    switch (kind()) {
+        case Kind::Null: return false;
+        case Kind::Boolean: return std::get<bool>(value_);
+        case Kind::Integer: return std::get<std::int32_t>(value_) != 0;
+        case Kind::Number: return std::get<double>(value_) != 0;
+        case Kind::Text: {
+            const auto text = trimBlanks(std::get<std::string>(value_));
+            if (equalsAsciiNoCase(text, "true") || text == "1" || equalsAsciiNoCase(text, "t")) {
+                return true;
+            }
+            if (equalsAsciiNoCase(text, "false") || text == "0" || equalsAsciiNoCase(text, "f")) {
+                return false;
+            }
+            throw TableError("'" + std::get<std::string>(value_) +
+                             "' is not a valid boolean value");
+        }
+    }
+    return false;
+}
+
+double FieldValue::asFloat() const {
+    switch (kind()) {
+        case Kind::Null: return 0;
+        case Kind::Boolean: return std::get<bool>(value_) ? 1 : 0;
+        case Kind::Integer: return std::get<std::int32_t>(value_);
+        case Kind::Number: return std::get<double>(value_);
+        case Kind::Text: {
+            std::string text(trimBlanks(std::get<std::string>(value_)));
+            for (char& c : text) {
+                if (c == ',') {
+                    c = '.';
+                }
+            }
+            double number = 0;
+            const char* begin = text.data();
+            if (!text.empty() && text.front() == '+') {
+                ++begin;
+            }
+            auto result = std::from_chars(begin, text.data() + text.size(), number);
+            if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+                throw TableError("'" + std::get<std::string>(value_) +
+                                 "' is not a valid floating point value");
+            }
+            return number;
+        }
+    }
+    return 0;
+}
+
+}  // namespace velorin

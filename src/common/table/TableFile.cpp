@@ -1,0 +1,456 @@
+// Writer and checking reader of the table file format; every length read from
+// a file is held against the bytes that remain before anything is allocated.
+#include "common/table/TableFile.h"
+
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "common/table/MemTable.h"
+#include "common/text/Codec.h"
+
+namespace velorin {
+
+using detail::TableRow;
+
+namespace {
+
+bool isAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+    void bytes(const void* data, std::size_t size) {
+        out_.append(static_cast<const char*>(data), size);
+    }
+    void u8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
+    void u16(std::uint16_t v) {
+        const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+        bytes(b, 2);
+    }
+    void u32(std::uint32_t v) {
+        const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8),
+                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+        bytes(b, 4);
+    }
+    void u64(std::uint64_t v) {
+        u32(static_cast<std::uint32_t>(v));
+        u32(static_cast<std::uint32_t>(v >> 32));
+    }
+
+private:
+    std::string& out_;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view data) : data_(data) {}
+
+    std::size_t remaining() const { return data_.size() - pos_; }
+    std::size_t position() const { return pos_; }
+
+    void need(std::size_t size, const std::string& what) const {
+        if (size > remaining()) {
+            throw TableFileError("Table file is damaged: " + what + " at byte " +
+                                 std::to_string(pos_) + " goes beyond the end of the file");
+        }
+    }
+    std::string_view take(std::size_t size, const std::string& what) {
+        need(size, what);
+        auto view = data_.substr(pos_, size);
+        pos_ += size;
+        return view;
+    }
+    std::uint8_t u8(const std::string& what) {
+        return static_cast<std::uint8_t>(take(1, what)[0]);
+    }
+    std::uint16_t u16(const std::string& what) {
+        auto b = take(2, what);
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(b[0]) |
+                                          (static_cast<unsigned char>(b[1]) << 8));
+    }
+    std::uint32_t u32(const std::string& what) {
+        auto b = take(4, what);
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) {
+            v = (v << 8) | static_cast<unsigned char>(b[i]);
+        }
+        return v;
+    }
+    std::uint64_t u64(const std::string& what) {
+        const std::uint64_t low = u32(what);
+        const std::uint64_t high = u32(what);
+        return low | (high << 32);
+    }
+
+private:
+    std::string_view data_;
+    std::size_t pos_ = 0;
+};
+
+struct Header {
+    TableLayout layout;
+    std::uint32_t recordCount = 0;
+    std::int32_t nextAutoInc = 1;
+};
+
+Header readHeader(Reader& in) {
+    const auto magic = in.take(sizeof tablefile::kMagic, "the file header");
+    if (std::memcmp(magic.data(), tablefile::kMagic, sizeof tablefile::kMagic) != 0) {
+        throw TableFileError("Not a table file (bad magic)");
+    }
+    const std::uint16_t version = in.u16("the format version");
+    if (version != tablefile::kVersion) {
+        throw TableFileError("Unsupported table file version " + std::to_string(version));
+    }
+    if (in.u16("the header flags") != 0) {
+        throw TableFileError("Table file is damaged: unknown header flags");
+    }
+    const std::uint32_t fieldCount = in.u32("the field count");
+    if (fieldCount == 0 || fieldCount > tablefile::kMaxFields) {
+        throw TableFileError("Table file is damaged: invalid field count " +
+                             std::to_string(fieldCount));
+    }
+    Header header;
+    header.recordCount = in.u32("the record count");
+    header.nextAutoInc = static_cast<std::int32_t>(in.u32("the auto-increment counter"));
+    // Each definition takes at least five bytes; checked before reserving.
+    in.need(static_cast<std::size_t>(fieldCount) * 5, "the field definitions");
+    header.layout.reserve(fieldCount);
+    for (std::uint32_t i = 0; i < fieldCount; ++i) {
+        const std::string what = "field definition " + std::to_string(i + 1);
+        const std::uint8_t nameLength = in.u8(what);
+        if (nameLength == 0) {
+            throw TableFileError("Table file is damaged: " + what + " has an empty name");
+        }
+        FieldDef def;
+        def.name = fromWin1250(in.take(nameLength, what));
+        const std::uint8_t type = in.u8(what);
+        if (type < static_cast<std::uint8_t>(FieldType::String) ||
+            type > static_cast<std::uint8_t>(FieldType::AutoInc)) {
+            throw TableFileError("Table file is damaged: field " + def.name +
+                                 " has the unknown type " + std::to_string(type));
+        }
+        def.type = static_cast<FieldType>(type);
+        def.size = in.u16(what);
+        if (def.type == FieldType::String ? def.size == 0 : def.size != 0) {
+            throw TableFileError("Table file is damaged: field " + def.name +
+                                 " has the invalid size " + std::to_string(def.size));
+        }
+        header.layout.push_back(std::move(def));
+    }
+    return header;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void checkLayout(const TableLayout& declared, const TableLayout& file, const std::string& table) {
+    const std::string prefix = table.empty() ? std::string("The table file")
+                                             : "The table file for " + table;
+    if (declared.size() != file.size()) {
+        throw TableFileError(prefix + " has " + std::to_string(file.size()) +
+                             " fields, the table declares " + std::to_string(declared.size()));
+    }
+    for (std::size_t i = 0; i < declared.size(); ++i) {
+        const FieldDef& d = declared[i];
+        const FieldDef& f = file[i];
+        if (!sameName(d.name, f.name) || d.type != f.type || d.size != f.size) {
+            throw TableFileError(prefix + ": field " + std::to_string(i + 1) + " is \"" +
+                                 describeField(f) + "\", the table declares \"" +
+                                 describeField(d) + "\"");
+        }
+    }
+}
+
+}  // namespace
+
+// Friend of MemTable: reads and writes its rows directly.
+struct TableFileCodec {
+    static std::string encode(const MemTable& table) {
+        const TableLayout& layout = table.layout_;
+        const std::size_t n = layout.size();
+        std::string out;
+        out.reserve(64 + table.rows_.size() * (n * 6 + 16));
+        Writer w(out);
+        w.bytes(tablefile::kMagic, sizeof tablefile::kMagic);
+        w.u16(tablefile::kVersion);
+        w.u16(0);
+        w.u32(static_cast<std::uint32_t>(n));
+        if (table.rows_.size() > 0xFFFFFFFFu) {
+            throw TableFileError("Too many records to save");
+        }
+        w.u32(static_cast<std::uint32_t>(table.rows_.size()));
+        w.u32(static_cast<std::uint32_t>(table.nextAutoInc_));
+        for (const FieldDef& f : layout) {
+            std::string name = toWin1250(f.name);
+            name.resize(std::min<std::size_t>(name.size(), 255));
+            w.u8(static_cast<std::uint8_t>(name.size()));
+            w.bytes(name.data(), name.size());
+            w.u8(static_cast<std::uint8_t>(f.type));
+            w.u16(static_cast<std::uint16_t>(f.size));
+        }
+        const std::size_t bitmapBytes = (n + 7) / 8;
+        std::string bitmap(bitmapBytes, '\0');
+        std::string converted;
+        for (const TableRow& row : table.rows_) {
+            for (std::size_t b = 0; b < bitmapBytes; ++b) {
+                // Null words hold bit f%64 of field f; the file packs eight per byte.
+                const std::uint64_t word = row.slots[n + (b * 8) / 64];
+                bitmap[b] = static_cast<char>((word >> ((b * 8) % 64)) & 0xFF);
+            }
+            if (n % 8 != 0) {
+                bitmap[bitmapBytes - 1] =
+                    static_cast<char>(bitmap[bitmapBytes - 1] & ((1u << (n % 8)) - 1));
+            }
+            w.bytes(bitmap.data(), bitmapBytes);
+            for (std::size_t f = 0; f < n; ++f) {
+                if ((row.slots[n + f / 64] >> (f % 64)) & 1u) {
+                    continue;
+                }
+                const std::uint64_t slot = row.slots[f];
+                switch (layout[f].type) {
+                    case FieldType::String:
+                    case FieldType::Memo: {
+                        std::string_view text =
+                            std::string_view(row.text).substr(slot >> 32, slot & 0xFFFFFFFFu);
+                        if (!isAscii(text)) {
+                            converted = toWin1250(text);
+                            text = converted;
+                        }
+                        if (layout[f].type == FieldType::String) {
+                            text = text.substr(0, static_cast<std::size_t>(layout[f].size));
+                            w.u16(static_cast<std::uint16_t>(text.size()));
+                        } else {
+                            w.u32(static_cast<std::uint32_t>(text.size()));
+                        }
+                        w.bytes(text.data(), text.size());
+                        break;
+                    }
+                    case FieldType::Integer:
+                    case FieldType::AutoInc: w.u32(static_cast<std::uint32_t>(slot)); break;
+                    case FieldType::Boolean: w.u8(slot != 0 ? 1 : 0); break;
+                    default: w.u64(slot); break;  // the double's bits
+                }
+            }
+        }
+        w.bytes(tablefile::kEndMark, sizeof tablefile::kEndMark);
+        return out;
+    }
+
+    // Decodes into `table`: with `ownLayout` the table takes the file's field
+    // list, otherwise the file must match the table's. All or nothing.
+    static void decode(std::string_view bytes, MemTable& table, bool ownLayout) {
+        Reader in(bytes);
+        Header header = readHeader(in);
+        if (ownLayout) {
+            try {
+                table = MemTable(header.layout, table.name_);
+            } catch (const TableFileError&) {
+                throw;
+            } catch (const TableError& e) {
+                throw TableFileError(std::string("Table file is damaged: ") + e.what());
+            }
+        } else {
+            checkLayout(table.layout_, header.layout, table.name_);
+        }
+        const TableLayout& layout = table.layout_;
+        const std::size_t n = layout.size();
+        const std::size_t bitmapBytes = (n + 7) / 8;
+        // Every record takes at least its null bitmap.
+        if (header.recordCount > in.remaining() / bitmapBytes) {
+            throw TableFileError("Table file is damaged: " + std::to_string(header.recordCount) +
+                                 " records cannot fit in the file");
+        }
+        std::vector<TableRow> rows;
+        rows.reserve(header.recordCount);
+        std::int32_t nextAutoInc = header.nextAutoInc < 1 ? 1 : header.nextAutoInc;
+        for (std::uint32_t r = 0; r < header.recordCount; ++r) {
+            const std::string what = "record " + std::to_string(r + 1);
+            TableRow row = table.newRow();
+            const auto bitmap = in.take(bitmapBytes, what);
+            for (std::size_t f = 0; f < n; ++f) {
+                const bool isNull = (static_cast<unsigned char>(bitmap[f / 8]) >> (f % 8)) & 1u;
+                if (!isNull) {
+                    row.slots[n + f / 64] &= ~(std::uint64_t{1} << (f % 64));
+                }
+            }
+            if (n % 8 != 0 && (static_cast<unsigned char>(bitmap[bitmapBytes - 1]) >> (n % 8)) != 0) {
+                throw TableFileError("Table file is damaged: " + what + " has stray null bits");
+            }
+            for (std::size_t f = 0; f < n; ++f) {
+                if ((row.slots[n + f / 64] >> (f % 64)) & 1u) {
+                    continue;
+                }
+                const FieldDef& def = layout[f];
+                switch (def.type) {
+                    case FieldType::String:
+                    case FieldType::Memo: {
+                        const std::size_t length =
+                            def.type == FieldType::String ? in.u16(what) : in.u32(what);
+                        if (def.type == FieldType::String &&
+                            length > static_cast<std::size_t>(def.size)) {
+                            throw TableFileError("Table file is damaged: " + what + " field " +
+                                                 def.name + " is longer than its size");
+                        }
+                        const auto raw = in.take(length, what + " field " + def.name);
+                        const std::size_t offset = row.text.size();
+                        if (isAscii(raw)) {
+                            row.text.append(raw);
+                        } else {
+                            row.text.append(fromWin1250(raw));
+                        }
+                        const std::size_t stored = row.text.size() - offset;
+                        if (row.text.size() > 0xFFFFFFFFu) {
+                            throw TableFileError("Table file is damaged: " + what +
+                                                 " holds too much text");
+                        }
+                        row.slots[f] = (static_cast<std::uint64_t>(offset) << 32) | stored;
+                        break;
+                    }
+                    case FieldType::Integer:
+                    case FieldType::AutoInc: {
+                        const std::uint32_t v = in.u32(what);
+                        row.slots[f] = v;
+                        const auto number = static_cast<std::int32_t>(v);
+                        if (def.type == FieldType::AutoInc && number >= nextAutoInc &&
+                            number < 0x7FFFFFFF) {
+                            nextAutoInc = number + 1;
+                        }
+                        break;
+                    }
+                    case FieldType::Boolean: {
+                        const std::uint8_t v = in.u8(what);
+                        if (v > 1) {
+                            throw TableFileError("Table file is damaged: " + what + " field " +
+                                                 def.name + " is not a boolean");
+                        }
+                        row.slots[f] = v;
+                        break;
+                    }
+                    default: row.slots[f] = in.u64(what); break;
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        const auto end = in.take(sizeof tablefile::kEndMark, "the end mark");
+        if (std::memcmp(end.data(), tablefile::kEndMark, sizeof tablefile::kEndMark) != 0) {
+            throw TableFileError("Table file is damaged: the end mark is missing");
+        }
+        if (in.remaining() != 0) {
+            throw TableFileError("Table file is damaged: unexpected data after the end mark");
+        }
+        table.rows_ = std::move(rows);
+        table.buffer_ = {};
+        table.state_ = MemTable::State::Browse;
+        table.nextAutoInc_ = nextAutoInc;
+        table.first();
+    }
+};
+
+TableLayout tablefile::readLayout(std::string_view bytes) {
+    Reader in(bytes);
+    return readHeader(in).layout;
+}
+
+namespace {
+
+std::string readWholeFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        throw TableFileError("Cannot open the table file " + path.string() + ": " + ec.message());
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw TableFileError("Cannot open the table file " + path.string());
+    }
+    std::string data(static_cast<std::size_t>(size), '\0');
+    in.read(data.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+        throw TableFileError("Cannot read the table file " + path.string());
+    }
+    return data;
+}
+
+std::string withFileName(const TableFileError& e, const std::filesystem::path& path) {
+    return std::string(e.what()) + " (" + path.string() + ")";
+}
+
+}  // namespace
+
+std::string MemTable::saveToBuffer() const { return TableFileCodec::encode(*this); }
+
+void MemTable::saveToFile(const std::filesystem::path& path) const {
+    const std::string data = saveToBuffer();
+    // Written beside the target and renamed over it, so that a failed save
+    // leaves the previous file intact.
+    std::filesystem::path temporary = path;
+    temporary += ".part~";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw TableFileError("Cannot write the table file " + path.string());
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        throw TableFileError("Cannot write the table file " + path.string());
+    }
+}
+
+void MemTable::loadFromBuffer(std::string_view bytes) {
+    requireActive();
+    TableFileCodec::decode(bytes, *this, false);
+}
+
+void MemTable::loadFromFile(const std::filesystem::path& path) {
+    requireActive();
+    const std::string data = readWholeFile(path);
+    try {
+        TableFileCodec::decode(data, *this, false);
+    } catch (const TableFileError& e) {
+        throw TableFileError(withFileName(e, path));
+    }
+}
+
+MemTable MemTable::fromBuffer(std::string_view bytes) {
+    MemTable table;
+    TableFileCodec::decode(bytes, table, true);
+    return table;
+}
+
+MemTable MemTable::fromFile(const std::filesystem::path& path) {
+    const std::string data = readWholeFile(path);
+    try {
+        return fromBuffer(data);
+    } catch (const TableFileError& e) {
+        throw TableFileError(withFileName(e, path));
+    }
+}
+
+}  // namespace velorin

@@ -1,0 +1,33 @@
+// The table file: one in-memory table, field definitions and records, in one
+// versioned little-endian file (layout in docs/table-file-format.md).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/table/FieldValue.h"
+
+namespace velorin {
+
+// A table file that cannot be read or written: bad magic, unsupported
+// version, truncated or inconsistent data, or a field list that differs from
+// the declared table. what() says what and where.
+class TableFileError : public TableError {
+public:
+    using TableError::TableError;
+};
+
+namespace tablefile {
+
+inline constexpr char kMagic[8] = {'V', 'L', 'R', 'T', 'A', 'B', 'L', 'E'};
+inline constexpr char kEndMark[4] = {'E', 'N', 'D', '.'};
+inline constexpr std::uint16_t kVersion = 1;
+inline constexpr std::uint32_t kMaxFields = 4096;
+
+// Reads only the header and field definitions (for listings); throws TableFileError.
+TableLayout readLayout(std::string_view bytes);
+
+}  // namespace tablefile
+
+}  // namespace velorin

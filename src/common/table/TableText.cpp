@@ -1,0 +1,94 @@
+#include "common/table/TableText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "common/text/DateNumbers.h"
+
+namespace velorin {
+
+namespace {
+
+std::string numberText(double number) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, result.ptr);
+}
+
+// Date numbers of 1 January 0001 and 31 December 9999: anything outside (or
+// not finite) is printed as the raw number rather than as a made-up date.
+constexpr double kFirstDay = -693593;
+constexpr double kLastDay = 2958465;
+
+std::string dateText(double number, bool withTime) {
+    if (!std::isfinite(number) || number < kFirstDay || number >= kLastDay + 1) {
+        return numberText(number);
+    }
+    const CalendarDate date = DateNumbers::toDate(number);
+    char buffer[48];
+    if (!withTime) {
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year, date.month, date.day);
+    } else {
+        const TimeOfDay time = DateNumbers::toTime(number);
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", date.year,
+                      date.month, date.day, time.hour, time.minute, time.second);
+    }
+    return buffer;
+}
+
+}  // namespace
+
+std::string escapeCellText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string formatCell(FieldType type, const FieldValue& value) {
+    if (value.isNull()) {
+        return {};
+    }
+    switch (type) {
+        case FieldType::String:
+        case FieldType::Memo: return escapeCellText(value.asString());
+        case FieldType::Boolean: return value.asBoolean() ? "1" : "0";
+        case FieldType::Integer:
+        case FieldType::AutoInc: return std::to_string(value.asInteger());
+        case FieldType::Date: return dateText(value.asFloat(), false);
+        case FieldType::DateTime: return dateText(value.asFloat(), true);
+        case FieldType::Currency:
+        case FieldType::Float: return numberText(value.asFloat());
+    }
+    return escapeCellText(value.asString());
+}
+
+void writeTableText(const MemTable& table, std::ostream& out) {
+    const TableLayout& layout = table.layout();
+    std::string line;
+    for (std::size_t f = 0; f < layout.size(); ++f) {
+        line += (f == 0 ? "" : "\t") + escapeCellText(layout[f].name);
+    }
+    out << line << '\n';
+    for (const Record& record : table.records()) {
+        line.clear();
+        for (std::size_t f = 0; f < layout.size(); ++f) {
+            if (f != 0) {
+                line += '\t';
+            }
+            line += formatCell(layout[f].type, record.value(f));
+        }
+        out << line << '\n';
+    }
+}
+
+}  // namespace velorin

@@ -1,0 +1,24 @@
+// A table as tab-separated UTF-8 text, for support tools and tests: a header
+// line of field names, then one line per record.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "common/table/MemTable.h"
+
+namespace velorin {
+
+// Backslash, tab, CR and LF as \\, \t, \r and \n.
+std::string escapeCellText(std::string_view text);
+
+// One value as the text form prints it: text escaped, numbers with "." as the
+// decimal separator, booleans 1/0, dates YYYY-MM-DD, date-times
+// YYYY-MM-DD HH:MM:SS, null empty.
+std::string formatCell(FieldType type, const FieldValue& value);
+
+// Field names tab-separated, then every record passing the filter; lines end with LF.
+void writeTableText(const MemTable& table, std::ostream& out);
+
+}  // namespace velorin
