@@ -1,7 +1,9 @@
 // The field list of an accounting table: names, types and sizes in table order.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace money {
@@ -24,6 +26,8 @@ struct FieldDef {
 
 using TableSchema = std::vector<FieldDef>;
 
+// "Text", "Memo", "Integer", "Float", "Boolean", "Date", "Guid".
 const char* fieldTypeName(FieldType type);
+std::optional<FieldType> fieldTypeFromName(std::string_view name);
 
 }  // namespace money

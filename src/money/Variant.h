@@ -15,8 +15,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A date or date-time as the platform's day number (1 = 31 December 1899), the
-// time of day as the fraction.
+// A date or date-time as the platform's day number: day N is 31 December 1899
+// plus N days (so 1 = 1 January 1900), the time of day as the fraction.
 struct DayNumber {
     double value = 0;
     bool operator==(const DayNumber&) const = default;
@@ -53,8 +53,15 @@ public:
     // Floating value: text must be a number with "." or "," as decimal
     // separator; booleans -1/0; dates their day number; Null gives 0.
     double toDouble() const;
+    // Day number: dates as they are, numbers as day numbers, text
+    // "YYYY-MM-DD" or "D.M.YYYY" (optionally " HH:MM[:SS]") or a number;
+    // Null gives 0.
+    DayNumber toDayNumber() const;
 
     bool operator==(const Variant&) const = default;
+
+    // Direct access for callers that know the type (no conversion).
+    const std::string* textIf() const { return std::get_if<std::string>(&value_); }
 
 private:
     std::variant<std::monostate, std::string, std::int64_t, bool, double, DayNumber> value_;

@@ -1,0 +1,619 @@
+// The SQLite table cursor: index orders, seeks, walks and writes of one table file.
+#include "money/SqliteTable.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "money/TableFile.h"
+#include "money/TextFold.h"
+
+namespace money {
+
+namespace {
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// Cuts UTF-8 text to at most `size` characters without splitting a character.
+void cutToCharacters(std::string& text, int size) {
+    if (size <= 0 || static_cast<int>(text.size()) <= size) return;
+    int chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (chars == size) {
+                text.resize(i);
+                return;
+            }
+            ++chars;
+        }
+    }
+}
+
+std::string textColumn(sqlite3_stmt* st, int col) {
+    const unsigned char* text = sqlite3_column_text(st, col);
+    if (!text) return {};
+    return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(st, col));
+}
+
+Guid guidFromBytes(const void* data, int size) {
+    Guid guid;
+    if (data && size == 16) std::memcpy(guid.bytes.data(), data, 16);
+    return guid;
+}
+
+}  // namespace
+
+std::unique_ptr<TBFTable> CreateTBFTable() { return std::make_unique<SqliteTable>(); }
+
+SqliteTable::~SqliteTable() { Close(); }
+
+void SqliteTable::fail(const std::string& what) const {
+    throw EngineError(what + (file_.empty() ? "" : " (" + file_ + ")"));
+}
+
+void SqliteTable::requireOpen() const {
+    if (!db_) throw EngineError("The table is not open");
+}
+
+sqlite3_stmt* SqliteTable::prepare(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                           SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+// ---------------------------------------------------------------- open / close
+
+int SqliteTable::Open(const std::string& path) {
+    Close();
+    std::filesystem::path file = tablefile::resolvePath(path);
+    int status = kStatusOk;
+    db_ = tablefile::openDatabase(file, status, schema_);
+    if (!db_) return status;
+    file_ = file.string();
+
+    const int n = static_cast<int>(schema_.size());
+    columns_ = "rowid";
+    std::string placeholders, assignments;
+    for (int i = 0; i < n; ++i) {
+        std::string col = tablefile::columnName(i);
+        columns_ += ", " + col;
+        placeholders += (i ? ", ?" : "?");
+        assignments += (i ? ", " : "") + col + " = ?" + std::to_string(i + 1);
+        exactNames_.emplace(schema_[i].name, i);
+        foldedNames_.emplace(foldCase(schema_[i].name), i);
+    }
+    insert_ = prepare("INSERT INTO records(" + columns_.substr(7) + ") VALUES(" + placeholders + ")");
+    update_ = prepare("UPDATE records SET " + assignments + " WHERE rowid = ?" + std::to_string(n + 1));
+    remove_ = prepare("DELETE FROM records WHERE rowid = ?1");
+    count_ = prepare("SELECT count(*) FROM records");
+    byRowid_ = prepare("SELECT " + columns_ + " FROM records WHERE rowid = ?1");
+    plan_ = preparePlan({}, status);
+    if (!insert_ || !update_ || !remove_ || !count_ || !byRowid_ || !plan_) {
+        Close();
+        return kStatusNotATable;
+    }
+    return kStatusOk;
+}
+
+void SqliteTable::Close() {
+    live_ = nullptr;
+    for (sqlite3_stmt** st : {&insert_, &update_, &remove_, &count_, &byRowid_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    for (auto& [fields, plan] : plans_) {
+        sqlite3_finalize(plan->first);
+        sqlite3_finalize(plan->last);
+        sqlite3_finalize(plan->after);
+        for (sqlite3_stmt* st : plan->seek) sqlite3_finalize(st);
+    }
+    plans_.clear();
+    plan_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    file_.clear();
+    schema_.clear();
+    exactNames_.clear();
+    foldedNames_.clear();
+    buf_.clear();
+    pos_ = Position::None;
+    dirty_ = false;
+}
+
+// ---------------------------------------------------------------- fields
+
+int SqliteTable::fieldIndex(const std::string& name) const {
+    requireOpen();
+    if (auto it = exactNames_.find(name); it != exactNames_.end()) return it->second;
+    if (auto it = foldedNames_.find(foldCase(name)); it != foldedNames_.end()) return it->second;
+    fail("Unknown field \"" + name + "\"");
+}
+
+int SqliteTable::FieldCount() {
+    requireOpen();
+    return static_cast<int>(schema_.size());
+}
+
+std::string SqliteTable::FieldName(int index) {
+    requireOpen();
+    if (index < 0 || index >= static_cast<int>(schema_.size()))
+        fail("Field index " + std::to_string(index) + " out of range");
+    return schema_[index].name;
+}
+
+SqliteTable::Cell SqliteTable::defaultCell(int field) const {
+    Cell cell;
+    if (schema_[field].type == FieldType::Guid) cell.s.assign(16, '\0');
+    return cell;
+}
+
+SqliteTable::Cell SqliteTable::toCell(const Variant& value, int field, bool cutText) const {
+    const FieldDef& def = schema_[field];
+    Cell cell;
+    switch (def.type) {
+        case FieldType::Text:
+            cell.s = value.toString();
+            if (cutText) cutToCharacters(cell.s, def.size);
+            break;
+        case FieldType::Memo:
+            cell.s = value.toString();
+            break;
+        case FieldType::Integer:
+            cell.i = value.toInt();
+            break;
+        case FieldType::Boolean:
+            cell.i = value.toBool() ? 1 : 0;
+            break;
+        case FieldType::Float:
+            cell.d = value.toDouble();
+            break;
+        case FieldType::Date:
+            cell.d = value.toDayNumber().value;
+            break;
+        case FieldType::Guid: {
+            std::string text = value.toString();
+            Guid guid;
+            if (!trimBlanks(text).empty()) {
+                auto parsed = Guid::parse(trimBlanks(text));
+                if (!parsed) throw VariantConversionError("\"" + text + "\" is not a GUID");
+                guid = *parsed;
+            }
+            cell.s.assign(reinterpret_cast<const char*>(guid.bytes.data()), 16);
+            break;
+        }
+    }
+    return cell;
+}
+
+SqliteTable::Cell SqliteTable::readCell(sqlite3_stmt* st, int field) const {
+    const int col = field + 1;
+    Cell cell;
+    switch (schema_[field].type) {
+        case FieldType::Text:
+        case FieldType::Memo:
+            cell.s = textColumn(st, col);
+            break;
+        case FieldType::Integer:
+        case FieldType::Boolean:
+            cell.i = sqlite3_column_int64(st, col);
+            break;
+        case FieldType::Float:
+        case FieldType::Date:
+            cell.d = sqlite3_column_double(st, col);
+            break;
+        case FieldType::Guid: {
+            Guid guid = guidFromBytes(sqlite3_column_blob(st, col), sqlite3_column_bytes(st, col));
+            cell.s.assign(reinterpret_cast<const char*>(guid.bytes.data()), 16);
+            break;
+        }
+    }
+    return cell;
+}
+
+Variant SqliteTable::readValue(sqlite3_stmt* st, int field) const {
+    const int col = field + 1;
+    switch (schema_[field].type) {
+        case FieldType::Text:
+        case FieldType::Memo:
+            return Variant(textColumn(st, col));
+        case FieldType::Integer:
+            return Variant(static_cast<std::int64_t>(sqlite3_column_int64(st, col)));
+        case FieldType::Boolean:
+            return Variant(sqlite3_column_int64(st, col) != 0);
+        case FieldType::Float:
+            return Variant(sqlite3_column_double(st, col));
+        case FieldType::Date:
+            return Variant(DayNumber{sqlite3_column_double(st, col)});
+        case FieldType::Guid:
+            return Variant(
+                guidFromBytes(sqlite3_column_blob(st, col), sqlite3_column_bytes(st, col)).toString());
+    }
+    return {};
+}
+
+Variant SqliteTable::cellValue(const Cell& cell, int field) const {
+    switch (schema_[field].type) {
+        case FieldType::Text:
+        case FieldType::Memo:
+            return Variant(cell.s);
+        case FieldType::Integer:
+            return Variant(cell.i);
+        case FieldType::Boolean:
+            return Variant(cell.i != 0);
+        case FieldType::Float:
+            return Variant(cell.d);
+        case FieldType::Date:
+            return Variant(DayNumber{cell.d});
+        case FieldType::Guid:
+            return Variant(guidFromBytes(cell.s.data(), static_cast<int>(cell.s.size())).toString());
+    }
+    return {};
+}
+
+void SqliteTable::bindCell(sqlite3_stmt* st, int param, const Cell& cell, int field) const {
+    switch (schema_[field].type) {
+        case FieldType::Text:
+        case FieldType::Memo:
+            sqlite3_bind_text(st, param, cell.s.data(), static_cast<int>(cell.s.size()),
+                              SQLITE_STATIC);
+            break;
+        case FieldType::Integer:
+        case FieldType::Boolean:
+            sqlite3_bind_int64(st, param, cell.i);
+            break;
+        case FieldType::Float:
+        case FieldType::Date:
+            sqlite3_bind_double(st, param, cell.d);
+            break;
+        case FieldType::Guid:
+            sqlite3_bind_blob(st, param, cell.s.data(), static_cast<int>(cell.s.size()),
+                              SQLITE_STATIC);
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- cursor state
+
+void SqliteTable::dropLive() {
+    if (live_) sqlite3_reset(live_);
+    live_ = nullptr;
+}
+
+void SqliteTable::materialize() {
+    if (!live_) return;
+    buf_.resize(schema_.size());
+    for (int i = 0; i < static_cast<int>(schema_.size()); ++i) buf_[i] = readCell(live_, i);
+    dirty_ = false;
+    dropLive();
+}
+
+// Replaces unposted changes of the current record with its stored values (the
+// key it is stored under is where the walk continues). A record that another
+// process deleted keeps the values in memory.
+void SqliteTable::reloadStored() {
+    dropLive();
+    sqlite3_bind_int64(byRowid_, 1, rowid_);
+    if (sqlite3_step(byRowid_) == SQLITE_ROW) {
+        for (int i = 0; i < static_cast<int>(schema_.size()); ++i) buf_[i] = readCell(byRowid_, i);
+    }
+    sqlite3_reset(byRowid_);
+    dirty_ = false;
+}
+
+bool SqliteTable::stepInto(sqlite3_stmt* st, bool walks) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        live_ = st;
+        liveWalks_ = walks;
+        rowid_ = sqlite3_column_int64(st, 0);
+        pos_ = Position::Row;
+        dirty_ = false;
+        return true;
+    }
+    sqlite3_reset(st);
+    if (live_ == st) live_ = nullptr;
+    if (rc != SQLITE_DONE) {
+        pos_ = Position::None;
+        fail(std::string("Cannot read the table: ") + sqlite3_errmsg(db_));
+    }
+    return false;
+}
+
+// Positions on the record that follows the current one (by its key and rowid)
+// in the active order. The current values are in buf_.
+int SqliteTable::moveAfterCurrent() {
+    sqlite3_stmt* st = plan_->after;
+    int param = 1;
+    for (int f : plan_->fields) bindCell(st, param++, buf_[f], f);
+    sqlite3_bind_int64(st, param, rowid_);
+    if (stepInto(st, true)) return kStatusOk;
+    pos_ = Position::End;
+    return kStatusEnd;
+}
+
+// ---------------------------------------------------------------- walking
+
+int SqliteTable::RecordCount() {
+    requireOpen();
+    int rc = sqlite3_step(count_);
+    std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(count_, 0) : 0;
+    sqlite3_reset(count_);
+    if (rc != SQLITE_ROW) fail(std::string("Cannot count the records: ") + sqlite3_errmsg(db_));
+    return static_cast<int>(n);
+}
+
+int SqliteTable::First() {
+    requireOpen();
+    dropLive();
+    if (stepInto(plan_->first, true)) return kStatusOk;
+    pos_ = Position::None;
+    return kStatusEnd;
+}
+
+int SqliteTable::Last() {
+    requireOpen();
+    dropLive();
+    if (stepInto(plan_->last, false)) return kStatusOk;
+    pos_ = Position::None;
+    return kStatusEnd;
+}
+
+int SqliteTable::Next() {
+    requireOpen();
+    if (pos_ != Position::Row) {
+        if (pos_ == Position::Appending) pos_ = Position::None;
+        return kStatusEnd;
+    }
+    if (live_ && liveWalks_) {
+        if (stepInto(live_, true)) return kStatusOk;
+        pos_ = Position::End;
+        return kStatusEnd;
+    }
+    if (live_)
+        materialize();
+    else if (dirty_)
+        reloadStored();
+    return moveAfterCurrent();
+}
+
+// ---------------------------------------------------------------- writing
+
+void SqliteTable::Append() {
+    requireOpen();
+    dropLive();
+    buf_.resize(schema_.size());
+    for (int i = 0; i < static_cast<int>(schema_.size()); ++i) buf_[i] = defaultCell(i);
+    pos_ = Position::Appending;
+    dirty_ = false;
+}
+
+void SqliteTable::SetFieldValue(const std::string& field, const Variant& value) {
+    int index = fieldIndex(field);
+    if (pos_ != Position::Row && pos_ != Position::Appending) fail("No current record to change");
+    Cell cell = toCell(value, index, true);
+    materialize();
+    buf_[index] = std::move(cell);
+    if (pos_ == Position::Row) dirty_ = true;
+}
+
+int SqliteTable::Post() {
+    requireOpen();
+    if (pos_ == Position::Appending) {
+        for (int i = 0; i < static_cast<int>(schema_.size()); ++i) bindCell(insert_, i + 1, buf_[i], i);
+        int rc = sqlite3_step(insert_);
+        sqlite3_reset(insert_);
+        sqlite3_clear_bindings(insert_);
+        if (rc != SQLITE_DONE) return kStatusIoError;
+        rowid_ = sqlite3_last_insert_rowid(db_);
+        pos_ = Position::Row;
+        dirty_ = false;
+        return kStatusOk;
+    }
+    if (pos_ != Position::Row) return kStatusNoCurrentRecord;
+    if (!dirty_) return kStatusOk;
+    const int n = static_cast<int>(schema_.size());
+    for (int i = 0; i < n; ++i) bindCell(update_, i + 1, buf_[i], i);
+    sqlite3_bind_int64(update_, n + 1, rowid_);
+    int rc = sqlite3_step(update_);
+    sqlite3_reset(update_);
+    sqlite3_clear_bindings(update_);
+    if (rc != SQLITE_DONE) return kStatusIoError;
+    if (sqlite3_changes(db_) == 0) return kStatusNoCurrentRecord;  // deleted meanwhile
+    dirty_ = false;
+    return kStatusOk;
+}
+
+int SqliteTable::Delete() {
+    requireOpen();
+    if (pos_ != Position::Row) {
+        if (pos_ == Position::Appending) pos_ = Position::None;
+        return kStatusEnd;
+    }
+    if (live_)
+        materialize();
+    else if (dirty_)
+        reloadStored();
+    sqlite3_bind_int64(remove_, 1, rowid_);
+    int rc = sqlite3_step(remove_);
+    sqlite3_reset(remove_);
+    if (rc != SQLITE_DONE) fail(std::string("Cannot delete the record: ") + sqlite3_errmsg(db_));
+    return moveAfterCurrent();
+}
+
+// ---------------------------------------------------------------- indexes and seeks
+
+bool SqliteTable::parseIndexExpression(const std::string& expression,
+                                       std::vector<int>& fields) const {
+    fields.clear();
+    std::size_t start = 0;
+    while (true) {
+        std::size_t plus = expression.find('+', start);
+        std::string part = expression.substr(start, plus == std::string::npos ? plus : plus - start);
+        // The part as written first ("Datum " keeps its blank), then without the
+        // blanks around "+", then any field whose name equals it without blanks.
+        int found = -1;
+        if (auto it = exactNames_.find(part); it != exactNames_.end()) found = it->second;
+        if (found < 0) {
+            if (auto it = foldedNames_.find(foldCase(part)); it != foldedNames_.end())
+                found = it->second;
+        }
+        std::string trimmed = foldCase(trimBlanks(part));
+        if (found < 0) {
+            if (auto it = foldedNames_.find(trimmed); it != foldedNames_.end()) found = it->second;
+        }
+        for (int i = 0; found < 0 && i < static_cast<int>(schema_.size()); ++i)
+            if (foldCase(trimBlanks(schema_[i].name)) == trimmed) found = i;
+        if (found < 0 || trimmed.empty()) return false;
+        fields.push_back(found);
+        if (plus == std::string::npos) break;
+        start = plus + 1;
+    }
+    return !fields.empty();
+}
+
+SqliteTable::IndexPlan* SqliteTable::preparePlan(const std::vector<int>& fields, int& status) {
+    if (auto it = plans_.find(fields); it != plans_.end()) return it->second.get();
+    std::string cols, orderBy, orderByDesc, name = "ix";
+    for (int f : fields) {
+        std::string col = tablefile::columnName(f);
+        cols += (cols.empty() ? "" : ", ") + col;
+        orderBy += col + ", ";
+        orderByDesc += col + " DESC, ";
+        name += "_" + std::to_string(f);
+    }
+    if (!fields.empty()) {
+        // Indexes are kept in the file: created once, then every process uses them.
+        std::string sql = "CREATE INDEX IF NOT EXISTS " + name + " ON records(" + cols + ")";
+        int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_READONLY) {
+            status = kStatusIoError;
+            return nullptr;
+        }
+    }
+    auto plan = std::make_unique<IndexPlan>();
+    plan->fields = fields;
+    const std::string select = "SELECT " + columns_ + " FROM records ";
+    plan->first = prepare(select + "ORDER BY " + orderBy + "rowid");
+    plan->last = prepare(select + "ORDER BY " + orderByDesc + "rowid DESC LIMIT 1");
+    std::string params;
+    for (std::size_t i = 0; i <= fields.size(); ++i) params += (i ? ", ?" : "?") + std::to_string(i + 1);
+    plan->after = prepare(select + "WHERE (" + cols + (cols.empty() ? "" : ", ") + "rowid) > (" +
+                          params + ") ORDER BY " + orderBy + "rowid");
+    plan->seek.assign(fields.size(), nullptr);
+    if (!plan->first || !plan->last || !plan->after) {
+        sqlite3_finalize(plan->first);
+        sqlite3_finalize(plan->last);
+        sqlite3_finalize(plan->after);
+        status = kStatusIoError;
+        return nullptr;
+    }
+    IndexPlan* result = plan.get();
+    plans_.emplace(fields, std::move(plan));
+    return result;
+}
+
+int SqliteTable::SetIndex(const std::string& expression) {
+    requireOpen();
+    std::vector<int> fields;
+    if (!parseIndexExpression(expression, fields)) return kStatusBadIndex;
+    int status = kStatusOk;
+    IndexPlan* plan = preparePlan(fields, status);
+    if (!plan) return status;
+    // The current record stays current; Next follows the new order from it.
+    materialize();
+    plan_ = plan;
+    return kStatusOk;
+}
+
+int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
+    requireOpen();
+    const std::vector<int>& fields = plan_->fields;
+    if (fields.empty()) fail("Seek needs an index (SetIndex)");
+    if (count == 0 || count > fields.size())
+        fail("Seek with " + std::to_string(count) + " keys on an index of " +
+             std::to_string(fields.size()) + " fields");
+    dropLive();
+    pos_ = Position::None;
+    std::vector<Cell> cells;
+    cells.reserve(count);
+    try {
+        for (std::size_t i = 0; i < count; ++i) cells.push_back(toCell(keys[i], fields[i], false));
+    } catch (const VariantConversionError&) {
+        return kStatusKeyNotFound;  // a key that the field cannot hold matches nothing
+    }
+    sqlite3_stmt*& st = plan_->seek[count - 1];
+    if (!st) {
+        std::string cols, params, hit;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string col = tablefile::columnName(fields[i]);
+            std::string param = "?" + std::to_string(i + 1);
+            cols += (i ? ", " : "") + col;
+            params += (i ? ", " : "") + param;
+            hit += (i ? " AND " : "") + col + " = " + param;
+        }
+        std::string orderBy;
+        for (int f : fields) orderBy += tablefile::columnName(f) + ", ";
+        st = prepare("SELECT " + columns_ + ", (" + hit + ") FROM records WHERE (" + cols +
+                     ") >= (" + params + ") ORDER BY " + orderBy + "rowid");
+        if (!st) fail(std::string("Cannot prepare a seek: ") + sqlite3_errmsg(db_));
+    }
+    for (std::size_t i = 0; i < count; ++i) bindCell(st, static_cast<int>(i + 1), cells[i], fields[i]);
+    if (!stepInto(st, true)) return kStatusKeyNotFound;
+    if (sqlite3_column_int(st, static_cast<int>(schema_.size()) + 1) == 1) return kStatusFound;
+    dropLive();
+    pos_ = Position::None;
+    return kStatusKeyNotFound;
+}
+
+int SqliteTable::Seek(const Variant& key) { return seekKeys(&key, 1); }
+
+int SqliteTable::SeekTwo(const Variant& key1, const Variant& key2) {
+    const Variant keys[2] = {key1, key2};
+    return seekKeys(keys, 2);
+}
+
+int SqliteTable::SeekKeys(const std::vector<Variant>& keys) {
+    return seekKeys(keys.data(), keys.size());
+}
+
+// ---------------------------------------------------------------- values
+
+Variant SqliteTable::Value(const std::string& field) {
+    int index = fieldIndex(field);
+    if (pos_ == Position::Row && live_) return readValue(live_, index);
+    if (pos_ == Position::Row || pos_ == Position::Appending) return cellValue(buf_[index], index);
+    fail("No current record");
+}
+
+void SqliteTable::SetGuidField(const std::string& field, const Guid& guid) {
+    int index = fieldIndex(field);
+    FieldType type = schema_[index].type;
+    if (type != FieldType::Guid && type != FieldType::Text && type != FieldType::Memo)
+        fail("Field \"" + field + "\" cannot hold a GUID");
+    SetFieldValue(field, Variant(guid.toString()));
+}
+
+std::string SqliteTable::GetGuidText(const std::string& field) {
+    int index = fieldIndex(field);
+    FieldType type = schema_[index].type;
+    if (type != FieldType::Guid && type != FieldType::Text && type != FieldType::Memo)
+        fail("Field \"" + field + "\" does not hold a GUID");
+    std::string text = Value(field).toString();
+    auto guid = Guid::parse(trimBlanks(text));
+    return guid ? guid->toString() : std::string(kNullGuidText);
+}
+
+Variant SqliteTable::GuidKey(const std::string& guidText) {
+    auto guid = Guid::parse(trimBlanks(guidText));
+    return Variant(guid ? guid->toString() : guidText);
+}
+
+}  // namespace money

@@ -1,0 +1,121 @@
+// The TBFTable back end on SQLite: a cursor over one table file "<NAME>.DAT".
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "money/TBFTable.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace money {
+
+// The cursor is either on a row of a running statement (read lazily, stepped by
+// Next) or on a copy of the row in memory (after a write, or while fields are
+// being changed). Every write resets the running statement first, so that no
+// read transaction is held open across a write, and Next then finds the record
+// that follows the current one's key in index order with a fresh query.
+// Moving the cursor (First, Last, Next, a seek, Append, Delete) drops changes
+// that were not posted.
+class SqliteTable final : public TBFTable {
+public:
+    SqliteTable() = default;
+    ~SqliteTable() override;
+    SqliteTable(const SqliteTable&) = delete;
+    SqliteTable& operator=(const SqliteTable&) = delete;
+
+    int Open(const std::string& path) override;
+    void Close() override;
+    bool IsOpen() const override { return db_ != nullptr; }
+
+    int RecordCount() override;
+    int First() override;
+    int Last() override;
+    int Next() override;
+
+    void Append() override;
+    void SetFieldValue(const std::string& field, const Variant& value) override;
+    int Post() override;
+    int Delete() override;
+
+    int SetIndex(const std::string& expression) override;
+    int Seek(const Variant& key) override;
+    int SeekTwo(const Variant& key1, const Variant& key2) override;
+    int SeekKeys(const std::vector<Variant>& keys) override;
+
+    int FieldCount() override;
+    std::string FieldName(int index) override;
+
+    void SetGuidField(const std::string& field, const Guid& guid) override;
+    std::string GetGuidText(const std::string& field) override;
+    Variant GuidKey(const std::string& guidText) override;
+
+    Variant Value(const std::string& field) override;
+
+private:
+    // One stored value in the form SQLite holds it: texts and GUID bytes in s,
+    // integers and booleans in i, floats and dates in d.
+    struct Cell {
+        std::int64_t i = 0;
+        double d = 0;
+        std::string s;
+    };
+    // The prepared statements that walk one index order.
+    struct IndexPlan {
+        std::vector<int> fields;
+        sqlite3_stmt* first = nullptr;
+        sqlite3_stmt* last = nullptr;
+        sqlite3_stmt* after = nullptr;
+        std::vector<sqlite3_stmt*> seek;  // by number of keys - 1, prepared on first use
+    };
+    enum class Position { None, Row, End, Appending };
+
+    void requireOpen() const;
+    int fieldIndex(const std::string& name) const;
+    bool parseIndexExpression(const std::string& expression, std::vector<int>& fields) const;
+    IndexPlan* preparePlan(const std::vector<int>& fields, int& status);
+    sqlite3_stmt* prepare(const std::string& sql);
+    [[noreturn]] void fail(const std::string& what) const;
+
+    Cell defaultCell(int field) const;
+    Cell toCell(const Variant& value, int field, bool cutText) const;
+    Cell readCell(sqlite3_stmt* st, int field) const;
+    Variant readValue(sqlite3_stmt* st, int field) const;
+    Variant cellValue(const Cell& cell, int field) const;
+    void bindCell(sqlite3_stmt* st, int param, const Cell& cell, int field) const;
+
+    void dropLive();
+    void materialize();
+    void reloadStored();
+    bool stepInto(sqlite3_stmt* st, bool walks);
+    int moveAfterCurrent();
+    int seekKeys(const Variant* keys, std::size_t count);
+
+    sqlite3* db_ = nullptr;
+    std::string file_;
+    TableSchema schema_;
+    std::unordered_map<std::string, int> exactNames_;
+    std::unordered_map<std::string, int> foldedNames_;
+    std::string columns_;  // "rowid, c0, c1, ..." for every SELECT of whole records
+
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* update_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    sqlite3_stmt* count_ = nullptr;
+    sqlite3_stmt* byRowid_ = nullptr;
+    std::map<std::vector<int>, std::unique_ptr<IndexPlan>> plans_;
+    IndexPlan* plan_ = nullptr;
+
+    Position pos_ = Position::None;
+    std::int64_t rowid_ = 0;
+    sqlite3_stmt* live_ = nullptr;  // statement standing on the current row
+    bool liveWalks_ = false;        // stepping live_ gives the next row in index order
+    std::vector<Cell> buf_;         // the current row when live_ is null
+    bool dirty_ = false;            // buf_ holds changes not yet posted
+};
+
+}  // namespace money

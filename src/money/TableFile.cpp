@@ -1,0 +1,223 @@
+// Table files: locating, opening, creating and reading the field list.
+#include "money/TableFile.h"
+
+#include <sqlite3.h>
+
+#include <set>
+#include <system_error>
+
+#include "money/TBFTable.h"
+#include "money/TextFold.h"
+
+namespace money {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool endsWithDat(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    return ext[0] == '.' && (ext[1] == 'd' || ext[1] == 'D') && (ext[2] == 'a' || ext[2] == 'A') &&
+           (ext[3] == 't' || ext[3] == 'T');
+}
+
+const char* columnDeclaration(FieldType type) {
+    switch (type) {
+        case FieldType::Text:
+        case FieldType::Memo:
+            return "TEXT COLLATE VLRNOCASE";
+        case FieldType::Integer:
+        case FieldType::Boolean:
+            return "INTEGER";
+        case FieldType::Float:
+        case FieldType::Date:
+            return "REAL";
+        case FieldType::Guid:
+            return "BLOB";
+    }
+    return "TEXT";
+}
+
+int collate(void*, int lenA, const void* a, int lenB, const void* b) {
+    return compareNoCase(std::string_view(static_cast<const char*>(a), lenA),
+                         std::string_view(static_cast<const char*>(b), lenB));
+}
+
+// Checks a field list for what the engine relies on; returns an error text or "".
+std::string schemaProblem(const TableSchema& schema) {
+    if (schema.empty()) return "a table needs at least one field";
+    std::set<std::string> seen;
+    for (const FieldDef& f : schema) {
+        if (f.name.empty()) return "a field has no name";
+        if (f.name.find('+') != std::string::npos)
+            return "field name \"" + f.name + "\" contains \"+\"";
+        if (f.size < 0 || f.size > 65535) return "field \"" + f.name + "\" has an invalid size";
+        if (!seen.insert(foldCase(f.name)).second)
+            return "field \"" + f.name + "\" appears twice";
+    }
+    return {};
+}
+
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Reads and validates the field list; false when the database is not a table.
+bool readFields(sqlite3* db, TableSchema& schema) {
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "SELECT format FROM velorin_table", -1, &st, nullptr) ==
+                  SQLITE_OK &&
+              sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == tablefile::kFormat;
+    sqlite3_finalize(st);
+    if (!ok) return false;
+    st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT position, name, type, size FROM velorin_fields ORDER BY position",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    schema.clear();
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(st, 1);
+        const unsigned char* type = sqlite3_column_text(st, 2);
+        auto parsed = type ? fieldTypeFromName(reinterpret_cast<const char*>(type)) : std::nullopt;
+        if (sqlite3_column_int64(st, 0) != static_cast<sqlite3_int64>(schema.size()) || !name ||
+            !parsed || schema.size() > 4000) {
+            ok = false;
+            break;
+        }
+        schema.push_back(FieldDef{std::string(reinterpret_cast<const char*>(name),
+                                              sqlite3_column_bytes(st, 1)),
+                                  *parsed, sqlite3_column_int(st, 3)});
+    }
+    sqlite3_finalize(st);
+    return ok && rc == SQLITE_DONE && schemaProblem(schema).empty();
+}
+
+}  // namespace
+
+namespace tablefile {
+
+fs::path resolvePath(const std::string& path) {
+    fs::path file = endsWithDat(path) ? fs::path(path) : fs::path(path + ".DAT");
+    std::error_code ec;
+    if (fs::exists(file, ec) || file.filename().empty()) return file;
+    // The accounting system's names are case-insensitive; find "Agenda.dat" for "AGENDA.DAT".
+    fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::string wanted = foldCase(file.filename().string());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (foldCase(it->path().filename().string()) == wanted)
+            return file.has_parent_path() ? dir / it->path().filename() : it->path().filename();
+    }
+    return file;
+}
+
+std::string columnName(int position) { return "c" + std::to_string(position); }
+
+sqlite3* openDatabase(const fs::path& file, int& status, TableSchema& schema) {
+    std::error_code ec;
+    auto st = fs::status(file, ec);
+    if (ec || !fs::exists(st)) {
+        status = kStatusFileNotFound;
+        return nullptr;
+    }
+    if (!fs::is_regular_file(st)) {
+        status = kStatusNotATable;
+        return nullptr;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        status = kStatusNotATable;
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+    if (!readFields(db, schema)) {
+        sqlite3_close(db);
+        status = kStatusNotATable;
+        return nullptr;
+    }
+    // Each Post is its own transaction; in WAL mode with synchronous=NORMAL a
+    // committed transaction survives a crash of the process (not of the machine).
+    exec(db, "PRAGMA synchronous=NORMAL");
+    status = kStatusOk;
+    return db;
+}
+
+}  // namespace tablefile
+
+void CreateTableFile(const std::string& path, const TableSchema& schema) {
+    if (std::string problem = schemaProblem(schema); !problem.empty())
+        throw EngineError("Cannot create table " + path + ": " + problem);
+    fs::path file = tablefile::resolvePath(path);
+    fs::path temp = file;
+    temp += ".creating";
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(temp.string() + suffix, ec);
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.string().c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string sql = "CREATE TABLE records(";
+    for (std::size_t i = 0; i < schema.size(); ++i) {
+        if (i) sql += ", ";
+        sql += tablefile::columnName(static_cast<int>(i)) + " " + columnDeclaration(schema[i].type);
+    }
+    sql += ")";
+    bool ok = rc == SQLITE_OK &&
+              sqlite3_create_collation_v2(db, tablefile::kCollation, SQLITE_UTF8, nullptr, collate,
+                                          nullptr) == SQLITE_OK &&
+              exec(db, "PRAGMA journal_mode=WAL") && exec(db, "BEGIN") &&
+              exec(db, "CREATE TABLE velorin_table(format INTEGER NOT NULL)") &&
+              exec(db, "INSERT INTO velorin_table VALUES(1)") &&
+              exec(db,
+                   "CREATE TABLE velorin_fields(position INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                   "type TEXT NOT NULL, size INTEGER NOT NULL)") &&
+              exec(db, sql.c_str());
+    sqlite3_stmt* st = nullptr;
+    if (ok)
+        ok = sqlite3_prepare_v2(db, "INSERT INTO velorin_fields VALUES(?,?,?,?)", -1, &st,
+                                nullptr) == SQLITE_OK;
+    for (std::size_t i = 0; ok && i < schema.size(); ++i) {
+        sqlite3_bind_int64(st, 1, static_cast<sqlite3_int64>(i));
+        sqlite3_bind_text(st, 2, schema[i].name.data(), static_cast<int>(schema[i].name.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, fieldTypeName(schema[i].type), -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 4, schema[i].size);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    ok = ok && exec(db, "COMMIT");
+    std::string error = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);  // the last connection checkpoints and removes the -wal file
+    if (ok) {
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(file.string() + suffix, ec);
+        fs::rename(temp, file, ec);
+        if (ec) error = ec.message();
+        ok = !ec;
+    }
+    if (!ok) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            fs::remove(temp.string() + suffix, ec);
+        throw EngineError("Cannot create table " + file.string() + ": " + error);
+    }
+}
+
+TableSchema ReadTableSchema(const std::string& path) {
+    fs::path file = tablefile::resolvePath(path);
+    int status = 0;
+    TableSchema schema;
+    sqlite3* db = tablefile::openDatabase(file, status, schema);
+    if (!db) throw EngineError("Not a table: " + file.string());
+    sqlite3_close(db);
+    return schema;
+}
+
+}  // namespace money
