@@ -1,0 +1,108 @@
+// A blocking FTP client on libcurl: log in (passive or active, through a
+// SOCKS 4/4A/5 proxy when asked), change directory, list names, size,
+// download, upload and delete. One libcurl handle lives as long as the
+// connection, so the control connection is reused between the commands.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velorin {
+
+enum class SocksVersion { None, Socks4, Socks4A, Socks5 };
+
+struct FtpProxy {
+    SocksVersion version = SocksVersion::None;
+    std::string host;
+    int port = 0;
+    bool authentication = false;  // SOCKS5: send user id and password
+    std::string userId;           // SOCKS4/4A: sent as the user id in any case
+    std::string password;
+};
+
+struct FtpConnection {
+    std::string host;
+    int port = 21;
+    std::string user;
+    std::string password;
+    bool passive = true;
+    FtpProxy proxy;
+};
+
+// Limits that keep a dead server or network from blocking forever.
+struct FtpTimeouts {
+    long connectSeconds = 30;   // TCP connect, proxy hand-shake and login
+    long responseSeconds = 60;  // waiting for any reply of the server
+    long stallSeconds = 60;     // a transfer that moves no byte for this long fails
+};
+
+class FtpClient {
+public:
+    // Called while a transfer runs with the bytes done and the total (0 when
+    // unknown). Returning false aborts the transfer.
+    using Progress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+    FtpClient();
+    ~FtpClient();
+    FtpClient(const FtpClient&) = delete;
+    FtpClient& operator=(const FtpClient&) = delete;
+
+    void setTimeouts(const FtpTimeouts& timeouts) { timeouts_ = timeouts; }
+
+    // Connects and logs in; disconnects an earlier connection first.
+    bool connect(const FtpConnection& connection);
+    bool connected() const { return connected_; }
+    // Closes the connection (QUIT); harmless when not connected.
+    void disconnect();
+
+    // "/" is the root; a name without a leading "/" is relative to the login
+    // folder. Later commands work in this directory.
+    bool changeDir(const std::string& directory);
+    // The plain name list of the working directory. An empty directory, also
+    // when the server answers "450 No files found", is an empty list.
+    bool listNames(std::vector<std::string>& names);
+    // The size the server reports for the file, -1 when it reports none.
+    std::int64_t size(const std::string& name);
+    // Downloads to `localFile`, replacing it only when the whole file came:
+    // the data goes to a temporary file beside it that is renamed at the end.
+    bool download(const std::string& name, const std::filesystem::path& localFile,
+                  const Progress& progress = {});
+    // Uploads under `name`. A partly stored file left by a failed or aborted
+    // upload is deleted from the server (failure to do so is ignored).
+    bool upload(const std::filesystem::path& localFile, const std::string& name,
+                const Progress& progress = {});
+    bool remove(const std::string& name);
+
+    // Text of the last failure: the server's reply ("530 Login incorrect.")
+    // when it refused, otherwise libcurl's description.
+    const std::string& errorText() const { return errorText_; }
+    // The last transfer ended because its progress callback asked so.
+    bool aborted() const { return aborted_; }
+
+    struct Handle;  // libcurl state, private to the implementation
+
+private:
+
+    bool perform(const std::string& url);
+    bool fail(const std::string& text);
+    std::string fileUrl(const std::string& name) const;
+    void prepare();
+
+    std::unique_ptr<Handle> handle_;
+    FtpTimeouts timeouts_;
+    std::string baseUrl_;
+    std::string directoryPath_;  // URL path of the working directory, ends with "/"
+    std::string errorText_;
+    bool connected_ = false;
+    bool aborted_ = false;
+};
+
+// True for the replies with which servers say that a directory is empty
+// ("450 No files found" in any letter case).
+bool isNoFilesFoundReply(const std::string& text);
+
+}  // namespace velorin

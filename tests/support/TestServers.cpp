@@ -1,0 +1,165 @@
+#include "support/TestServers.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include <fstream>
+#include <random>
+
+namespace velorin::test {
+
+namespace {
+
+const char* const kPython = "/usr/bin/python3";
+
+QString supportScript(const char* name) {
+    return QString::fromUtf8(VELORIN_TEST_SUPPORT_DIR) + "/" + name;
+}
+
+std::filesystem::path makeTemporaryFolder(const char* prefix) {
+    std::random_device device;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto path = std::filesystem::temp_directory_path() /
+                          (std::string(prefix) + std::to_string(device()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(path, ec)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+// Stops the child by closing its standard input (the scripts end on EOF),
+// then kills it if it lingers.
+void stopProcess(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.closeWriteChannel();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+// Waits for the "PORT <n>" line of a helper script; 0 when none comes.
+int readPort(QProcess& process, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!process.canReadLine() &&
+            !process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            return 0;
+        }
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine().trimmed();
+            if (line.startsWith("PORT ")) {
+                return line.mid(5).toInt();
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+struct FtpTestServer::Process {
+    QProcess process;
+    ~Process() { stopProcess(process); }
+};
+
+FtpTestServer::FtpTestServer(FtpTestServerOptions options) : options_(std::move(options)) {
+    root_ = makeTemporaryFolder("velorin-ftp-");
+    if (root_.empty()) {
+        error_ = "no temporary folder";
+        return;
+    }
+    QStringList args{supportScript("ftp_server.py"),
+                     "--root",
+                     QString::fromStdString(root_.string()),
+                     "--user",
+                     QString::fromStdString(options_.user),
+                     "--password",
+                     QString::fromStdString(options_.password)};
+    for (const auto& dir : options_.deniedDirs) {
+        args << "--deny-dir" << QString::fromStdString(dir);
+    }
+    if (options_.noFiles450) {
+        args << "--no-files-450";
+    }
+    if (options_.dropUploadAfter > 0) {
+        args << "--drop-upload-after" << QString::number(options_.dropUploadAfter);
+    }
+    process_ = std::make_unique<Process>();
+    process_->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_->process.start(kPython, args);
+    if (!process_->process.waitForStarted(5000)) {
+        error_ = "cannot start " + std::string(kPython);
+        return;
+    }
+    port_ = readPort(process_->process, 15000);
+    if (port_ > 0) {
+        return;
+    }
+    error_ = "the FTP server did not report its port";
+}
+
+FtpTestServer::~FtpTestServer() {
+    process_.reset();
+    if (!root_.empty()) {
+        std::error_code ec;
+        std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(root_, ec);
+    }
+}
+
+void FtpTestServer::putFile(const std::string& relative, const std::string& content) const {
+    const auto path = root_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+void FtpTestServer::putFile(const std::string& relative, std::size_t size) const {
+    std::string content(size, '\0');
+    std::minstd_rand random(static_cast<unsigned>(size));
+    for (auto& c : content) {
+        c = static_cast<char>(random() & 0xFF);
+    }
+    putFile(relative, content);
+}
+
+struct SocksTestProxy::Process {
+    QProcess process;
+    ~Process() { stopProcess(process); }
+};
+
+SocksTestProxy::SocksTestProxy(std::string user, std::string password) {
+    QStringList args{supportScript("run_while_stdin_open.py"), "--free-port", "--", "microsocks",
+                     "-i", "127.0.0.1", "-p", "{port}"};
+    if (!user.empty()) {
+        args << "-u" << QString::fromStdString(user) << "-P" << QString::fromStdString(password);
+    }
+    process_ = std::make_unique<Process>();
+    process_->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_->process.start(kPython, args);
+    if (!process_->process.waitForStarted(5000)) {
+        error_ = "cannot start microsocks";
+        return;
+    }
+    port_ = readPort(process_->process, 15000);
+    if (port_ == 0) {
+        error_ = "microsocks did not start listening";
+    }
+}
+
+SocksTestProxy::~SocksTestProxy() = default;
+
+TemporaryFolder::TemporaryFolder() : path_(makeTemporaryFolder("velorin-test-")) {}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace velorin::test
