@@ -1,0 +1,22 @@
+// Replacing a file's whole content so that readers see either the old or the
+// new file, never a half-written one, even when the process dies meanwhile.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace velorin {
+
+class AtomicWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes `bytes` to a new file in the folder of `path`, flushes it to disk and
+// renames it over `path`. An existing file keeps its permission bits (a new
+// one gets the process's default ones); a symbolic link is followed and its
+// target replaced. Throws AtomicWriteError naming the file.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace velorin

@@ -1,0 +1,33 @@
+// File names on a case-sensitive file system used by programs that assume a
+// case-insensitive one ("ROK.INI" and "Rok.ini" are the same file): find, test
+// and delete files regardless of letter case. Czech letters are matched too.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace velorin {
+
+struct FileNames {
+    // The entry on disk that `path` names when every component is compared
+    // without regard to case (an exact match is preferred, otherwise the
+    // first match in name order). nullopt when there is none.
+    static std::optional<std::filesystem::path> findExistingPath(const std::filesystem::path& path);
+
+    static bool existsIgnoreCase(const std::filesystem::path& path);
+
+    // Deletes the file found by findExistingPath. False when there was none
+    // or it could not be deleted.
+    static bool removeIgnoreCase(const std::filesystem::path& path);
+
+    // Where to write `path`: the existing entry if there is one, otherwise the
+    // path with its folder found regardless of case and its own name spelled
+    // as given (new files get the spelling the caller chose).
+    static std::filesystem::path pathForWriting(const std::filesystem::path& path);
+
+    // The path with one trailing separator ("C:\Money" -> "C:\Money\",
+    // "/srv/money" -> "/srv/money/"); an empty path stays empty.
+    static std::filesystem::path withTrailingSeparator(const std::filesystem::path& path);
+};
+
+}  // namespace velorin
