@@ -113,6 +113,7 @@ void SqliteTable::Close() {
         sqlite3_finalize(plan->first);
         sqlite3_finalize(plan->last);
         sqlite3_finalize(plan->after);
+        sqlite3_finalize(plan->afterSame);
         for (sqlite3_stmt* st : plan->seek) sqlite3_finalize(st);
     }
     plans_.clear();
@@ -289,10 +290,12 @@ void SqliteTable::dropLive() {
 
 void SqliteTable::materialize() {
     if (!live_) return;
-    buf_.resize(schema_.size());
-    for (int i = 0; i < static_cast<int>(schema_.size()); ++i) buf_[i] = readCell(live_, i);
-    dirty_ = false;
+    // Statements bind buf_'s texts without copying: reset before replacing them.
+    std::vector<Cell> row(schema_.size());
+    for (int i = 0; i < static_cast<int>(schema_.size()); ++i) row[i] = readCell(live_, i);
     dropLive();
+    buf_ = std::move(row);
+    dirty_ = false;
 }
 
 // Replaces unposted changes of the current record with its stored values (the
@@ -308,11 +311,11 @@ void SqliteTable::reloadStored() {
     dirty_ = false;
 }
 
-bool SqliteTable::stepInto(sqlite3_stmt* st, bool walks) {
+bool SqliteTable::stepInto(sqlite3_stmt* st, LiveKind kind) {
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         live_ = st;
-        liveWalks_ = walks;
+        liveKind_ = kind;
         rowid_ = sqlite3_column_int64(st, 0);
         pos_ = Position::Row;
         dirty_ = false;
@@ -328,13 +331,29 @@ bool SqliteTable::stepInto(sqlite3_stmt* st, bool walks) {
 }
 
 // Positions on the record that follows the current one (by its key and rowid)
-// in the active order. The current values are in buf_.
+// in the active order. The current key is in buf_. Records of equal key are
+// looked up by rowid first, so that a long run of duplicates is not scanned.
 int SqliteTable::moveAfterCurrent() {
-    sqlite3_stmt* st = plan_->after;
+    if (plan_->fields.empty()) {
+        sqlite3_bind_int64(plan_->after, 1, rowid_);
+        if (stepInto(plan_->after, LiveKind::Walk)) return kStatusOk;
+        pos_ = Position::End;
+        return kStatusEnd;
+    }
+    sqlite3_stmt* st = plan_->afterSame;
     int param = 1;
     for (int f : plan_->fields) bindCell(st, param++, buf_[f], f);
     sqlite3_bind_int64(st, param, rowid_);
-    if (stepInto(st, true)) return kStatusOk;
+    if (stepInto(st, LiveKind::SameKey)) return kStatusOk;
+    return moveAfterKey();
+}
+
+// Positions on the first record whose key is greater than the key in buf_.
+int SqliteTable::moveAfterKey() {
+    sqlite3_stmt* st = plan_->after;
+    int param = 1;
+    for (int f : plan_->fields) bindCell(st, param++, buf_[f], f);
+    if (stepInto(st, LiveKind::Walk)) return kStatusOk;
     pos_ = Position::End;
     return kStatusEnd;
 }
@@ -353,7 +372,7 @@ int SqliteTable::RecordCount() {
 int SqliteTable::First() {
     requireOpen();
     dropLive();
-    if (stepInto(plan_->first, true)) return kStatusOk;
+    if (stepInto(plan_->first, LiveKind::Walk)) return kStatusOk;
     pos_ = Position::None;
     return kStatusEnd;
 }
@@ -361,7 +380,7 @@ int SqliteTable::First() {
 int SqliteTable::Last() {
     requireOpen();
     dropLive();
-    if (stepInto(plan_->last, false)) return kStatusOk;
+    if (stepInto(plan_->last, LiveKind::Single)) return kStatusOk;
     pos_ = Position::None;
     return kStatusEnd;
 }
@@ -372,10 +391,15 @@ int SqliteTable::Next() {
         if (pos_ == Position::Appending) pos_ = Position::None;
         return kStatusEnd;
     }
-    if (live_ && liveWalks_) {
-        if (stepInto(live_, true)) return kStatusOk;
+    if (live_ && liveKind_ == LiveKind::Walk) {
+        if (stepInto(live_, LiveKind::Walk)) return kStatusOk;
         pos_ = Position::End;
         return kStatusEnd;
+    }
+    if (live_ && liveKind_ == LiveKind::SameKey) {
+        // buf_ still holds the key the duplicates share.
+        if (stepInto(live_, LiveKind::SameKey)) return kStatusOk;
+        return moveAfterKey();
     }
     if (live_)
         materialize();
@@ -503,15 +527,24 @@ SqliteTable::IndexPlan* SqliteTable::preparePlan(const std::vector<int>& fields,
     const std::string select = "SELECT " + columns_ + " FROM records ";
     plan->first = prepare(select + "ORDER BY " + orderBy + "rowid");
     plan->last = prepare(select + "ORDER BY " + orderByDesc + "rowid DESC LIMIT 1");
-    std::string params;
-    for (std::size_t i = 0; i <= fields.size(); ++i) params += (i ? ", ?" : "?") + std::to_string(i + 1);
-    plan->after = prepare(select + "WHERE (" + cols + (cols.empty() ? "" : ", ") + "rowid) > (" +
-                          params + ") ORDER BY " + orderBy + "rowid");
+    if (fields.empty()) {
+        plan->after = prepare(select + "WHERE rowid > ?1 ORDER BY rowid");
+    } else {
+        std::string params, equal;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            std::string param = "?" + std::to_string(i + 1);
+            params += (i ? ", " : "") + param;
+            equal += tablefile::columnName(fields[i]) + " = " + param + " AND ";
+        }
+        plan->after = prepare(select + "WHERE (" + cols + ") > (" + params + ") ORDER BY " +
+                              orderBy + "rowid");
+        plan->afterSame = prepare(select + "WHERE " + equal + "rowid > ?" +
+                                  std::to_string(fields.size() + 1) + " ORDER BY rowid");
+    }
     plan->seek.assign(fields.size(), nullptr);
-    if (!plan->first || !plan->last || !plan->after) {
-        sqlite3_finalize(plan->first);
-        sqlite3_finalize(plan->last);
-        sqlite3_finalize(plan->after);
+    if (!plan->first || !plan->last || !plan->after || (!fields.empty() && !plan->afterSame)) {
+        for (sqlite3_stmt* st : {plan->first, plan->last, plan->after, plan->afterSame})
+            sqlite3_finalize(st);
         status = kStatusIoError;
         return nullptr;
     }
@@ -542,8 +575,9 @@ int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
              std::to_string(fields.size()) + " fields");
     dropLive();
     pos_ = Position::None;
-    std::vector<Cell> cells;
-    cells.reserve(count);
+    // The running statement keeps reading its bound keys: they live in seekCells_.
+    std::vector<Cell>& cells = seekCells_;
+    cells.clear();
     try {
         for (std::size_t i = 0; i < count; ++i) cells.push_back(toCell(keys[i], fields[i], false));
     } catch (const VariantConversionError&) {
@@ -566,7 +600,7 @@ int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
         if (!st) fail(std::string("Cannot prepare a seek: ") + sqlite3_errmsg(db_));
     }
     for (std::size_t i = 0; i < count; ++i) bindCell(st, static_cast<int>(i + 1), cells[i], fields[i]);
-    if (!stepInto(st, true)) return kStatusKeyNotFound;
+    if (!stepInto(st, LiveKind::Walk)) return kStatusKeyNotFound;
     if (sqlite3_column_int(st, static_cast<int>(schema_.size()) + 1) == 1) return kStatusFound;
     dropLive();
     pos_ = Position::None;

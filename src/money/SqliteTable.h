@@ -69,10 +69,15 @@ private:
         std::vector<int> fields;
         sqlite3_stmt* first = nullptr;
         sqlite3_stmt* last = nullptr;
-        sqlite3_stmt* after = nullptr;
+        sqlite3_stmt* after = nullptr;      // records with a greater key
+        sqlite3_stmt* afterSame = nullptr;  // records with an equal key and a greater rowid
         std::vector<sqlite3_stmt*> seek;  // by number of keys - 1, prepared on first use
     };
     enum class Position { None, Row, End, Appending };
+    // How stepping live_ continues the walk: it gives the next record (Walk),
+    // it gives nothing useful (Single, from Last), or it gives the next record of
+    // equal key and then the walk goes on with the greater keys (SameKey).
+    enum class LiveKind { Walk, Single, SameKey };
 
     void requireOpen() const;
     int fieldIndex(const std::string& name) const;
@@ -91,7 +96,8 @@ private:
     void dropLive();
     void materialize();
     void reloadStored();
-    bool stepInto(sqlite3_stmt* st, bool walks);
+    bool stepInto(sqlite3_stmt* st, LiveKind kind);
+    int moveAfterKey();
     int moveAfterCurrent();
     int seekKeys(const Variant* keys, std::size_t count);
 
@@ -113,9 +119,10 @@ private:
     Position pos_ = Position::None;
     std::int64_t rowid_ = 0;
     sqlite3_stmt* live_ = nullptr;  // statement standing on the current row
-    bool liveWalks_ = false;        // stepping live_ gives the next row in index order
+    LiveKind liveKind_ = LiveKind::Walk;
     std::vector<Cell> buf_;         // the current row when live_ is null
     bool dirty_ = false;            // buf_ holds changes not yet posted
+    std::vector<Cell> seekCells_;   // keys bound to the running seek statement
 };
 
 }  // namespace money
