@@ -154,7 +154,8 @@ public:
     bool locate(const std::vector<std::string>& fields, const std::vector<FieldValue>& values,
                 LocateOptions options = {});
     bool locate(std::string_view field, const FieldValue& value, LocateOptions options = {}) {
-        return locate({std::string(field)}, {value}, options);
+        return locate(std::vector<std::string>{std::string(field)}, std::vector<FieldValue>{value},
+                      options);
     }
 
     // Stable sort of all records by the fields; null sorts first. Moves to the first record.
