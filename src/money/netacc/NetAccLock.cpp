@@ -80,13 +80,25 @@ bool deleteNetAccIfFree(const std::filesystem::path& dataRoot) {
     return !std::filesystem::exists(file, error);
 }
 
-void waitForTerminationSignal() {
+namespace {
+sigset_t terminationSignals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    return set;
+}
+}  // namespace
+
+void blockTerminationSignals() {
     // Blocked signals stay pending until sigwait takes them.
+    const sigset_t set = terminationSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void waitForTerminationSignal() {
+    blockTerminationSignals();
+    const sigset_t set = terminationSignals();
     int received = 0;
     sigwait(&set, &received);
 }

@@ -36,8 +36,10 @@ bool isNetAccHeld(const std::filesystem::path& dataRoot);
 // client holds it. True when the file is gone afterwards.
 bool deleteNetAccIfFree(const std::filesystem::path& dataRoot);
 
-// Blocks until the process receives SIGINT or SIGTERM (used by a client that
-// holds the lock until it is told to stop).
+// For a client that holds the lock until it is told to stop: the first call
+// holds SIGINT and SIGTERM back (call it before announcing the lock, so an
+// early signal is not lost); the second blocks until one of them arrives.
+void blockTerminationSignals();
 void waitForTerminationSignal();
 
 }  // namespace money
