@@ -1,0 +1,50 @@
+#include "common/forms/WidgetUserInterface.h"
+
+#include <QCoreApplication>
+
+#include "common/forms/Dialogs.h"
+#include "common/forms/TfrmParamErrorZprava.h"
+#include "common/forms/TfrmWorking.h"
+
+namespace velorin {
+
+WidgetUserInterface::WidgetUserInterface(QWidget* parent, TfrmWorking* working, Dialogs* dialogs)
+    : parent_(parent),
+      working_(working),
+      dialogs_(dialogs != nullptr ? *dialogs : defaultDialogs()) {}
+
+void WidgetUserInterface::showMessage(const std::string& text, MessageBoxType type) {
+    dialogs_.showMessage(parent_, displayText(text), type);
+}
+
+bool WidgetUserInterface::askYesNo(const std::string& text, MessageBoxType type) {
+    return dialogs_.askYesNo(parent_, displayText(text), type);
+}
+
+void WidgetUserInterface::showProtocol(const std::string& logText, LogKind kind,
+                                       bool closeErrorsItself) {
+    // Created for one showing and released when it closes.
+    TfrmParamErrorZprava protocol(parent_, &dialogs_);
+    protocol.setProtocol(displayText(logText), kind);
+    protocol.setCloseErrorWindows(closeErrorsItself);
+    protocol.setLogFile(logFile_);
+    dialogs_.runModal(protocol);
+}
+
+void WidgetUserInterface::showWorking(bool show, const std::string& text, bool interruptible) {
+    if (working_ != nullptr) {
+        working_->ShowWorking(show, text, interruptible);
+    }
+}
+
+void WidgetUserInterface::setProgress(const std::string& status, int position, int maximum) {
+    if (progress_) {
+        progress_(status, position, maximum);
+    }
+}
+
+void WidgetUserInterface::processEvents() {
+    QCoreApplication::processEvents();
+}
+
+}  // namespace velorin

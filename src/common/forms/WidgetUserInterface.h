@@ -1,0 +1,49 @@
+// The windowed implementation of UserInterface that a program's main form
+// hands to its headless operations: boxes through Dialogs, the protocol
+// window, the working window, and progress through a hook of the main form.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "common/ui/UserInterface.h"
+
+class QWidget;
+
+namespace velorin {
+
+class Dialogs;
+class TfrmWorking;
+
+class WidgetUserInterface : public UserInterface {
+public:
+    using ProgressHandler =
+        std::function<void(const std::string& status, int position, int maximum)>;
+
+    // `parent` owns the boxes (usually the main form; may be nullptr);
+    // `working` is the program's working window (may be nullptr);
+    // `dialogs` nullptr means the real boxes.
+    WidgetUserInterface(QWidget* parent, TfrmWorking* working, Dialogs* dialogs = nullptr);
+
+    // The log file the protocol window's "Uložit protokol" opens.
+    void setLogFile(const QString& path) { logFile_ = path; }
+    // The main form connects this to its status label and progress bar.
+    void setProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    void showMessage(const std::string& text, MessageBoxType type) override;
+    bool askYesNo(const std::string& text, MessageBoxType type) override;
+    void showProtocol(const std::string& logText, LogKind kind, bool closeErrorsItself) override;
+    void showWorking(bool show, const std::string& text, bool interruptible) override;
+    void setProgress(const std::string& status, int position, int maximum) override;
+    void processEvents() override;
+
+private:
+    QWidget* parent_;
+    TfrmWorking* working_;
+    Dialogs& dialogs_;
+    QString logFile_;
+    ProgressHandler progress_;
+};
+
+}  // namespace velorin
