@@ -1,0 +1,212 @@
+// The transfer archive against real peers: Info-ZIP reads what we write, we
+// read what zip -9 writes, and crafted archives with unsafe names are refused.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/archive/TransferArchive.h"
+
+using namespace velorin;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ToolRun run(const QString& program, const QStringList& args, const fs::path& workDir = {}) {
+    QProcess process;
+    if (!workDir.empty()) {
+        process.setWorkingDirectory(QString::fromStdString(workDir.string()));
+    }
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    ToolRun result;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = process.readAll().toStdString();
+    return result;
+}
+
+QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+void writeFile(const fs::path& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class TransferArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               (std::string("velorin-archive-") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "src" / "sub");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A zip written by Python's zipfile with the given member names.
+    fs::path craft(const std::string& fileName, const std::vector<std::string>& names) {
+        QStringList args{"-c",
+                         "import sys, zipfile\n"
+                         "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                         "    for n in sys.argv[2:]:\n"
+                         "        z.writestr(n, 'content of ' + n)\n",
+                         q(dir_ / fileName)};
+        for (const auto& n : names) {
+            args << QString::fromStdString(n);
+        }
+        const ToolRun r = run("/usr/bin/python3", args);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return dir_ / fileName;
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(TransferArchiveTest, InfoZipReadsOurArchiveInOrderWithoutFolders) {
+    std::string table;
+    for (int i = 0; i < 20000; ++i) {
+        table += "řádek " + std::to_string(i % 100) + "\n";
+    }
+    writeFile(dir_ / "src" / "ImpZas.dat", table);
+    writeFile(dir_ / "src" / "sub" / "Prenos.def", "[MAIN]\r\nTyp=CEN>PROD\r\n");
+    writeFile(dir_ / "src" / "zprava.txt", "");
+    const fs::path archive = dir_ / "~exp.tmp";
+    TransferArchive::pack(archive, {dir_ / "src" / "ImpZas.dat", dir_ / "src" / "sub" / "Prenos.def",
+                                    dir_ / "src" / "zprava.txt"});
+
+    const ToolRun test = run("unzip", {"-t", q(archive)});
+    EXPECT_EQ(test.exitCode, 0) << test.output;
+    const ToolRun list = run("unzip", {"-Z1", q(archive)});
+    EXPECT_EQ(list.output, "ImpZas.dat\nPrenos.def\nzprava.txt\n");
+    const ToolRun verbose = run("unzip", {"-v", q(archive)});
+    EXPECT_NE(verbose.output.find("Defl:X"), std::string::npos) << verbose.output;  // level 9
+
+    TransferArchive read(archive);
+    ASSERT_EQ(read.members().size(), 3u);
+    EXPECT_EQ(read.members()[0].size, table.size());
+    EXPECT_LT(read.members()[0].compressedSize, table.size() / 10);
+    EXPECT_EQ(read.read("ImpZas.dat"), table);
+    EXPECT_TRUE(read.unsafeMembers().empty());
+}
+
+TEST_F(TransferArchiveTest, ReadsAnArchiveWrittenByZipAndOverwritesOnExtraction) {
+    writeFile(dir_ / "src" / "ExpDokl.dat", std::string(100000, 'd'));
+    writeFile(dir_ / "src" / "sub" / "Prenos.def", "[MAIN]\r\nTyp=PROD>CEN\r\n");
+    const fs::path archive = dir_ / "prodejna.S3P";
+    const ToolRun zip = run("zip", {"-9", "-j", "-q", q(archive), q(dir_ / "src" / "ExpDokl.dat"),
+                                q(dir_ / "src" / "sub" / "Prenos.def")});
+    ASSERT_EQ(zip.exitCode, 0) << zip.output;
+
+    fs::create_directories(dir_ / "tmp");
+    writeFile(dir_ / "tmp" / "Prenos.def", "stale copy of an earlier run, longer than the new one");
+    TransferArchive read(archive);
+    ASSERT_EQ(read.members().size(), 2u);
+    EXPECT_EQ(read.members()[0].name, "ExpDokl.dat");
+    read.extractAll(dir_ / "tmp");
+    EXPECT_EQ(readFile(dir_ / "tmp" / "ExpDokl.dat"), std::string(100000, 'd'));
+    EXPECT_EQ(readFile(dir_ / "tmp" / "Prenos.def"), "[MAIN]\r\nTyp=PROD>CEN\r\n");
+}
+
+TEST_F(TransferArchiveTest, UnsafeMemberNamesMakeTheArchiveDamagedAndNothingIsExtracted) {
+    const std::vector<std::string> unsafe = {"../x", "a/b", "/abs", "a\\b", "..\\y", "C:evil", "..",
+                                             "dir/"};
+    for (const std::string& bad : unsafe) {
+        SCOPED_TRACE(bad);
+        const fs::path archive = craft("bad.zip", {"Prenos.def", bad, "zprava.txt"});
+        const fs::path target = dir_ / "out" / "inner";
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(target);
+        TransferArchive read(archive);
+        EXPECT_EQ(read.unsafeMembers(), std::vector<std::string>{bad});
+        try {
+            read.extractAll(target);
+            ADD_FAILURE() << "extracted";
+        } catch (const ArchiveError& e) {
+            EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(fs::is_empty(target));
+        EXPECT_FALSE(fs::exists(dir_ / "out" / "x"));
+    }
+}
+
+TEST_F(TransferArchiveTest, SafeNamesAreOnlyPlainFileNames) {
+    for (const char* good : {"Prenos.def", "zprava.txt", "ImpZas.dat", "~exp.tmp", "a..b", "Řád.dat"}) {
+        EXPECT_TRUE(TransferArchive::isSafeMemberName(good)) << good;
+    }
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:x", "x\tb"}) {
+        EXPECT_FALSE(TransferArchive::isSafeMemberName(bad)) << bad;
+    }
+}
+
+TEST_F(TransferArchiveTest, NonZipTruncatedAndCorruptFilesAreClearErrors) {
+    writeFile(dir_ / "text.S3P", "this is not a zip file at all, just some text\n");
+    try {
+        TransferArchive read(dir_ / "text.S3P");
+        ADD_FAILURE();
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("not a ZIP file"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(TransferArchive(dir_ / "missing.S3P"), ArchiveError);
+
+    std::string content;
+    for (int i = 0; i < 5000; ++i) {
+        content += std::to_string(i * 7919) + ";";
+    }
+    writeFile(dir_ / "src" / "ExpPol.dat", content);
+    TransferArchive::pack(dir_ / "good.zip", {dir_ / "src" / "ExpPol.dat"});
+    const std::string bytes = readFile(dir_ / "good.zip");
+
+    EXPECT_THROW(TransferArchive::fromMemory(bytes.substr(0, bytes.size() / 2)), ArchiveError);
+
+    // Damage the compressed data: the CRC check fails and no partial file stays.
+    std::string corrupt = bytes;
+    corrupt[30 + 10 + 200] = static_cast<char>(corrupt[30 + 10 + 200] ^ 0x55);
+    TransferArchive damaged = TransferArchive::fromMemory(corrupt);
+    EXPECT_THROW(damaged.read("ExpPol.dat"), ArchiveError);
+    fs::create_directories(dir_ / "out");
+    EXPECT_THROW(damaged.extractAll(dir_ / "out"), ArchiveError);
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "ExpPol.dat"));
+}
+
+TEST_F(TransferArchiveTest, ReadLimitsAndMissingMembersAreErrors) {
+    writeFile(dir_ / "src" / "big.dat", std::string(5000, 'b'));
+    TransferArchive::pack(dir_ / "a.zip", {dir_ / "src" / "big.dat"});
+    TransferArchive read(dir_ / "a.zip");
+    EXPECT_THROW(read.read("big.dat", 4999), ArchiveError);
+    EXPECT_EQ(read.read("big.dat", 5000).size(), 5000u);
+    EXPECT_THROW(read.read("BIG.dat"), ArchiveError);
+}
+
+TEST_F(TransferArchiveTest, PackingAMissingFileFailsAndKeepsTheOldArchive) {
+    writeFile(dir_ / "src" / "one.dat", "1");
+    TransferArchive::pack(dir_ / "a.zip", {dir_ / "src" / "one.dat"});
+    EXPECT_THROW(TransferArchive::pack(dir_ / "a.zip", {dir_ / "src" / "one.dat", dir_ / "nope.dat"}),
+                 ArchiveError);
+    EXPECT_EQ(TransferArchive(dir_ / "a.zip").members().size(), 1u);
+    // Two files of the same name cannot both go in.
+    EXPECT_THROW(TransferArchive::pack(dir_ / "b.zip", {dir_ / "src" / "one.dat",
+                                                        dir_ / "src" / "sub" / ".." / "one.dat"}),
+                 ArchiveError);
+}
