@@ -1,0 +1,59 @@
+// The FTP connection settings of a bridge, kept in its settings file
+// ("VlrCSet.ini" / "VlrPSet.ini") under [FTPSERVER]. Passwords are stored in
+// the credential store when it can be reached, otherwise scrambled (and the
+// file is then made readable by its owner only).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/ftp/FtpClient.h"
+
+namespace velorin {
+
+class CredentialStore;
+class IniFile;
+
+inline constexpr const char* kFtpSection = "FTPSERVER";
+
+struct FtpSettings {
+    std::string server;                 // "FTPServer"
+    std::string user;                   // "FTPJmenoUzivatele"
+    std::string password;               // "FTPHeslo"
+    bool passive = true;                // "FTPPasivniRezim"
+    int port = 21;                      // "FTPPort"
+    bool useDirectory = false;          // "FTPAdresar"
+    std::string directory;              // "FTPAdresarText"
+    bool proxyAuthentication = false;   // "ProxyAuthentication"
+    std::string proxyHost;              // "ProxyHost"
+    std::string proxyPassword;          // "ProxyPassword"
+    int proxyPort = 0;                  // "ProxyPort"
+    std::string proxyUserId;            // "ProxyUserID"
+    SocksVersion proxyVersion = SocksVersion::None;  // "ProxyVersion"
+
+    // What the client needs to connect.
+    FtpConnection connection() const;
+    // The directory to change to: the chosen one, or the root "/".
+    std::string workingDirectory() const { return useDirectory ? directory : "/"; }
+};
+
+// "NOSOCKS", "SOCKS4", "SOCKS4A", "SOCKS5"; reading takes any letter case and
+// gives None for anything else.
+std::string socksToken(SocksVersion version);
+SocksVersion socksFromToken(const std::string& token);
+
+struct FtpSettingsLoad {
+    FtpSettings settings;
+    // Keys ("FTPHeslo", "ProxyPassword") whose password lives in the
+    // credential store but could not be read from it; read as empty.
+    std::vector<std::string> unreadablePasswords;
+};
+
+FtpSettingsLoad loadFtpSettings(IniFile& ini, CredentialStore* store);
+
+// Writes every key. Returns false (with the reason in `error`) when the file
+// cannot be written.
+bool saveFtpSettings(IniFile& ini, const FtpSettings& settings, CredentialStore* store,
+                     std::string* error = nullptr);
+
+}  // namespace velorin
