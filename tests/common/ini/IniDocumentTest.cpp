@@ -1,6 +1,8 @@
 // INI text rules: names without case, first match, quotes, layout kept on change.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "common/ini/IniDocument.h"
 
 namespace {
@@ -86,6 +88,33 @@ TEST(IniDocument, LineEndingsAndEncodings) {
     IniDocument fresh;
     fresh.setValue("Firma", "Název", "Kůň € 中");
     EXPECT_EQ(fresh.toBytes(), "[Firma]\r\nN\xE1zev=K\xF9\xF2 \x80 ?\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Arbitrary text made of the characters that matter to the parser: whatever
+// it is, writing it back and reading it again changes nothing.
+TEST(IniDocument, RewritingAnyTextIsStable) {
+    std::mt19937 random(1250);
+    const std::string alphabet = "[]=;\"' \t\r\nabÁč";
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 60);
+        for (int i = 0; i < length; ++i) {
+            text += alphabet[random() % alphabet.size()];
+        }
+        const IniDocument first = IniDocument::parseBytes(text);
+        const IniDocument second = IniDocument::parse(first.toText());
+        ASSERT_EQ(second.toText(), first.toText()) << text;
+        for (const std::string& section : first.sectionNames()) {
+            ASSERT_EQ(second.values(section), first.values(section)) << text;
+        }
+        IniDocument changed = first;
+        changed.setValue("ab", "a", "x");
+        ASSERT_EQ(IniDocument::parse(changed.toText()).value("AB", "A"), "x") << text;
+    }
 }
 
 }  // namespace
