@@ -1,0 +1,17 @@
+// vlrscreens: saves a PNG of each window of the programs, filled with typical
+// content, into a folder (default "screens"). Runs without a display.
+//   vlrscreens [folder]
+#include <QApplication>
+
+#include "CommonScreens.h"
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
+
+    std::vector<velorin::Screen> screens = commonScreens();
+    return velorin::saveScreens(screens, folder) == 0 ? 0 : 1;
+}
