@@ -52,7 +52,7 @@ bool Record::isNull(std::size_t field) const {
     if (field >= table_->fieldCount()) {
         throw TableError("Field index " + std::to_string(field) + " out of range");
     }
-    return (row_->slots[table_->nullWord(field)] >> (field % 64)) & 1u;
+    return (row_->cells[table_->nullWord(field)] >> (field % 64)) & 1u;
 }
 bool Record::isNull(std::string_view field) const { return isNull(table_->fieldIndex(field)); }
 
@@ -129,18 +129,18 @@ std::size_t MemTable::fieldIndex(std::string_view name) const {
 
 TableRow MemTable::newRow() const {
     TableRow row;
-    row.slots.assign(layout_.size() + (layout_.size() + 63) / 64, 0);
-    for (std::size_t w = layout_.size(); w < row.slots.size(); ++w) {
-        row.slots[w] = ~std::uint64_t{0};
+    row.cells.assign(layout_.size() + (layout_.size() + 63) / 64, 0);
+    for (std::size_t w = layout_.size(); w < row.cells.size(); ++w) {
+        row.cells[w] = ~std::uint64_t{0};
     }
     return row;
 }
 
 FieldValue MemTable::cell(const TableRow& row, std::size_t field) const {
-    if ((row.slots[nullWord(field)] >> (field % 64)) & 1u) {
+    if ((row.cells[nullWord(field)] >> (field % 64)) & 1u) {
         return {};
     }
-    const std::uint64_t slot = row.slots[field];
+    const std::uint64_t slot = row.cells[field];
     switch (layout_[field].type) {
         case FieldType::String:
         case FieldType::Memo:
@@ -156,7 +156,7 @@ FieldValue MemTable::cell(const TableRow& row, std::size_t field) const {
 namespace {
 
 void storeText(TableRow& row, std::size_t field, bool wasNull, std::string_view text) {
-    std::uint64_t& slot = row.slots[field];
+    std::uint64_t& slot = row.cells[field];
     if (!wasNull && (slot & kLengthMask) >= text.size()) {
         std::memcpy(row.text.data() + (slot >> 32), text.data(), text.size());
         slot = (slot & ~kLengthMask) | text.size();
@@ -173,7 +173,7 @@ void storeText(TableRow& row, std::size_t field, bool wasNull, std::string_view 
 }  // namespace
 
 void MemTable::setCell(TableRow& row, std::size_t field, const FieldValue& value) const {
-    std::uint64_t& nullBits = row.slots[nullWord(field)];
+    std::uint64_t& nullBits = row.cells[nullWord(field)];
     const std::uint64_t bit = std::uint64_t{1} << (field % 64);
     if (value.isNull()) {
         nullBits |= bit;
@@ -181,7 +181,7 @@ void MemTable::setCell(TableRow& row, std::size_t field, const FieldValue& value
     }
     const bool wasNull = (nullBits & bit) != 0;
     const FieldDef& def = layout_[field];
-    std::uint64_t& slot = row.slots[field];
+    std::uint64_t& slot = row.cells[field];
     switch (def.type) {
         case FieldType::String: {
             std::string text = value.asString();
@@ -376,8 +376,8 @@ void MemTable::post() {
     // Keep the record's text compact after many edits of long values.
     std::size_t live = 0;
     for (std::size_t f = 0; f < layout_.size(); ++f) {
-        if (isTextType(layout_[f].type) && !((buffer_.slots[nullWord(f)] >> (f % 64)) & 1u)) {
-            live += buffer_.slots[f] & kLengthMask;
+        if (isTextType(layout_[f].type) && !((buffer_.cells[nullWord(f)] >> (f % 64)) & 1u)) {
+            live += buffer_.cells[f] & kLengthMask;
         }
     }
     if (buffer_.text.size() > 2 * live + 256) {
@@ -393,11 +393,11 @@ void MemTable::post() {
             if (layout_[f].type != FieldType::AutoInc) {
                 continue;
             }
-            const bool isNullCell = (buffer_.slots[nullWord(f)] >> (f % 64)) & 1u;
+            const bool isNullCell = (buffer_.cells[nullWord(f)] >> (f % 64)) & 1u;
             if (isNullCell) {
                 setCell(buffer_, f, FieldValue(nextAutoInc_));
             }
-            const auto number = static_cast<std::int32_t>(buffer_.slots[f]);
+            const auto number = static_cast<std::int32_t>(buffer_.cells[f]);
             if (number >= nextAutoInc_ && number < std::numeric_limits<std::int32_t>::max()) {
                 nextAutoInc_ = number + 1;
             }

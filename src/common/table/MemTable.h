@@ -24,7 +24,7 @@ namespace detail {
 // One record: a slot per field (a number, or offset and length of its text in
 // `text`), then the null bits. Keeps a 100,000-record table compact.
 struct TableRow {
-    std::vector<std::uint64_t> slots;
+    std::vector<std::uint64_t> cells;
     std::string text;
 };
 

@@ -214,7 +214,7 @@ struct TableFileCodec {
         for (const TableRow& row : table.rows_) {
             for (std::size_t b = 0; b < bitmapBytes; ++b) {
                 // Null words hold bit f%64 of field f; the file packs eight per byte.
-                const std::uint64_t word = row.slots[n + (b * 8) / 64];
+                const std::uint64_t word = row.cells[n + (b * 8) / 64];
                 bitmap[b] = static_cast<char>((word >> ((b * 8) % 64)) & 0xFF);
             }
             if (n % 8 != 0) {
@@ -223,10 +223,10 @@ struct TableFileCodec {
             }
             w.bytes(bitmap.data(), bitmapBytes);
             for (std::size_t f = 0; f < n; ++f) {
-                if ((row.slots[n + f / 64] >> (f % 64)) & 1u) {
+                if ((row.cells[n + f / 64] >> (f % 64)) & 1u) {
                     continue;
                 }
-                const std::uint64_t slot = row.slots[f];
+                const std::uint64_t slot = row.cells[f];
                 switch (layout[f].type) {
                     case FieldType::String:
                     case FieldType::Memo: {
@@ -290,14 +290,14 @@ struct TableFileCodec {
             for (std::size_t f = 0; f < n; ++f) {
                 const bool isNull = (static_cast<unsigned char>(bitmap[f / 8]) >> (f % 8)) & 1u;
                 if (!isNull) {
-                    row.slots[n + f / 64] &= ~(std::uint64_t{1} << (f % 64));
+                    row.cells[n + f / 64] &= ~(std::uint64_t{1} << (f % 64));
                 }
             }
             if (n % 8 != 0 && (static_cast<unsigned char>(bitmap[bitmapBytes - 1]) >> (n % 8)) != 0) {
                 throw TableFileError("Table file is damaged: " + what + " has stray null bits");
             }
             for (std::size_t f = 0; f < n; ++f) {
-                if ((row.slots[n + f / 64] >> (f % 64)) & 1u) {
+                if ((row.cells[n + f / 64] >> (f % 64)) & 1u) {
                     continue;
                 }
                 const FieldDef& def = layout[f];
@@ -323,13 +323,13 @@ struct TableFileCodec {
                             throw TableFileError("Table file is damaged: " + what +
                                                  " holds too much text");
                         }
-                        row.slots[f] = (static_cast<std::uint64_t>(offset) << 32) | stored;
+                        row.cells[f] = (static_cast<std::uint64_t>(offset) << 32) | stored;
                         break;
                     }
                     case FieldType::Integer:
                     case FieldType::AutoInc: {
                         const std::uint32_t v = in.u32(what);
-                        row.slots[f] = v;
+                        row.cells[f] = v;
                         const auto number = static_cast<std::int32_t>(v);
                         if (def.type == FieldType::AutoInc && number >= nextAutoInc &&
                             number < 0x7FFFFFFF) {
@@ -343,10 +343,10 @@ struct TableFileCodec {
                             throw TableFileError("Table file is damaged: " + what + " field " +
                                                  def.name + " is not a boolean");
                         }
-                        row.slots[f] = v;
+                        row.cells[f] = v;
                         break;
                     }
-                    default: row.slots[f] = in.u64(what); break;
+                    default: row.cells[f] = in.u64(what); break;
                 }
             }
             rows.push_back(std::move(row));

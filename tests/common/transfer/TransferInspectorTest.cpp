@@ -1,0 +1,160 @@
+// The inspection behind vlrinspect: what it shows and which problems it finds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/archive/TransferArchive.h"
+#include "common/text/Codec.h"
+#include "common/transfer/TransferInspector.h"
+#include "common/transfer/TransferTables.h"
+
+using namespace velorin;
+using namespace velorin::transfer;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TransferInspectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               (std::string("velorin-inspect-") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "parts");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void writeFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / "parts" / name, std::ios::binary) << bytes;
+    }
+
+    // A shop-to-central file; `skip` names a member to leave out, `replace`
+    // gives a member other content.
+    fs::path shopFile(const std::string& skip = {}, const std::string& replaceName = {},
+                      const std::string& replaceBytes = {}) {
+        std::vector<fs::path> files;
+        for (const TransferTable* t : shopToCentral::tablesInArchiveOrder()) {
+            MemTable table = t->create();
+            if (t == &shopToCentral::expDokl()) {
+                table.append();
+                table.field("ID") = 1;
+                table.field("Doklad") = "PR0001";
+                table.field("Datum") = 42735.0;
+                table.field("Pozn") = "první\r\ndruhý";
+                table.post();
+            }
+            writeFile(t->fileName, table.saveToBuffer());
+        }
+        writeFile("Prenos.def", toWin1250("[MAIN]\r\nTyp=PROD>CEN\r\nIDPrenosu=7\r\n"
+                                          "NazevProdejny=Prodejna Žižkov\r\n"));
+        writeFile("zprava.txt", toWin1250("Zdravím centrálu\r\n"));
+        if (!replaceName.empty()) {
+            writeFile(replaceName, replaceBytes);
+        }
+        for (const std::string& name : shopToCentral::archiveMembers()) {
+            if (name != skip) {
+                files.push_back(dir_ / "parts" / name);
+            }
+        }
+        const fs::path archive = dir_ / "prodejna.S3P";
+        TransferArchive::pack(archive, files);
+        return archive;
+    }
+
+    std::string inspect(const fs::path& file, int expectedCode) {
+        std::ostringstream out;
+        EXPECT_EQ(inspectFile(file, out), expectedCode) << out.str();
+        return out.str();
+    }
+
+    fs::path dir_;
+};
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(TransferInspectorTest, ShowsMembersDescriptorMessageAndTables) {
+    const std::string out = inspect(shopFile(), kInspectOk);
+    EXPECT_TRUE(contains(out, "  ExpDokl.dat\t")) << out;
+    EXPECT_TRUE(contains(out, "  NazevProdejny=Prodejna Žižkov\n")) << out;
+    EXPECT_TRUE(contains(out, "  Zdravím centrálu\n")) << out;
+    EXPECT_TRUE(contains(out, "Direction: shop to central (PROD>CEN)")) << out;
+    EXPECT_TRUE(contains(out, "Table ExpDokl.dat (mtExpDokl):\n  fields (79):\n")) << out;
+    EXPECT_TRUE(contains(out, "    2\tDoklad string 10\n")) << out;
+    EXPECT_TRUE(contains(out, "No problems found.")) << out;
+}
+
+TEST_F(TransferInspectorTest, PrintsATableByMemberOrTableName) {
+    const fs::path file = shopFile();
+    for (const char* name : {"ExpDokl.dat", "mtexpdokl"}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(printTable(file, name, out, err), kInspectOk) << err.str();
+        std::istringstream lines(out.str());
+        std::string header;
+        std::string row;
+        std::getline(lines, header);
+        std::getline(lines, row);
+        EXPECT_EQ(header.substr(0, 23), "ID\tDoklad\tCislo\tTyp\tDat");
+        EXPECT_TRUE(row.starts_with("1\tPR0001\t\t\t2016-12-31\t\t\t\t")) << row;
+        EXPECT_TRUE(contains(row, "\tprvní\\r\\ndruhý\t")) << row;
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(printTable(file, "ImpZas.dat", out, err), kInspectProblems);
+}
+
+TEST_F(TransferInspectorTest, FindsWhatTheBridgesWouldRefuse) {
+    struct Case {
+        const char* what;
+        std::string skip;
+        std::string replaceName;
+        std::string replaceBytes;
+        const char* problem;
+    };
+    MemTable wrongLayout({integerField("ID")});
+    const Case cases[] = {
+        {"missing descriptor", "Prenos.def", "", "", "the descriptor Prenos.def is missing"},
+        {"missing table", "ExpPol.dat", "", "", "the table ExpPol.dat (mtExpPol) is missing"},
+        {"damaged table", "", "ExpPol.dat", "VLRTABLE garbage", "ExpPol.dat does not load"},
+        {"other layout", "", "ExpSkl.dat", wrongLayout.saveToBuffer(),
+         "ExpSkl.dat does not load: The table file for mtExpSkl has 1 fields"},
+        {"wrong Typ", "", "Prenos.def", "[MAIN]\r\nTyp=XXX\r\n", "neither CEN>PROD nor PROD>CEN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = inspect(shopFile(c.skip, c.replaceName, c.replaceBytes),
+                                        kInspectProblems);
+        EXPECT_TRUE(contains(out, "PROBLEMS:\n")) << out;
+        EXPECT_TRUE(contains(out, c.problem)) << out;
+    }
+}
+
+TEST_F(TransferInspectorTest, UnreadableFilesAndSingleTableFiles) {
+    writeFile("text.S3P", "plain text");
+    EXPECT_TRUE(contains(inspect(dir_ / "parts" / "text.S3P", kInspectUnreadable), "neither"));
+    EXPECT_TRUE(contains(inspect(dir_ / "missing.S3P", kInspectUnreadable), "does not exist"));
+    writeFile("fake.S3P", std::string("PK\x03\x04", 4) + "broken");
+    EXPECT_TRUE(contains(inspect(dir_ / "parts" / "fake.S3P", kInspectUnreadable), "PROBLEMS"));
+
+    MemTable registry({stringField("Nazev", 100), integerField("ID")});
+    registry.append();
+    registry.field("Nazev") = "Prodejna Žižkov";
+    registry.field("ID") = 3;
+    registry.post();
+    registry.saveToFile(dir_ / "VlrProdC.tld");
+    std::ofstream(dir_ / "VlrPC#.tld", std::ios::binary).write("\x04\0\0\0", 4);
+    const std::string out = inspect(dir_ / "VlrProdC.tld", kInspectOk);
+    EXPECT_TRUE(contains(out, "  records: 1\n")) << out;
+    EXPECT_TRUE(contains(out, "version marker VlrPC#.tld: 4")) << out;
+    std::ostringstream rows;
+    std::ostringstream err;
+    EXPECT_EQ(printTable(dir_ / "VlrProdC.tld", "-", rows, err), kInspectOk);
+    EXPECT_EQ(rows.str(), "Nazev\tID\nProdejna Žižkov\t3\n");
+}
