@@ -146,6 +146,11 @@ sqlite3* openDatabase(const fs::path& file, int& status, TableSchema& schema) {
     // Each Post is its own transaction; in WAL mode with synchronous=NORMAL a
     // committed transaction survives a crash of the process (not of the machine).
     exec(db, "PRAGMA synchronous=NORMAL");
+    // Walks in index order visit the records in random file order: read them
+    // through a memory map and keep a page cache of a useful size (it only grows
+    // as far as the table is read).
+    exec(db, "PRAGMA mmap_size=268435456");
+    exec(db, "PRAGMA cache_size=-32768");
     status = kStatusOk;
     return db;
 }
