@@ -55,45 +55,63 @@ public:
     explicit Reader(std::string_view data) : data_(data) {}
 
     std::size_t remaining() const { return data_.size() - pos_; }
-    std::size_t position() const { return pos_; }
 
-    void need(std::size_t size, const std::string& what) const {
+    // What is being read, for messages; kept as pointers so that reading a
+    // record costs no string building unless something is wrong.
+    void setContext(const char* what, std::size_t record = 0, const std::string* field = nullptr) {
+        what_ = what;
+        record_ = record;
+        field_ = field;
+    }
+    std::string context() const {
+        std::string text = what_;
+        if (record_ != 0) {
+            text += " " + std::to_string(record_);
+        }
+        if (field_ != nullptr) {
+            text += " field " + *field_;
+        }
+        return text;
+    }
+
+    void need(std::size_t size) const {
         if (size > remaining()) {
-            throw TableFileError("Table file is damaged: " + what + " at byte " +
+            throw TableFileError("Table file is damaged: " + context() + " at byte " +
                                  std::to_string(pos_) + " goes beyond the end of the file");
         }
     }
-    std::string_view take(std::size_t size, const std::string& what) {
-        need(size, what);
+    std::string_view take(std::size_t size) {
+        need(size);
         auto view = data_.substr(pos_, size);
         pos_ += size;
         return view;
     }
-    std::uint8_t u8(const std::string& what) {
-        return static_cast<std::uint8_t>(take(1, what)[0]);
-    }
-    std::uint16_t u16(const std::string& what) {
-        auto b = take(2, what);
+    std::uint8_t u8() { return static_cast<std::uint8_t>(take(1)[0]); }
+    std::uint16_t u16() {
+        auto b = take(2);
         return static_cast<std::uint16_t>(static_cast<unsigned char>(b[0]) |
                                           (static_cast<unsigned char>(b[1]) << 8));
     }
-    std::uint32_t u32(const std::string& what) {
-        auto b = take(4, what);
+    std::uint32_t u32() {
+        auto b = take(4);
         std::uint32_t v = 0;
         for (int i = 3; i >= 0; --i) {
             v = (v << 8) | static_cast<unsigned char>(b[i]);
         }
         return v;
     }
-    std::uint64_t u64(const std::string& what) {
-        const std::uint64_t low = u32(what);
-        const std::uint64_t high = u32(what);
+    std::uint64_t u64() {
+        const std::uint64_t low = u32();
+        const std::uint64_t high = u32();
         return low | (high << 32);
     }
 
 private:
     std::string_view data_;
     std::size_t pos_ = 0;
+    const char* what_ = "the file";
+    std::size_t record_ = 0;
+    const std::string* field_ = nullptr;
 };
 
 struct Header {
@@ -103,44 +121,47 @@ struct Header {
 };
 
 Header readHeader(Reader& in) {
-    const auto magic = in.take(sizeof tablefile::kMagic, "the file header");
+    in.setContext("the file header");
+    const auto magic = in.take(sizeof tablefile::kMagic);
     if (std::memcmp(magic.data(), tablefile::kMagic, sizeof tablefile::kMagic) != 0) {
         throw TableFileError("Not a table file (bad magic)");
     }
-    const std::uint16_t version = in.u16("the format version");
+    const std::uint16_t version = in.u16();
     if (version != tablefile::kVersion) {
         throw TableFileError("Unsupported table file version " + std::to_string(version));
     }
-    if (in.u16("the header flags") != 0) {
+    if (in.u16() != 0) {
         throw TableFileError("Table file is damaged: unknown header flags");
     }
-    const std::uint32_t fieldCount = in.u32("the field count");
+    const std::uint32_t fieldCount = in.u32();
     if (fieldCount == 0 || fieldCount > tablefile::kMaxFields) {
         throw TableFileError("Table file is damaged: invalid field count " +
                              std::to_string(fieldCount));
     }
     Header header;
-    header.recordCount = in.u32("the record count");
-    header.nextAutoInc = static_cast<std::int32_t>(in.u32("the auto-increment counter"));
+    header.recordCount = in.u32();
+    header.nextAutoInc = static_cast<std::int32_t>(in.u32());
     // Each definition takes at least five bytes; checked before reserving.
-    in.need(static_cast<std::size_t>(fieldCount) * 5, "the field definitions");
+    in.setContext("the field definitions");
+    in.need(static_cast<std::size_t>(fieldCount) * 5);
     header.layout.reserve(fieldCount);
     for (std::uint32_t i = 0; i < fieldCount; ++i) {
         const std::string what = "field definition " + std::to_string(i + 1);
-        const std::uint8_t nameLength = in.u8(what);
+        in.setContext("field definition", i + 1);
+        const std::uint8_t nameLength = in.u8();
         if (nameLength == 0) {
             throw TableFileError("Table file is damaged: " + what + " has an empty name");
         }
         FieldDef def;
-        def.name = fromWin1250(in.take(nameLength, what));
-        const std::uint8_t type = in.u8(what);
+        def.name = fromWin1250(in.take(nameLength));
+        const std::uint8_t type = in.u8();
         if (type < static_cast<std::uint8_t>(FieldType::String) ||
             type > static_cast<std::uint8_t>(FieldType::AutoInc)) {
             throw TableFileError("Table file is damaged: field " + def.name +
                                  " has the unknown type " + std::to_string(type));
         }
         def.type = static_cast<FieldType>(type);
-        def.size = in.u16(what);
+        def.size = in.u16();
         if (def.type == FieldType::String ? def.size == 0 : def.size != 0) {
             throw TableFileError("Table file is damaged: field " + def.name +
                                  " has the invalid size " + std::to_string(def.size));
@@ -283,10 +304,17 @@ struct TableFileCodec {
         std::vector<TableRow> rows;
         rows.reserve(header.recordCount);
         std::int32_t nextAutoInc = header.nextAutoInc < 1 ? 1 : header.nextAutoInc;
+        // Room for a typical record's text, so that appending rarely reallocates.
+        std::size_t textEstimate = 0;
+        for (const FieldDef& def : layout) {
+            textEstimate += def.type == FieldType::String ? std::min(def.size, 24) : 0;
+        }
         for (std::uint32_t r = 0; r < header.recordCount; ++r) {
-            const std::string what = "record " + std::to_string(r + 1);
+            in.setContext("record", r + 1);
+            auto what = [r] { return "record " + std::to_string(r + 1); };
             TableRow row = table.newRow();
-            const auto bitmap = in.take(bitmapBytes, what);
+            row.text.reserve(textEstimate);
+            const auto bitmap = in.take(bitmapBytes);
             for (std::size_t f = 0; f < n; ++f) {
                 const bool isNull = (static_cast<unsigned char>(bitmap[f / 8]) >> (f % 8)) & 1u;
                 if (!isNull) {
@@ -294,24 +322,25 @@ struct TableFileCodec {
                 }
             }
             if (n % 8 != 0 && (static_cast<unsigned char>(bitmap[bitmapBytes - 1]) >> (n % 8)) != 0) {
-                throw TableFileError("Table file is damaged: " + what + " has stray null bits");
+                throw TableFileError("Table file is damaged: " + what() + " has stray null bits");
             }
             for (std::size_t f = 0; f < n; ++f) {
                 if ((row.cells[n + f / 64] >> (f % 64)) & 1u) {
                     continue;
                 }
                 const FieldDef& def = layout[f];
+                in.setContext("record", r + 1, &def.name);
                 switch (def.type) {
                     case FieldType::String:
                     case FieldType::Memo: {
                         const std::size_t length =
-                            def.type == FieldType::String ? in.u16(what) : in.u32(what);
+                            def.type == FieldType::String ? in.u16() : in.u32();
                         if (def.type == FieldType::String &&
                             length > static_cast<std::size_t>(def.size)) {
-                            throw TableFileError("Table file is damaged: " + what + " field " +
+                            throw TableFileError("Table file is damaged: " + what() + " field " +
                                                  def.name + " is longer than its size");
                         }
-                        const auto raw = in.take(length, what + " field " + def.name);
+                        const auto raw = in.take(length);
                         const std::size_t offset = row.text.size();
                         if (isAscii(raw)) {
                             row.text.append(raw);
@@ -320,7 +349,7 @@ struct TableFileCodec {
                         }
                         const std::size_t stored = row.text.size() - offset;
                         if (row.text.size() > 0xFFFFFFFFu) {
-                            throw TableFileError("Table file is damaged: " + what +
+                            throw TableFileError("Table file is damaged: " + what() +
                                                  " holds too much text");
                         }
                         row.cells[f] = (static_cast<std::uint64_t>(offset) << 32) | stored;
@@ -328,7 +357,7 @@ struct TableFileCodec {
                     }
                     case FieldType::Integer:
                     case FieldType::AutoInc: {
-                        const std::uint32_t v = in.u32(what);
+                        const std::uint32_t v = in.u32();
                         row.cells[f] = v;
                         const auto number = static_cast<std::int32_t>(v);
                         if (def.type == FieldType::AutoInc && number >= nextAutoInc &&
@@ -338,20 +367,21 @@ struct TableFileCodec {
                         break;
                     }
                     case FieldType::Boolean: {
-                        const std::uint8_t v = in.u8(what);
+                        const std::uint8_t v = in.u8();
                         if (v > 1) {
-                            throw TableFileError("Table file is damaged: " + what + " field " +
+                            throw TableFileError("Table file is damaged: " + what() + " field " +
                                                  def.name + " is not a boolean");
                         }
                         row.cells[f] = v;
                         break;
                     }
-                    default: row.cells[f] = in.u64(what); break;
+                    default: row.cells[f] = in.u64(); break;
                 }
             }
             rows.push_back(std::move(row));
         }
-        const auto end = in.take(sizeof tablefile::kEndMark, "the end mark");
+        in.setContext("the end mark");
+        const auto end = in.take(sizeof tablefile::kEndMark);
         if (std::memcmp(end.data(), tablefile::kEndMark, sizeof tablefile::kEndMark) != 0) {
             throw TableFileError("Table file is damaged: the end mark is missing");
         }
