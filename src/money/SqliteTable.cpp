@@ -557,11 +557,12 @@ int SqliteTable::SetIndex(const std::string& expression) {
     requireOpen();
     std::vector<int> fields;
     if (!parseIndexExpression(expression, fields)) return kStatusBadIndex;
+    // The current record stays current; Next follows the new order from it. Its
+    // statement is reset first: creating an index needs no reader on this connection.
+    materialize();
     int status = kStatusOk;
     IndexPlan* plan = preparePlan(fields, status);
     if (!plan) return status;
-    // The current record stays current; Next follows the new order from it.
-    materialize();
     plan_ = plan;
     return kStatusOk;
 }

@@ -1,7 +1,14 @@
 // The accounting system's table engine, as the programs see it: one object
-// serves one open table. Statuses are those of the engine: 0 for a successful
-// Open, SetIndex and Post; 7 when a seek found a record; 1 from Next and
-// Delete when no record follows. A failed call throws EngineError.
+// serves one open table (use it from one thread). Statuses are those of the
+// engine: 0 for a successful Open, SetIndex and Post; 7 when a seek found a
+// record; 1 from Next and Delete when no record follows. A failed call throws
+// EngineError: an unknown field name, a call on a closed table, reading with no
+// current record, a seek without an index or with more keys than it has fields.
+//
+// Order: the active index orders by its fields (texts ignoring letter case,
+// Czech letters included), records with equal keys in insertion order; without
+// an index, insertion order. Moving the cursor (First, Last, Next, a seek,
+// Append, Delete) drops field changes that were not posted.
 #pragma once
 
 #include <memory>
@@ -46,23 +53,32 @@ public:
     // without an index). The result is 0, or 1 for an empty table.
     virtual int First() = 0;
     virtual int Last() = 0;
-    // 0 = moved, 1 = past the last record.
+    // 0 = moved, 1 = past the last record (also with no current record, e.g.
+    // after a failed seek). After a Post that changed key fields, Next goes on
+    // from the record's new place in the order.
     virtual int Next() = 0;
 
-    // New empty current record (text "", numbers 0, false, null GUID), not
-    // stored until Post.
+    // New empty current record (text "", numbers 0, false, null GUID, date 0),
+    // not stored until Post.
     virtual void Append() = 0;
+    // Converts the value to the field's type (VariantConversionError when it
+    // cannot); text longer than a Text field's size is cut to it.
     virtual void SetFieldValue(const std::string& field, const Variant& value) = 0;
-    // Writes the appended or changed current record. 0 = success.
+    // Writes the appended or changed current record, committed at once.
+    // 0 = success; 8 = no current record; 2 = the database refused the write.
     virtual int Post() = 0;
     // Removes the current record; the cursor moves to the next one.
-    // 1 = none follows.
+    // 1 = none follows (also when there was no current record).
     virtual int Delete() = 0;
 
-    // Activates the index on "A+B+..." (created on first use). 0 = active.
+    // Activates the index on "A+B+..." (created in the file on first use;
+    // blanks around "+" are allowed). 0 = active, 6 = unknown field. The
+    // current record stays current.
     virtual int SetIndex(const std::string& expression) = 0;
-    // Seeks the first record whose leading index fields equal the keys.
-    // 7 = found, cursor on it.
+    // Seeks the first record (in index order) whose leading index fields equal
+    // the keys; fewer keys than index fields match a leading part. Keys are
+    // converted to the fields' types. 7 = found, cursor on it; 4 = not found,
+    // no current record.
     virtual int Seek(const Variant& key) = 0;
     virtual int SeekTwo(const Variant& key1, const Variant& key2) = 0;
     virtual int SeekKeys(const std::vector<Variant>& keys) = 0;

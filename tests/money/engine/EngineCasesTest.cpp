@@ -284,6 +284,22 @@ TEST_F(EngineCases, ChangingAKeyFieldKeepsTheWalkInIndexOrder) {
     EXPECT_EQ(table->Value("Popis").toString(), "r3");
 }
 
+TEST_F(EngineCases, SwitchingTheIndexMidWalkKeepsTheCurrentRecord) {
+    for (Item item : {Item{1, 3, "c"}, Item{2, 1, "a"}, Item{1, 2, "b"}, Item{3, 0, "d"}}) add(item);
+    ASSERT_EQ(table->SetIndex("Sklad+Číslo"), kStatusOk);
+    ASSERT_EQ(table->First(), kStatusOk);
+    ASSERT_EQ(table->Next(), kStatusOk);  // 1/3/c, with the walk still running
+    ASSERT_EQ(table->SetIndex("Popis"), kStatusOk);  // creates the index now
+    EXPECT_EQ(table->Value("Popis").toString(), "c");
+    EXPECT_EQ(walkFromHere(table->Next()), (Walk{"3/0/d"}));
+    // Walks in another object see the same table and its new index.
+    auto other = CreateTBFTable();
+    ASSERT_EQ(other->Open(dir.file("SKSEZZAS")), kStatusOk);
+    ASSERT_EQ(other->SetIndex("popis"), kStatusOk);
+    ASSERT_EQ(other->Seek("B"), kStatusFound);
+    EXPECT_EQ(other->Value("Sklad").toInt(), 1);
+}
+
 TEST_F(EngineCases, GuidFieldsAndGuidKeys) {
     std::vector<Guid> guids;
     for (int i = 0; i < 5; ++i) {
