@@ -29,8 +29,8 @@ bool saveWindowPng(QWidget* window, const QString& pngFile) {
     QFont bold = window->font();
     bold.setBold(true);
     painter.setFont(bold);
-    painter.drawText(QRect(8, 0, client.width() - 16, titleHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                     window->windowTitle());
+    painter.drawText(QRect(8, 0, client.width() - 16, titleHeight),
+                     Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
     painter.drawPixmap(0, titleHeight, client);
     painter.end();
     return picture.save(pngFile, "PNG");

@@ -30,10 +30,9 @@ QLabel* makePicture(QStyle* style, QStyle::StandardPixmap which, QWidget* parent
 }  // namespace
 
 TfrmParamErrorZprava::TfrmParamErrorZprava(QWidget* parent, Dialogs* dialogs)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                  Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
       dialogs_(dialogs != nullptr ? *dialogs : defaultDialogs()),
       countdownStart_(countdownStartFromEnvironment()) {
     setObjectName(QStringLiteral("frmParamErrorZprava"));

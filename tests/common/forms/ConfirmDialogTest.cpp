@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/forms/QtTestSupport.h"
 #include "common/forms/ScriptedDialogs.h"
 #include "common/forms/TfrmDotazDlg.h"
-#include "common/forms/QtTestSupport.h"
 
 namespace velorin {
 namespace {
@@ -24,7 +24,7 @@ TEST(ConfirmDialog, TypedWordDecides) {
         const char* typed;
         bool confirms;
     };
-    const Case cases[] = {{"ano", true}, {"Ano", true}, {"ANO", true}, {"", false},
+    const Case cases[] = {{"ano", true}, {"Ano", true},   {"ANO", true}, {"", false},
                           {"ne", false}, {"ano ", false}, {"áno", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -53,8 +53,8 @@ TEST(ConfirmDialog, WrongWordThenAnoConfirms) {
         QTest::keyClicks(dlg.edtPotvrdText, QStringLiteral("ano"));
         QTest::keyClick(dlg.edtPotvrdText, Qt::Key_Return);  // OK is the default button
     });
-    EXPECT_TRUE(Confirm("Opravdu chcete smazat prodejnu?\rOperaci nelze vrátit.", nullptr,
-                        &dialogs));
+    EXPECT_TRUE(
+        Confirm("Opravdu chcete smazat prodejnu?\rOperaci nelze vrátit.", nullptr, &dialogs));
     EXPECT_EQ(dialogs.texts(Kind::Message), std::vector<QString>{kNeedsText});
     EXPECT_EQ(dialogs.texts(Kind::Modal), std::vector<QString>{"Dotaz"});
 }
@@ -62,9 +62,8 @@ TEST(ConfirmDialog, WrongWordThenAnoConfirms) {
 TEST(ConfirmDialog, MessageIsShownWithLineBreaks) {
     ScriptedDialogs dialogs;
     QString shown;
-    dialogs.modalActions.push_back([&shown](QDialog& d) {
-        shown = dynamic_cast<TfrmDotazDlg&>(d).lblMsg->text();
-    });
+    dialogs.modalActions.push_back(
+        [&shown](QDialog& d) { shown = dynamic_cast<TfrmDotazDlg&>(d).lblMsg->text(); });
     Confirm("první\rdruhá", nullptr, &dialogs);
     EXPECT_EQ(shown, QStringLiteral("první\ndruhá"));
 }

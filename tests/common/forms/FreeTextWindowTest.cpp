@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "common/forms/QtTestSupport.h"
 #include "common/forms/ScriptedDialogs.h"
 #include "common/forms/TfrmFreeText.h"
-#include "common/forms/QtTestSupport.h"
 
 namespace velorin {
 namespace {
@@ -61,7 +61,8 @@ TEST(FreeTextWindow, SavesTheLinesAsWindows1250WithCrLf) {
     EXPECT_EQ(readAll(file), QByteArray("\x8Elu\x9Do\x75\xE8k\xFD k\xF9\xF2 <b>\r\n"
                                         "\r\n"
                                         "druh\xFD\r\n"
-                                        "t\xF8" "et\xED\r\n"));
+                                        "t\xF8"
+                                        "et\xED\r\n"));
     EXPECT_TRUE(frm.isVisible());
 }
 

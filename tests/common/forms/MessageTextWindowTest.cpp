@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/forms/QtTestSupport.h"
 #include "common/forms/ScriptedDialogs.h"
 #include "common/forms/TfrmTextZprava.h"
-#include "common/forms/QtTestSupport.h"
 
 namespace velorin {
 namespace {

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/forms/QtTestSupport.h"
 #include "common/forms/ScriptedDialogs.h"
 #include "common/forms/TfrmParamErrorZprava.h"
-#include "common/forms/QtTestSupport.h"
 
 namespace velorin {
 namespace {

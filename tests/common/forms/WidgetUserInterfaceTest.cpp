@@ -10,11 +10,11 @@
 #include <QTimer>
 
 #include "common/forms/LinkLabel.h"
+#include "common/forms/QtTestSupport.h"
 #include "common/forms/ScriptedDialogs.h"
 #include "common/forms/TfrmParamErrorZprava.h"
 #include "common/forms/TfrmWorking.h"
 #include "common/forms/WidgetUserInterface.h"
-#include "common/forms/QtTestSupport.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin {
@@ -89,11 +89,13 @@ TEST(WidgetUserInterface, WorkingWindowAndProgress) {
     std::vector<std::tuple<std::string, int, int>> progress;
     ui.setProgress("ignored without a handler", 1, 2);
     ui.setProgress("", 0, 0);
-    ui.setProgressHandler([&](const std::string& s, int p, int m) { progress.emplace_back(s, p, m); });
+    ui.setProgressHandler(
+        [&](const std::string& s, int p, int m) { progress.emplace_back(s, p, m); });
 
     ui.showWorking(true, "Ověření přístupových práv\rčekejte prosím...", true);
     EXPECT_TRUE(working.isVisible());
-    EXPECT_EQ(working.lblInfo->text(), QStringLiteral("Ověření přístupových práv\nčekejte prosím..."));
+    EXPECT_EQ(working.lblInfo->text(),
+              QStringLiteral("Ověření přístupových práv\nčekejte prosím..."));
     EXPECT_TRUE(working.lblPrerusit->isVisible());
     ui.setProgress("Export zásob", 30, 100);
     ui.showWorking(false, "", false);

@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "common/forms/QtTestSupport.h"
 #include "common/forms/TfrmFreeText.h"
 #include "common/forms/TfrmParamErrorZprava.h"
 #include "common/forms/TfrmWorking.h"
-#include "common/forms/QtTestSupport.h"
 
 namespace velorin {
 namespace {

@@ -2,14 +2,15 @@
 // installer style.
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "common/forms/LinkLabel.h"
-#include "common/forms/TfrmWorking.h"
 #include "common/forms/QtTestSupport.h"
+#include "common/forms/TfrmWorking.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin {
@@ -57,6 +58,17 @@ TEST(WorkingWindow, InterruptLinkFollowsTheSwitchAndSetsTheAbortFlag) {
 
     frm.ShowWorking(true, "Další krok", false);
     EXPECT_FALSE(frm.lblPrerusit->isVisible());
+}
+
+TEST(LinkLabel, UnderlinedOnlyWhileTheMouseIsOver) {
+    LinkLabel label(QStringLiteral("[Přerušit]"));
+    label.show();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(&label, &enter);
+    EXPECT_TRUE(label.font().underline());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&label, &leave);
+    EXPECT_FALSE(label.font().underline());
 }
 
 TEST(WorkingWindow, InstallerStyleHasABorderAndNoInterruptLink) {
