@@ -5,6 +5,7 @@
 
 #include "common/ini/IniFile.h"
 #include "common/platform/FileNames.h"
+#include "common/text/TextCase.h"
 #include "money/TBFTable.h"
 #include "money/catalogue/MoneyTables.h"
 
@@ -53,10 +54,22 @@ ConfigForm MoneyConfigFile::existingForm(const fs::path& iniPath) {
     return existsIgnoringCase(tablePathOf(iniPath)) ? ConfigForm::Table : ConfigForm::Ini;
 }
 
+// The configuration tables hold a few dozen records: a walk finds the key
+// without depending on how a two-key seek treats a missing second key.
+bool MoneyConfigFile::moveToKey(const std::string& section, const std::string& key) {
+    if (table_->First() != kStatusOk) return false;
+    do {
+        if (velorin::equalsIgnoreCase(table_->Value("Section1").toString(), section) &&
+            velorin::equalsIgnoreCase(table_->Value("Variable").toString(), key)) {
+            return true;
+        }
+    } while (table_->Next() == kStatusOk);
+    return false;
+}
+
 void MoneyConfigFile::writeTable(const std::string& section, const std::string& key,
                                  const Variant& value) {
-    table_->First();
-    if (table_->SeekTwo(section, key) != kStatusFound) {
+    if (!moveToKey(section, key)) {
         table_->Append();
         table_->SetFieldValue("Section1", section);
         table_->SetFieldValue("Variable", key);

@@ -39,6 +39,7 @@ public:
     void save();
 
 private:
+    bool moveToKey(const std::string& section, const std::string& key);
     void writeTable(const std::string& section, const std::string& key, const Variant& value);
 
     std::filesystem::path iniPath_;
