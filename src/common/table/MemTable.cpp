@@ -603,10 +603,16 @@ void MemTable::copyRecordsFrom(const MemTable& source) {
         }
         buffer_ = newRow();
         state_ = State::Insert;
-        for (std::size_t f = 0; f < layout_.size(); ++f) {
-            if (from[f] >= 0) {
-                setCell(buffer_, f, source.cell(source.rows_[r], static_cast<std::size_t>(from[f])));
+        try {
+            for (std::size_t f = 0; f < layout_.size(); ++f) {
+                if (from[f] >= 0) {
+                    setCell(buffer_, f,
+                            source.cell(source.rows_[r], static_cast<std::size_t>(from[f])));
+                }
             }
+        } catch (...) {
+            cancel();  // a value that does not convert: the records copied so far stay
+            throw;
         }
         post();
     }
