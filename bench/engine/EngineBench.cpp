@@ -94,24 +94,6 @@ void fillEngine(TBFTable& t, int k, const TableSchema& schema) {
     }
 }
 
-// Builds (once) the shared 100,000-record table that the seek and walk runs read.
-std::string sharedTable() {
-    static const std::string file = [] {
-        std::string path = (benchDir() / "SKSEZZAS.DAT").string();
-        const TableSchema schema = stockItemSchema();
-        CreateTableFile(path, schema);
-        auto t = CreateTBFTable();
-        t->Open(path);
-        t->SetIndex("Sklad+Cislo");
-        for (int k : insertionOrder()) {
-            fillEngine(*t, k, schema);
-            t->Post();
-        }
-        return path;
-    }();
-    return file;
-}
-
 int collate(void*, int la, const void* a, int lb, const void* b) {
     return compareNoCase(std::string_view(static_cast<const char*>(a), la),
                          std::string_view(static_cast<const char*>(b), lb));
@@ -146,64 +128,86 @@ void BM_AppendPost_Engine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
+// Inserts all records with plain SQL into a file laid out as the engine's, with
+// the engine's index on "Sklad+Cislo". Returns false when an insert failed.
+bool insertDirect(sqlite3* db, const TableSchema& schema) {
+    sqlite3_exec(db, "CREATE INDEX IF NOT EXISTS ix_0_1 ON records(c0, c1)", nullptr, nullptr, nullptr);
+    std::string sql = "INSERT INTO records VALUES(";
+    for (std::size_t i = 0; i < schema.size(); ++i) sql += i ? ", ?" : "?";
+    sql += ")";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    std::vector<std::string> zkratky;
+    for (int n = 0; n <= 9; ++n) zkratky.push_back("HL" + std::to_string(n));
+    static const char kNullGuid[16] = {};
+    bool ok = true;
+    for (int k : insertionOrder()) {
+        ItemValues v = itemValues(k);
+        for (std::size_t i = 0; i < schema.size(); ++i) {
+            int p = static_cast<int>(i) + 1;
+            switch (schema[i].type) {
+                case FieldType::Text:
+                case FieldType::Memo:
+                    sqlite3_bind_text(st, p, "", 0, SQLITE_STATIC);
+                    break;
+                case FieldType::Guid:
+                    sqlite3_bind_blob(st, p, kNullGuid, 16, SQLITE_STATIC);
+                    break;
+                case FieldType::Float:
+                case FieldType::Date:
+                    sqlite3_bind_double(st, p, 0);
+                    break;
+                default:
+                    sqlite3_bind_int(st, p, 0);
+            }
+        }
+        sqlite3_bind_int(st, 1, v.sklad);
+        sqlite3_bind_int(st, 2, v.cislo);
+        sqlite3_bind_text(st, 3, v.popis.data(), static_cast<int>(v.popis.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 13, v.zasoba);
+        sqlite3_bind_text(st, 6, "ks", 2, SQLITE_STATIC);
+        sqlite3_bind_text(st, 10, "Z", 1, SQLITE_STATIC);
+        for (int n = 0; n <= 9; ++n) {
+            sqlite3_bind_text(st, 19 + n, zkratky[n].data(), static_cast<int>(zkratky[n].size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_text(st, 49 + n, "CZK", 3, SQLITE_STATIC);
+            sqlite3_bind_double(st, 69 + n, 10.0 * n + v.zasoba);
+        }
+        ok = ok && sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    return ok;
+}
+
+// Each insert is its own transaction, as each Post is.
 void BM_AppendPost_Direct(benchmark::State& state) {
     const TableSchema schema = stockItemSchema();
     for (auto _ : state) {
         std::string path = (benchDir() / "APPEND-DIRECT.DAT").string();
-        // The same file layout and index as the engine's, written with plain SQL.
         CreateTableFile(path, schema);
         sqlite3* db = openDirect(path);
-        sqlite3_exec(db, "CREATE INDEX ix_0_1 ON records(c0, c1)", nullptr, nullptr, nullptr);
-        std::string sql = "INSERT INTO records VALUES(";
-        for (std::size_t i = 0; i < schema.size(); ++i) sql += i ? ", ?" : "?";
-        sql += ")";
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        const std::vector<std::string> zkratky = [] {
-            std::vector<std::string> z;
-            for (int n = 0; n <= 9; ++n) z.push_back("HL" + std::to_string(n));
-            return z;
-        }();
-        static const char kNullGuid[16] = {};
-        for (int k : insertionOrder()) {
-            ItemValues v = itemValues(k);
-            for (std::size_t i = 0; i < schema.size(); ++i) {
-                int p = static_cast<int>(i) + 1;
-                switch (schema[i].type) {
-                    case FieldType::Text:
-                    case FieldType::Memo:
-                        sqlite3_bind_text(st, p, "", 0, SQLITE_STATIC);
-                        break;
-                    case FieldType::Guid:
-                        sqlite3_bind_blob(st, p, kNullGuid, 16, SQLITE_STATIC);
-                        break;
-                    case FieldType::Float:
-                    case FieldType::Date:
-                        sqlite3_bind_double(st, p, 0);
-                        break;
-                    default:
-                        sqlite3_bind_int(st, p, 0);
-                }
-            }
-            sqlite3_bind_int(st, 1, v.sklad);
-            sqlite3_bind_int(st, 2, v.cislo);
-            sqlite3_bind_text(st, 3, v.popis.data(), static_cast<int>(v.popis.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_double(st, 13, v.zasoba);
-            sqlite3_bind_text(st, 6, "ks", 2, SQLITE_STATIC);
-            sqlite3_bind_text(st, 10, "Z", 1, SQLITE_STATIC);
-            for (int n = 0; n <= 9; ++n) {
-                sqlite3_bind_text(st, 19 + n, zkratky[n].data(), static_cast<int>(zkratky[n].size()),
-                                  SQLITE_STATIC);
-                sqlite3_bind_text(st, 49 + n, "CZK", 3, SQLITE_STATIC);
-                sqlite3_bind_double(st, 69 + n, 10.0 * n + v.zasoba);
-            }
-            if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError("insert failed");
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
+        if (!insertDirect(db, schema)) state.SkipWithError("insert failed");
         sqlite3_close(db);
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+// The shared 100,000-record table that the seek and walk runs read, built once
+// in one transaction (how it was written does not matter to the readers).
+std::string sharedTable() {
+    static const std::string file = [] {
+        std::string path = (benchDir() / "SKSEZZAS.DAT").string();
+        const TableSchema schema = stockItemSchema();
+        CreateTableFile(path, schema);
+        sqlite3* db = openDirect(path);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        insertDirect(db, schema);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return path;
+    }();
+    return file;
 }
 
 // ------------------------------------------------------------------ seek by key

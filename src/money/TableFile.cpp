@@ -94,7 +94,16 @@ bool readFields(sqlite3* db, TableSchema& schema) {
                                   *parsed, sqlite3_column_int(st, 3)});
     }
     sqlite3_finalize(st);
-    return ok && rc == SQLITE_DONE && schemaProblem(schema).empty();
+    if (!ok || rc != SQLITE_DONE || !schemaProblem(schema).empty()) return false;
+    // Every listed field has its column.
+    std::string columns;
+    for (std::size_t i = 0; i < schema.size(); ++i)
+        columns += (i ? ", " : "") + tablefile::columnName(static_cast<int>(i));
+    st = nullptr;
+    ok = sqlite3_prepare_v2(db, ("SELECT " + columns + " FROM records").c_str(), -1, &st,
+                            nullptr) == SQLITE_OK;
+    sqlite3_finalize(st);
+    return ok;
 }
 
 }  // namespace

@@ -88,6 +88,33 @@ TEST_F(EngineCases, OpenRefusesWhatIsNotATableAndCreatesNothing) {
     EXPECT_THROW(ReadTableSchema(dir.file("MISSING")), EngineError);
 }
 
+TEST_F(EngineCases, OpenRefusesDamagedTableFiles) {
+    // Each case spoils a good table file with one SQL change.
+    const std::vector<std::string> damages = {
+        "UPDATE velorin_table SET format = 2",
+        "DELETE FROM velorin_table",
+        "UPDATE velorin_fields SET type = 'Blob' WHERE position = 1",
+        "UPDATE velorin_fields SET name = 'SKLAD' WHERE position = 1",
+        "UPDATE velorin_fields SET position = 20 WHERE position = 3",
+        "DELETE FROM velorin_fields",
+        "INSERT INTO velorin_fields VALUES(8, 'Navíc', 'Text', 5)",
+        "DROP TABLE records",
+        "DROP TABLE velorin_fields",
+    };
+    table->Close();
+    for (const std::string& damage : damages) {
+        CreateTableFile(dir.file("SKSEZZAS"), stockSchema());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.file("SKSEZZAS.DAT").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << damage;
+        sqlite3_close(db);
+        auto damaged = CreateTBFTable();
+        EXPECT_NE(damaged->Open(dir.file("SKSEZZAS")), kStatusOk) << damage;
+        EXPECT_FALSE(damaged->IsOpen()) << damage;
+        EXPECT_THROW(ReadTableSchema(dir.file("SKSEZZAS")), EngineError) << damage;
+    }
+}
+
 TEST_F(EngineCases, OpenTakesThePathWithOrWithoutExtensionInAnyCase) {
     add({1, 1, "a"});
     table->Close();
