@@ -112,6 +112,7 @@ sqlite3* openDirect(const std::string& path) {
 
 // ------------------------------------------------------------------ append + post
 
+// Argument 1: all Posts in one batch (as a tool writing sample data does).
 void BM_AppendPost_Engine(benchmark::State& state) {
     const TableSchema schema = stockItemSchema();
     for (auto _ : state) {
@@ -120,10 +121,12 @@ void BM_AppendPost_Engine(benchmark::State& state) {
         auto t = CreateTBFTable();
         t->Open(path);
         t->SetIndex("Sklad+Cislo");
+        if (state.range(0)) t->BeginBatch();
         for (int k : insertionOrder()) {
             fillEngine(*t, k, schema);
             if (t->Post() != kStatusOk) state.SkipWithError("Post failed");
         }
+        if (state.range(0)) t->CommitBatch();
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
@@ -180,14 +183,16 @@ bool insertDirect(sqlite3* db, const TableSchema& schema) {
     return ok;
 }
 
-// Each insert is its own transaction, as each Post is.
+// Each insert is its own transaction, as each Post is (argument 1: one transaction).
 void BM_AppendPost_Direct(benchmark::State& state) {
     const TableSchema schema = stockItemSchema();
     for (auto _ : state) {
         std::string path = (benchDir() / "APPEND-DIRECT.DAT").string();
         CreateTableFile(path, schema);
         sqlite3* db = openDirect(path);
+        if (state.range(0)) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         if (!insertDirect(db, schema)) state.SkipWithError("insert failed");
+        if (state.range(0)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
@@ -297,8 +302,8 @@ void BM_Walk_Direct(benchmark::State& state) {
     state.SetItemsProcessed(records);
 }
 
-BENCHMARK(BM_AppendPost_Engine)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AppendPost_Direct)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendPost_Engine)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendPost_Direct)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Seek_Engine)->Iterations(kRecords);
 BENCHMARK(BM_Seek_Direct)->Iterations(kRecords);
 BENCHMARK(BM_Walk_Engine)->Unit(benchmark::kMillisecond);

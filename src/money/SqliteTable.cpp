@@ -104,6 +104,11 @@ int SqliteTable::Open(const std::string& path) {
 }
 
 void SqliteTable::Close() {
+    if (db_ && inBatch_) {
+        dropLive();
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    inBatch_ = false;
     live_ = nullptr;
     for (sqlite3_stmt** st : {&insert_, &update_, &remove_, &count_, &byRowid_}) {
         sqlite3_finalize(*st);
@@ -649,6 +654,28 @@ std::string SqliteTable::GetGuidText(const std::string& field) {
 Variant SqliteTable::GuidKey(const std::string& guidText) {
     auto guid = Guid::parse(trimBlanks(guidText));
     return Variant(guid ? guid->toString() : guidText);
+}
+
+// ---------------------------------------------------------------- batches
+
+void SqliteTable::BeginBatch() {
+    requireOpen();
+    if (inBatch_) return;
+    materialize();
+    // IMMEDIATE takes the write lock now, so that reads inside the batch never
+    // have to be upgraded to writes against another process's newer commit.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(std::string("Cannot start a batch: ") + sqlite3_errmsg(db_));
+    inBatch_ = true;
+}
+
+void SqliteTable::CommitBatch() {
+    requireOpen();
+    if (!inBatch_) return;
+    materialize();
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(std::string("Cannot commit a batch: ") + sqlite3_errmsg(db_));
+    inBatch_ = false;
 }
 
 }  // namespace money

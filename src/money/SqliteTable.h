@@ -56,6 +56,9 @@ public:
 
     Variant Value(const std::string& field) override;
 
+    void BeginBatch() override;
+    void CommitBatch() override;
+
 private:
     // One stored value in the form SQLite holds it: texts and GUID bytes in s,
     // integers and booleans in i, floats and dates in d.
@@ -123,6 +126,7 @@ private:
     std::vector<Cell> buf_;         // the current row when live_ is null
     bool dirty_ = false;            // buf_ holds changes not yet posted
     std::vector<Cell> seekCells_;   // keys bound to the running seek statement
+    bool inBatch_ = false;
 };
 
 }  // namespace money

@@ -94,6 +94,13 @@ public:
 
     // Field of the current record; an unknown field name throws.
     virtual Variant Value(const std::string& field) = 0;
+
+    // Not part of the accounting system's interface: tools that write many
+    // records at once (sample data) group their Posts into one transaction.
+    // Until CommitBatch, other processes do not see them and a crash loses them;
+    // Close commits an open batch. Throws EngineError when the database refuses.
+    virtual void BeginBatch() {}
+    virtual void CommitBatch() {}
 };
 
 // The engine on this machine: SQLite table files "<NAME>.DAT".

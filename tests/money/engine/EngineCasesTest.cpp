@@ -383,6 +383,22 @@ TEST_F(EngineCases, NaturalOrderWithoutAnIndex) {
     EXPECT_EQ(table->Value("Popis").toString(), "r1");
 }
 
+TEST_F(EngineCases, BatchesAreSeenByOthersWhenCommitted) {
+    auto other = CreateTBFTable();
+    ASSERT_EQ(other->Open(dir.file("SKSEZZAS")), kStatusOk);
+    table->BeginBatch();
+    for (int i = 0; i < 50; ++i) add({1, i, "b"});
+    ASSERT_EQ(table->SetIndex("Číslo"), kStatusOk);
+    ASSERT_EQ(table->Seek(7), kStatusFound);  // reads inside the batch see its records
+    EXPECT_EQ(other->RecordCount(), 0);
+    table->CommitBatch();
+    EXPECT_EQ(other->RecordCount(), 50);
+    table->BeginBatch();
+    add({2, 99, "c"});
+    table->Close();  // commits the open batch
+    EXPECT_EQ(other->RecordCount(), 51);
+}
+
 TEST_F(EngineCases, CreateTableFileReplacesAndRejectsBadFieldLists) {
     add({1, 1, "old"});
     CreateTableFile(dir.file("SKSEZZAS"), stockSchema());
