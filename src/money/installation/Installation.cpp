@@ -228,7 +228,8 @@ fs::path createAgenda(const AgendaOptions& options) {
     createTables(agendaDir, TableFolder::Agenda, options.forms);
     for (int year : years) createYear(agendaDir, year, options.config, options.forms);
 
-    setLastDirs(options.programDir, "AGENDA." + options.code, "ROK." + std::to_string(years.front()),
+    setLastDirs(options.programDir, "AGENDA." + options.code,
+                "ROK." + std::to_string(*std::max_element(years.begin(), years.end())),
                 options.setLastDirs);
     return agendaDir;
 }

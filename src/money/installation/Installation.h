@@ -76,7 +76,7 @@ struct AgendaOptions {
 // Creates (or completes) the agenda: folder, "Agenda.ini"/"Agenda.DAT", the
 // agenda tables, and each year with "Rok.ini"/"Rok.DAT" and the year tables.
 // Existing tables are kept. "LastDirs" of "MonS3.ini" names the agenda and its
-// first year when it named none before (or when asked). Returns the agenda
+// latest year when it named none before (or when asked). Returns the agenda
 // folder.
 std::filesystem::path createAgenda(const AgendaOptions& options);
 

@@ -161,7 +161,7 @@ TEST_P(AgendaFormTest, CreatesConfigurationYearsAndEveryTable) {
     // The first agenda becomes the last one used.
     velorin::IniFile ini(program() / "MonS3.ini");
     EXPECT_EQ(ini.ReadString("LastDirs", "LastFirm", ""), "AGENDA.CEN");
-    EXPECT_EQ(ini.ReadString("LastDirs", "LastYear", ""), "ROK.2024");
+    EXPECT_EQ(ini.ReadString("LastDirs", "LastYear", ""), "ROK.2025");
 }
 
 TEST_P(AgendaFormTest, ShopIsMarkedAsTheShopLauncherMarksIt) {
