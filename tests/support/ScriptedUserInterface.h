@@ -13,7 +13,7 @@
 namespace velorin::test {
 
 class ScriptedUserInterface : public UserInterface {
-public:
+  public:
     struct Message {
         std::string text;
         MessageBoxType type;
@@ -68,7 +68,7 @@ public:
     void setProgress(const std::string& status, int position, int maximum) override;
     void processEvents() override;
 
-private:
+  private:
     std::deque<bool> answers_;
     bool defaultAnswer_ = false;
 };

@@ -73,12 +73,9 @@ FtpTestServer::FtpTestServer(FtpTestServerOptions options) : options_(std::move(
         error_ = "no temporary folder";
         return;
     }
-    QStringList args{supportScript("ftp_server.py"),
-                     "--root",
-                     QString::fromStdString(root_.string()),
-                     "--user",
-                     QString::fromStdString(options_.user),
-                     "--password",
+    QStringList args{supportScript("ftp_server.py"),           "--root",
+                     QString::fromStdString(root_.string()),   "--user",
+                     QString::fromStdString(options_.user),    "--password",
                      QString::fromStdString(options_.password)};
     for (const auto& dir : options_.deniedDirs) {
         args << "--deny-dir" << QString::fromStdString(dir);
@@ -135,8 +132,14 @@ struct SocksTestProxy::Process {
 };
 
 SocksTestProxy::SocksTestProxy(std::string user, std::string password) {
-    QStringList args{supportScript("run_while_stdin_open.py"), "--free-port", "--", "microsocks",
-                     "-i", "127.0.0.1", "-p", "{port}"};
+    QStringList args{supportScript("run_while_stdin_open.py"),
+                     "--free-port",
+                     "--",
+                     "microsocks",
+                     "-i",
+                     "127.0.0.1",
+                     "-p",
+                     "{port}"};
     if (!user.empty()) {
         args << "-u" << QString::fromStdString(user) << "-P" << QString::fromStdString(password);
     }

@@ -19,7 +19,7 @@ struct FtpTestServerOptions {
 };
 
 class FtpTestServer {
-public:
+  public:
     explicit FtpTestServer(FtpTestServerOptions options = {});
     ~FtpTestServer();
     FtpTestServer(const FtpTestServer&) = delete;
@@ -37,7 +37,7 @@ public:
     void putFile(const std::string& relative, const std::string& content) const;
     void putFile(const std::string& relative, std::size_t size) const;
 
-private:
+  private:
     struct Process;
     FtpTestServerOptions options_;
     std::unique_ptr<Process> process_;
@@ -47,7 +47,7 @@ private:
 };
 
 class SocksTestProxy {
-public:
+  public:
     // Without a user name the proxy takes any client.
     explicit SocksTestProxy(std::string user = {}, std::string password = {});
     ~SocksTestProxy();
@@ -58,7 +58,7 @@ public:
     const std::string& error() const { return error_; }
     int port() const { return port_; }
 
-private:
+  private:
     struct Process;
     std::unique_ptr<Process> process_;
     std::string error_;
@@ -67,12 +67,12 @@ private:
 
 // A fresh temporary folder, removed with the object.
 class TemporaryFolder {
-public:
+  public:
     TemporaryFolder();
     ~TemporaryFolder();
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

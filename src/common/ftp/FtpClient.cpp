@@ -41,7 +41,8 @@ bool safeName(const std::string& name) {
 }
 
 bool safeHost(const std::string& host) {
-    return !host.empty() && host.find_first_of(std::string(" \t\r\n\0/?#@\\", 11)) == std::string::npos;
+    return !host.empty() &&
+           host.find_first_of(std::string(" \t\r\n\0/?#@\\", 11)) == std::string::npos;
 }
 
 std::string percentEncoded(const std::string& text) {
@@ -168,8 +169,12 @@ size_t onListData(char* data, size_t size, size_t count, void* user) {
 
 // Default sinks: with no transfer of its own libcurl still passes the size
 // information of a file as data.
-size_t discardData(char*, size_t size, size_t count, void*) { return size * count; }
-size_t noData(char*, size_t, size_t, void*) { return 0; }
+size_t discardData(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+size_t noData(char*, size_t, size_t, void*) {
+    return 0;
+}
 
 size_t onFileData(char* data, size_t size, size_t count, void* user) {
     auto* h = static_cast<FtpClient::Handle*>(user);
@@ -205,7 +210,9 @@ int onProgress(void* user, curl_off_t downloadTotal, curl_off_t downloadNow, cur
 
 FtpClient::FtpClient() = default;
 
-FtpClient::~FtpClient() { disconnect(); }
+FtpClient::~FtpClient() {
+    disconnect();
+}
 
 bool FtpClient::fail(const std::string& text) {
     errorText_ = text;
@@ -279,7 +286,6 @@ bool FtpClient::connect(const FtpConnection& connection) {
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kBufferSize);
-    curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kBufferSize);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeouts_.connectSeconds);
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeouts_.responseSeconds);
     curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, timeouts_.responseSeconds * 1000L);

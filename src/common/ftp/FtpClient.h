@@ -41,7 +41,7 @@ struct FtpTimeouts {
 };
 
 class FtpClient {
-public:
+  public:
     // Called while a transfer runs with the bytes done and the total (0 when
     // unknown). Returning false aborts the transfer.
     using Progress = std::function<bool(std::int64_t done, std::int64_t total)>;
@@ -85,8 +85,7 @@ public:
 
     struct Handle;  // libcurl state, private to the implementation
 
-private:
-
+  private:
     bool perform(const std::string& url);
     bool fail(const std::string& text);
     std::string fileUrl(const std::string& name) const;

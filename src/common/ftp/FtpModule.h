@@ -21,7 +21,7 @@ class Reporter;
 // What the window shows while the module works. Every method has a do-nothing
 // default, so headless callers need no view at all.
 class FtpModuleView {
-public:
+  public:
     virtual ~FtpModuleView() = default;
     // The information page with its text; the progress bar and "Zrušit" are
     // shown as asked.
@@ -41,7 +41,7 @@ enum class FtpMode {
 };
 
 class FtpModule {
-public:
+  public:
     // How the module's start step ended: the window closes with OK or
     // Cancel, or stays open on the settings or the list page.
     enum class Step { Ok, Cancel, SettingsPage, ListPage };
@@ -98,7 +98,7 @@ public:
     std::int64_t expectedSize() const { return expectedSize_; }
     FtpClient& client() { return client_; }
 
-private:
+  private:
     bool findListed(const std::string& name, std::string& listed) const;
     FtpClient::Progress transferProgress();
     void reportError(const std::string& message);

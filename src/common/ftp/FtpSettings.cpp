@@ -23,8 +23,7 @@ std::string readPassword(IniFile& ini, CredentialStore* store, const char* key,
 StoredPassword storedForm(IniFile& ini, CredentialStore* store, const char* key,
                           const std::string& password) {
     const std::string previous = ini.ReadString(kFtpSection, key, "");
-    const std::string label =
-        std::string("Velorin ") + key + " (" + ini.FileName().string() + ")";
+    const std::string label = std::string("Velorin ") + key + " (" + ini.FileName().string() + ")";
     return storePassword(store, previous, label, password);
 }
 

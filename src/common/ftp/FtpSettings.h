@@ -17,18 +17,18 @@ class IniFile;
 inline constexpr const char* kFtpSection = "FTPSERVER";
 
 struct FtpSettings {
-    std::string server;                 // "FTPServer"
-    std::string user;                   // "FTPJmenoUzivatele"
-    std::string password;               // "FTPHeslo"
-    bool passive = true;                // "FTPPasivniRezim"
-    int port = 21;                      // "FTPPort"
-    bool useDirectory = false;          // "FTPAdresar"
-    std::string directory;              // "FTPAdresarText"
-    bool proxyAuthentication = false;   // "ProxyAuthentication"
-    std::string proxyHost;              // "ProxyHost"
-    std::string proxyPassword;          // "ProxyPassword"
-    int proxyPort = 0;                  // "ProxyPort"
-    std::string proxyUserId;            // "ProxyUserID"
+    std::string server;                              // "FTPServer"
+    std::string user;                                // "FTPJmenoUzivatele"
+    std::string password;                            // "FTPHeslo"
+    bool passive = true;                             // "FTPPasivniRezim"
+    int port = 21;                                   // "FTPPort"
+    bool useDirectory = false;                       // "FTPAdresar"
+    std::string directory;                           // "FTPAdresarText"
+    bool proxyAuthentication = false;                // "ProxyAuthentication"
+    std::string proxyHost;                           // "ProxyHost"
+    std::string proxyPassword;                       // "ProxyPassword"
+    int proxyPort = 0;                               // "ProxyPort"
+    std::string proxyUserId;                         // "ProxyUserID"
     SocksVersion proxyVersion = SocksVersion::None;  // "ProxyVersion"
 
     // What the client needs to connect.

@@ -8,7 +8,7 @@
 namespace velorin {
 
 class CredentialStore {
-public:
+  public:
     enum class Lookup { Found, NotFound, Unavailable };
 
     virtual ~CredentialStore() = default;

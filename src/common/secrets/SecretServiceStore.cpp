@@ -15,7 +15,7 @@ namespace velorin {
 namespace {
 
 class UnreachableStore : public CredentialStore {
-public:
+  public:
     bool store(const std::string&, const std::string&, const std::string&) override {
         return false;
     }
@@ -32,8 +32,14 @@ const SecretSchema* passwordSchema() {
                                             {"id", SECRET_SCHEMA_ATTRIBUTE_STRING},
                                             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
                                         },
-                                        0, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr, nullptr};
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -61,7 +67,7 @@ struct Pending {
 };
 
 class SecretServiceStore : public CredentialStore {
-public:
+  public:
     explicit SecretServiceStore(int timeoutMs) : timeoutMs_(timeoutMs) {}
 
     bool store(const std::string& id, const std::string& label,
@@ -145,7 +151,7 @@ public:
         return pending.ok;
     }
 
-private:
+  private:
     // Starts the call on a private context and iterates it until the call
     // finishes or the deadline cancels it (the cancelled call still completes).
     template <typename Start>

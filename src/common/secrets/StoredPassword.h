@@ -16,7 +16,7 @@ inline constexpr const char* kSecretReferencePrefix = "secret:";
 bool isSecretReference(const std::string& storedValue);
 
 struct StoredPassword {
-    std::string value;            // what goes into the settings file
+    std::string value;               // what goes into the settings file
     bool inCredentialStore = false;  // false: the scrambled fallback was used
 };
 

@@ -9,7 +9,7 @@
 namespace velorin::test {
 
 class FakeCredentialStore : public CredentialStore {
-public:
+  public:
     bool reachable = true;
     std::map<std::string, std::string> entries;
 

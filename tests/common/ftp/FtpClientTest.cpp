@@ -38,7 +38,7 @@ FtpTimeouts shortTimeouts() {
 }
 
 class FtpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server.running()) << server.error();
         client.setTimeouts(shortTimeouts());

@@ -28,7 +28,7 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 class FtpModuleTest : public ::testing::Test {
-protected:
+  protected:
     explicit FtpModuleTest(FtpTestServerOptions options = {}) : server(std::move(options)) {}
 
     void SetUp() override {
@@ -187,7 +187,7 @@ TEST_F(FtpModuleTest, AnEmptyDirectoryGivesAnEmptyListAndNoReport) {
 }
 
 class FtpModuleNoFilesTest : public FtpModuleTest {
-protected:
+  protected:
     FtpModuleNoFilesTest() : FtpModuleTest(noFiles()) {}
     static FtpTestServerOptions noFiles() {
         FtpTestServerOptions o;
@@ -240,7 +240,7 @@ TEST_F(FtpModuleTest, AWrongPasswordQuotesTheServerAndNeverThePassword) {
 }
 
 class FtpModuleRefusedDirTest : public FtpModuleTest {
-protected:
+  protected:
     FtpModuleRefusedDirTest() : FtpModuleTest(refused()) {}
     static FtpTestServerOptions refused() {
         FtpTestServerOptions o;
@@ -363,12 +363,12 @@ TEST(FtpSettingsFile, ReadsFilesOfEarlierVersions) {
     EXPECT_EQ(s.proxyUserId, "uzivatel");
     EXPECT_EQ(s.proxyVersion, SocksVersion::Socks4A);
 
-    for (const auto& [token, version] : std::vector<std::pair<std::string, SocksVersion>>{
-             {"NOSOCKS", SocksVersion::None},
-             {"Socks4", SocksVersion::Socks4},
-             {"SOCKS5", SocksVersion::Socks5},
-             {"SOCKS 5", SocksVersion::None},
-             {"", SocksVersion::None}}) {
+    for (const auto& [token, version] :
+         std::vector<std::pair<std::string, SocksVersion>>{{"NOSOCKS", SocksVersion::None},
+                                                           {"Socks4", SocksVersion::Socks4},
+                                                           {"SOCKS5", SocksVersion::Socks5},
+                                                           {"SOCKS 5", SocksVersion::None},
+                                                           {"", SocksVersion::None}}) {
         EXPECT_EQ(socksFromToken(token), version) << token;
     }
 }

@@ -44,7 +44,7 @@ TfrmFtpModul* openFtpWindow() {
 }
 
 class FtpWindowTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (QApplication::instance() == nullptr) {
             static int argc = 1;
@@ -112,8 +112,12 @@ protected:
     FtpSettings settings;
 };
 
-QWidget* settingsPage(TfrmFtpModul& frm) { return frm.tsNastaveni; }
-QWidget* listPage(TfrmFtpModul& frm) { return frm.tsSeznam; }
+QWidget* settingsPage(TfrmFtpModul& frm) {
+    return frm.tsNastaveni;
+}
+QWidget* listPage(TfrmFtpModul& frm) {
+    return frm.tsSeznam;
+}
 
 TEST_F(FtpWindowTest, SettingsAreShownTestedAndSavedThroughTheWindow) {
     std::string remote = "unchanged";

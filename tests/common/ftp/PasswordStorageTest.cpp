@@ -6,10 +6,10 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "FakeCredentialStore.h"
 #include "common/secrets/CredentialStore.h"
 #include "common/secrets/PasswordScrambler.h"
 #include "common/secrets/StoredPassword.h"
-#include "FakeCredentialStore.h"
 
 namespace velorin {
 namespace {

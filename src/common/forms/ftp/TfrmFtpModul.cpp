@@ -27,8 +27,12 @@ namespace velorin {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-std::string ss(const QString& text) { return text.toStdString(); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+std::string ss(const QString& text) {
+    return text.toStdString();
+}
 
 QPushButton* makeButton(const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -87,14 +91,13 @@ TfrmFtpModul::TfrmFtpModul(Reporter& reporter, CredentialStore* store, QWidget* 
     edtJmenoUzivatele = new QLineEdit(panNastaveni);
     edtHeslo = new QLineEdit(panNastaveni);
     edtHeslo->setEchoMode(QLineEdit::Password);
-    chckPasivniRezim =
-        new QCheckBox(QStringLiteral("použít pasivní režim přenosu"), panNastaveni);
+    chckPasivniRezim = new QCheckBox(QStringLiteral("použít pasivní režim přenosu"), panNastaveni);
     edtPort = makePortEdit(panNastaveni);
     chckAdresar = new QCheckBox(QStringLiteral("Adresář *"), panNastaveni);
     edtAdresar = new QLineEdit(panNastaveni);
-    lblPoznamka = new QLabel(
-        QStringLiteral("* pokud není přepínač aktivní, použije se kořenový adresář /"),
-        panNastaveni);
+    lblPoznamka =
+        new QLabel(QStringLiteral("* pokud není přepínač aktivní, použije se kořenový adresář /"),
+                   panNastaveni);
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("FTP adresa"), panNastaveni), row, 0);
     grid->addWidget(edtFTPServer, row++, 1);
@@ -304,9 +307,13 @@ void TfrmFtpModul::fillList() {
     btnSmazat->setEnabled(!names.empty());
 }
 
-void TfrmFtpModul::fitToContent() { adjustSize(); }
+void TfrmFtpModul::fitToContent() {
+    adjustSize();
+}
 
-void TfrmFtpModul::btnZrusitClick() { reporter_.setAbortFlag(true); }
+void TfrmFtpModul::btnZrusitClick() {
+    reporter_.setAbortFlag(true);
+}
 
 void TfrmFtpModul::btnTestClick() {
     btnTest->setEnabled(false);
@@ -341,7 +348,9 @@ void TfrmFtpModul::btnProxyClick() {
     centerOnScreen(this);
 }
 
-void TfrmFtpModul::chckAdresarClick() { edtAdresar->setEnabled(chckAdresar->isChecked()); }
+void TfrmFtpModul::chckAdresarClick() {
+    edtAdresar->setEnabled(chckAdresar->isChecked());
+}
 
 void TfrmFtpModul::btnSeznamOKClick() {
     const int row = grList->currentRow();

@@ -30,7 +30,7 @@ class Reporter;
 class TfrmFtpModul : public QDialog, private FtpModuleView {
     Q_OBJECT
 
-public:
+  public:
     // `store` may be null (passwords stay scrambled in the settings file).
     TfrmFtpModul(Reporter& reporter, CredentialStore* store, QWidget* parent = nullptr);
     ~TfrmFtpModul() override;
@@ -75,10 +75,10 @@ public:
 
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void Timer1Timer();
     void btnZrusitClick();
     void btnTestClick();
