@@ -17,8 +17,8 @@ constexpr int kRecords = 100000;
 
 MemTable makeStockItems() {
     MemTable t = transfer::centralToShop::expZas().create();
-    const char* const words[] = {"Šroub", "Matice", "Podložka", "Hřebík", "Vrut", "Kolík",
-                                 "Pružina", "Čep", "Závlačka", "Nýt"};
+    const char* const words[] = {"Šroub", "Matice",  "Podložka", "Hřebík",   "Vrut",
+                                 "Kolík", "Pružina", "Čep",      "Závlačka", "Nýt"};
     const char* const units[] = {"ks", "kg", "m", "bal"};
     for (int i = 0; i < kRecords; ++i) {
         t.append();
@@ -91,8 +91,8 @@ void BM_SaveStockItems(benchmark::State& state) {
     for (auto _ : state) {
         table.saveToFile(file);
     }
-    state.counters["records_per_s"] =
-        benchmark::Counter(static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["records_per_s"] = benchmark::Counter(
+        static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
     setSizes(state, file);
 }
 
@@ -104,8 +104,8 @@ void BM_LoadStockItems(benchmark::State& state) {
         table.loadFromFile(file);
         benchmark::DoNotOptimize(table.recordCount());
     }
-    state.counters["records_per_s"] =
-        benchmark::Counter(static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["records_per_s"] = benchmark::Counter(
+        static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
     setSizes(state, file);
 }
 
@@ -115,8 +115,8 @@ void BM_EncodeStockItems(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(table.saveToBuffer());
     }
-    state.counters["records_per_s"] =
-        benchmark::Counter(static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["records_per_s"] = benchmark::Counter(
+        static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_DecodeStockItems(benchmark::State& state) {
@@ -126,8 +126,8 @@ void BM_DecodeStockItems(benchmark::State& state) {
         table.loadFromBuffer(bytes);
         benchmark::DoNotOptimize(table.recordCount());
     }
-    state.counters["records_per_s"] =
-        benchmark::Counter(static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["records_per_s"] = benchmark::Counter(
+        static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace

@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         velorin::writeTableText(table, text);
         const std::string again = table.saveToBuffer();
         velorin::MemTable reloaded = velorin::MemTable::fromBuffer(again);
-        if (reloaded.recordCount() != table.recordCount() ||
-            reloaded.layout() != table.layout()) {
+        if (reloaded.recordCount() != table.recordCount() || reloaded.layout() != table.layout()) {
             std::abort();  // what we write must read back
         }
     } catch (const velorin::TableFileError&) {

@@ -27,7 +27,9 @@ std::string errorText(int code) {
     return text;
 }
 
-std::string errorText(zip_error_t* error) { return zip_error_strerror(error); }
+std::string errorText(zip_error_t* error) {
+    return zip_error_strerror(error);
+}
 
 constexpr std::size_t kChunk = 64 * 1024;
 
@@ -88,8 +90,8 @@ TransferArchive TransferArchive::fromMemory(std::string bytes) {
     archive.handle_->memory = std::move(bytes);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(
-        archive.handle_->memory.data(), archive.handle_->memory.size(), 0, &error);
+    zip_source_t* source = zip_source_buffer_create(archive.handle_->memory.data(),
+                                                    archive.handle_->memory.size(), 0, &error);
     if (source == nullptr) {
         const std::string reason = errorText(&error);
         zip_error_fini(&error);
@@ -169,8 +171,7 @@ std::string TransferArchive::read(std::string_view name, std::uint64_t maxBytes)
         std::string content;
         streamMember(handle_->zip, i, what, [&](std::string_view chunk) {
             if (content.size() + chunk.size() > maxBytes) {
-                throw ArchiveError(what + " is larger than " + std::to_string(maxBytes) +
-                                   " bytes");
+                throw ArchiveError(what + " is larger than " + std::to_string(maxBytes) + " bytes");
             }
             content.append(chunk);
         });

@@ -16,7 +16,7 @@ namespace velorin {
 // An archive that cannot be written, opened or read: not a ZIP file, damaged,
 // an unsafe member name, a member that cannot be extracted. what() says which.
 class ArchiveError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -27,7 +27,7 @@ struct ArchiveMember {
 };
 
 class TransferArchive {
-public:
+  public:
     // Opens and lists an archive; throws ArchiveError for a missing, non-ZIP
     // or damaged file.
     explicit TransferArchive(const std::filesystem::path& path);
@@ -60,7 +60,7 @@ public:
     // streams), not "." or "..", no control characters.
     static bool isSafeMemberName(std::string_view name);
 
-private:
+  private:
     TransferArchive() = default;
     void openSource(void* source);
 

@@ -49,20 +49,31 @@ std::int32_t roundToInt32(double number) {
 
 const char* fieldTypeName(FieldType type) {
     switch (type) {
-        case FieldType::String: return "string";
-        case FieldType::Integer: return "integer";
-        case FieldType::Boolean: return "boolean";
-        case FieldType::Currency: return "currency";
-        case FieldType::Float: return "float";
-        case FieldType::Date: return "date";
-        case FieldType::DateTime: return "date-time";
-        case FieldType::Memo: return "memo";
-        case FieldType::AutoInc: return "autoinc";
+        case FieldType::String:
+            return "string";
+        case FieldType::Integer:
+            return "integer";
+        case FieldType::Boolean:
+            return "boolean";
+        case FieldType::Currency:
+            return "currency";
+        case FieldType::Float:
+            return "float";
+        case FieldType::Date:
+            return "date";
+        case FieldType::DateTime:
+            return "date-time";
+        case FieldType::Memo:
+            return "memo";
+        case FieldType::AutoInc:
+            return "autoinc";
     }
     return "unknown";
 }
 
-bool isTextType(FieldType type) { return type == FieldType::String || type == FieldType::Memo; }
+bool isTextType(FieldType type) {
+    return type == FieldType::String || type == FieldType::Memo;
+}
 
 bool isNumberType(FieldType type) {
     return type == FieldType::Currency || type == FieldType::Float || type == FieldType::Date ||
@@ -79,21 +90,30 @@ std::string describeField(const FieldDef& field) {
 
 std::string FieldValue::asString() const {
     switch (kind()) {
-        case Kind::Null: return {};
-        case Kind::Text: return std::get<std::string>(value_);
-        case Kind::Integer: return std::to_string(std::get<std::int32_t>(value_));
-        case Kind::Boolean: return std::get<bool>(value_) ? "True" : "False";
-        case Kind::Number: return numberText(std::get<double>(value_));
+        case Kind::Null:
+            return {};
+        case Kind::Text:
+            return std::get<std::string>(value_);
+        case Kind::Integer:
+            return std::to_string(std::get<std::int32_t>(value_));
+        case Kind::Boolean:
+            return std::get<bool>(value_) ? "True" : "False";
+        case Kind::Number:
+            return numberText(std::get<double>(value_));
     }
     return {};
 }
 
 std::int32_t FieldValue::asInteger() const {
     switch (kind()) {
-        case Kind::Null: return 0;
-        case Kind::Integer: return std::get<std::int32_t>(value_);
-        case Kind::Boolean: return std::get<bool>(value_) ? 1 : 0;
-        case Kind::Number: return roundToInt32(std::get<double>(value_));
+        case Kind::Null:
+            return 0;
+        case Kind::Integer:
+            return std::get<std::int32_t>(value_);
+        case Kind::Boolean:
+            return std::get<bool>(value_) ? 1 : 0;
+        case Kind::Number:
+            return roundToInt32(std::get<double>(value_));
         case Kind::Text: {
             const auto text = trimBlanks(std::get<std::string>(value_));
             std::int32_t number = 0;
@@ -102,7 +122,8 @@ std::int32_t FieldValue::asInteger() const {
                 ++begin;
             }
             auto result = std::from_chars(begin, text.data() + text.size(), number);
-            if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+            if (text.empty() || result.ec != std::errc() ||
+                result.ptr != text.data() + text.size()) {
                 throw TableError("'" + std::get<std::string>(value_) +
                                  "' is not a valid integer value");
             }
@@ -114,10 +135,14 @@ std::int32_t FieldValue::asInteger() const {
 
 bool FieldValue::asBoolean() const {
     switch (kind()) {
-        case Kind::Null: return false;
-        case Kind::Boolean: return std::get<bool>(value_);
-        case Kind::Integer: return std::get<std::int32_t>(value_) != 0;
-        case Kind::Number: return std::get<double>(value_) != 0;
+        case Kind::Null:
+            return false;
+        case Kind::Boolean:
+            return std::get<bool>(value_);
+        case Kind::Integer:
+            return std::get<std::int32_t>(value_) != 0;
+        case Kind::Number:
+            return std::get<double>(value_) != 0;
         case Kind::Text: {
             const auto text = trimBlanks(std::get<std::string>(value_));
             if (equalsAsciiNoCase(text, "true") || text == "1" || equalsAsciiNoCase(text, "t")) {
@@ -135,10 +160,14 @@ bool FieldValue::asBoolean() const {
 
 double FieldValue::asFloat() const {
     switch (kind()) {
-        case Kind::Null: return 0;
-        case Kind::Boolean: return std::get<bool>(value_) ? 1 : 0;
-        case Kind::Integer: return std::get<std::int32_t>(value_);
-        case Kind::Number: return std::get<double>(value_);
+        case Kind::Null:
+            return 0;
+        case Kind::Boolean:
+            return std::get<bool>(value_) ? 1 : 0;
+        case Kind::Integer:
+            return std::get<std::int32_t>(value_);
+        case Kind::Number:
+            return std::get<double>(value_);
         case Kind::Text: {
             std::string text(trimBlanks(std::get<std::string>(value_)));
             for (char& c : text) {
@@ -152,7 +181,8 @@ double FieldValue::asFloat() const {
                 ++begin;
             }
             auto result = std::from_chars(begin, text.data() + text.size(), number);
-            if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+            if (text.empty() || result.ec != std::errc() ||
+                result.ptr != text.data() + text.size()) {
                 throw TableError("'" + std::get<std::string>(value_) +
                                  "' is not a valid floating point value");
             }

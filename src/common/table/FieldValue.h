@@ -13,14 +13,14 @@ namespace velorin {
 // Raised for a misuse of a table (unknown field, no record being edited, a
 // value that does not convert) and, as TableFileError, for a bad table file.
 class TableError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The numbers are the type codes of the table file format; never renumber.
 enum class FieldType : std::uint8_t {
-    String = 1,    // at most `size` characters; assignment cuts longer text
-    Integer = 2,   // signed 32-bit
+    String = 1,   // at most `size` characters; assignment cuts longer text
+    Integer = 2,  // signed 32-bit
     Boolean = 3,
     Currency = 4,  // double, shown with four decimals
     Float = 5,     // double
@@ -52,23 +52,35 @@ std::string describeField(const FieldDef& field);
 inline FieldDef stringField(std::string name, int size = 20) {
     return {std::move(name), FieldType::String, size};
 }
-inline FieldDef integerField(std::string name) { return {std::move(name), FieldType::Integer, 0}; }
-inline FieldDef booleanField(std::string name) { return {std::move(name), FieldType::Boolean, 0}; }
+inline FieldDef integerField(std::string name) {
+    return {std::move(name), FieldType::Integer, 0};
+}
+inline FieldDef booleanField(std::string name) {
+    return {std::move(name), FieldType::Boolean, 0};
+}
 inline FieldDef currencyField(std::string name) {
     return {std::move(name), FieldType::Currency, 0};
 }
-inline FieldDef floatField(std::string name) { return {std::move(name), FieldType::Float, 0}; }
-inline FieldDef dateField(std::string name) { return {std::move(name), FieldType::Date, 0}; }
+inline FieldDef floatField(std::string name) {
+    return {std::move(name), FieldType::Float, 0};
+}
+inline FieldDef dateField(std::string name) {
+    return {std::move(name), FieldType::Date, 0};
+}
 inline FieldDef dateTimeField(std::string name) {
     return {std::move(name), FieldType::DateTime, 0};
 }
-inline FieldDef memoField(std::string name) { return {std::move(name), FieldType::Memo, 0}; }
-inline FieldDef autoIncField(std::string name) { return {std::move(name), FieldType::AutoInc, 0}; }
+inline FieldDef memoField(std::string name) {
+    return {std::move(name), FieldType::Memo, 0};
+}
+inline FieldDef autoIncField(std::string name) {
+    return {std::move(name), FieldType::AutoInc, 0};
+}
 
 // A value without a field type: null, text, whole number, boolean or number.
 // Reads convert the way the platform's fields do: null reads as "", 0, false.
 class FieldValue {
-public:
+  public:
     enum class Kind { Null, Text, Integer, Boolean, Number };
 
     FieldValue() = default;
@@ -95,7 +107,7 @@ public:
 
     bool operator==(const FieldValue&) const = default;
 
-private:
+  private:
     std::variant<std::monostate, std::string, std::int32_t, bool, double> value_;
 };
 

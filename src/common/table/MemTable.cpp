@@ -54,7 +54,9 @@ bool Record::isNull(std::size_t field) const {
     }
     return (row_->cells[table_->nullWord(field)] >> (field % 64)) & 1u;
 }
-bool Record::isNull(std::string_view field) const { return isNull(table_->fieldIndex(field)); }
+bool Record::isNull(std::string_view field) const {
+    return isNull(table_->fieldIndex(field));
+}
 
 FieldValue Record::value(std::size_t field) const {
     if (field >= table_->fieldCount()) {
@@ -62,26 +64,58 @@ FieldValue Record::value(std::size_t field) const {
     }
     return row_ == nullptr ? FieldValue{} : table_->cell(*row_, field);
 }
-FieldValue Record::value(std::string_view field) const { return value(table_->fieldIndex(field)); }
+FieldValue Record::value(std::string_view field) const {
+    return value(table_->fieldIndex(field));
+}
 
-std::string Record::asString(std::size_t f) const { return value(f).asString(); }
-std::string Record::asString(std::string_view f) const { return value(f).asString(); }
-std::int32_t Record::asInteger(std::size_t f) const { return value(f).asInteger(); }
-std::int32_t Record::asInteger(std::string_view f) const { return value(f).asInteger(); }
-bool Record::asBoolean(std::size_t f) const { return value(f).asBoolean(); }
-bool Record::asBoolean(std::string_view f) const { return value(f).asBoolean(); }
-double Record::asFloat(std::size_t f) const { return value(f).asFloat(); }
-double Record::asFloat(std::string_view f) const { return value(f).asFloat(); }
+std::string Record::asString(std::size_t f) const {
+    return value(f).asString();
+}
+std::string Record::asString(std::string_view f) const {
+    return value(f).asString();
+}
+std::int32_t Record::asInteger(std::size_t f) const {
+    return value(f).asInteger();
+}
+std::int32_t Record::asInteger(std::string_view f) const {
+    return value(f).asInteger();
+}
+bool Record::asBoolean(std::size_t f) const {
+    return value(f).asBoolean();
+}
+bool Record::asBoolean(std::string_view f) const {
+    return value(f).asBoolean();
+}
+double Record::asFloat(std::size_t f) const {
+    return value(f).asFloat();
+}
+double Record::asFloat(std::string_view f) const {
+    return value(f).asFloat();
+}
 
 // ---------------------------------------------------------------- FieldRef
 
-const FieldDef& FieldRef::def() const { return table_->fieldDef(index_); }
-bool FieldRef::isNull() const { return table_->current().isNull(index_); }
-FieldValue FieldRef::value() const { return table_->current().value(index_); }
-std::string FieldRef::asString() const { return value().asString(); }
-std::int32_t FieldRef::asInteger() const { return value().asInteger(); }
-bool FieldRef::asBoolean() const { return value().asBoolean(); }
-double FieldRef::asFloat() const { return value().asFloat(); }
+const FieldDef& FieldRef::def() const {
+    return table_->fieldDef(index_);
+}
+bool FieldRef::isNull() const {
+    return table_->current().isNull(index_);
+}
+FieldValue FieldRef::value() const {
+    return table_->current().value(index_);
+}
+std::string FieldRef::asString() const {
+    return value().asString();
+}
+std::int32_t FieldRef::asInteger() const {
+    return value().asInteger();
+}
+bool FieldRef::asBoolean() const {
+    return value().asBoolean();
+}
+double FieldRef::asFloat() const {
+    return value().asFloat();
+}
 
 void FieldRef::set(const FieldValue& value) {
     if (table_->state_ != MemTable::State::Edit && table_->state_ != MemTable::State::Insert) {
@@ -148,8 +182,10 @@ FieldValue MemTable::cell(const TableRow& row, std::size_t field) const {
         case FieldType::Integer:
         case FieldType::AutoInc:
             return FieldValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)));
-        case FieldType::Boolean: return FieldValue(slot != 0);
-        default: return FieldValue(std::bit_cast<double>(slot));
+        case FieldType::Boolean:
+            return FieldValue(slot != 0);
+        default:
+            return FieldValue(std::bit_cast<double>(slot));
     }
 }
 
@@ -189,14 +225,22 @@ void MemTable::setCell(TableRow& row, std::size_t field, const FieldValue& value
             storeText(row, field, wasNull, text);
             break;
         }
-        case FieldType::Memo: storeText(row, field, wasNull, value.asString()); break;
+        case FieldType::Memo:
+            storeText(row, field, wasNull, value.asString());
+            break;
         case FieldType::Integer:
         case FieldType::AutoInc:
             slot = static_cast<std::uint32_t>(value.asInteger());
             break;
-        case FieldType::Boolean: slot = value.asBoolean() ? 1 : 0; break;
-        case FieldType::Date: slot = std::bit_cast<std::uint64_t>(std::trunc(value.asFloat())); break;
-        default: slot = std::bit_cast<std::uint64_t>(value.asFloat()); break;
+        case FieldType::Boolean:
+            slot = value.asBoolean() ? 1 : 0;
+            break;
+        case FieldType::Date:
+            slot = std::bit_cast<std::uint64_t>(std::trunc(value.asFloat()));
+            break;
+        default:
+            slot = std::bit_cast<std::uint64_t>(value.asFloat());
+            break;
     }
     nullBits &= ~bit;
 }
@@ -337,7 +381,9 @@ const TableRow* MemTable::currentRow() const {
     return cur_ < rows_.size() ? &rows_[cur_] : nullptr;
 }
 
-Record MemTable::current() const { return Record(*this, currentRow()); }
+Record MemTable::current() const {
+    return Record(*this, currentRow());
+}
 
 FieldRef MemTable::field(std::size_t index) {
     if (index >= layout_.size()) {
@@ -470,8 +516,8 @@ bool MemTable::locate(const std::vector<std::string>& fields, const std::vector<
             const FieldType type = layout_[f].type;
             if (wanted.isNull() || have.isNull()) {
                 // An empty text finds a null text field, as in the platform's tables.
-                const bool emptyText = isTextType(type) && wanted.asString().empty() &&
-                                       have.asString().empty();
+                const bool emptyText =
+                    isTextType(type) && wanted.asString().empty() && have.asString().empty();
                 if (!(wanted.isNull() && have.isNull()) && !emptyText) {
                     return false;
                 }

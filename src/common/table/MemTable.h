@@ -32,7 +32,7 @@ struct TableRow {
 
 // Read-only view of one record of a table. Valid until the table changes.
 class Record {
-public:
+  public:
     Record(const MemTable& table, const detail::TableRow* row) : table_(&table), row_(row) {}
 
     bool isNull(std::size_t field) const;
@@ -51,7 +51,7 @@ public:
 
     const MemTable& table() const { return *table_; }
 
-private:
+  private:
     const MemTable* table_;
     const detail::TableRow* row_;  // null when there is no record: every field reads as null
 };
@@ -59,7 +59,7 @@ private:
 // One field of the current record (or of the record being edited): read it,
 // and write it while the table is in edit or insert state.
 class FieldRef {
-public:
+  public:
     FieldRef(MemTable& table, std::size_t index) : table_(&table), index_(index) {}
 
     const FieldDef& def() const;
@@ -79,7 +79,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     MemTable* table_;
     std::size_t index_;
 };
@@ -95,7 +95,7 @@ struct SortOptions {
 };
 
 class MemTable {
-public:
+  public:
     enum class State { Inactive, Browse, Edit, Insert };
     using Filter = std::function<bool(const Record&)>;
 
@@ -187,7 +187,7 @@ public:
     // table has and the source lacks stay null. Values convert by type.
     void copyRecordsFrom(const MemTable& source);
 
-private:
+  private:
     friend class Record;
     friend class FieldRef;
     friend struct TableFileCodec;

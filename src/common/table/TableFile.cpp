@@ -26,7 +26,7 @@ bool isAscii(std::string_view text) {
 }
 
 class Writer {
-public:
+  public:
     explicit Writer(std::string& out) : out_(out) {}
     void bytes(const void* data, std::size_t size) {
         out_.append(static_cast<const char*>(data), size);
@@ -46,12 +46,12 @@ public:
         u32(static_cast<std::uint32_t>(v >> 32));
     }
 
-private:
+  private:
     std::string& out_;
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view data) : data_(data) {}
 
     std::size_t remaining() const { return data_.size() - pos_; }
@@ -106,7 +106,7 @@ public:
         return low | (high << 32);
     }
 
-private:
+  private:
     std::string_view data_;
     std::size_t pos_ = 0;
     const char* what_ = "the file";
@@ -185,8 +185,8 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 void checkLayout(const TableLayout& declared, const TableLayout& file, const std::string& table) {
-    const std::string prefix = table.empty() ? std::string("The table file")
-                                             : "The table file for " + table;
+    const std::string prefix =
+        table.empty() ? std::string("The table file") : "The table file for " + table;
     if (declared.size() != file.size()) {
         throw TableFileError(prefix + " has " + std::to_string(file.size()) +
                              " fields, the table declares " + std::to_string(declared.size()));
@@ -196,8 +196,8 @@ void checkLayout(const TableLayout& declared, const TableLayout& file, const std
         const FieldDef& f = file[i];
         if (!sameName(d.name, f.name) || d.type != f.type || d.size != f.size) {
             throw TableFileError(prefix + ": field " + std::to_string(i + 1) + " is \"" +
-                                 describeField(f) + "\", the table declares \"" +
-                                 describeField(d) + "\"");
+                                 describeField(f) + "\", the table declares \"" + describeField(d) +
+                                 "\"");
         }
     }
 }
@@ -267,9 +267,15 @@ struct TableFileCodec {
                         break;
                     }
                     case FieldType::Integer:
-                    case FieldType::AutoInc: w.u32(static_cast<std::uint32_t>(slot)); break;
-                    case FieldType::Boolean: w.u8(slot != 0 ? 1 : 0); break;
-                    default: w.u64(slot); break;  // the double's bits
+                    case FieldType::AutoInc:
+                        w.u32(static_cast<std::uint32_t>(slot));
+                        break;
+                    case FieldType::Boolean:
+                        w.u8(slot != 0 ? 1 : 0);
+                        break;
+                    default:
+                        w.u64(slot);
+                        break;  // the double's bits
                 }
             }
         }
@@ -321,7 +327,8 @@ struct TableFileCodec {
                     row.cells[n + f / 64] &= ~(std::uint64_t{1} << (f % 64));
                 }
             }
-            if (n % 8 != 0 && (static_cast<unsigned char>(bitmap[bitmapBytes - 1]) >> (n % 8)) != 0) {
+            if (n % 8 != 0 &&
+                (static_cast<unsigned char>(bitmap[bitmapBytes - 1]) >> (n % 8)) != 0) {
                 throw TableFileError("Table file is damaged: " + what() + " has stray null bits");
             }
             for (std::size_t f = 0; f < n; ++f) {
@@ -375,7 +382,9 @@ struct TableFileCodec {
                         row.cells[f] = v;
                         break;
                     }
-                    default: row.cells[f] = in.u64(); break;
+                    default:
+                        row.cells[f] = in.u64();
+                        break;
                 }
             }
             rows.push_back(std::move(row));
@@ -427,7 +436,9 @@ std::string withFileName(const TableFileError& e, const std::filesystem::path& p
 
 }  // namespace
 
-std::string MemTable::saveToBuffer() const { return TableFileCodec::encode(*this); }
+std::string MemTable::saveToBuffer() const {
+    return TableFileCodec::encode(*this);
+}
 
 void MemTable::saveToFile(const std::filesystem::path& path) const {
     const std::string data = saveToBuffer();

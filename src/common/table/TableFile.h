@@ -14,7 +14,7 @@ namespace velorin {
 // version, truncated or inconsistent data, or a field list that differs from
 // the declared table. what() says what and where.
 class TableFileError : public TableError {
-public:
+  public:
     using TableError::TableError;
 };
 

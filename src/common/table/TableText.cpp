@@ -31,8 +31,8 @@ std::string dateText(double number, bool withTime) {
         std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year, date.month, date.day);
     } else {
         const TimeOfDay time = DateNumbers::toTime(number);
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", date.year,
-                      date.month, date.day, time.hour, time.minute, time.second);
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month,
+                      date.day, time.hour, time.minute, time.second);
     }
     return buffer;
 }
@@ -44,11 +44,20 @@ std::string escapeCellText(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -60,14 +69,20 @@ std::string formatCell(FieldType type, const FieldValue& value) {
     }
     switch (type) {
         case FieldType::String:
-        case FieldType::Memo: return escapeCellText(value.asString());
-        case FieldType::Boolean: return value.asBoolean() ? "1" : "0";
+        case FieldType::Memo:
+            return escapeCellText(value.asString());
+        case FieldType::Boolean:
+            return value.asBoolean() ? "1" : "0";
         case FieldType::Integer:
-        case FieldType::AutoInc: return std::to_string(value.asInteger());
-        case FieldType::Date: return dateText(value.asFloat(), false);
-        case FieldType::DateTime: return dateText(value.asFloat(), true);
+        case FieldType::AutoInc:
+            return std::to_string(value.asInteger());
+        case FieldType::Date:
+            return dateText(value.asFloat(), false);
+        case FieldType::DateTime:
+            return dateText(value.asFloat(), true);
         case FieldType::Currency:
-        case FieldType::Float: return numberText(value.asFloat());
+        case FieldType::Float:
+            return numberText(value.asFloat());
     }
     return escapeCellText(value.asString());
 }

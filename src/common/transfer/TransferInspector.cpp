@@ -261,8 +261,8 @@ int inspectTableFile(const fs::path& file, std::ostream& out) {
         } else if (in.gcount() != 4) {
             out << "  version marker VlrPC#.tld: not four bytes\n";
         } else {
-            const std::uint32_t version = b[0] | (b[1] << 8) | (b[2] << 16) |
-                                          (static_cast<std::uint32_t>(b[3]) << 24);
+            const std::uint32_t version =
+                b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
             out << "  version marker VlrPC#.tld: " << version << "\n";
         }
     }
@@ -278,16 +278,19 @@ int inspectFile(const fs::path& file, std::ostream& out) {
         return kInspectUnreadable;
     }
     switch (detectKind(file)) {
-        case FileKind::Zip: return inspectArchive(file, out);
-        case FileKind::Table: return inspectTableFile(file, out);
-        case FileKind::Unknown: break;
+        case FileKind::Zip:
+            return inspectArchive(file, out);
+        case FileKind::Table:
+            return inspectTableFile(file, out);
+        case FileKind::Unknown:
+            break;
     }
-    out << "PROBLEMS:\n  " << file.string() << " is neither a transfer file (ZIP) nor a table file\n";
+    out << "PROBLEMS:\n  " << file.string()
+        << " is neither a transfer file (ZIP) nor a table file\n";
     return kInspectUnreadable;
 }
 
-int printTable(const fs::path& file, std::string_view table, std::ostream& out,
-               std::ostream& err) {
+int printTable(const fs::path& file, std::string_view table, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         err << file.string() << " does not exist or is not a file\n";
@@ -313,8 +316,8 @@ int printTable(const fs::path& file, std::string_view table, std::ostream& out,
                                          : *direction == Direction::CentralToShop
                                              ? &centralToShop::tablesInArchiveOrder()
                                              : &shopToCentral::tablesInArchiveOrder();
-                    for (const TransferTable* t : tables ? *tables
-                                                         : std::vector<const TransferTable*>{}) {
+                    for (const TransferTable* t :
+                         tables ? *tables : std::vector<const TransferTable*>{}) {
                         if (lower(t->tableName) == lower(table)) {
                             member = t->fileName;
                         }
@@ -328,7 +331,8 @@ int printTable(const fs::path& file, std::string_view table, std::ostream& out,
                 writeTableText(MemTable::fromBuffer(archive.read(m->name, kMaxMemberBytes)), out);
                 return kInspectOk;
             }
-            case FileKind::Unknown: break;
+            case FileKind::Unknown:
+                break;
         }
     } catch (const std::exception& e) {
         err << e.what() << "\n";

@@ -11,7 +11,7 @@ namespace velorin::transfer {
 
 // Exit codes of the tool.
 inline constexpr int kInspectOk = 0;
-inline constexpr int kInspectProblems = 1;  // the file opens but a bridge would refuse it
+inline constexpr int kInspectProblems = 1;    // the file opens but a bridge would refuse it
 inline constexpr int kInspectUnreadable = 2;  // not a transfer or table file, or missing
 
 // Reports on a transfer file (ZIP) or a single table file (".dat", ".tld").

@@ -4,14 +4,16 @@ namespace velorin::transfer {
 
 namespace {
 
+// clang-format off: the declarations are laid out as tables, three fields a line.
+
 // Stores; the same layout in both directions.
 TableLayout storeLayout() {
     return {
-        integerField("IDSkladu"),   stringField("Nazev", 50),   stringField("KodSkladu", 20),
-        booleanField("Minus"),      booleanField("Neupoz"),     stringField("VyberCen", 1),
-        stringField("VyberDod", 1), stringField("Zpusob", 1),   booleanField("ProdCenyD"),
-        stringField("Prepocet", 1), booleanField("TypSkladu"),  booleanField("ProdejCeni"),
-        dateTimeField("PlatnoOd"),  dateTimeField("PlatnoDo"),  integerField("Slave"),
+        integerField("IDSkladu"),   stringField("Nazev", 50),  stringField("KodSkladu", 20),
+        booleanField("Minus"),      booleanField("Neupoz"),    stringField("VyberCen", 1),
+        stringField("VyberDod", 1), stringField("Zpusob", 1),  booleanField("ProdCenyD"),
+        stringField("Prepocet", 1), booleanField("TypSkladu"), booleanField("ProdejCeni"),
+        dateTimeField("PlatnoOd"),  dateTimeField("PlatnoDo"), integerField("Slave"),
         integerField("SlaveMask"),  stringField("GUID", 38),
     };
 }
@@ -19,22 +21,22 @@ TableLayout storeLayout() {
 // Address book; the same layout in both directions.
 TableLayout addressLayout() {
     return {
-        stringField("GUID", 38),       integerField("Skupina"),       stringField("Nazev", 50),
-        stringField("Ulice", 30),      stringField("Misto", 40),      stringField("PSC", 10),
-        stringField("Stat", 20),       stringField("ObchNazev", 50),  stringField("ObchUlice", 30),
-        stringField("ObchMisto", 40),  stringField("ObchPsc", 10),    stringField("ObchStat", 20),
-        stringField("FaktNazev", 50),  stringField("FaktUlice", 30),  stringField("FaktMisto", 40),
-        stringField("FaktPsc", 10),    stringField("FaktStat", 20),   stringField("TelPred", 10),
-        stringField("TelCislo", 20),   stringField("TelKlap", 5),     stringField("FaxPred", 10),
-        stringField("FaxCislo", 20),   stringField("FaxKlap", 5),     stringField("MobilPred", 10),
-        stringField("MobilCislo", 20), stringField("EMail", 50),      stringField("WWW", 50),
-        stringField("Spojeni", 255),   stringField("ICO", 10),        stringField("DIC", 20),
-        booleanField("PlatceDPH"),     booleanField("FyzOsoba"),      stringField("KodDanUr", 4),
-        stringField("Banka", 50),      stringField("Ucet", 34),       stringField("KodBanky", 11),
-        stringField("Specsym", 10),    stringField("Cinnosti", 254),  stringField("AdrKlice", 254),
-        stringField("Ceny", 254),      stringField("Ceniky", 254),    currencyField("Sleva"),
-        booleanField("FlagSleva"),     stringField("Zprava", 255),    memoField("Poznamka"),
-        stringField("KodPartn", 20),   stringField("ObKodStatu", 2),  stringField("KodStatu", 2),
+        stringField("GUID", 38),       integerField("Skupina"),      stringField("Nazev", 50),
+        stringField("Ulice", 30),      stringField("Misto", 40),     stringField("PSC", 10),
+        stringField("Stat", 20),       stringField("ObchNazev", 50), stringField("ObchUlice", 30),
+        stringField("ObchMisto", 40),  stringField("ObchPsc", 10),   stringField("ObchStat", 20),
+        stringField("FaktNazev", 50),  stringField("FaktUlice", 30), stringField("FaktMisto", 40),
+        stringField("FaktPsc", 10),    stringField("FaktStat", 20),  stringField("TelPred", 10),
+        stringField("TelCislo", 20),   stringField("TelKlap", 5),    stringField("FaxPred", 10),
+        stringField("FaxCislo", 20),   stringField("FaxKlap", 5),    stringField("MobilPred", 10),
+        stringField("MobilCislo", 20), stringField("EMail", 50),     stringField("WWW", 50),
+        stringField("Spojeni", 255),   stringField("ICO", 10),       stringField("DIC", 20),
+        booleanField("PlatceDPH"),     booleanField("FyzOsoba"),     stringField("KodDanUr", 4),
+        stringField("Banka", 50),      stringField("Ucet", 34),      stringField("KodBanky", 11),
+        stringField("Specsym", 10),    stringField("Cinnosti", 254), stringField("AdrKlice", 254),
+        stringField("Ceny", 254),      stringField("Ceniky", 254),   currencyField("Sleva"),
+        booleanField("FlagSleva"),     stringField("Zprava", 255),   memoField("Poznamka"),
+        stringField("KodPartn", 20),   stringField("ObKodStatu", 2), stringField("KodStatu", 2),
         stringField("FaKodStatu", 2),
     };
 }
@@ -42,9 +44,9 @@ TableLayout addressLayout() {
 // Payment means; the same layout in both directions.
 TableLayout paymentMeansLayout() {
     return {
-        stringField("Kod", 4),        stringField("TypMJ", 1),     stringField("Popis", 20),
-        integerField("Mnozstvi"),     stringField("Velicina", 3),  integerField("Vystavitel"),
-        stringField("VarSymb", 20),   stringField("TypPlatid", 1), integerField("HotKey"),
+        stringField("Kod", 4),      stringField("TypMJ", 1),     stringField("Popis", 20),
+        integerField("Mnozstvi"),   stringField("Velicina", 3),  integerField("Vystavitel"),
+        stringField("VarSymb", 20), stringField("TypPlatid", 1), integerField("HotKey"),
     };
 }
 
@@ -56,24 +58,24 @@ TableLayout exchangeRateLayout() {
 
 // Set and fee compositions share one layout.
 TableLayout compositionLayout() {
-    return {integerField("CisKmK"),   integerField("CisDruh"),   integerField("Poradi"),
-            integerField("CKmKKomp"), integerField("CSkKomp"),   integerField("CDruhKomp"),
+    return {integerField("CisKmK"),   integerField("CisDruh"), integerField("Poradi"),
+            integerField("CKmKKomp"), integerField("CSkKomp"), integerField("CDruhKomp"),
             currencyField("PocMJ")};
 }
 
 TableLayout stockItemLayout() {
     TableLayout layout = {
-        autoIncField("ID"),        integerField("Cislo"),      integerField("Sklad"),
-        stringField("Popis", 50),  integerField("Skupina"),    stringField("Zkrat", 20),
-        stringField("MJ", 10),     stringField("UzivCode", 6), stringField("Katalog", 20),
-        stringField("BarCode", 20), stringField("DruhZas", 1), currencyField("NakDPH"),
-        currencyField("ProdDPH"),  currencyField("Zasoba"),    integerField("TypKarty"),
-        currencyField("RozdilZas"), memoField("Pozn"),         stringField("BCTyp", 2),
-        stringField("TypZarDoby", 1), integerField("ZarDoba"), integerField("DesMist"),
-        stringField("Popis1", 50), memoField("Pozn1"),         stringField("Popis2", 50),
-        memoField("Pozn2"),        stringField("Popis3", 50),  memoField("Pozn3"),
-        currencyField("Hmotnost"), currencyField("Objem"),     stringField("Zkratka0", 10),
-        booleanField("SDPH0"),     stringField("Zaok0", 1),    stringField("Mena0", 4),
+        autoIncField("ID"),           integerField("Cislo"),      integerField("Sklad"),
+        stringField("Popis", 50),     integerField("Skupina"),    stringField("Zkrat", 20),
+        stringField("MJ", 10),        stringField("UzivCode", 6), stringField("Katalog", 20),
+        stringField("BarCode", 20),   stringField("DruhZas", 1),  currencyField("NakDPH"),
+        currencyField("ProdDPH"),     currencyField("Zasoba"),    integerField("TypKarty"),
+        currencyField("RozdilZas"),   memoField("Pozn"),          stringField("BCTyp", 2),
+        stringField("TypZarDoby", 1), integerField("ZarDoba"),    integerField("DesMist"),
+        stringField("Popis1", 50),    memoField("Pozn1"),         stringField("Popis2", 50),
+        memoField("Pozn2"),           stringField("Popis3", 50),  memoField("Pozn3"),
+        currencyField("Hmotnost"),    currencyField("Objem"),     stringField("Zkratka0", 10),
+        booleanField("SDPH0"),        stringField("Zaok0", 1),    stringField("Mena0", 4),
         stringField("SpusobZao0", 1),
     };
     // Price levels 1 to 9: each family of nine follows the previous one.
@@ -102,22 +104,30 @@ TableLayout stockItemLayout() {
 
 TableLayout documentLayout() {
     TableLayout layout = {
-        integerField("ID"),          stringField("Doklad", 10),     integerField("Cislo"),
-        stringField("Typ", 1),       dateField("Datum"),            currencyField("Celkem"),
-        stringField("DRada", 5),     stringField("Nadpis", 50),     stringField("PopisX", 50),
-        stringField("ParSymbol", 20), currencyField("Sleva"),       stringField("Vystavil", 50),
-        dateTimeField("DatSkPoh"),   memoField("Pozn"),             memoField("TextPredPo"),
-        memoField("TextZaPol"),      integerField("DCislo"),        booleanField("Vydej"),
-        currencyField("CelkemPen"),  stringField("KomuOdKoho", 50), stringField("DruhUDokl", 1),
-        stringField("OBGUID", 38),   stringField("OBNazev", 50),    stringField("OBUlice", 30),
-        stringField("OBMisto", 40),  stringField("OBPsc", 10),      stringField("OBStat", 20),
-        stringField("FANazev", 50),  stringField("FAUlice", 30),    stringField("FAMisto", 40),
-        stringField("FAPsc", 10),    stringField("FAStat", 20),     stringField("KPGUID", 38),
-        stringField("KPNazev", 50),  stringField("KPUlice", 30),    stringField("KPMisto", 40),
-        stringField("KPPsc", 10),    stringField("KPStat", 20),     stringField("OBICO", 10),
-        stringField("OBDIC", 20),    stringField("OBJmeno", 50),    stringField("KPJmeno", 50),
-        booleanField("KPFromOdb"),   stringField("Mena", 4),        integerField("PocetJedn"),
-        currencyField("Kurs"),       currencyField("ValutKUhr"),
+        integerField("ID"),          stringField("Doklad", 10),
+        integerField("Cislo"),       stringField("Typ", 1),
+        dateField("Datum"),          currencyField("Celkem"),
+        stringField("DRada", 5),     stringField("Nadpis", 50),
+        stringField("PopisX", 50),   stringField("ParSymbol", 20),
+        currencyField("Sleva"),      stringField("Vystavil", 50),
+        dateTimeField("DatSkPoh"),   memoField("Pozn"),
+        memoField("TextPredPo"),     memoField("TextZaPol"),
+        integerField("DCislo"),      booleanField("Vydej"),
+        currencyField("CelkemPen"),  stringField("KomuOdKoho", 50),
+        stringField("DruhUDokl", 1), stringField("OBGUID", 38),
+        stringField("OBNazev", 50),  stringField("OBUlice", 30),
+        stringField("OBMisto", 40),  stringField("OBPsc", 10),
+        stringField("OBStat", 20),   stringField("FANazev", 50),
+        stringField("FAUlice", 30),  stringField("FAMisto", 40),
+        stringField("FAPsc", 10),    stringField("FAStat", 20),
+        stringField("KPGUID", 38),   stringField("KPNazev", 50),
+        stringField("KPUlice", 30),  stringField("KPMisto", 40),
+        stringField("KPPsc", 10),    stringField("KPStat", 20),
+        stringField("OBICO", 10),    stringField("OBDIC", 20),
+        stringField("OBJmeno", 50),  stringField("KPJmeno", 50),
+        booleanField("KPFromOdb"),   stringField("Mena", 4),
+        integerField("PocetJedn"),   currencyField("Kurs"),
+        currencyField("ValutKUhr"),
     };
     for (int i = 0; i <= 6; ++i) {
         layout.push_back(currencyField("Zaklad" + std::to_string(i)));
@@ -139,22 +149,24 @@ TableLayout documentLayout() {
 
 TableLayout receiptItemLayout() {
     return {
-        integerField("IDDokl"),      stringField("Nazev", 50),  currencyField("PocetMJ"),
-        currencyField("SazbaDPH"),   stringField("PLU", 6),     currencyField("CenaMJ"),
-        integerField("CenaTyp"),     currencyField("Sleva"),    integerField("IDSkladu"),
-        stringField("CenovaHlad", 10), booleanField("Vratka"),  stringField("Zkratka", 20),
-        stringField("MJ", 10),       stringField("Katalog", 20), stringField("BarCode", 20),
-        integerField("IDKarty"),     stringField("GUID", 38),
+        integerField("IDDokl"),        stringField("Nazev", 50),   currencyField("PocetMJ"),
+        currencyField("SazbaDPH"),     stringField("PLU", 6),      currencyField("CenaMJ"),
+        integerField("CenaTyp"),       currencyField("Sleva"),     integerField("IDSkladu"),
+        stringField("CenovaHlad", 10), booleanField("Vratka"),     stringField("Zkratka", 20),
+        stringField("MJ", 10),         stringField("Katalog", 20), stringField("BarCode", 20),
+        integerField("IDKarty"),       stringField("GUID", 38),
     };
 }
 
 TableLayout paymentLayout() {
     return {
-        stringField("TypDokladu", 2), integerField("CDokladu"),   booleanField("Vydaj"),
-        stringField("TypMj", 1),      currencyField("Castka"),    currencyField("MnozstviMJ"),
+        stringField("TypDokladu", 2), integerField("CDokladu"),     booleanField("Vydaj"),
+        stringField("TypMj", 1),      currencyField("Castka"),      currencyField("MnozstviMJ"),
         stringField("DruhPriraz", 1), stringField("Prirazeni", 10), stringField("KodMj", 4),
     };
 }
+
+// clang-format on
 
 }  // namespace
 
@@ -177,12 +189,14 @@ const TransferTable& expPopl() {
     return t;
 }
 const TransferTable& expSkup() {
-    static const TransferTable t{"mtExpSkup", "ImpSkup.dat",
-                                 {integerField("Cislo"), integerField("Sklad"),
-                                  integerField("MasterSkup"), stringField("Nazev", 50),
-                                  stringField("Zkratka", 10), integerField("CisloSkup")}};
+    static const TransferTable t{
+        "mtExpSkup",
+        "ImpSkup.dat",
+        {integerField("Cislo"), integerField("Sklad"), integerField("MasterSkup"),
+         stringField("Nazev", 50), stringField("Zkratka", 10), integerField("CisloSkup")}};
     return t;
 }
+// clang-format off
 const TransferTable& expHlad() {
     static const TransferTable t{
         "mtExpHlad", "ImpHlad.dat",
@@ -197,6 +211,7 @@ const TransferTable& expHlad() {
          integerField("TypOp")}};
     return t;
 }
+// clang-format on
 const TransferTable& expPla2() {
     static const TransferTable t{"mtExpPla2", "ImpPla2.dat", paymentMeansLayout()};
     return t;
@@ -206,7 +221,8 @@ const TransferTable& expPla3() {
     return t;
 }
 const TransferTable& expASkup() {
-    static const TransferTable t{"mtExpASkup", "ImpASkup.dat",
+    static const TransferTable t{"mtExpASkup",
+                                 "ImpASkup.dat",
                                  {integerField("Skupina"), stringField("Zkratka", 10),
                                   stringField("Nazev", 50), memoField("Poznamka")}};
     return t;
@@ -218,7 +234,7 @@ const TransferTable& expAdr() {
 
 const std::vector<const TransferTable*>& tablesInArchiveOrder() {
     static const std::vector<const TransferTable*> tables = {
-        &expPopl(), &expSady(), &expSkl(),  &expSkup(),   &expZas(),
+        &expPopl(), &expSady(), &expSkl(), &expSkup(),  &expZas(),
         &expPla2(), &expPla3(), &expAdr(), &expASkup(), &expHlad(),
     };
     return tables;

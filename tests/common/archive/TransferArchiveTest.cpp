@@ -38,7 +38,9 @@ ToolRun run(const QString& program, const QStringList& args, const fs::path& wor
     return result;
 }
 
-QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
+QString q(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
 
 void writeFile(const fs::path& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary);
@@ -53,7 +55,7 @@ std::string readFile(const fs::path& path) {
 }
 
 class TransferArchiveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                (std::string("velorin-archive-") +
@@ -93,8 +95,9 @@ TEST_F(TransferArchiveTest, InfoZipReadsOurArchiveInOrderWithoutFolders) {
     writeFile(dir_ / "src" / "sub" / "Prenos.def", "[MAIN]\r\nTyp=CEN>PROD\r\n");
     writeFile(dir_ / "src" / "zprava.txt", "");
     const fs::path archive = dir_ / "~exp.tmp";
-    TransferArchive::pack(archive, {dir_ / "src" / "ImpZas.dat", dir_ / "src" / "sub" / "Prenos.def",
-                                    dir_ / "src" / "zprava.txt"});
+    TransferArchive::pack(archive,
+                          {dir_ / "src" / "ImpZas.dat", dir_ / "src" / "sub" / "Prenos.def",
+                           dir_ / "src" / "zprava.txt"});
 
     const ToolRun test = run("unzip", {"-t", q(archive)});
     EXPECT_EQ(test.exitCode, 0) << test.output;
@@ -116,7 +119,7 @@ TEST_F(TransferArchiveTest, ReadsAnArchiveWrittenByZipAndOverwritesOnExtraction)
     writeFile(dir_ / "src" / "sub" / "Prenos.def", "[MAIN]\r\nTyp=PROD>CEN\r\n");
     const fs::path archive = dir_ / "prodejna.S3P";
     const ToolRun zip = run("zip", {"-9", "-j", "-q", q(archive), q(dir_ / "src" / "ExpDokl.dat"),
-                                q(dir_ / "src" / "sub" / "Prenos.def")});
+                                    q(dir_ / "src" / "sub" / "Prenos.def")});
     ASSERT_EQ(zip.exitCode, 0) << zip.output;
 
     fs::create_directories(dir_ / "tmp");
@@ -130,8 +133,8 @@ TEST_F(TransferArchiveTest, ReadsAnArchiveWrittenByZipAndOverwritesOnExtraction)
 }
 
 TEST_F(TransferArchiveTest, UnsafeMemberNamesMakeTheArchiveDamagedAndNothingIsExtracted) {
-    const std::vector<std::string> unsafe = {"../x", "a/b", "/abs", "a\\b", "..\\y", "C:evil", "..",
-                                             "dir/"};
+    const std::vector<std::string> unsafe = {"../x",  "a/b",    "/abs", "a\\b",
+                                             "..\\y", "C:evil", "..",   "dir/"};
     for (const std::string& bad : unsafe) {
         SCOPED_TRACE(bad);
         const fs::path archive = craft("bad.zip", {"Prenos.def", bad, "zprava.txt"});
@@ -152,7 +155,8 @@ TEST_F(TransferArchiveTest, UnsafeMemberNamesMakeTheArchiveDamagedAndNothingIsEx
 }
 
 TEST_F(TransferArchiveTest, SafeNamesAreOnlyPlainFileNames) {
-    for (const char* good : {"Prenos.def", "zprava.txt", "ImpZas.dat", "~exp.tmp", "a..b", "Řád.dat"}) {
+    for (const char* good :
+         {"Prenos.def", "zprava.txt", "ImpZas.dat", "~exp.tmp", "a..b", "Řád.dat"}) {
         EXPECT_TRUE(TransferArchive::isSafeMemberName(good)) << good;
     }
     for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:x", "x\tb"}) {
@@ -202,8 +206,9 @@ TEST_F(TransferArchiveTest, ReadLimitsAndMissingMembersAreErrors) {
 TEST_F(TransferArchiveTest, PackingAMissingFileFailsAndKeepsTheOldArchive) {
     writeFile(dir_ / "src" / "one.dat", "1");
     TransferArchive::pack(dir_ / "a.zip", {dir_ / "src" / "one.dat"});
-    EXPECT_THROW(TransferArchive::pack(dir_ / "a.zip", {dir_ / "src" / "one.dat", dir_ / "nope.dat"}),
-                 ArchiveError);
+    EXPECT_THROW(
+        TransferArchive::pack(dir_ / "a.zip", {dir_ / "src" / "one.dat", dir_ / "nope.dat"}),
+        ArchiveError);
     EXPECT_EQ(TransferArchive(dir_ / "a.zip").members().size(), 1u);
     // Two files of the same name cannot both go in.
     EXPECT_THROW(TransferArchive::pack(dir_ / "b.zip", {dir_ / "src" / "one.dat",

@@ -8,10 +8,10 @@ using namespace velorin;
 namespace {
 
 MemTable makeShops() {
-    return MemTable({autoIncField("ID"), stringField("Nazev", 10), integerField("Sklad"),
-                     booleanField("Aktivni"), currencyField("Cena"), dateField("Datum"),
-                     memoField("Pozn")},
-                    "mtTest");
+    return MemTable(
+        {autoIncField("ID"), stringField("Nazev", 10), integerField("Sklad"),
+         booleanField("Aktivni"), currencyField("Cena"), dateField("Datum"), memoField("Pozn")},
+        "mtTest");
 }
 
 void add(MemTable& t, const char* name, int store, double price = 0) {

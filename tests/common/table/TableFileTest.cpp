@@ -26,6 +26,7 @@ MemTable smallTable() {
 
 // The documented bytes of smallTable() (see docs/table-file-format.md).
 std::string smallTableBytes() {
+    // clang-format off
     const unsigned char bytes[] = {
         'V', 'L', 'R', 'T', 'A', 'B', 'L', 'E', 1, 0, 0, 0,  // magic, version 1, flags 0
         3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,                  // 3 fields, 1 record, next auto-inc 1
@@ -37,23 +38,25 @@ std::string smallTableBytes() {
         2, 1, 0, 0,                                          // 258
         1,                                                   // true
         'E', 'N', 'D', '.'};
+    // clang-format on
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 std::filesystem::path tempDir() {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("velorin-tablefile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("velorin-tablefile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
 
 MemTable everyType() {
-    return MemTable({stringField("S", 30), integerField("I"), booleanField("B"),
-                     currencyField("C"), floatField("F"), dateField("D"), dateTimeField("DT"),
-                     memoField("M"), autoIncField("A")},
-                    "mtAll");
+    return MemTable(
+        {stringField("S", 30), integerField("I"), booleanField("B"), currencyField("C"),
+         floatField("F"), dateField("D"), dateTimeField("DT"), memoField("M"), autoIncField("A")},
+        "mtAll");
 }
 
 }  // namespace
@@ -161,7 +164,8 @@ TEST(TableFile, AnOlderLayoutLoadsWithItsOwnFieldsForConversion) {
     const auto dir = tempDir();
     old.saveToFile(dir / "VlrProdC.tld");
 
-    MemTable current({stringField("Nazev", 100), stringField("PrefixCR", 20), memoField("CisRady")});
+    MemTable current(
+        {stringField("Nazev", 100), stringField("PrefixCR", 20), memoField("CisRady")});
     EXPECT_THROW(current.loadFromFile(dir / "VlrProdC.tld"), TableFileError);
     MemTable loaded = MemTable::fromFile(dir / "VlrProdC.tld");
     EXPECT_EQ(loaded.layout(), old.layout());

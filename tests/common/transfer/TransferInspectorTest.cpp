@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class TransferInspectorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                (std::string("velorin-inspect-") +
@@ -129,8 +129,8 @@ TEST_F(TransferInspectorTest, FindsWhatTheBridgesWouldRefuse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string out = inspect(shopFile(c.skip, c.replaceName, c.replaceBytes),
-                                        kInspectProblems);
+        const std::string out =
+            inspect(shopFile(c.skip, c.replaceName, c.replaceBytes), kInspectProblems);
         EXPECT_TRUE(contains(out, "PROBLEMS:\n")) << out;
         EXPECT_TRUE(contains(out, c.problem)) << out;
     }

@@ -439,11 +439,11 @@ TEST(TransferTables, ShopToCentralTablesMatchTheAgreedLayouts) {
 }
 
 TEST(TransferTables, ArchiveMembersComeInTheAgreedOrder) {
-    EXPECT_EQ(centralToShop::archiveMembers(),
-              (std::vector<std::string>{"ImpPopl.dat", "ImpSady.dat", "ImpSkl.dat", "ImpSkup.dat",
-                                        "ImpZas.dat", "ImpPla2.dat", "ImpPla3.dat", "ImpAdr.dat",
-                                        "ImpASkup.dat", "ImpHlad.dat", "Prenos.def",
-                                        "zprava.txt"}));
+    EXPECT_EQ(
+        centralToShop::archiveMembers(),
+        (std::vector<std::string>{"ImpPopl.dat", "ImpSady.dat", "ImpSkl.dat", "ImpSkup.dat",
+                                  "ImpZas.dat", "ImpPla2.dat", "ImpPla3.dat", "ImpAdr.dat",
+                                  "ImpASkup.dat", "ImpHlad.dat", "Prenos.def", "zprava.txt"}));
     EXPECT_EQ(shopToCentral::archiveMembers(),
               (std::vector<std::string>{"ExpDokl.dat", "ExpPla1.dat", "ExpPla2.dat", "ExpPla3.dat",
                                         "ExpPol.dat", "ExpSkl.dat", "ExpAdr.dat", "KontrDokl.dat",

@@ -30,12 +30,16 @@ Result run(const QString& program, const QStringList& args) {
     return r;
 }
 
-Result vlrinspect(const QStringList& args) { return run(VELORIN_BIN_DIR "/vlrinspect", args); }
+Result vlrinspect(const QStringList& args) {
+    return run(VELORIN_BIN_DIR "/vlrinspect", args);
+}
 
-QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
+QString q(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
 
 class VlrinspectProcess : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                (std::string("velorin-vlrinspect-") +
@@ -50,7 +54,8 @@ protected:
 }  // namespace
 
 TEST_F(VlrinspectProcess, PrintsASendArchiveTableAsTabSeparatedText) {
-    velorin::MemTable archive({velorin::stringField("Soubor", 255), velorin::dateTimeField("Datum")});
+    velorin::MemTable archive(
+        {velorin::stringField("Soubor", 255), velorin::dateTimeField("Datum")});
     archive.append();
     archive.field("Soubor") = "Prodejna 1\\únor.S3P";
     archive.field("Datum") = 42735.5;
@@ -66,13 +71,13 @@ TEST_F(VlrinspectProcess, PrintsASendArchiveTableAsTabSeparatedText) {
 }
 
 TEST_F(VlrinspectProcess, RefusesAnArchiveWithAFolderInAMemberName) {
-    const Result crafted = run("/usr/bin/python3",
-                               {"-c",
-                                "import sys, zipfile\n"
-                                "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                                "    z.writestr('Prenos.def', '[MAIN]\\r\\nTyp=PROD>CEN\\r\\n')\n"
-                                "    z.writestr('../ExpDokl.dat', 'x')\n",
-                                q(dir_ / "bad.S3P")});
+    const Result crafted =
+        run("/usr/bin/python3", {"-c",
+                                 "import sys, zipfile\n"
+                                 "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                 "    z.writestr('Prenos.def', '[MAIN]\\r\\nTyp=PROD>CEN\\r\\n')\n"
+                                 "    z.writestr('../ExpDokl.dat', 'x')\n",
+                                 q(dir_ / "bad.S3P")});
     ASSERT_EQ(crafted.exitCode, 0) << crafted.err;
     const Result r = vlrinspect({q(dir_ / "bad.S3P")});
     EXPECT_EQ(r.exitCode, 1);
