@@ -23,18 +23,18 @@ constexpr int kStores = 10;
 // The stock-item table with the fields the stock export reads.
 TableSchema stockItemSchema() {
     TableSchema s = {
-        {"Sklad", FieldType::Integer, 0},   {"Cislo", FieldType::Integer, 0},
-        {"Popis", FieldType::Text, 50},     {"Skupina", FieldType::Integer, 0},
-        {"Zkrat", FieldType::Text, 20},     {"MJ", FieldType::Text, 10},
-        {"UzivCode", FieldType::Text, 6},   {"Katalog", FieldType::Text, 20},
-        {"BarCode", FieldType::Text, 20},   {"Druh zas.", FieldType::Text, 1},
-        {"NakDPH", FieldType::Float, 0},    {"ProdDPH", FieldType::Float, 0},
-        {"Zásoba", FieldType::Float, 0},    {"Pozn", FieldType::Memo, 0},
+        {"Sklad", FieldType::Integer, 0},    {"Cislo", FieldType::Integer, 0},
+        {"Popis", FieldType::Text, 50},      {"Skupina", FieldType::Integer, 0},
+        {"Zkrat", FieldType::Text, 20},      {"MJ", FieldType::Text, 10},
+        {"UzivCode", FieldType::Text, 6},    {"Katalog", FieldType::Text, 20},
+        {"BarCode", FieldType::Text, 20},    {"Druh zas.", FieldType::Text, 1},
+        {"NakDPH", FieldType::Float, 0},     {"ProdDPH", FieldType::Float, 0},
+        {"Zásoba", FieldType::Float, 0},     {"Pozn", FieldType::Memo, 0},
         {"Posl.N.Cen", FieldType::Float, 0}, {"ProcSlevNe", FieldType::Boolean, 0},
-        {"PlatnoDo", FieldType::Date, 0},   {"GUID", FieldType::Guid, 0},
+        {"PlatnoDo", FieldType::Date, 0},    {"GUID", FieldType::Guid, 0},
     };
-    const char* families[][2] = {{"Zkratka", "10"}, {"SDPH", "b"}, {"Zaok", "1"},
-                                 {"Mena", "4"},     {"SpusobZao", "1"}};
+    const char* families[][2] = {
+        {"Zkratka", "10"}, {"SDPH", "b"}, {"Zaok", "1"}, {"Mena", "4"}, {"SpusobZao", "1"}};
     for (const auto& family : families)
         for (int n = 0; n <= 9; ++n) {
             std::string name = family[0] + std::to_string(n);
@@ -43,7 +43,8 @@ TableSchema stockItemSchema() {
             else
                 s.push_back({name, FieldType::Text, std::stoi(family[1])});
         }
-    for (int n = 0; n <= 9; ++n) s.push_back({"Cena" + std::to_string(n) + "1", FieldType::Float, 0});
+    for (int n = 0; n <= 9; ++n)
+        s.push_back({"Cena" + std::to_string(n) + "1", FieldType::Float, 0});
     return s;
 }
 
@@ -71,7 +72,8 @@ const std::vector<int>& insertionOrder() {
 
 fs::path benchDir() {
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("velorin-engine-bench-" + std::to_string(std::random_device()()));
+        fs::path d = fs::temp_directory_path() /
+                     ("velorin-engine-bench-" + std::to_string(std::random_device()()));
         fs::create_directories(d);
         return d;
     }();
@@ -88,9 +90,9 @@ void fillEngine(TBFTable& t, int k, const TableSchema& schema) {
     t.SetFieldValue("MJ", "ks");
     t.SetFieldValue("Druh zas.", "Z");
     for (int n = 0; n <= 9; ++n) {
-        t.SetFieldValue(schema[18 + n].name, "HL" + std::to_string(n));     // Zkratka n
-        t.SetFieldValue(schema[48 + n].name, "CZK");                        // Mena n
-        t.SetFieldValue(schema[68 + n].name, 10.0 * n + v.zasoba);          // Cena n1
+        t.SetFieldValue(schema[18 + n].name, "HL" + std::to_string(n));  // Zkratka n
+        t.SetFieldValue(schema[48 + n].name, "CZK");                     // Mena n
+        t.SetFieldValue(schema[68 + n].name, 10.0 * n + v.zasoba);       // Cena n1
     }
 }
 
@@ -101,12 +103,14 @@ int collate(void*, int la, const void* a, int lb, const void* b) {
 
 sqlite3* openDirect(const std::string& path) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
+    sqlite3_open_v2(path.c_str(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_create_collation_v2(db, "VLRNOCASE", SQLITE_UTF8, nullptr, collate, nullptr);
     sqlite3_busy_timeout(db, 10000);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                 "PRAGMA mmap_size=268435456; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                 "PRAGMA mmap_size=268435456; PRAGMA cache_size=-32768",
+                 nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -121,12 +125,15 @@ void BM_AppendPost_Engine(benchmark::State& state) {
         auto t = CreateTBFTable();
         t->Open(path);
         t->SetIndex("Sklad+Cislo");
-        if (state.range(0)) t->BeginBatch();
+        if (state.range(0))
+            t->BeginBatch();
         for (int k : insertionOrder()) {
             fillEngine(*t, k, schema);
-            if (t->Post() != kStatusOk) state.SkipWithError("Post failed");
+            if (t->Post() != kStatusOk)
+                state.SkipWithError("Post failed");
         }
-        if (state.range(0)) t->CommitBatch();
+        if (state.range(0))
+            t->CommitBatch();
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
@@ -134,7 +141,8 @@ void BM_AppendPost_Engine(benchmark::State& state) {
 // Inserts all records with plain SQL into a file laid out as the engine's, with
 // the engine's index on "Sklad+Cislo". Returns false when an insert failed.
 bool insertDirect(sqlite3* db, const TableSchema& schema) {
-    sqlite3_exec(db, "CREATE INDEX IF NOT EXISTS ix_0_1 ON records(c0, c1)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE INDEX IF NOT EXISTS ix_0_1 ON records(c0, c1)", nullptr, nullptr,
+                 nullptr);
     std::string sql = "INSERT INTO records VALUES(";
     for (std::size_t i = 0; i < schema.size(); ++i) sql += i ? ", ?" : "?";
     sql += ")";
@@ -166,7 +174,8 @@ bool insertDirect(sqlite3* db, const TableSchema& schema) {
         }
         sqlite3_bind_int(st, 1, v.sklad);
         sqlite3_bind_int(st, 2, v.cislo);
-        sqlite3_bind_text(st, 3, v.popis.data(), static_cast<int>(v.popis.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, v.popis.data(), static_cast<int>(v.popis.size()),
+                          SQLITE_TRANSIENT);
         sqlite3_bind_double(st, 13, v.zasoba);
         sqlite3_bind_text(st, 6, "ks", 2, SQLITE_STATIC);
         sqlite3_bind_text(st, 10, "Z", 1, SQLITE_STATIC);
@@ -190,9 +199,12 @@ void BM_AppendPost_Direct(benchmark::State& state) {
         std::string path = (benchDir() / "APPEND-DIRECT.DAT").string();
         CreateTableFile(path, schema);
         sqlite3* db = openDirect(path);
-        if (state.range(0)) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        if (!insertDirect(db, schema)) state.SkipWithError("insert failed");
-        if (state.range(0)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (state.range(0))
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        if (!insertDirect(db, schema))
+            state.SkipWithError("insert failed");
+        if (state.range(0))
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
@@ -232,15 +244,17 @@ void BM_Seek_Engine(benchmark::State& state) {
             ++found;
         }
     }
-    if (found != state.iterations()) state.SkipWithError("a seek missed");
+    if (found != state.iterations())
+        state.SkipWithError("a seek missed");
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_Seek_Direct(benchmark::State& state) {
     sqlite3* db = openDirect(sharedTable());
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT c2, c12 FROM records WHERE c0 = ?1 AND c1 = ?2 ORDER BY rowid LIMIT 1",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT c2, c12 FROM records WHERE c0 = ?1 AND c1 = ?2 ORDER BY rowid LIMIT 1", -1, &st,
+        nullptr);
     std::mt19937 rng(7);
     std::int64_t found = 0;
     for (auto _ : state) {
@@ -257,7 +271,8 @@ void BM_Seek_Direct(benchmark::State& state) {
         }
         sqlite3_reset(st);
     }
-    if (found != state.iterations()) state.SkipWithError("a seek missed");
+    if (found != state.iterations())
+        state.SkipWithError("a seek missed");
     sqlite3_finalize(st);
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations());

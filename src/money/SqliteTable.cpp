@@ -20,7 +20,8 @@ std::string_view trimBlanks(std::string_view s) {
 
 // Cuts UTF-8 text to at most `size` characters without splitting a character.
 void cutToCharacters(std::string& text, int size) {
-    if (size <= 0 || static_cast<int>(text.size()) <= size) return;
+    if (size <= 0 || static_cast<int>(text.size()) <= size)
+        return;
     int chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
@@ -35,28 +36,35 @@ void cutToCharacters(std::string& text, int size) {
 
 std::string textColumn(sqlite3_stmt* st, int col) {
     const unsigned char* text = sqlite3_column_text(st, col);
-    if (!text) return {};
+    if (!text)
+        return {};
     return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(st, col));
 }
 
 Guid guidFromBytes(const void* data, int size) {
     Guid guid;
-    if (data && size == 16) std::memcpy(guid.bytes.data(), data, 16);
+    if (data && size == 16)
+        std::memcpy(guid.bytes.data(), data, 16);
     return guid;
 }
 
 }  // namespace
 
-std::unique_ptr<TBFTable> CreateTBFTable() { return std::make_unique<SqliteTable>(); }
+std::unique_ptr<TBFTable> CreateTBFTable() {
+    return std::make_unique<SqliteTable>();
+}
 
-SqliteTable::~SqliteTable() { Close(); }
+SqliteTable::~SqliteTable() {
+    Close();
+}
 
 void SqliteTable::fail(const std::string& what) const {
     throw EngineError(what + (file_.empty() ? "" : " (" + file_ + ")"));
 }
 
 void SqliteTable::requireOpen() const {
-    if (!db_) throw EngineError("The table is not open");
+    if (!db_)
+        throw EngineError("The table is not open");
 }
 
 sqlite3_stmt* SqliteTable::prepare(const std::string& sql) {
@@ -76,7 +84,8 @@ int SqliteTable::Open(const std::string& path) {
     std::filesystem::path file = tablefile::resolvePath(path);
     int status = kStatusOk;
     db_ = tablefile::openDatabase(file, status, schema_);
-    if (!db_) return status;
+    if (!db_)
+        return status;
     file_ = file.string();
 
     const int n = static_cast<int>(schema_.size());
@@ -90,8 +99,10 @@ int SqliteTable::Open(const std::string& path) {
         exactNames_.emplace(schema_[i].name, i);
         foldedNames_.emplace(foldCase(schema_[i].name), i);
     }
-    insert_ = prepare("INSERT INTO records(" + columns_.substr(7) + ") VALUES(" + placeholders + ")");
-    update_ = prepare("UPDATE records SET " + assignments + " WHERE rowid = ?" + std::to_string(n + 1));
+    insert_ =
+        prepare("INSERT INTO records(" + columns_.substr(7) + ") VALUES(" + placeholders + ")");
+    update_ =
+        prepare("UPDATE records SET " + assignments + " WHERE rowid = ?" + std::to_string(n + 1));
     remove_ = prepare("DELETE FROM records WHERE rowid = ?1");
     count_ = prepare("SELECT count(*) FROM records");
     byRowid_ = prepare("SELECT " + columns_ + " FROM records WHERE rowid = ?1");
@@ -123,7 +134,8 @@ void SqliteTable::Close() {
     }
     plans_.clear();
     plan_ = nullptr;
-    if (db_) sqlite3_close(db_);
+    if (db_)
+        sqlite3_close(db_);
     db_ = nullptr;
     file_.clear();
     schema_.clear();
@@ -138,8 +150,10 @@ void SqliteTable::Close() {
 
 int SqliteTable::fieldIndex(const std::string& name) const {
     requireOpen();
-    if (auto it = exactNames_.find(name); it != exactNames_.end()) return it->second;
-    if (auto it = foldedNames_.find(foldCase(name)); it != foldedNames_.end()) return it->second;
+    if (auto it = exactNames_.find(name); it != exactNames_.end())
+        return it->second;
+    if (auto it = foldedNames_.find(foldCase(name)); it != foldedNames_.end())
+        return it->second;
     fail("Unknown field \"" + name + "\"");
 }
 
@@ -157,7 +171,8 @@ std::string SqliteTable::FieldName(int index) {
 
 SqliteTable::Cell SqliteTable::defaultCell(int field) const {
     Cell cell;
-    if (schema_[field].type == FieldType::Guid) cell.s.assign(16, '\0');
+    if (schema_[field].type == FieldType::Guid)
+        cell.s.assign(16, '\0');
     return cell;
 }
 
@@ -167,7 +182,8 @@ SqliteTable::Cell SqliteTable::toCell(const Variant& value, int field, bool cutT
     switch (def.type) {
         case FieldType::Text:
             cell.s = value.toString();
-            if (cutText) cutToCharacters(cell.s, def.size);
+            if (cutText)
+                cutToCharacters(cell.s, def.size);
             break;
         case FieldType::Memo:
             cell.s = value.toString();
@@ -189,7 +205,8 @@ SqliteTable::Cell SqliteTable::toCell(const Variant& value, int field, bool cutT
             Guid guid;
             if (!trimBlanks(text).empty()) {
                 auto parsed = Guid::parse(trimBlanks(text));
-                if (!parsed) throw VariantConversionError("\"" + text + "\" is not a GUID");
+                if (!parsed)
+                    throw VariantConversionError("\"" + text + "\" is not a GUID");
                 guid = *parsed;
             }
             cell.s.assign(reinterpret_cast<const char*>(guid.bytes.data()), 16);
@@ -240,7 +257,8 @@ Variant SqliteTable::readValue(sqlite3_stmt* st, int field) const {
             return Variant(DayNumber{sqlite3_column_double(st, col)});
         case FieldType::Guid:
             return Variant(
-                guidFromBytes(sqlite3_column_blob(st, col), sqlite3_column_bytes(st, col)).toString());
+                guidFromBytes(sqlite3_column_blob(st, col), sqlite3_column_bytes(st, col))
+                    .toString());
     }
     return {};
 }
@@ -259,7 +277,8 @@ Variant SqliteTable::cellValue(const Cell& cell, int field) const {
         case FieldType::Date:
             return Variant(DayNumber{cell.d});
         case FieldType::Guid:
-            return Variant(guidFromBytes(cell.s.data(), static_cast<int>(cell.s.size())).toString());
+            return Variant(
+                guidFromBytes(cell.s.data(), static_cast<int>(cell.s.size())).toString());
     }
     return {};
 }
@@ -289,12 +308,14 @@ void SqliteTable::bindCell(sqlite3_stmt* st, int param, const Cell& cell, int fi
 // ---------------------------------------------------------------- cursor state
 
 void SqliteTable::dropLive() {
-    if (live_) sqlite3_reset(live_);
+    if (live_)
+        sqlite3_reset(live_);
     live_ = nullptr;
 }
 
 void SqliteTable::materialize() {
-    if (!live_) return;
+    if (!live_)
+        return;
     // Statements bind buf_'s texts without copying: reset before replacing them.
     std::vector<Cell> row(schema_.size());
     for (int i = 0; i < static_cast<int>(schema_.size()); ++i) row[i] = readCell(live_, i);
@@ -327,7 +348,8 @@ bool SqliteTable::stepInto(sqlite3_stmt* st, LiveKind kind) {
         return true;
     }
     sqlite3_reset(st);
-    if (live_ == st) live_ = nullptr;
+    if (live_ == st)
+        live_ = nullptr;
     if (rc != SQLITE_DONE) {
         pos_ = Position::None;
         fail(std::string("Cannot read the table: ") + sqlite3_errmsg(db_));
@@ -341,7 +363,8 @@ bool SqliteTable::stepInto(sqlite3_stmt* st, LiveKind kind) {
 int SqliteTable::moveAfterCurrent() {
     if (plan_->fields.empty()) {
         sqlite3_bind_int64(plan_->after, 1, rowid_);
-        if (stepInto(plan_->after, LiveKind::Walk)) return kStatusOk;
+        if (stepInto(plan_->after, LiveKind::Walk))
+            return kStatusOk;
         pos_ = Position::End;
         return kStatusEnd;
     }
@@ -349,7 +372,8 @@ int SqliteTable::moveAfterCurrent() {
     int param = 1;
     for (int f : plan_->fields) bindCell(st, param++, buf_[f], f);
     sqlite3_bind_int64(st, param, rowid_);
-    if (stepInto(st, LiveKind::SameKey)) return kStatusOk;
+    if (stepInto(st, LiveKind::SameKey))
+        return kStatusOk;
     return moveAfterKey();
 }
 
@@ -358,7 +382,8 @@ int SqliteTable::moveAfterKey() {
     sqlite3_stmt* st = plan_->after;
     int param = 1;
     for (int f : plan_->fields) bindCell(st, param++, buf_[f], f);
-    if (stepInto(st, LiveKind::Walk)) return kStatusOk;
+    if (stepInto(st, LiveKind::Walk))
+        return kStatusOk;
     pos_ = Position::End;
     return kStatusEnd;
 }
@@ -370,14 +395,16 @@ int SqliteTable::RecordCount() {
     int rc = sqlite3_step(count_);
     std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(count_, 0) : 0;
     sqlite3_reset(count_);
-    if (rc != SQLITE_ROW) fail(std::string("Cannot count the records: ") + sqlite3_errmsg(db_));
+    if (rc != SQLITE_ROW)
+        fail(std::string("Cannot count the records: ") + sqlite3_errmsg(db_));
     return static_cast<int>(n);
 }
 
 int SqliteTable::First() {
     requireOpen();
     dropLive();
-    if (stepInto(plan_->first, LiveKind::Walk)) return kStatusOk;
+    if (stepInto(plan_->first, LiveKind::Walk))
+        return kStatusOk;
     pos_ = Position::None;
     return kStatusEnd;
 }
@@ -385,7 +412,8 @@ int SqliteTable::First() {
 int SqliteTable::Last() {
     requireOpen();
     dropLive();
-    if (stepInto(plan_->last, LiveKind::Single)) return kStatusOk;
+    if (stepInto(plan_->last, LiveKind::Single))
+        return kStatusOk;
     pos_ = Position::None;
     return kStatusEnd;
 }
@@ -393,17 +421,20 @@ int SqliteTable::Last() {
 int SqliteTable::Next() {
     requireOpen();
     if (pos_ != Position::Row) {
-        if (pos_ == Position::Appending) pos_ = Position::None;
+        if (pos_ == Position::Appending)
+            pos_ = Position::None;
         return kStatusEnd;
     }
     if (live_ && liveKind_ == LiveKind::Walk) {
-        if (stepInto(live_, LiveKind::Walk)) return kStatusOk;
+        if (stepInto(live_, LiveKind::Walk))
+            return kStatusOk;
         pos_ = Position::End;
         return kStatusEnd;
     }
     if (live_ && liveKind_ == LiveKind::SameKey) {
         // buf_ still holds the key the duplicates share.
-        if (stepInto(live_, LiveKind::SameKey)) return kStatusOk;
+        if (stepInto(live_, LiveKind::SameKey))
+            return kStatusOk;
         return moveAfterKey();
     }
     if (live_)
@@ -426,36 +457,44 @@ void SqliteTable::Append() {
 
 void SqliteTable::SetFieldValue(const std::string& field, const Variant& value) {
     int index = fieldIndex(field);
-    if (pos_ != Position::Row && pos_ != Position::Appending) fail("No current record to change");
+    if (pos_ != Position::Row && pos_ != Position::Appending)
+        fail("No current record to change");
     Cell cell = toCell(value, index, true);
     materialize();
     buf_[index] = std::move(cell);
-    if (pos_ == Position::Row) dirty_ = true;
+    if (pos_ == Position::Row)
+        dirty_ = true;
 }
 
 int SqliteTable::Post() {
     requireOpen();
     if (pos_ == Position::Appending) {
-        for (int i = 0; i < static_cast<int>(schema_.size()); ++i) bindCell(insert_, i + 1, buf_[i], i);
+        for (int i = 0; i < static_cast<int>(schema_.size()); ++i)
+            bindCell(insert_, i + 1, buf_[i], i);
         int rc = sqlite3_step(insert_);
         sqlite3_reset(insert_);
         sqlite3_clear_bindings(insert_);
-        if (rc != SQLITE_DONE) return kStatusIoError;
+        if (rc != SQLITE_DONE)
+            return kStatusIoError;
         rowid_ = sqlite3_last_insert_rowid(db_);
         pos_ = Position::Row;
         dirty_ = false;
         return kStatusOk;
     }
-    if (pos_ != Position::Row) return kStatusNoCurrentRecord;
-    if (!dirty_) return kStatusOk;
+    if (pos_ != Position::Row)
+        return kStatusNoCurrentRecord;
+    if (!dirty_)
+        return kStatusOk;
     const int n = static_cast<int>(schema_.size());
     for (int i = 0; i < n; ++i) bindCell(update_, i + 1, buf_[i], i);
     sqlite3_bind_int64(update_, n + 1, rowid_);
     int rc = sqlite3_step(update_);
     sqlite3_reset(update_);
     sqlite3_clear_bindings(update_);
-    if (rc != SQLITE_DONE) return kStatusIoError;
-    if (sqlite3_changes(db_) == 0) return kStatusNoCurrentRecord;  // deleted meanwhile
+    if (rc != SQLITE_DONE)
+        return kStatusIoError;
+    if (sqlite3_changes(db_) == 0)
+        return kStatusNoCurrentRecord;  // deleted meanwhile
     dirty_ = false;
     return kStatusOk;
 }
@@ -463,7 +502,8 @@ int SqliteTable::Post() {
 int SqliteTable::Delete() {
     requireOpen();
     if (pos_ != Position::Row) {
-        if (pos_ == Position::Appending) pos_ = Position::None;
+        if (pos_ == Position::Appending)
+            pos_ = Position::None;
         return kStatusEnd;
     }
     if (live_)
@@ -473,7 +513,8 @@ int SqliteTable::Delete() {
     sqlite3_bind_int64(remove_, 1, rowid_);
     int rc = sqlite3_step(remove_);
     sqlite3_reset(remove_);
-    if (rc != SQLITE_DONE) fail(std::string("Cannot delete the record: ") + sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE)
+        fail(std::string("Cannot delete the record: ") + sqlite3_errmsg(db_));
     return moveAfterCurrent();
 }
 
@@ -485,31 +526,38 @@ bool SqliteTable::parseIndexExpression(const std::string& expression,
     std::size_t start = 0;
     while (true) {
         std::size_t plus = expression.find('+', start);
-        std::string part = expression.substr(start, plus == std::string::npos ? plus : plus - start);
+        std::string part =
+            expression.substr(start, plus == std::string::npos ? plus : plus - start);
         // The part as written first ("Datum " keeps its blank), then without the
         // blanks around "+", then any field whose name equals it without blanks.
         int found = -1;
-        if (auto it = exactNames_.find(part); it != exactNames_.end()) found = it->second;
+        if (auto it = exactNames_.find(part); it != exactNames_.end())
+            found = it->second;
         if (found < 0) {
             if (auto it = foldedNames_.find(foldCase(part)); it != foldedNames_.end())
                 found = it->second;
         }
         std::string trimmed = foldCase(trimBlanks(part));
         if (found < 0) {
-            if (auto it = foldedNames_.find(trimmed); it != foldedNames_.end()) found = it->second;
+            if (auto it = foldedNames_.find(trimmed); it != foldedNames_.end())
+                found = it->second;
         }
         for (int i = 0; found < 0 && i < static_cast<int>(schema_.size()); ++i)
-            if (foldCase(trimBlanks(schema_[i].name)) == trimmed) found = i;
-        if (found < 0 || trimmed.empty()) return false;
+            if (foldCase(trimBlanks(schema_[i].name)) == trimmed)
+                found = i;
+        if (found < 0 || trimmed.empty())
+            return false;
         fields.push_back(found);
-        if (plus == std::string::npos) break;
+        if (plus == std::string::npos)
+            break;
         start = plus + 1;
     }
     return !fields.empty();
 }
 
 SqliteTable::IndexPlan* SqliteTable::preparePlan(const std::vector<int>& fields, int& status) {
-    if (auto it = plans_.find(fields); it != plans_.end()) return it->second.get();
+    if (auto it = plans_.find(fields); it != plans_.end())
+        return it->second.get();
     std::string cols, orderBy, orderByDesc, name = "ix";
     for (int f : fields) {
         std::string col = tablefile::columnName(f);
@@ -561,13 +609,15 @@ SqliteTable::IndexPlan* SqliteTable::preparePlan(const std::vector<int>& fields,
 int SqliteTable::SetIndex(const std::string& expression) {
     requireOpen();
     std::vector<int> fields;
-    if (!parseIndexExpression(expression, fields)) return kStatusBadIndex;
+    if (!parseIndexExpression(expression, fields))
+        return kStatusBadIndex;
     // The current record stays current; Next follows the new order from it. Its
     // statement is reset first: creating an index needs no reader on this connection.
     materialize();
     int status = kStatusOk;
     IndexPlan* plan = preparePlan(fields, status);
-    if (!plan) return status;
+    if (!plan)
+        return status;
     plan_ = plan;
     return kStatusOk;
 }
@@ -575,7 +625,8 @@ int SqliteTable::SetIndex(const std::string& expression) {
 int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
     requireOpen();
     const std::vector<int>& fields = plan_->fields;
-    if (fields.empty()) fail("Seek needs an index (SetIndex)");
+    if (fields.empty())
+        fail("Seek needs an index (SetIndex)");
     if (count == 0 || count > fields.size())
         fail("Seek with " + std::to_string(count) + " keys on an index of " +
              std::to_string(fields.size()) + " fields");
@@ -603,17 +654,23 @@ int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
         for (int f : fields) orderBy += tablefile::columnName(f) + ", ";
         st = prepare("SELECT " + columns_ + ", (" + hit + ") FROM records WHERE (" + cols +
                      ") >= (" + params + ") ORDER BY " + orderBy + "rowid");
-        if (!st) fail(std::string("Cannot prepare a seek: ") + sqlite3_errmsg(db_));
+        if (!st)
+            fail(std::string("Cannot prepare a seek: ") + sqlite3_errmsg(db_));
     }
-    for (std::size_t i = 0; i < count; ++i) bindCell(st, static_cast<int>(i + 1), cells[i], fields[i]);
-    if (!stepInto(st, LiveKind::Walk)) return kStatusKeyNotFound;
-    if (sqlite3_column_int(st, static_cast<int>(schema_.size()) + 1) == 1) return kStatusFound;
+    for (std::size_t i = 0; i < count; ++i)
+        bindCell(st, static_cast<int>(i + 1), cells[i], fields[i]);
+    if (!stepInto(st, LiveKind::Walk))
+        return kStatusKeyNotFound;
+    if (sqlite3_column_int(st, static_cast<int>(schema_.size()) + 1) == 1)
+        return kStatusFound;
     dropLive();
     pos_ = Position::None;
     return kStatusKeyNotFound;
 }
 
-int SqliteTable::Seek(const Variant& key) { return seekKeys(&key, 1); }
+int SqliteTable::Seek(const Variant& key) {
+    return seekKeys(&key, 1);
+}
 
 int SqliteTable::SeekTwo(const Variant& key1, const Variant& key2) {
     const Variant keys[2] = {key1, key2};
@@ -628,8 +685,10 @@ int SqliteTable::SeekKeys(const std::vector<Variant>& keys) {
 
 Variant SqliteTable::Value(const std::string& field) {
     int index = fieldIndex(field);
-    if (pos_ == Position::Row && live_) return readValue(live_, index);
-    if (pos_ == Position::Row || pos_ == Position::Appending) return cellValue(buf_[index], index);
+    if (pos_ == Position::Row && live_)
+        return readValue(live_, index);
+    if (pos_ == Position::Row || pos_ == Position::Appending)
+        return cellValue(buf_[index], index);
     fail("No current record");
 }
 
@@ -660,7 +719,8 @@ Variant SqliteTable::GuidKey(const std::string& guidText) {
 
 void SqliteTable::BeginBatch() {
     requireOpen();
-    if (inBatch_) return;
+    if (inBatch_)
+        return;
     materialize();
     // IMMEDIATE takes the write lock now, so that reads inside the batch never
     // have to be upgraded to writes against another process's newer commit.
@@ -671,7 +731,8 @@ void SqliteTable::BeginBatch() {
 
 void SqliteTable::CommitBatch() {
     requireOpen();
-    if (!inBatch_) return;
+    if (!inBatch_)
+        return;
     materialize();
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(std::string("Cannot commit a batch: ") + sqlite3_errmsg(db_));

@@ -22,7 +22,7 @@ namespace money {
 // Moving the cursor (First, Last, Next, a seek, Append, Delete) drops changes
 // that were not posted.
 class SqliteTable final : public TBFTable {
-public:
+  public:
     SqliteTable() = default;
     ~SqliteTable() override;
     SqliteTable(const SqliteTable&) = delete;
@@ -59,7 +59,7 @@ public:
     void BeginBatch() override;
     void CommitBatch() override;
 
-private:
+  private:
     // One stored value in the form SQLite holds it: texts and GUID bytes in s,
     // integers and booleans in i, floats and dates in d.
     struct Cell {
@@ -74,7 +74,7 @@ private:
         sqlite3_stmt* last = nullptr;
         sqlite3_stmt* after = nullptr;      // records with a greater key
         sqlite3_stmt* afterSame = nullptr;  // records with an equal key and a greater rowid
-        std::vector<sqlite3_stmt*> seek;  // by number of keys - 1, prepared on first use
+        std::vector<sqlite3_stmt*> seek;    // by number of keys - 1, prepared on first use
     };
     enum class Position { None, Row, End, Appending };
     // How stepping live_ continues the walk: it gives the next record (Walk),
@@ -123,9 +123,9 @@ private:
     std::int64_t rowid_ = 0;
     sqlite3_stmt* live_ = nullptr;  // statement standing on the current row
     LiveKind liveKind_ = LiveKind::Walk;
-    std::vector<Cell> buf_;         // the current row when live_ is null
-    bool dirty_ = false;            // buf_ holds changes not yet posted
-    std::vector<Cell> seekCells_;   // keys bound to the running seek statement
+    std::vector<Cell> buf_;        // the current row when live_ is null
+    bool dirty_ = false;           // buf_ holds changes not yet posted
+    std::vector<Cell> seekCells_;  // keys bound to the running seek statement
     bool inBatch_ = false;
 };
 

@@ -23,7 +23,7 @@
 namespace money {
 
 class EngineError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -31,15 +31,15 @@ inline constexpr int kStatusOk = 0;
 inline constexpr int kStatusEnd = 1;
 inline constexpr int kStatusFound = 7;
 // Other statuses of this engine (callers only test for "not 0" / "not 7").
-inline constexpr int kStatusIoError = 2;           // the database refused a read or write
-inline constexpr int kStatusKeyNotFound = 4;       // seek found nothing
-inline constexpr int kStatusBadIndex = 6;          // index expression names an unknown field
-inline constexpr int kStatusNoCurrentRecord = 8;   // Post without a current or appended record
-inline constexpr int kStatusFileNotFound = 12;     // Open: no such file
-inline constexpr int kStatusNotATable = 30;        // Open: a directory or not a table file
+inline constexpr int kStatusIoError = 2;          // the database refused a read or write
+inline constexpr int kStatusKeyNotFound = 4;      // seek found nothing
+inline constexpr int kStatusBadIndex = 6;         // index expression names an unknown field
+inline constexpr int kStatusNoCurrentRecord = 8;  // Post without a current or appended record
+inline constexpr int kStatusFileNotFound = 12;    // Open: no such file
+inline constexpr int kStatusNotATable = 30;       // Open: a directory or not a table file
 
 class TBFTable {
-public:
+  public:
     virtual ~TBFTable() = default;
 
     // Opens the table at `path` (with or without ".DAT"). 0 = opened; a file

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool endsWithDat(const std::string& name) {
-    if (name.size() < 4) return false;
+    if (name.size() < 4)
+        return false;
     std::string ext = name.substr(name.size() - 4);
     return ext[0] == '.' && (ext[1] == 'd' || ext[1] == 'D') && (ext[2] == 'a' || ext[2] == 'A') &&
            (ext[3] == 't' || ext[3] == 'T');
@@ -46,13 +47,16 @@ int collate(void*, int lenA, const void* a, int lenB, const void* b) {
 
 // Checks a field list for what the engine relies on; returns an error text or "".
 std::string schemaProblem(const TableSchema& schema) {
-    if (schema.empty()) return "a table needs at least one field";
+    if (schema.empty())
+        return "a table needs at least one field";
     std::set<std::string> seen;
     for (const FieldDef& f : schema) {
-        if (f.name.empty()) return "a field has no name";
+        if (f.name.empty())
+            return "a field has no name";
         if (f.name.find('+') != std::string::npos)
             return "field name \"" + f.name + "\" contains \"+\"";
-        if (f.size < 0 || f.size > 65535) return "field \"" + f.name + "\" has an invalid size";
+        if (f.size < 0 || f.size > 65535)
+            return "field \"" + f.name + "\" has an invalid size";
         if (!seen.insert(foldCase(f.name)).second)
             return "field \"" + f.name + "\" appears twice";
     }
@@ -66,15 +70,16 @@ bool exec(sqlite3* db, const char* sql) {
 // Reads and validates the field list; false when the database is not a table.
 bool readFields(sqlite3* db, TableSchema& schema) {
     sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "SELECT format FROM velorin_table", -1, &st, nullptr) ==
-                  SQLITE_OK &&
-              sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == tablefile::kFormat;
+    bool ok =
+        sqlite3_prepare_v2(db, "SELECT format FROM velorin_table", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == tablefile::kFormat;
     sqlite3_finalize(st);
-    if (!ok) return false;
+    if (!ok)
+        return false;
     st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT position, name, type, size FROM velorin_fields ORDER BY position",
-                           -1, &st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db, "SELECT position, name, type, size FROM velorin_fields ORDER BY position", -1, &st,
+            nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return false;
     }
@@ -89,12 +94,13 @@ bool readFields(sqlite3* db, TableSchema& schema) {
             ok = false;
             break;
         }
-        schema.push_back(FieldDef{std::string(reinterpret_cast<const char*>(name),
-                                              sqlite3_column_bytes(st, 1)),
-                                  *parsed, sqlite3_column_int(st, 3)});
+        schema.push_back(
+            FieldDef{std::string(reinterpret_cast<const char*>(name), sqlite3_column_bytes(st, 1)),
+                     *parsed, sqlite3_column_int(st, 3)});
     }
     sqlite3_finalize(st);
-    if (!ok || rc != SQLITE_DONE || !schemaProblem(schema).empty()) return false;
+    if (!ok || rc != SQLITE_DONE || !schemaProblem(schema).empty())
+        return false;
     // Every listed field has its column.
     std::string columns;
     for (std::size_t i = 0; i < schema.size(); ++i)
@@ -113,7 +119,8 @@ namespace tablefile {
 fs::path resolvePath(const std::string& path) {
     fs::path file = endsWithDat(path) ? fs::path(path) : fs::path(path + ".DAT");
     std::error_code ec;
-    if (fs::exists(file, ec) || file.filename().empty()) return file;
+    if (fs::exists(file, ec) || file.filename().empty())
+        return file;
     // The accounting system's names are case-insensitive; find "Agenda.dat" for "AGENDA.DAT".
     fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::string wanted = foldCase(file.filename().string());
@@ -124,7 +131,9 @@ fs::path resolvePath(const std::string& path) {
     return file;
 }
 
-std::string columnName(int position) { return "c" + std::to_string(position); }
+std::string columnName(int position) {
+    return "c" + std::to_string(position);
+}
 
 sqlite3* openDatabase(const fs::path& file, int& status, TableSchema& schema) {
     std::error_code ec;
@@ -173,14 +182,17 @@ void CreateTableFile(const std::string& path, const TableSchema& schema) {
     fs::path temp = file;
     temp += ".creating";
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(temp.string() + suffix, ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(temp.string() + suffix, ec);
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(temp.string().c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(temp.string().c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::string sql = "CREATE TABLE records(";
     for (std::size_t i = 0; i < schema.size(); ++i) {
-        if (i) sql += ", ";
+        if (i)
+            sql += ", ";
         sql += tablefile::columnName(static_cast<int>(i)) + " " + columnDeclaration(schema[i].type);
     }
     sql += ")";
@@ -212,9 +224,11 @@ void CreateTableFile(const std::string& path, const TableSchema& schema) {
     std::string error = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close(db);  // the last connection checkpoints and removes the -wal file
     if (ok) {
-        for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(file.string() + suffix, ec);
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            fs::remove(file.string() + suffix, ec);
         fs::rename(temp, file, ec);
-        if (ec) error = ec.message();
+        if (ec)
+            error = ec.message();
         ok = !ec;
     }
     if (!ok) {
@@ -229,7 +243,8 @@ TableSchema ReadTableSchema(const std::string& path) {
     int status = 0;
     TableSchema schema;
     sqlite3* db = tablefile::openDatabase(file, status, schema);
-    if (!db) throw EngineError("Not a table: " + file.string());
+    if (!db)
+        throw EngineError("Not a table: " + file.string());
     sqlite3_close(db);
     return schema;
 }

@@ -21,13 +21,15 @@ constexpr std::array<std::pair<FieldType, const char*>, 7> kTypeNames = {{
 
 const char* fieldTypeName(FieldType type) {
     for (const auto& [t, name] : kTypeNames)
-        if (t == type) return name;
+        if (t == type)
+            return name;
     return "Text";
 }
 
 std::optional<FieldType> fieldTypeFromName(std::string_view name) {
     for (const auto& [t, typeName] : kTypeNames)
-        if (name == typeName) return t;
+        if (name == typeName)
+            return t;
     return std::nullopt;
 }
 

@@ -14,14 +14,14 @@ enum class FieldType {
     Integer,  // 32-bit whole number
     Float,    // double, also money amounts and quantities
     Boolean,
-    Date,     // platform day number, time of day as the fraction
-    Guid,     // 16-byte GUID, read as braced text
+    Date,  // platform day number, time of day as the fraction
+    Guid,  // 16-byte GUID, read as braced text
 };
 
 struct FieldDef {
     std::string name;  // spelled exactly as the accounting system spells it
     FieldType type = FieldType::Text;
-    int size = 0;      // characters, for Text only
+    int size = 0;  // characters, for Text only
 };
 
 using TableSchema = std::vector<FieldDef>;

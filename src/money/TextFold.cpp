@@ -52,12 +52,15 @@ void encode(char32_t cp, std::string& out) {
 }  // namespace
 
 char32_t foldCodePoint(char32_t cp) {
-    if (cp < 0x80) return (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
-    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;  // Latin-1: à..þ
+    if (cp < 0x80)
+        return (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
+    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)
+        return cp - 0x20;  // Latin-1: à..þ
     if (cp >= 0x100 && cp <= 0x17F) {
         // Latin Extended-A pairs capital/small letters; the pairing switches parity
         // at U+0139 and back at U+014A and again at U+0179.
-        if ((cp <= 0x137) || (cp >= 0x14A && cp <= 0x177)) return (cp & 1) ? cp - 1 : cp;
+        if ((cp <= 0x137) || (cp >= 0x14A && cp <= 0x177))
+            return (cp & 1) ? cp - 1 : cp;
         if ((cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E))
             return (cp & 1) ? cp : cp - 1;
     }
@@ -86,16 +89,20 @@ int compareNoCase(std::string_view a, std::string_view b) {
         if (ca < 0x80 && cb < 0x80) {  // fast path for plain ASCII
             char32_t x = (ca >= 'a' && ca <= 'z') ? ca - 32 : ca;
             char32_t y = (cb >= 'a' && cb <= 'z') ? cb - 32 : cb;
-            if (x != y) return x < y ? -1 : 1;
+            if (x != y)
+                return x < y ? -1 : 1;
             ++i, ++j;
             continue;
         }
         char32_t x = foldCodePoint(decode(a, i));
         char32_t y = foldCodePoint(decode(b, j));
-        if (x != y) return x < y ? -1 : 1;
+        if (x != y)
+            return x < y ? -1 : 1;
     }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
     return 0;
 }
 

@@ -13,7 +13,9 @@ namespace {
 constexpr double kInt32Min = static_cast<double>(std::numeric_limits<std::int32_t>::min());
 constexpr double kInt32Max = static_cast<double>(std::numeric_limits<std::int32_t>::max());
 
-[[noreturn]] void fail(const std::string& what) { throw VariantConversionError(what); }
+[[noreturn]] void fail(const std::string& what) {
+    throw VariantConversionError(what);
+}
 
 std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -22,12 +24,16 @@ std::string_view trimBlanks(std::string_view s) {
 }
 
 bool equalsNoCaseAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 32);
+        if (x != y)
+            return false;
     }
     return true;
 }
@@ -35,8 +41,10 @@ bool equalsNoCaseAscii(std::string_view a, std::string_view b) {
 // Whole decimal number with an optional sign; nullopt-like failure via bool.
 bool parseWhole(std::string_view text, std::int64_t& out) {
     text = trimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -44,11 +52,14 @@ bool parseWhole(std::string_view text, std::int64_t& out) {
 // A decimal number with "." or "," as separator, optional exponent.
 bool parseNumber(std::string_view text, double& out) {
     text = trimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
     std::string copy(text);
     for (char& c : copy)
-        if (c == ',') c = '.';
+        if (c == ',')
+            c = '.';
     // from_chars would also accept "inf" and "nan"; the platform does not.
     for (char c : copy)
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+'))
@@ -62,7 +73,8 @@ std::int64_t roundHalfEven(double value) {
         fail("number out of range for an integer");
     double whole = std::floor(value);
     double frac = value - whole;
-    if (frac > 0.5 || (frac == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    if (frac > 0.5 || (frac == 0.5 && std::fmod(whole, 2.0) != 0.0))
+        whole += 1.0;
     return static_cast<std::int64_t>(whole);
 }
 
@@ -93,7 +105,8 @@ void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
 const std::int64_t kDayZeroUnix = daysFromCivil(1899, 12, 31);
 
 std::string dayNumberText(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > 3.0e6) fail("date out of range");
+    if (!std::isfinite(value) || std::fabs(value) > 3.0e6)
+        fail("date out of range");
     double day = std::floor(value);
     long long seconds = std::llround((value - day) * 86400.0);
     if (seconds >= 86400) {
@@ -115,7 +128,8 @@ std::string dayNumberText(double value) {
 
 bool validDate(std::int64_t y, std::int64_t m, std::int64_t d) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1)
+        return false;
     bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     return d <= kDays[m - 1] + ((m == 2 && leap) ? 1 : 0);
 }
@@ -126,12 +140,15 @@ int readParts(std::string_view text, char sep, std::int64_t* parts, int count) {
     while (n < count) {
         std::size_t pos = text.find(sep);
         std::string_view part = text.substr(0, pos);
-        if (part.empty()) return -1;
+        if (part.empty())
+            return -1;
         for (char c : part)
-            if (c < '0' || c > '9') return -1;
+            if (c < '0' || c > '9')
+                return -1;
         std::from_chars(part.data(), part.data() + part.size(), parts[n]);
         ++n;
-        if (pos == std::string_view::npos) return n;
+        if (pos == std::string_view::npos)
+            return n;
         text.remove_prefix(pos + 1);
     }
     return -1;  // more parts than expected
@@ -151,12 +168,14 @@ bool parseDateText(std::string_view text, double& out) {
     } else {
         return false;
     }
-    if (!validDate(y, m, d)) return false;
+    if (!validDate(y, m, d))
+        return false;
     double seconds = 0;
     if (!timePart.empty()) {
         std::int64_t t[3] = {0, 0, 0};
         int n = readParts(timePart, ':', t, 3);
-        if (n < 2 || t[0] > 23 || t[1] > 59 || t[2] > 59) return false;
+        if (n < 2 || t[0] > 23 || t[1] > 59 || t[2] > 59)
+            return false;
         seconds = static_cast<double>(t[0] * 3600 + t[1] * 60 + t[2]);
     }
     out = static_cast<double>(daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) -
@@ -184,9 +203,11 @@ std::string Variant::toString() const {
             const double d = std::get<double>(value_);
             const double magnitude = std::fabs(d);
             const bool plain = d == 0 || (magnitude >= 1e-5 && magnitude < 1e15);
-            auto [end, ec] = plain ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed)
-                                   : std::to_chars(buf, buf + sizeof buf, d);
-            if (ec != std::errc()) fail("number cannot be written as text");
+            auto [end, ec] = plain
+                                 ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed)
+                                 : std::to_chars(buf, buf + sizeof buf, d);
+            if (ec != std::errc())
+                fail("number cannot be written as text");
             return std::string(buf, end);
         }
         case Type::Date:
@@ -230,8 +251,10 @@ bool Variant::toBool() const {
             return false;
         case Type::Text: {
             std::string_view text = trimBlanks(std::get<std::string>(value_));
-            if (equalsNoCaseAscii(text, "true")) return true;
-            if (equalsNoCaseAscii(text, "false")) return false;
+            if (equalsNoCaseAscii(text, "true"))
+                return true;
+            if (equalsNoCaseAscii(text, "false"))
+                return false;
             double d;
             if (!parseNumber(text, d))
                 fail("\"" + std::get<std::string>(value_) + "\" is not a boolean");
@@ -277,8 +300,10 @@ DayNumber Variant::toDayNumber() const {
             return std::get<DayNumber>(value_);
         case Type::Text: {
             double d;
-            if (parseDateText(std::get<std::string>(value_), d)) return DayNumber{d};
-            if (parseNumber(std::get<std::string>(value_), d)) return DayNumber{d};
+            if (parseDateText(std::get<std::string>(value_), d))
+                return DayNumber{d};
+            if (parseNumber(std::get<std::string>(value_), d))
+                return DayNumber{d};
             fail("\"" + std::get<std::string>(value_) + "\" is not a date");
         }
         case Type::Boolean:

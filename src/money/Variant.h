@@ -11,7 +11,7 @@
 namespace money {
 
 class VariantConversionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -23,7 +23,7 @@ struct DayNumber {
 };
 
 class Variant {
-public:
+  public:
     enum class Type { Null, Text, Integer, Boolean, Float, Date };
 
     Variant() = default;
@@ -63,7 +63,7 @@ public:
     // Direct access for callers that know the type (no conversion).
     const std::string* textIf() const { return std::get_if<std::string>(&value_); }
 
-private:
+  private:
     std::variant<std::monostate, std::string, std::int64_t, bool, double, DayNumber> value_;
 };
 

@@ -16,22 +16,32 @@ using enginetest::TempDir;
 namespace {
 
 const TableSchema kSchema = {
-    {"Sklad", FieldType::Integer, 0}, {"Kód", FieldType::Text, 4},   {"Cena", FieldType::Float, 0},
-    {"Aktivní", FieldType::Boolean, 0}, {"GUID", FieldType::Guid, 0}, {"Datum ", FieldType::Date, 0},
+    {"Sklad", FieldType::Integer, 0}, {"Kód", FieldType::Text, 4},
+    {"Cena", FieldType::Float, 0},    {"Aktivní", FieldType::Boolean, 0},
+    {"GUID", FieldType::Guid, 0},     {"Datum ", FieldType::Date, 0},
     {"Pozn.", FieldType::Memo, 0},
 };
 
 const std::vector<std::string> kIndexes = {
-    "Sklad", "Kód", "Sklad+Kód", "kód + SKLAD + cena", "GUID", "Aktivní+Sklad", "Datum +Kód",
-    "CENA", "Sklad+Datum +GUID", "Nic", "",
+    "Sklad",
+    "Kód",
+    "Sklad+Kód",
+    "kód + SKLAD + cena",
+    "GUID",
+    "Aktivní+Sklad",
+    "Datum +Kód",
+    "CENA",
+    "Sklad+Datum +GUID",
+    "Nic",
+    "",
 };
 
 // Small value domains, so that keys repeat and seeks hit.
-const std::vector<std::string> kTexts = {"a", "A", "b", "ab", "AB", "č", "Č", "ch", "ž", "Žába",
-                                         "žÁBA", "cz", "", "abcdef", "ČÍŽEK"};
+const std::vector<std::string> kTexts = {"a", "A",    "b",    "ab", "AB", "č",      "Č",    "ch",
+                                         "ž", "Žába", "žÁBA", "cz", "",   "abcdef", "ČÍŽEK"};
 
 class Driver {
-public:
+  public:
     Driver(unsigned seed, const std::string& file)
         : rng_(seed), model_(kSchema), engine_(CreateTBFTable()), file_(file) {
         for (int i = 0; i < 4; ++i) guids_.push_back(Guid::generate().toString());
@@ -45,12 +55,13 @@ public:
             std::string op = randomStep();
             SCOPED_TRACE("step " + std::to_string(step_) + ": " + op);
             compareCursor();
-            if (step_ % 250 == 0) compareWholeTable();
+            if (step_ % 250 == 0)
+                compareWholeTable();
         }
         compareWholeTable();
     }
 
-private:
+  private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
     Variant randomValue(int field, bool asKey) {
@@ -58,8 +69,10 @@ private:
             case FieldType::Integer: {
                 int n = pick(5);
                 // Keys also arrive as text or as floats and are converted to the field's type.
-                if (asKey && pick(4) == 0) return Variant(" " + std::to_string(n));
-                if (asKey && pick(4) == 0) return Variant(static_cast<double>(n));
+                if (asKey && pick(4) == 0)
+                    return Variant(" " + std::to_string(n));
+                if (asKey && pick(4) == 0)
+                    return Variant(static_cast<double>(n));
                 return Variant(n);
             }
             case FieldType::Text:
@@ -71,7 +84,8 @@ private:
                 if (asKey && pick(4) == 0) {
                     std::string text = Variant(d).toString();
                     for (char& c : text)
-                        if (c == '.') c = ',';
+                        if (c == '.')
+                            c = ',';
                     return Variant(text);
                 }
                 return Variant(d);
@@ -119,7 +133,8 @@ private:
                 int f = pick(static_cast<int>(kSchema.size()));
                 Variant v = randomValue(f, false);
                 op << " " << kSchema[f].name << "=" << v.toString();
-                both("SetFieldValue", [&](TBFTable& t) { return t.SetFieldValue(kSchema[f].name, v), 0; });
+                both("SetFieldValue",
+                     [&](TBFTable& t) { return t.SetFieldValue(kSchema[f].name, v), 0; });
             }
             if (pick(10) != 0) {
                 op << " post";
@@ -129,7 +144,8 @@ private:
             int f = pick(static_cast<int>(kSchema.size()));
             Variant v = randomValue(f, false);
             op << "set " << kSchema[f].name << "=" << v.toString();
-            both("SetFieldValue", [&](TBFTable& t) { return t.SetFieldValue(kSchema[f].name, v), 0; });
+            both("SetFieldValue",
+                 [&](TBFTable& t) { return t.SetFieldValue(kSchema[f].name, v), 0; });
             if (pick(6) != 0) {
                 op << " post";
                 both("Post", [](TBFTable& t) { return t.Post(); });
@@ -162,7 +178,8 @@ private:
             std::string expr = kIndexes[pick(static_cast<int>(kIndexes.size()))];
             op << "index " << expr;
             both("SetIndex", [&](TBFTable& t) { return t.SetIndex(expr); });
-            if (model_.SetIndex(expr) == kStatusOk) activeIndex_ = expr;
+            if (model_.SetIndex(expr) == kStatusOk)
+                activeIndex_ = expr;
         } else {
             op << "count";
             both("RecordCount", [](TBFTable& t) { return t.RecordCount(); });
@@ -174,8 +191,14 @@ private:
     // is shorter, so that too many keys are tried as well).
     int indexField(int position) {
         static const std::map<std::string, std::vector<int>> kFields = {
-            {"Sklad", {0}}, {"Kód", {1}}, {"Sklad+Kód", {0, 1}}, {"kód + SKLAD + cena", {1, 0, 2}},
-            {"GUID", {4}}, {"Aktivní+Sklad", {3, 0}}, {"Datum +Kód", {5, 1}}, {"CENA", {2}},
+            {"Sklad", {0}},
+            {"Kód", {1}},
+            {"Sklad+Kód", {0, 1}},
+            {"kód + SKLAD + cena", {1, 0, 2}},
+            {"GUID", {4}},
+            {"Aktivní+Sklad", {3, 0}},
+            {"Datum +Kód", {5, 1}},
+            {"CENA", {2}},
             {"Sklad+Datum +GUID", {0, 5, 4}},
         };
         auto it = kFields.find(activeIndex_);
@@ -237,7 +260,8 @@ TEST(EngineDifferential, RandomOperationsMatchTheReferenceModel) {
         TempDir dir;
         Driver driver(seed, dir.file("DIFF.DAT"));
         driver.run(2500);
-        if (::testing::Test::HasFailure()) break;
+        if (::testing::Test::HasFailure())
+            break;
     }
 }
 

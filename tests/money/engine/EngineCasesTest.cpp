@@ -15,10 +15,10 @@ namespace {
 
 TableSchema stockSchema() {
     return {
-        {"Sklad", FieldType::Integer, 0},      {"Číslo", FieldType::Integer, 0},
-        {"Popis", FieldType::Text, 10},        {"Posl.N.Cen", FieldType::Float, 0},
-        {"Datum ", FieldType::Date, 0},        {"SDPH Nákup", FieldType::Boolean, 0},
-        {"GUID", FieldType::Guid, 0},          {"Pozn", FieldType::Memo, 0},
+        {"Sklad", FieldType::Integer, 0}, {"Číslo", FieldType::Integer, 0},
+        {"Popis", FieldType::Text, 10},   {"Posl.N.Cen", FieldType::Float, 0},
+        {"Datum ", FieldType::Date, 0},   {"SDPH Nákup", FieldType::Boolean, 0},
+        {"GUID", FieldType::Guid, 0},     {"Pozn", FieldType::Memo, 0},
     };
 }
 
@@ -29,7 +29,7 @@ struct Item {
 };
 
 class EngineCases : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CreateTableFile(dir.file("SKSEZZAS"), stockSchema());
         ASSERT_EQ(table->Open(dir.file("SKSEZZAS")), kStatusOk);
@@ -119,7 +119,8 @@ TEST_F(EngineCases, OpenTakesThePathWithOrWithoutExtensionInAnyCase) {
     add({1, 1, "a"});
     table->Close();
     std::filesystem::rename(dir.path() / "SKSEZZAS.DAT", dir.path() / "sksezzas.dat");
-    for (const char* name : {"SKSEZZAS", "sksezzas", "SKSEZZAS.DAT", "sksezzas.dat", "SkSezZas.Dat"}) {
+    for (const char* name :
+         {"SKSEZZAS", "sksezzas", "SKSEZZAS.DAT", "sksezzas.dat", "SkSezZas.Dat"}) {
         auto other = CreateTBFTable();
         ASSERT_EQ(other->Open(dir.file(name)), kStatusOk) << name;
         EXPECT_EQ(other->RecordCount(), 1) << name;
@@ -189,7 +190,7 @@ TEST_F(EngineCases, AppendedRecordStartsEmptyAndPostedRecordReadsBack) {
 
 TEST_F(EngineCases, TextIsCutToTheFieldSizeInCharacters) {
     table->Append();
-    table->SetFieldValue("Popis", "Žluťoučký kůň úpěl");  // size 10
+    table->SetFieldValue("Popis", "Žluťoučký kůň úpěl");   // size 10
     table->SetFieldValue("Pozn", std::string(5000, 'x'));  // memo: no limit
     ASSERT_EQ(table->Post(), kStatusOk);
     ASSERT_EQ(table->First(), kStatusOk);
@@ -204,17 +205,20 @@ TEST_F(EngineCases, PartialSeeksFindTheFirstRecordInIndexOrder) {
     ASSERT_EQ(table->SetIndex("Sklad+Číslo"), kStatusOk);
 
     EXPECT_EQ(walkFromHere(table->Seek(2)), (Walk{"2/3/c", "2/3/e", "2/7/a", "3/1/f"}));
-    EXPECT_EQ(walkFromHere(table->SeekKeys({Variant(1)})), (Walk{"1/2/d", "1/5/b", "2/3/c",
-                                                                 "2/3/e", "2/7/a", "3/1/f"}));
+    EXPECT_EQ(walkFromHere(table->SeekKeys({Variant(1)})),
+              (Walk{"1/2/d", "1/5/b", "2/3/c", "2/3/e", "2/7/a", "3/1/f"}));
     EXPECT_EQ(walkFromHere(table->SeekTwo(2, 3)), (Walk{"2/3/c", "2/3/e", "2/7/a", "3/1/f"}));
     // Keys are converted to the field's type.
     EXPECT_EQ(table->SeekTwo("2", " 7 "), kStatusFound);
     EXPECT_EQ(table->Value("Popis").toString(), "a");
     EXPECT_EQ(table->SeekKeys({Variant(3.0), Variant(1)}), kStatusFound);
 
-    for (auto keys : std::vector<std::vector<Variant>>{
-             {Variant(4)}, {Variant(0)}, {Variant(2), Variant(4)}, {Variant(1), Variant(9)},
-             {Variant("x")}, {Variant(2), Variant("three")}}) {
+    for (auto keys : std::vector<std::vector<Variant>>{{Variant(4)},
+                                                       {Variant(0)},
+                                                       {Variant(2), Variant(4)},
+                                                       {Variant(1), Variant(9)},
+                                                       {Variant("x")},
+                                                       {Variant(2), Variant("three")}}) {
         EXPECT_NE(table->SeekKeys(keys), kStatusFound) << keys[0].toString();
         // Whatever the position after a failed seek, the next calls work.
         int next = table->Next();
@@ -228,7 +232,8 @@ TEST_F(EngineCases, PartialSeeksFindTheFirstRecordInIndexOrder) {
     // A key range walk: seek, then Next until a key field differs.
     std::vector<std::string> range;
     for (int st = table->Seek(2); st == kStatusOk || st == kStatusFound; st = table->Next()) {
-        if (table->Value("Sklad").toInt() != 2) break;
+        if (table->Value("Sklad").toInt() != 2)
+            break;
         range.push_back(table->Value("Popis").toString());
     }
     EXPECT_EQ(range, (std::vector<std::string>{"c", "e", "a"}));
@@ -243,9 +248,8 @@ TEST_F(EngineCases, TextKeysIgnoreCaseIncludingCzechLetters) {
     ASSERT_EQ(table->SetIndex("Popis"), kStatusOk);
     for (const char* text : {"čaj", "Čaj", "CHLÉB", "b", "A", "žito", "Ž", "c"}) add({1, 1, text});
     ASSERT_EQ(table->SetIndex("Popis"), kStatusOk);
-    EXPECT_EQ(walkFromHere(table->First()),
-              (Walk{"1/1/A", "1/1/b", "1/1/c", "1/1/CHLÉB", "1/1/čaj", "1/1/Čaj", "1/1/Ž",
-                    "1/1/žito"}));
+    EXPECT_EQ(walkFromHere(table->First()), (Walk{"1/1/A", "1/1/b", "1/1/c", "1/1/CHLÉB", "1/1/čaj",
+                                                  "1/1/Čaj", "1/1/Ž", "1/1/žito"}));
     for (const char* key : {"ČAJ", "čaj", "čAJ"}) {
         ASSERT_EQ(table->Seek(key), kStatusFound) << key;
         EXPECT_EQ(table->Value("Popis").toString(), "čaj");  // the first of the equal keys
@@ -265,7 +269,8 @@ TEST_F(EngineCases, EqualKeysKeepInsertionOrder) {
     for (int k = 0; k < 10; ++k) EXPECT_EQ(walk[k], "1/7/r" + std::to_string(2 * k + 1));
     ASSERT_EQ(table->SetIndex("Číslo"), kStatusOk);
     walk = walkFromHere(table->First());
-    for (int k = 0; k < 20; ++k) EXPECT_EQ(walk[k], std::to_string(k % 2) + "/7/r" + std::to_string(k));
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(walk[k], std::to_string(k % 2) + "/7/r" + std::to_string(k));
 }
 
 TEST_F(EngineCases, DeleteDuringAWalkMovesToTheNextRecord) {
@@ -275,7 +280,8 @@ TEST_F(EngineCases, DeleteDuringAWalkMovesToTheNextRecord) {
     int status = table->Seek(1);
     ASSERT_EQ(status, kStatusFound);
     while (status == kStatusFound || status == kStatusOk) {
-        if (table->Value("Sklad").toInt() != 1) break;
+        if (table->Value("Sklad").toInt() != 1)
+            break;
         status = table->Delete();
     }
     EXPECT_EQ(table->Value("Sklad").toInt(), 2);
@@ -312,10 +318,11 @@ TEST_F(EngineCases, ChangingAKeyFieldKeepsTheWalkInIndexOrder) {
 }
 
 TEST_F(EngineCases, SwitchingTheIndexMidWalkKeepsTheCurrentRecord) {
-    for (Item item : {Item{1, 3, "c"}, Item{2, 1, "a"}, Item{1, 2, "b"}, Item{3, 0, "d"}}) add(item);
+    for (Item item : {Item{1, 3, "c"}, Item{2, 1, "a"}, Item{1, 2, "b"}, Item{3, 0, "d"}})
+        add(item);
     ASSERT_EQ(table->SetIndex("Sklad+Číslo"), kStatusOk);
     ASSERT_EQ(table->First(), kStatusOk);
-    ASSERT_EQ(table->Next(), kStatusOk);  // 1/3/c, with the walk still running
+    ASSERT_EQ(table->Next(), kStatusOk);             // 1/3/c, with the walk still running
     ASSERT_EQ(table->SetIndex("Popis"), kStatusOk);  // creates the index now
     EXPECT_EQ(table->Value("Popis").toString(), "c");
     EXPECT_EQ(walkFromHere(table->Next()), (Walk{"3/0/d"}));
@@ -377,7 +384,8 @@ TEST_F(EngineCases, IndexExpressionsAndTheirErrors) {
 
 TEST_F(EngineCases, NaturalOrderWithoutAnIndex) {
     for (int i = 5; i > 0; --i) add({i, i, "r" + std::to_string(i)});
-    EXPECT_EQ(walkFromHere(table->First()), (Walk{"5/5/r5", "4/4/r4", "3/3/r3", "2/2/r2", "1/1/r1"}));
+    EXPECT_EQ(walkFromHere(table->First()),
+              (Walk{"5/5/r5", "4/4/r4", "3/3/r3", "2/2/r2", "1/1/r1"}));
     EXPECT_THROW(table->Seek(1), EngineError);
     ASSERT_EQ(table->Last(), kStatusOk);
     EXPECT_EQ(table->Value("Popis").toString(), "r1");

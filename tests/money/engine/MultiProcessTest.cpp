@@ -23,16 +23,19 @@ const TableSchema kSchema = {{"Číslo", FieldType::Integer, 0},
 // Returns how many were posted (or never returns when `count` is negative).
 int appendRecords(const std::string& file, int process, int from, int count, int fd) {
     auto table = CreateTBFTable();
-    if (table->Open(file) != kStatusOk) return -1;
+    if (table->Open(file) != kStatusOk)
+        return -1;
     int posted = 0;
     for (int i = from; count < 0 || i < from + count; ++i) {
         table->Append();
         table->SetFieldValue("Číslo", i);
         table->SetFieldValue("Popis", "záznam " + std::to_string(i));
         table->SetFieldValue("Proces", process);
-        if (table->Post() != kStatusOk) return -1;
+        if (table->Post() != kStatusOk)
+            return -1;
         ++posted;
-        if (fd >= 0 && write(fd, &i, sizeof i) != sizeof i) return -1;
+        if (fd >= 0 && write(fd, &i, sizeof i) != sizeof i)
+            return -1;
     }
     return posted;
 }
@@ -87,7 +90,8 @@ TEST(EngineProcesses, TwoProcessesWriteTheSameTable) {
 
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(appendRecords(file, 2, 0, 300, -1) == 300 ? 0 : 1);
+    if (child == 0)
+        _exit(appendRecords(file, 2, 0, 300, -1) == 300 ? 0 : 1);
     const int posted = appendRecords(file, 1, 0, 300, -1);
     int status = 0;
     waitpid(child, &status, 0);
@@ -98,8 +102,10 @@ TEST(EngineProcesses, TwoProcessesWriteTheSameTable) {
     EXPECT_EQ(reader->RecordCount(), 600);
     for (int process : {1, 2}) {
         int n = 0;
-        for (int st = reader->Seek(process); st == kStatusFound || st == kStatusOk; st = reader->Next()) {
-            if (reader->Value("Proces").toInt() != process) break;
+        for (int st = reader->Seek(process); st == kStatusFound || st == kStatusOk;
+             st = reader->Next()) {
+            if (reader->Value("Proces").toInt() != process)
+                break;
             EXPECT_EQ(reader->Value("Číslo").toInt(), n);
             ++n;
         }

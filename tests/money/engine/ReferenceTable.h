@@ -15,7 +15,7 @@ namespace enginetest {
 using namespace money;
 
 class ReferenceTable final : public TBFTable {
-public:
+  public:
     explicit ReferenceTable(TableSchema schema) : schema_(std::move(schema)) {}
 
     int Open(const std::string&) override { return kStatusOk; }
@@ -29,7 +29,8 @@ public:
 
     int Next() override {
         if (pos_ != Pos::Row) {
-            if (pos_ == Pos::Appending) pos_ = Pos::None;
+            if (pos_ == Pos::Appending)
+                pos_ = Pos::None;
             return kStatusEnd;
         }
         return moveAfter(stored(current_), current_);
@@ -43,11 +44,14 @@ public:
 
     void SetFieldValue(const std::string& field, const Variant& value) override {
         int i = index(field);
-        if (pos_ != Pos::Row && pos_ != Pos::Appending) throw EngineError("no current record");
+        if (pos_ != Pos::Row && pos_ != Pos::Appending)
+            throw EngineError("no current record");
         Variant v = convert(value, i, true);
-        if (pos_ == Pos::Row && !dirty_) buf_ = stored(current_);
+        if (pos_ == Pos::Row && !dirty_)
+            buf_ = stored(current_);
         buf_[i] = v;
-        if (pos_ == Pos::Row) dirty_ = true;
+        if (pos_ == Pos::Row)
+            dirty_ = true;
     }
 
     int Post() override {
@@ -58,20 +62,24 @@ public:
             dirty_ = false;
             return kStatusOk;
         }
-        if (pos_ != Pos::Row) return kStatusNoCurrentRecord;
-        if (dirty_) find(current_)->values = buf_;
+        if (pos_ != Pos::Row)
+            return kStatusNoCurrentRecord;
+        if (dirty_)
+            find(current_)->values = buf_;
         dirty_ = false;
         return kStatusOk;
     }
 
     int Delete() override {
         if (pos_ != Pos::Row) {
-            if (pos_ == Pos::Appending) pos_ = Pos::None;
+            if (pos_ == Pos::Appending)
+                pos_ = Pos::None;
             return kStatusEnd;
         }
         std::vector<Variant> key = stored(current_);
         std::int64_t id = current_;
-        rows_.erase(std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.id == id; }));
+        rows_.erase(
+            std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.id == id; }));
         return moveAfter(key, id);
     }
 
@@ -80,16 +88,21 @@ public:
         std::size_t start = 0;
         while (true) {
             std::size_t plus = expression.find('+', start);
-            std::string part = expression.substr(start, plus == std::string::npos ? plus : plus - start);
+            std::string part =
+                expression.substr(start, plus == std::string::npos ? plus : plus - start);
             std::string trimmed = foldCase(trim(part));
             int found = -1;
             for (int i = 0; i < static_cast<int>(schema_.size()); ++i)
-                if (foldCase(schema_[i].name) == foldCase(part)) found = i;
+                if (foldCase(schema_[i].name) == foldCase(part))
+                    found = i;
             for (int i = 0; found < 0 && i < static_cast<int>(schema_.size()); ++i)
-                if (foldCase(trim(schema_[i].name)) == trimmed) found = i;
-            if (found < 0 || trimmed.empty()) return kStatusBadIndex;
+                if (foldCase(trim(schema_[i].name)) == trimmed)
+                    found = i;
+            if (found < 0 || trimmed.empty())
+                return kStatusBadIndex;
             fields.push_back(found);
-            if (plus == std::string::npos) break;
+            if (plus == std::string::npos)
+                break;
             start = plus + 1;
         }
         index_ = fields;
@@ -117,8 +130,10 @@ public:
 
     Variant Value(const std::string& field) override {
         int i = index(field);
-        if (pos_ == Pos::Appending || (pos_ == Pos::Row && dirty_)) return buf_[i];
-        if (pos_ == Pos::Row) return stored(current_)[i];
+        if (pos_ == Pos::Appending || (pos_ == Pos::Row && dirty_))
+            return buf_[i];
+        if (pos_ == Pos::Row)
+            return stored(current_)[i];
         throw EngineError("no current record");
     }
 
@@ -129,7 +144,7 @@ public:
         return out;
     }
 
-private:
+  private:
     enum class Pos { None, Row, End, Appending };
     struct Row {
         std::int64_t id;
@@ -170,7 +185,8 @@ private:
                     // count characters, cut at the size
                     int chars = 0;
                     for (std::size_t i = 0; i < s.size(); ++i)
-                        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars++ == f.size) {
+                        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 &&
+                            chars++ == f.size) {
                             s.resize(i);
                             break;
                         }
@@ -189,9 +205,11 @@ private:
                 return Variant(v.toDayNumber());
             case FieldType::Guid: {
                 std::string s = trim(v.toString());
-                if (s.empty()) return Variant(std::string(kNullGuidText));
+                if (s.empty())
+                    return Variant(std::string(kNullGuidText));
                 auto g = Guid::parse(s);
-                if (!g) throw VariantConversionError("not a GUID");
+                if (!g)
+                    throw VariantConversionError("not a GUID");
                 return Variant(g->toString());
             }
         }
@@ -200,7 +218,8 @@ private:
 
     int index(const std::string& name) const {
         for (int i = 0; i < static_cast<int>(schema_.size()); ++i)
-            if (foldCase(schema_[i].name) == foldCase(name)) return i;
+            if (foldCase(schema_[i].name) == foldCase(name))
+                return i;
         throw EngineError("unknown field " + name);
     }
 
@@ -217,7 +236,8 @@ private:
             }
             default: {
                 double x = a.toDouble(), y = b.toDouble();
-                if (schema_[field].type == FieldType::Boolean) x = -x, y = -y;  // true is 1 inside
+                if (schema_[field].type == FieldType::Boolean)
+                    x = -x, y = -y;  // true is 1 inside
                 return x < y ? -1 : x > y ? 1 : 0;
             }
         }
@@ -228,7 +248,8 @@ private:
                    std::size_t n) const {
         for (std::size_t k = 0; k < n; ++k) {
             int c = compareField(values[index_[k]], key[index_[k]], index_[k]);
-            if (c) return c;
+            if (c)
+                return c;
         }
         return 0;
     }
@@ -244,7 +265,8 @@ private:
 
     Row* find(std::int64_t id) {
         for (Row& r : rows_)
-            if (r.id == id) return &r;
+            if (r.id == id)
+                return &r;
         return nullptr;
     }
     std::vector<Variant> stored(std::int64_t id) { return find(id)->values; }
@@ -278,12 +300,15 @@ private:
     }
 
     int seek(const std::vector<Variant>& keys) {
-        if (index_.empty()) throw EngineError("no index");
-        if (keys.empty() || keys.size() > index_.size()) throw EngineError("bad key count");
+        if (index_.empty())
+            throw EngineError("no index");
+        if (keys.empty() || keys.size() > index_.size())
+            throw EngineError("bad key count");
         pos_ = Pos::None;
         std::vector<Variant> key(schema_.size());
         try {
-            for (std::size_t k = 0; k < keys.size(); ++k) key[index_[k]] = convert(keys[k], index_[k], false);
+            for (std::size_t k = 0; k < keys.size(); ++k)
+                key[index_[k]] = convert(keys[k], index_[k], false);
         } catch (const VariantConversionError&) {
             return kStatusKeyNotFound;
         }

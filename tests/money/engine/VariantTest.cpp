@@ -40,7 +40,7 @@ TEST(Variant, ConversionsFollowTheEngineRules) {
         {Variant(std::int64_t{5000000000}), "5000000000", std::nullopt, true, 5e9},
         {Variant(true), "True", -1, true, -1.0},
         {Variant(false), "False", 0, false, 0.0},
-        {Variant(2.5), "2.5", 2, true, 2.5},     // half to even
+        {Variant(2.5), "2.5", 2, true, 2.5},  // half to even
         {Variant(3.5), "3.5", 4, true, 3.5},
         {Variant(-2.5), "-2.5", -2, true, -2.5},
         {Variant(2.6), "2.6", 3, true, 2.6},
@@ -73,16 +73,19 @@ TEST(Variant, ConversionsFollowTheEngineRules) {
 
 TEST(Variant, DayNumbers) {
     const std::vector<std::pair<Variant, double>> good = {
-        {Variant("2024-01-01"), 45291},     {Variant("1.1.2024"), 45291},
-        {Variant("1900-01-01"), 1},         {Variant("2024-02-29 06:00"), 45350.25},
-        {Variant(DayNumber{7.5}), 7.5},     {Variant(45000), 45000},
-        {Variant("45000"), 45000},          {Variant(), 0},
+        {Variant("2024-01-01"), 45291}, {Variant("1.1.2024"), 45291},
+        {Variant("1900-01-01"), 1},     {Variant("2024-02-29 06:00"), 45350.25},
+        {Variant(DayNumber{7.5}), 7.5}, {Variant(45000), 45000},
+        {Variant("45000"), 45000},      {Variant(), 0},
     };
-    for (const auto& [value, day] : good) EXPECT_DOUBLE_EQ(value.toDayNumber().value, day) << value.toString();
-    for (const char* bad : {"2023-02-29", "2024-13-01", "32.1.2024", "yesterday", "2024-01-01 25:00"})
+    for (const auto& [value, day] : good)
+        EXPECT_DOUBLE_EQ(value.toDayNumber().value, day) << value.toString();
+    for (const char* bad :
+         {"2023-02-29", "2024-13-01", "32.1.2024", "yesterday", "2024-01-01 25:00"})
         EXPECT_THROW(Variant(bad).toDayNumber(), VariantConversionError) << bad;
     EXPECT_THROW(Variant(true).toDayNumber(), VariantConversionError);
-    EXPECT_EQ(Variant(Variant("2024-03-15 08:30:15").toDayNumber()).toString(), "2024-03-15 08:30:15");
+    EXPECT_EQ(Variant(Variant("2024-03-15 08:30:15").toDayNumber()).toString(),
+              "2024-03-15 08:30:15");
 }
 
 TEST(Guid, TextFormAndParsing) {
@@ -101,9 +104,10 @@ TEST(Guid, TextFormAndParsing) {
     EXPECT_EQ(Guid::parse(text.substr(1, 36)), a);
     EXPECT_EQ(Guid::null().toString(), kNullGuidText);
     EXPECT_EQ(Guid::parse(kNullGuidText), Guid::null());
-    for (std::string bad : {std::string(""), text.substr(0, 37), "{" + text.substr(1, 36),
-                            text.substr(1, 36) + "}", std::string("{0000000-00000-0000-0000-000000000000}"),
-                            std::string("{00000000-0000-0000-0000-00000000000G}"), text + " "})
+    for (std::string bad :
+         {std::string(""), text.substr(0, 37), "{" + text.substr(1, 36), text.substr(1, 36) + "}",
+          std::string("{0000000-00000-0000-0000-000000000000}"),
+          std::string("{00000000-0000-0000-0000-00000000000G}"), text + " "})
         EXPECT_FALSE(Guid::parse(bad).has_value()) << bad;
 }
 
@@ -112,9 +116,9 @@ TEST(TextFold, UpperCasesAsciiAndCzechLetters) {
               "PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY");
     EXPECT_EQ(foldCase("ÄÖÜ äöü ľĺŕ ôő"), "ÄÖÜ ÄÖÜ ĽĹŔ ÔŐ");
     const std::vector<std::tuple<std::string, std::string, int>> cases = {
-        {"abc", "ABC", 0}, {"č", "Č", 0}, {"Číslo", "ČÍSLO", 0}, {"a", "b", -1},
-        {"B", "a", 1},     {"ab", "abc", -1}, {"z", "č", -1}, {"c", "č", -1},
-        {"", "", 0},       {"x\xff", "x\xff", 0}, {"x\xff", "xé", 1}, {"ň", "Ň", 0},
+        {"abc", "ABC", 0}, {"č", "Č", 0},         {"Číslo", "ČÍSLO", 0}, {"a", "b", -1},
+        {"B", "a", 1},     {"ab", "abc", -1},     {"z", "č", -1},        {"c", "č", -1},
+        {"", "", 0},       {"x\xff", "x\xff", 0}, {"x\xff", "xé", 1},    {"ň", "Ň", 0},
     };
     for (const auto& [a, b, expected] : cases) {
         EXPECT_EQ(compareNoCase(a, b), expected) << a << " vs " << b;
