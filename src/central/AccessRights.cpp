@@ -1,0 +1,61 @@
+#include "central/AccessRights.h"
+
+#include "common/text/TextCase.h"
+#include "money/catalogue/MoneyPassword.h"
+
+namespace velorin::central {
+
+bool CheckAccessRights(const std::string& dataRoot, const std::string& password,
+                       MoneyTableSet& tables, Reporter& reporter, TPristupVar& rights) {
+    UserInterface& ui = reporter.ui();
+    ui.showWorking(true, "Ověření přístupových práv\rčekejte prosím...", false);
+    rights = TPristupVar{};
+    const std::string scrambled = money::ScrambleMoneyPassword(password);
+
+    tables.closeAll();
+    const std::string path = dataRoot + "PRISTUP";
+    if (tables.open(0, path) != money::kStatusOk) {
+        ui.showWorking(false, "", false);
+        tables.closeAll();
+        reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT",
+                             MessageBoxType::Error);
+        return false;
+    }
+    money::TBFTable& users = tables[0];
+    try {
+        if (users.RecordCount() > 0) {
+            users.First();
+            do {
+                if (users.Value("Password").toString() == scrambled) {
+                    rights.exportRight = upperCase(users.Value("SkRegExpor").toString());
+                    rights.importRight = upperCase(users.Value("SkRegImpor").toString());
+                    break;
+                }
+            } while (users.Next() != money::kStatusEnd);
+        }
+    } catch (const std::exception& error) {
+        tables.closeAll();
+        ui.showWorking(false, "", false);
+        reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT\r" +
+                                 error.what(),
+                             MessageBoxType::Error);
+        return false;
+    }
+    tables.close(0);
+    ui.showWorking(false, "", false);
+    return true;
+}
+
+bool HasFullRights(const TPristupVar& rights, Reporter& reporter) {
+    if (rights.exportRight == "A" && rights.importRight == "A") {
+        return true;
+    }
+    reporter.ReportError(
+        "Pro tuto operaci nemáte v Money dostatečná oprávnění - plný přístup k funkcím "
+        "\"Sklady/Registrační pokladny/Export dat\" a \"Sklady/Registrační pokladny/Import "
+        "pohybů\".",
+        MessageBoxType::Error);
+    return false;
+}
+
+}  // namespace velorin::central

@@ -1,0 +1,27 @@
+// The signed-in user's export and import rights, read from the accounting
+// system's user table, and the full-rights test.
+#pragma once
+
+#include <string>
+
+#include "common/context/MoneyTableSet.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin::central {
+
+// `TPristupVar`: one-letter rights; "A" is full access.
+struct TPristupVar {
+    std::string exportRight = "A";
+    std::string importRight = "A";
+};
+
+// Reads the rights of the user whose password is `password` from
+// dataRoot + "PRISTUP" using table object 0 of `tables`. A user who is not
+// found keeps full rights. False (reported) when the table cannot be opened.
+bool CheckAccessRights(const std::string& dataRoot, const std::string& password,
+                       MoneyTableSet& tables, Reporter& reporter, TPristupVar& rights);
+
+// True when both rights are "A"; otherwise reports why as an error.
+bool HasFullRights(const TPristupVar& rights, Reporter& reporter);
+
+}  // namespace velorin::central

@@ -1,0 +1,263 @@
+#include "central/ShopRegistry.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "common/platform/FileNames.h"
+#include "common/text/TextCase.h"
+
+namespace velorin::central {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The card's current record index, kept over an operation that moves.
+class KeepPosition {
+public:
+    explicit KeepPosition(MemTable& table) : table_(table) {
+        if (table_.hasRecord()) {
+            id_ = table_.current().asInteger("ID");
+        }
+    }
+    ~KeepPosition() {
+        if (id_) {
+            table_.locate("ID", FieldValue(*id_));
+        }
+    }
+
+private:
+    MemTable& table_;
+    std::optional<std::int32_t> id_;
+};
+
+std::string replaceAllIgnoreCase(std::string text, const std::string& placeholder,
+                                 const std::string& value) {
+    const std::string folded = foldCase(placeholder);
+    std::size_t pos = 0;
+    while (pos + placeholder.size() <= text.size()) {
+        if (foldCase(text.substr(pos, placeholder.size())) == folded) {
+            text.replace(pos, placeholder.size(), value);
+            pos += value.size();
+        } else {
+            ++pos;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+const TableLayout& ShopRegistryLayout() {
+    static const TableLayout layout = {
+        stringField("Nazev", 100),    stringField("PoslExport", 50), memoField("FiltrSkl"),
+        booleanField("ExpPoslNC"),    integerField("SpojKlic"),      stringField("PoslImport", 50),
+        integerField("PoslIDExp"),    integerField("PoslIDImp"),     booleanField("NulyCR"),
+        integerField("PocMistCR"),    stringField("NazevCR", 50),    booleanField("UlozitDoSl"),
+        stringField("ExpSlozka", 255), stringField("EmailAdr", 255), stringField("NazevSoub", 255),
+        memoField("FiltrSkup"),       booleanField("CheckSkup"),     dateTimeField("PoslExpDat"),
+        stringField("Stredisko", 10), stringField("Zakazka", 10),    stringField("Cinnost", 10),
+        booleanField("Kontrola"),     integerField("ID"),            stringField("PrefixCR", 20),
+        booleanField("KopieCH"),      stringField("CenHlad", 10),    booleanField("ExpAdrFirem"),
+        booleanField("AktualAdres"),  booleanField("ZakEditAdr"),    booleanField("NahratNaFTP"),
+        memoField("CisRady"),         booleanField("SkladDoMinusu"),
+    };
+    return layout;
+}
+
+ShopRegistry::ShopRegistry(std::string agendaFolder, Reporter& reporter)
+    : agendaFolder_(std::move(agendaFolder)),
+      reporter_(reporter),
+      table_(ShopRegistryLayout(), "mtProdejny") {}
+
+std::string ShopRegistry::registryFile() const {
+    return FileNames::pathForWriting(agendaFolder_ + kRegistryFileName).string();
+}
+
+std::string ShopRegistry::markerFile() const {
+    return FileNames::pathForWriting(agendaFolder_ + kRegistryMarkerFileName).string();
+}
+
+std::int32_t ShopRegistry::ReadMarker() const {
+    std::ifstream in(markerFile(), std::ios::binary);
+    std::array<unsigned char, 4> bytes{};
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), 4)) {
+        return 1;
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
+                                     static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+void ShopRegistry::WriteMarker() const {
+    const auto value = static_cast<std::uint32_t>(kRegistryLayoutVersion);
+    const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+                           static_cast<char>((value >> 16) & 0xFF),
+                           static_cast<char>((value >> 24) & 0xFF)};
+    std::ofstream out(markerFile(), std::ios::binary | std::ios::trunc);
+    out.write(bytes, 4);
+    if (!out) {
+        throw TableError("Soubor " + markerFile() + " nelze zapsat.");
+    }
+}
+
+bool ShopRegistry::Load() {
+    table_.close();
+    table_.open();
+    const std::string file = registryFile();
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        try {
+            table_ = MemTable::fromFile(file);
+        } catch (const std::exception&) {
+            table_ = MemTable(ShopRegistryLayout(), "mtProdejny");
+            reporter_.ReportError("Nastala chyba při načítání uložených záznamů ze souboru\r" + file,
+                                  MessageBoxType::Error);
+            return false;
+        }
+    }
+    if (fs::exists(markerFile(), ec) && ReadMarker() <= 3) {
+        if (!Convert()) {
+            return false;
+        }
+        try {
+            WriteMarker();
+        } catch (const std::exception&) {
+        }
+    }
+    if (table_.layout() != ShopRegistryLayout()) {
+        // A registry of the current version must have the current layout.
+        MemTable current(ShopRegistryLayout(), "mtProdejny");
+        table_ = std::move(current);
+        reporter_.ReportError("Nastala chyba při načítání uložených záznamů ze souboru\r" + file,
+                              MessageBoxType::Error);
+        return false;
+    }
+    table_.first();
+    return true;
+}
+
+bool ShopRegistry::Convert() {
+    const MemTable& old = table_;
+    MemTable converted(ShopRegistryLayout(), "mtProdejny");
+    converted.copyRecordsFrom(old);
+    const bool hadFtp = old.findField("NahratNaFTP") >= 0;
+    const bool hadNegative = old.findField("SkladDoMinusu") >= 0;
+    const bool hadSeries = old.findField("CisRady") >= 0;
+    for (converted.first(); !converted.eof(); converted.next()) {
+        converted.edit();
+        if (!hadFtp) {
+            converted.field("NahratNaFTP") = false;
+        }
+        if (!hadNegative) {
+            converted.field("SkladDoMinusu") = false;
+        }
+        if (!hadSeries) {
+            converted.field("CisRady") = converted.current().asString("PrefixCR");
+            converted.field("PrefixCR") = "";
+            converted.field("NulyCR") = false;
+            converted.field("PocMistCR") = std::int32_t{0};
+            converted.field("NazevCR") = "";
+        }
+        converted.post();
+    }
+    const std::string file = registryFile();
+    try {
+        converted.saveToFile(file);
+        table_ = MemTable(ShopRegistryLayout(), "mtProdejny");
+        table_.loadFromFile(file);
+    } catch (const std::exception& error) {
+        reporter_.ui().showWorking(false, "", false);
+        reporter_.ReportError("Při převodu databáze " + file + " došlo k následující chybě:\r\r" +
+                                  error.what(),
+                              MessageBoxType::Error);
+        return false;
+    }
+    return true;
+}
+
+bool ShopRegistry::Save() {
+    KeepPosition keep(table_);
+    const std::string file = registryFile();
+    try {
+        table_.saveToFile(file);
+        WriteMarker();
+    } catch (const std::exception&) {
+        reporter_.ReportError("Nastala chyba při ukládání souboru\r" + file, MessageBoxType::Error);
+        return false;
+    }
+    return true;
+}
+
+int ShopRegistry::NextShopId() const {
+    int highest = 0;
+    for (const Record& record : table_.records()) {
+        highest = std::max(highest, static_cast<int>(record.asInteger("ID")));
+    }
+    return highest + 1;
+}
+
+bool ShopRegistry::SelectShop(int id) { return table_.locate("ID", FieldValue(std::int32_t{id})); }
+
+std::string ExpandYearPlaceholders(const std::string& code, const std::string& yearName) {
+    // Counted in characters, as the year name is shown.
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < yearName.size();) {
+        std::size_t length = 1;
+        while (i + length < yearName.size() &&
+               (static_cast<unsigned char>(yearName[i + length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        characters.push_back(yearName.substr(i, length));
+        i += length;
+    }
+    if (characters.size() <= 3) {
+        return code;
+    }
+    std::string expanded = replaceAllIgnoreCase(code, "#YYYY#", yearName);
+    expanded = replaceAllIgnoreCase(expanded, "#YY#", characters[2] + characters[3]);
+    return replaceAllIgnoreCase(expanded, "#Y#", characters[3]);
+}
+
+std::vector<std::string> SplitSeriesList(const std::string& list, bool lastWithoutSeparator) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        const std::size_t end = list.find(';', start);
+        if (end == std::string::npos) {
+            if (lastWithoutSeparator) {
+                items.push_back(list.substr(start));
+            }
+            break;
+        }
+        items.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
+
+bool SeriesCollide(MemTable& registry, const std::string& list, const std::string& yearName,
+                   std::optional<int> skipId) {
+    const std::vector<std::string> items =
+        SplitSeriesList(ExpandYearPlaceholders(list, yearName), true);
+    for (const Record& record : registry.records()) {
+        if (skipId && record.asInteger("ID") == *skipId) {
+            continue;
+        }
+        const std::string used =
+            ";" + ExpandYearPlaceholders(record.asString("CisRady"), yearName) + ";";
+        for (const std::string& item : items) {
+            if (used.find(";" + item + ";") != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace velorin::central

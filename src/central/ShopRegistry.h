@@ -1,0 +1,68 @@
+// The shop registry: every shop card of the agenda in the table `mtProdejny`,
+// kept in "VlrProdC.tld" beside the layout marker "VlrPC#.tld", with the
+// conversion of registries written by older versions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/table/MemTable.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin::central {
+
+inline constexpr const char* kRegistryFileName = "VlrProdC.tld";
+inline constexpr const char* kRegistryMarkerFileName = "VlrPC#.tld";
+inline constexpr std::int32_t kRegistryLayoutVersion = 4;
+inline constexpr const char* kNotYetDone = "<zatím nebyl proveden>";
+
+// The 32 fields of a shop card, in file order.
+const TableLayout& ShopRegistryLayout();
+
+class ShopRegistry {
+public:
+    ShopRegistry(std::string agendaFolder, Reporter& reporter);
+    void setAgendaFolder(std::string agendaFolder) { agendaFolder_ = std::move(agendaFolder); }
+
+    // Empties the registry and loads the file when there is one, converting an
+    // older layout. False when reported.
+    bool Load();
+    // Writes the registry and the marker; the current record stays current.
+    bool Save();
+
+    MemTable& mtProdejny() { return table_; }
+    const MemTable& mtProdejny() const { return table_; }
+    std::string registryFile() const;
+    std::string markerFile() const;
+
+    // The highest shop ID plus one (1 for an empty registry).
+    int NextShopId() const;
+    // Moves to the card with that ID; false when there is none.
+    bool SelectShop(int id);
+
+private:
+    bool Convert();
+    std::int32_t ReadMarker() const;
+    void WriteMarker() const;
+
+    std::string agendaFolder_;
+    Reporter& reporter_;
+    MemTable table_;
+};
+
+// A number-series code with the year placeholders "#YYYY#", "#YY#" and "#Y#"
+// (any letter case) replaced from the year name; unchanged when the year name
+// has three characters or fewer.
+std::string ExpandYearPlaceholders(const std::string& code, const std::string& yearName);
+
+// The items of a ";"-terminated list; a last item without ";" counts when
+// `lastWithoutSeparator` is set.
+std::vector<std::string> SplitSeriesList(const std::string& list, bool lastWithoutSeparator);
+
+// Whether any series of `list` is already used by another shop's card
+// (`skipId`: the card being edited). The registry position is kept.
+bool SeriesCollide(MemTable& registry, const std::string& list, const std::string& yearName,
+                   std::optional<int> skipId);
+
+}  // namespace velorin::central

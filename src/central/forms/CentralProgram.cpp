@@ -1,0 +1,76 @@
+#include "central/forms/CentralProgram.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+
+#include "central/CentralStartup.h"
+#include "central/CentralBridgeOperations.h"
+#include "central/forms/TfrmMain.h"
+#include "common/forms/ApplicationTitle.h"
+#include "common/forms/Dialogs.h"
+#include "common/forms/TfrmFreeText.h"
+#include "common/forms/TfrmWorking.h"
+#include "common/forms/WidgetUserInterface.h"
+#include "common/forms/WindowBehaviour.h"
+#include "common/text/DateNumbers.h"
+#include "common/text/DateTimeFormat.h"
+
+namespace velorin::central {
+
+int RunCentralProgram(const std::string& programFolder, const std::vector<std::string>& arguments) {
+    setApplicationTitle(kApplicationTitle);
+    const RegionalFormats formats = RegionalFormats::system().withNormalisedDateSeparator();
+
+    Dialogs& dialogs = defaultDialogs();
+    TfrmWorking working;
+    TfrmFreeText freeText(TfrmFreeText::Variant::Central);
+    WidgetUserInterface ui(nullptr, &working, &dialogs);
+    Reporter reporter("", ui);
+    CentralContext context;
+    MoneyTableSet moneyTables(3);
+    CentralBridgeOperations operations(context, reporter);
+    TfrmMain frmMain(context, reporter, operations, moneyTables, formats);
+    ui.setParent(&frmMain);
+    QObject::connect(&working, &TfrmWorking::interruptRequested,
+                     [&reporter] { reporter.setAbortFlag(true); });
+
+    frmMain.askAdminCode = [&frmMain] {
+        return QInputDialog::getText(&frmMain, "Admin", "Zadejte administrační kód").toStdString();
+    };
+    frmMain.openHelpTopic = [&dialogs, &context](const std::string&) {
+        dialogs.openFile(QString::fromStdString(context.helpFile));
+    };
+    frmMain.chooseImportFile = [&frmMain](const std::string& startFolder) {
+        return QFileDialog::getOpenFileName(&frmMain, "Přenosový soubor z prodejny",
+                                            QString::fromStdString(startFolder),
+                                            "Přenosové soubory (*.S3P *.s3p);;Všechny soubory (*)")
+            .toStdString();
+    };
+
+    working.ShowWorking(true, "Spouštění zásuvného modulu\rčekejte prosím...", false);
+
+    StartupEnvironment environment;
+    environment.programFolder = programFolder;
+    environment.arguments = arguments;
+    environment.formats = formats;
+    environment.openInShell = [&dialogs](const std::string& path) {
+        dialogs.openFile(QString::fromStdString(path));
+    };
+    environment.now = [&formats] { return DateTimeToStr(DateNumbers::now(), formats); };
+
+    CentralStartup startup(reporter);
+    if (!startup.Initialise(environment, context)) {
+        return 2;
+    }
+    ui.setLogFile(QString::fromStdString(context.logFile()));
+
+    working.ShowWorking(false, "", false);
+    frmMain.ShowContext();
+    installWindowBehaviour(&frmMain);
+    frmMain.show();
+    QApplication::exec();
+    return context.automaticMode && reporter.errorFlag() ? 1 : 0;
+}
+
+}  // namespace velorin::central

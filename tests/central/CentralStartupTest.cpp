@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CentralFixture.h"
+#include "central/AccessRights.h"
+#include "central/AccountingYears.h"
+#include "central/CentralStartup.h"
+#include "common/context/MoneyTableSet.h"
+
+namespace velorin::central::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CentralStartupTest : public ::testing::Test {
+protected:
+    bool start(const std::string& parameters) {
+        context = CentralContext{};
+        return CentralStartup(reporter).Initialise(fixture.environment(parameters), context);
+    }
+    std::string log() const { return CentralFixture::readFile(fixture.moneyMain / "VlrCLog.txt"); }
+
+    CentralFixture fixture;
+    velorin::test::ScriptedUserInterface ui;
+    Reporter reporter{"", ui};
+    CentralContext context;
+};
+
+TEST_F(CentralStartupTest, BuildsTheContextFromTheParameterString) {
+    ASSERT_TRUE(start(fixture.parameterString()));
+    const std::string sep(1, fs::path::preferred_separator);
+    EXPECT_EQ(context.moneyMainFolder, fixture.moneyMain.string() + sep);
+    EXPECT_EQ(context.yearFolder, fixture.yearFolder.string() + sep);
+    EXPECT_EQ(context.agendaFolder, fixture.agendaFolder.string() + sep);
+    EXPECT_EQ(context.dataRoot, fixture.dataRoot.string() + sep);
+    EXPECT_EQ(context.agendaName, "Sklad Čechy s.r.o.");
+    EXPECT_EQ(context.yearName, "2026");
+    EXPECT_EQ(context.agendaCode, "CEN");
+    EXPECT_EQ(context.yearCode, "2026");
+    EXPECT_EQ(context.userPassword, "tajne=heslo");
+    EXPECT_EQ(context.configurationName, "Účetní_centrála");
+    EXPECT_EQ(context.configurationSettingsFile,
+              (fixture.programFolder / "Setting" / "Účetní_centrála.ini").string());
+    EXPECT_EQ(context.slaveNumber, 0);
+    EXPECT_FALSE(context.automaticMode);
+    for (const char* folder : {"Setting", "Temp", "LastExp"}) {
+        EXPECT_TRUE(fs::is_directory(fixture.programFolder / folder)) << folder;
+    }
+    EXPECT_EQ(log(),
+              "Agenda: Sklad Čechy s.r.o. (CEN) Rok: 2026 (2026)\r\n"
+              "Datum a čas: 14.12.2026 10:00:00 hod\r\n");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(CentralStartupTest, TheCentralGuidIsMadeOnceAndThenKept) {
+    ASSERT_TRUE(start(fixture.parameterString()));
+    const std::string guid = context.centralGuid;
+    EXPECT_EQ(guid.size(), 38u);
+    EXPECT_EQ(guid.front(), '{');
+    EXPECT_NE(CentralFixture::readFile(fixture.agendaFolder / "VlrCSet.ini").find(guid),
+              std::string::npos);
+    ASSERT_TRUE(start(fixture.parameterString()));
+    EXPECT_EQ(context.centralGuid, guid);
+}
+
+TEST_F(CentralStartupTest, TheLogStartsEmptyAtEveryStart) {
+    CentralFixture::writeFile(fixture.moneyMain / "VlrCLog.txt", "stará zpráva\r\n");
+    ASSERT_TRUE(start(fixture.parameterString()));
+    EXPECT_EQ(log().find("stará"), std::string::npos);
+}
+
+TEST_F(CentralStartupTest, AMissingParameterAsksAboutHelpAndEndsStartUp) {
+    struct Case {
+        std::string omit;
+        std::string expectedTemplate;
+    };
+    const Case cases[] = {{"MAIN", "?MAIN=<Main>?MAIN"},
+                          {"AKTROK", "?AKTROK=<AktRok>?AKTROK"},
+                          {"MVERZE", "?MVERZE=<MVERZE>?MVERZE"},
+                          {"AKTCFGNAME", "?AKTCFGNAME=<AKTCFGNAME>?AKTCFGNAME"}};
+    for (const Case& c : cases) {
+        ui.clearRecords();
+        fixture.opened.clear();
+        ui.queueAnswer(true);
+        EXPECT_FALSE(start(fixture.parameterString(c.omit))) << c.omit;
+        ASSERT_EQ(ui.questions.size(), 1u) << c.omit;
+        EXPECT_NE(ui.questions[0].text.find("Chybějící parametr: " + c.expectedTemplate +
+                                            "\r\rChcete zobrazit nápovědu?"),
+                  std::string::npos);
+        ASSERT_EQ(fixture.opened.size(), 1u);
+        EXPECT_EQ(fs::path(fixture.opened[0]).filename(), "insmon.html");
+    }
+    // Nothing is written to the log for a missing parameter.
+    EXPECT_FALSE(fs::exists(fixture.moneyMain / "VlrCLog.txt") && !log().empty() &&
+                 log().find("Chybějící") != std::string::npos);
+}
+
+TEST_F(CentralStartupTest, AStringWhoseFirstEqualsComesFirstLacksMain) {
+    ui.queueAnswer(false);
+    EXPECT_FALSE(start("x=1 " + fixture.parameterString()));
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_NE(ui.questions[0].text.find("?MAIN=<Main>?MAIN"), std::string::npos);
+    EXPECT_TRUE(fixture.opened.empty());
+}
+
+TEST_F(CentralStartupTest, OldMoneyVersionsAreRefused) {
+    const std::pair<std::string, bool> cases[] = {
+        {"14,5", false}, {"15", true}, {"17,100", true}, {"15.1.2", true}, {"", true}};
+    for (const auto& [version, accepted] : cases) {
+        ui.clearRecords();
+        fixture.version = version;
+        EXPECT_EQ(start(fixture.parameterString()), accepted) << version;
+    }
+    fixture.version = "14,5";
+    ui.clearRecords();
+    start(fixture.parameterString());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Tato verze Money není v tomto programu podporována. Proveďte upgrade na novější "
+              "verzi Money.\r\rAktuálně nainstalovaná verze Money: 14,5\rPodporovaná verze "
+              "Money: 15 a vyšší");
+    EXPECT_EQ(ui.messages[0].type, MessageBoxType::Error);
+}
+
+TEST_F(CentralStartupTest, AShopAgendaIsRefused) {
+    CentralFixture::writeFile(fixture.agendaFolder / "Agenda.ini",
+                              "[Údaje o firmě]\r\nNázev-obchodní=Prodejna\r\n[VLN_PROD]\r\nProdejna=1\r\n");
+    EXPECT_FALSE(start(fixture.parameterString()));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].type, MessageBoxType::Warning);
+    EXPECT_NE(ui.messages[0].text.find("nastavena jako \"Prodejna\""), std::string::npos);
+}
+
+TEST_F(CentralStartupTest, ASlaveAgendaGivesItsSlaveNumber) {
+    CentralFixture::writeFile(fixture.agendaFolder / "Agenda.ini",
+                              "[Export/Import]\r\nStav=slave\r\n");
+    ASSERT_TRUE(start(fixture.parameterString()));
+    EXPECT_EQ(context.slaveNumber, 1);
+    CentralFixture::writeFile(fixture.agendaFolder / "Agenda.ini",
+                              "[Export/Import]\r\nStav=SLAVE\r\nČíslo slave=4\r\n");
+    ASSERT_TRUE(start(fixture.parameterString()));
+    EXPECT_EQ(context.slaveNumber, 4);
+}
+
+TEST_F(CentralStartupTest, TheAutomaticParameterFileIsReadAndDeleted) {
+    const fs::path file = fixture.programFolder / "~param1";
+    CentralFixture::writeFile(file,
+                              "[MAIN]\r\nPARAM=?/IDPRODEJNY=3?/IDPRODEJNY ?/JENZMENY=?/JENZMENY "
+                              "?/ERRORCLOSE=?/ERRORCLOSE\r\n");
+    ASSERT_TRUE(start(fixture.parameterString("", "?/AUTOEXPIMP=~param1?/AUTOEXPIMP")));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(context.automaticMode);
+    EXPECT_TRUE(reporter.automaticMode());
+    EXPECT_TRUE(context.closeErrorWindows);
+    EXPECT_TRUE(context.changesOnly);
+    EXPECT_EQ(context.requestedShop, 3);
+    // The file's rows follow the rows of the command line.
+    EXPECT_EQ(context.mtParametry.rows().back().Nazev, "/ERRORCLOSE");
+}
+
+TEST_F(CentralStartupTest, AParameterFileNameLeadingOutOfTheProgramFolderIsNotTouched) {
+    const fs::path outside = fixture.root / "keep.ini";
+    CentralFixture::writeFile(outside, "[MAIN]\r\nPARAM=?/IDPRODEJNY=3?/IDPRODEJNY\r\n");
+    ASSERT_TRUE(start(fixture.parameterString("", "?/AUTOEXPIMP=../keep.ini?/AUTOEXPIMP")));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(context.automaticMode);
+    EXPECT_EQ(context.requestedShop, 0);
+}
+
+TEST_F(CentralStartupTest, ANonNumericShopIdMeansNone) {
+    CentralFixture::writeFile(fixture.programFolder / "~p",
+                              "[MAIN]\r\nPARAM=?/IDPRODEJNY=abc?/IDPRODEJNY\r\n");
+    ASSERT_TRUE(start(fixture.parameterString("", "?/AUTOEXPIMP=~p?/AUTOEXPIMP")));
+    EXPECT_EQ(context.requestedShop, 0);
+    EXPECT_FALSE(context.changesOnly);
+}
+
+TEST_F(CentralStartupTest, AFolderThatCannotBeCreatedEndsStartUp) {
+    CentralFixture::writeFile(fixture.programFolder / "Temp", "not a folder");
+    EXPECT_FALSE(start(fixture.parameterString()));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("Nelze vytvořit adresář ", 0), 0u);
+    EXPECT_NE(log().find("Nelze vytvořit adresář "), std::string::npos);
+}
+
+TEST_F(CentralStartupTest, AYearFolderOutsideAnAgendaLeavesTheAgendaEmpty) {
+    const fs::path odd = fixture.root / "Elsewhere" / "YEAR.1";
+    fs::create_directories(odd);
+    std::string parameters = fixture.parameterString("AKTROK") + "?AKTROK=" + odd.string() + "?AKTROK";
+    ASSERT_TRUE(start(parameters));
+    EXPECT_EQ(context.agendaFolder, "");
+    EXPECT_EQ(context.dataRoot, "");
+    EXPECT_EQ(context.yearName, "---");
+}
+
+class AccessRightsTest : public CentralStartupTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(start(fixture.parameterString())); }
+    MoneyTableSet tables{3};
+    TPristupVar rights;
+};
+
+TEST_F(AccessRightsTest, TheFirstUserWithThePasswordGivesTheRights) {
+    fixture.addUser("Jiný", "jine", "N", "N");
+    fixture.addUser("Novák", "tajne=heslo", "a", "N");
+    fixture.addUser("Druhý", "tajne=heslo", "N", "A");
+    ASSERT_TRUE(CheckAccessRights(context.dataRoot, context.userPassword, tables, reporter, rights));
+    EXPECT_EQ(rights.exportRight, "A");
+    EXPECT_EQ(rights.importRight, "N");
+    EXPECT_FALSE(tables.isMarked(0));
+    EXPECT_FALSE(HasFullRights(rights, reporter));
+    EXPECT_NE(ui.messages.back().text.find("plný přístup k funkcím"), std::string::npos);
+}
+
+TEST_F(AccessRightsTest, AnUnknownUserHasFullRights) {
+    fixture.addUser("Jiný", "jine", "N", "N");
+    ASSERT_TRUE(CheckAccessRights(context.dataRoot, "nikdo", tables, reporter, rights));
+    EXPECT_TRUE(HasFullRights(rights, reporter));
+}
+
+TEST_F(AccessRightsTest, AMissingUserTableIsReported) {
+    fs::remove(fixture.dataRoot / "PRISTUP.DAT");
+    EXPECT_FALSE(CheckAccessRights(context.dataRoot, "x", tables, reporter, rights));
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text,
+              "Nastala chyba při otevírání databáze " + context.dataRoot + "PRISTUP.DAT");
+    EXPECT_TRUE(reporter.errorFlag());
+}
+
+TEST_F(CentralStartupTest, AccountingYearsAreListedFromTheYearFolders) {
+    ASSERT_TRUE(start(fixture.parameterString()));
+    std::vector<AccountingYear> years;
+    ASSERT_TRUE(ListAccountingYears(context.agendaFolder, reporter, years));
+    ASSERT_EQ(years.size(), 2u);
+    EXPECT_EQ(years[0].YearNumber, "2025");
+    EXPECT_EQ(years[0].YearName, "2025");
+    EXPECT_EQ(years[1].YearNumber, "2026");
+
+    const fs::path empty = fixture.root / "AGENDA.X";
+    fs::create_directories(empty);
+    EXPECT_FALSE(ListAccountingYears(empty.string() + "/", reporter, years));
+    EXPECT_EQ(ui.messages.back().text, "Chyba: vybraná agenda neobsahuje žádný účetní rok.");
+}
+
+}  // namespace
+}  // namespace velorin::central::test

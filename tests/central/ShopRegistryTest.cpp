@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "central/ShopRegistry.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace velorin::central {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShopRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        folder = fs::temp_directory_path() / ("registry-test-" + std::to_string(random()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string agenda() const { return folder.string() + "/"; }
+    void writeMarker(std::int32_t value) const {
+        std::ofstream out(folder / kRegistryMarkerFileName, std::ios::binary);
+        const char bytes[4] = {static_cast<char>(value), 0, 0, 0};
+        out.write(bytes, 4);
+    }
+    std::string markerBytes() const {
+        std::ifstream in(folder / kRegistryMarkerFileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void addShop(MemTable& table, int id, const std::string& name, const std::string& series) {
+        table.append();
+        table.field("ID") = std::int32_t{id};
+        table.field("Nazev") = name;
+        table.field("CisRady") = series;
+        table.post();
+    }
+
+    fs::path folder;
+    velorin::test::ScriptedUserInterface ui;
+    Reporter reporter{"", ui};
+};
+
+TEST_F(ShopRegistryTest, AnAgendaWithoutARegistryHasNoShops) {
+    ShopRegistry registry(agenda(), reporter);
+    ASSERT_TRUE(registry.Load());
+    EXPECT_EQ(registry.mtProdejny().recordCount(), 0u);
+    EXPECT_EQ(registry.NextShopId(), 1);
+    EXPECT_EQ(registry.mtProdejny().fieldCount(), 32u);
+}
+
+TEST_F(ShopRegistryTest, SavedCardsLoadBackWithTheMarker) {
+    ShopRegistry registry(agenda(), reporter);
+    ASSERT_TRUE(registry.Load());
+    addShop(registry.mtProdejny(), 1, "Brno", "PR#YY#;");
+    addShop(registry.mtProdejny(), 5, "Olomouc", "OL;");
+    registry.SelectShop(1);
+    ASSERT_TRUE(registry.Save());
+    EXPECT_EQ(registry.mtProdejny().current().asInteger("ID"), 1);
+    EXPECT_EQ(markerBytes(), std::string("\x04\x00\x00\x00", 4));
+
+    ShopRegistry again(agenda(), reporter);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.mtProdejny().recordCount(), 2u);
+    EXPECT_EQ(again.NextShopId(), 6);
+    ASSERT_TRUE(again.SelectShop(5));
+    EXPECT_EQ(again.mtProdejny().current().asString("Nazev"), "Olomouc");
+}
+
+TEST_F(ShopRegistryTest, AnOlderRegistryIsConverted) {
+    // The layout before FTP delivery, negative stock and several series existed.
+    TableLayout old;
+    for (const FieldDef& field : ShopRegistryLayout()) {
+        if (field.name != "NahratNaFTP" && field.name != "SkladDoMinusu" && field.name != "CisRady") {
+            old.push_back(field);
+        }
+    }
+    MemTable table(old);
+    table.append();
+    table.field("ID") = std::int32_t{3};
+    table.field("Nazev") = "Stará";
+    table.field("PrefixCR") = "PR";
+    table.field("NulyCR") = true;
+    table.field("PocMistCR") = std::int32_t{5};
+    table.field("NazevCR") = "Řada";
+    table.post();
+    table.saveToFile(folder / kRegistryFileName);
+    writeMarker(3);
+
+    ShopRegistry registry(agenda(), reporter);
+    ASSERT_TRUE(registry.Load()) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    const Record card = registry.mtProdejny().current();
+    EXPECT_EQ(card.asString("CisRady"), "PR");
+    EXPECT_EQ(card.asString("PrefixCR"), "");
+    EXPECT_FALSE(card.asBoolean("NulyCR"));
+    EXPECT_EQ(card.asInteger("PocMistCR"), 0);
+    EXPECT_EQ(card.asString("NazevCR"), "");
+    EXPECT_FALSE(card.isNull("NahratNaFTP"));
+    EXPECT_FALSE(card.asBoolean("NahratNaFTP"));
+    EXPECT_FALSE(card.asBoolean("SkladDoMinusu"));
+    EXPECT_EQ(markerBytes(), std::string("\x04\x00\x00\x00", 4));
+    // The file itself now has the current layout.
+    EXPECT_EQ(MemTable::fromFile(folder / kRegistryFileName).layout(), ShopRegistryLayout());
+}
+
+TEST_F(ShopRegistryTest, ADamagedRegistryIsReported) {
+    std::ofstream(folder / kRegistryFileName) << "not a table";
+    ShopRegistry registry(agenda(), reporter);
+    EXPECT_FALSE(registry.Load());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Nastala chyba při načítání uložených záznamů ze souboru\r" +
+                                       (folder / kRegistryFileName).string());
+    EXPECT_EQ(registry.mtProdejny().recordCount(), 0u);
+}
+
+TEST(YearPlaceholders, ExpandFromTheYearName) {
+    struct Case {
+        const char* code;
+        const char* year;
+        const char* expanded;
+    };
+    const Case cases[] = {
+        {"PR#YY#", "2016", "PR16"},   {"PR#YYYY#", "2016", "PR2016"}, {"PR#Y#", "2016", "PR6"},
+        {"pr#yy#x#Y#", "2016", "pr16x6"}, {"PR#YY#", "---", "PR#YY#"},   {"PR", "2016", "PR"},
+        {"#YY##YY#", "2026", "2626"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExpandYearPlaceholders(c.code, c.year), c.expanded) << c.code << " " << c.year;
+    }
+}
+
+TEST(SeriesCollision, FindsSeriesOfOtherShops) {
+    MemTable registry(ShopRegistryLayout());
+    auto add = [&](int id, const std::string& series) {
+        registry.append();
+        registry.field("ID") = std::int32_t{id};
+        registry.field("CisRady") = series;
+        registry.post();
+    };
+    add(1, "PR#YY#;KA;");
+    add(2, "OL26;");
+    registry.locate("ID", FieldValue(std::int32_t{2}));
+
+    struct Case {
+        std::string list;
+        std::optional<int> skip;
+        bool collides;
+    };
+    const Case cases[] = {
+        {"PR26;", std::nullopt, true},      // expanded code against a placeholder
+        {"OL#YY#;", std::nullopt, true},    // placeholder against an expanded code
+        {"KA;", 1, false},                  // the card itself is skipped
+        {"KA;XY;", std::nullopt, true},
+        {"K;", std::nullopt, false},        // whole items only
+        {"ZZ", std::nullopt, false},
+        {"OL26", 3, true},                  // last item without ";"
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SeriesCollide(registry, c.list, "2026", c.skip), c.collides) << c.list;
+    }
+    EXPECT_EQ(registry.current().asInteger("ID"), 2);
+}
+
+}  // namespace
+}  // namespace velorin::central

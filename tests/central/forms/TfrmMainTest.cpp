@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "CentralFixture.h"
+#include "central/CentralStartup.h"
+#include "central/forms/TfrmMain.h"
+#include "common/forms/QtTestSupport.h"
+
+namespace velorin::central::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Operations with scripted results that record what the wizard asked for.
+class FakeOperations : public CentralOperations {
+public:
+    bool registryLoads = true;
+    std::vector<ShopSummary> shopList;
+    bool exportPrepares = true;
+    int exportResult = 0;
+    int deliveryResult = 0;
+    bool importPrepares = true;
+    int documents = 2;
+    bool importChecks = true;
+    int importResult = 0;
+    std::vector<std::string> calls;
+    ExportOptions lastOptions;
+    Reporter* reporter = nullptr;
+
+    bool loadShopRegistry() override {
+        calls.push_back("loadShopRegistry");
+        if (!registryLoads) {
+            reporter->ReportError("registry", MessageBoxType::Error);
+        }
+        return registryLoads;
+    }
+    std::vector<ShopSummary> shops() const override { return shopList; }
+    bool prepareExport(int id) override {
+        calls.push_back("prepareExport " + std::to_string(id));
+        return exportPrepares;
+    }
+    int runExport(int id, const ExportOptions& options) override {
+        calls.push_back("runExport " + std::to_string(id));
+        lastOptions = options;
+        if (exportResult < 0) {
+            reporter->ReportError("export", MessageBoxType::Error);
+        }
+        return exportResult;
+    }
+    int deliverExport(int id) override {
+        calls.push_back("deliverExport " + std::to_string(id));
+        return deliveryResult;
+    }
+    bool prepareImport(const std::string& file) override {
+        calls.push_back("prepareImport " + fs::path(file).filename().string());
+        return importPrepares;
+    }
+    int previewDocumentCount() const override { return documents; }
+    void removePreviewDocument(int index) override {
+        calls.push_back("removePreviewDocument " + std::to_string(index));
+    }
+    bool checkImport() override {
+        calls.push_back("checkImport");
+        return importChecks;
+    }
+    int runImport() override {
+        calls.push_back("runImport");
+        return importResult;
+    }
+};
+
+ShopSummary shop(int id, const std::string& name, bool folder, bool ftp, const std::string& dir) {
+    ShopSummary s;
+    s.ID = id;
+    s.Nazev = name;
+    s.PoslExport = "<zatím nebyl proveden>";
+    s.PoslImport = "<zatím nebyl proveden>";
+    s.UlozitDoSl = folder;
+    s.NahratNaFTP = ftp;
+    s.ExpSlozka = dir;
+    return s;
+}
+
+class WizardTest : public ::testing::Test {
+protected:
+    void SetUp() override { operations.reporter = &reporter; }
+
+    // Starts the bridge on the fixture and builds the wizard over it.
+    void startWizard(const std::string& extra = "") {
+        ASSERT_TRUE(CentralStartup(reporter).Initialise(
+            fixture.environment(fixture.parameterString("", extra)), context));
+        form = std::make_unique<TfrmMain>(context, reporter, operations, tables,
+                                          RegionalFormats::czech());
+        form->ShowContext();
+    }
+    void next() { QTest::mouseClick(form->btnDalsi, Qt::LeftButton); }
+    void back() { QTest::mouseClick(form->btnZpet, Qt::LeftButton); }
+    int page() const { return form->currentPage(); }
+    std::string logText() const { return reporter.logText(); }
+    std::string lastMessage() const { return ui.messages.empty() ? "" : ui.messages.back().text; }
+
+    void toExportPage() {
+        next();
+        form->rbExport->setChecked(true);
+        next();
+        ASSERT_EQ(page(), TfrmMain::tsExport) << lastMessage();
+    }
+
+    CentralFixture fixture;
+    velorin::test::ScriptedUserInterface ui;
+    Reporter reporter{"", ui};
+    CentralContext context;
+    MoneyTableSet tables{3};
+    FakeOperations operations;
+    std::unique_ptr<TfrmMain> form;
+};
+
+TEST_F(WizardTest, WelcomeShowsTheContextAndLeadsToTheChoice) {
+    operations.shopList = {shop(1, "Brno", false, false, ""), shop(2, "Olomouc", true, false, "/x")};
+    startWizard();
+    EXPECT_EQ(form->windowTitle(), "Velorin");
+    EXPECT_EQ(form->lblVerze->text(), "2.04");
+    EXPECT_EQ(form->lblAgendaName->text(), "Sklad Čechy s.r.o.");
+    EXPECT_FALSE(form->btnZpet->isEnabled());
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    EXPECT_EQ(form->grProdejny->rowCount(), 2);
+    EXPECT_EQ(form->grProdejny->item(1, 0)->text(), "Olomouc");
+    EXPECT_TRUE(form->rbImport->isChecked());
+    EXPECT_TRUE(form->edtImpSoubor->isEnabled());
+    EXPECT_TRUE(form->btnOpravitProd->isEnabled());
+    form->rbExport->click();
+    EXPECT_FALSE(form->edtImpSoubor->isEnabled());
+    EXPECT_FALSE(form->chckSmazatSoubor->isEnabled());
+}
+
+TEST_F(WizardTest, AFailedWelcomeStaysWithTheEarlierButtons) {
+    operations.registryLoads = false;
+    startWizard();
+    next();
+    EXPECT_EQ(page(), TfrmMain::tsVitejte);
+    EXPECT_TRUE(form->btnDalsi->isEnabled());
+    EXPECT_TRUE(form->btnZavrit->isEnabled());
+    EXPECT_FALSE(form->btnZpet->isEnabled());
+}
+
+TEST_F(WizardTest, ExportGuardsOnTheChoicePage) {
+    fixture.addUser("Novák", "tajne=heslo", "N", "A");
+    startWizard();
+    next();
+    form->rbExport->setChecked(true);
+    next();
+    EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
+    EXPECT_EQ(lastMessage(),
+              "Nelze pokračovat - nemáte v Money dostatečná oprávnění pro použití funkce "
+              "Sklady/Registrační pokladny/Export dat.");
+    EXPECT_NE(logText().find("EXPORT zásob ze skladové centrály na prodejnu"), std::string::npos);
+}
+
+TEST_F(WizardTest, ExportNeedsAShopAndItsFolder) {
+    startWizard();
+    next();
+    form->rbExport->setChecked(true);
+    next();
+    EXPECT_EQ(lastMessage(), "Nejprve musíte založit prodejnu - použijte tlačítko [Přidat].");
+    EXPECT_EQ(ui.messages.back().type, MessageBoxType::Information);
+
+    operations.shopList = {shop(4, "Brno", true, false, "/nonexistent/share/")};
+    form->ShowPage(TfrmMain::tsVitejte);
+    next();
+    form->rbExport->setChecked(true);
+    next();
+    EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
+    EXPECT_EQ(lastMessage(),
+              "CHYBA: složka pro export přenosových souborů /nonexistent/share/ neexistuje nebo "
+              "není přístupná. Pokud jde o síťovou složku, zkontrolujte její dostupnost.");
+}
+
+TEST_F(WizardTest, ExportReachesTheOptionsWithTheShop) {
+    ShopSummary brno = shop(4, "Brno", true, false, fixture.root.string());
+    brno.PoslExpDat = 46000;  // 9 December 2025
+    operations.shopList = {brno};
+    startWizard();
+    toExportPage();
+    EXPECT_EQ(form->lblExpNazevProdejny->text(), "Brno");
+    EXPECT_EQ(form->edtExpDatOd->text(), "9.12.2025");
+    EXPECT_FALSE(form->edtExpDatOd->isEnabled());
+    EXPECT_FALSE(form->memTextZprava->isEnabled());
+    EXPECT_EQ(operations.calls.back(), "prepareExport 4");
+    back();
+    EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
+    back();
+    EXPECT_EQ(page(), TfrmMain::tsVitejte);
+}
+
+TEST_F(WizardTest, ExportOptionsAreChecked) {
+    operations.shopList = {shop(1, "Brno", false, true, "")};
+    startWizard();
+    toExportPage();
+    form->chckExpZasOd->click();
+    EXPECT_TRUE(form->edtExpDatOd->isEnabled());
+    form->edtExpDatOd->setText("31.2.2026");
+    next();
+    EXPECT_EQ(page(), TfrmMain::tsExport);
+    EXPECT_EQ(ui.messages.back().type, MessageBoxType::Warning);
+    EXPECT_NE(lastMessage().find("Zadejte platné datum"), std::string::npos);
+
+    form->edtExpDatOd->setText("1.12.2026");
+    form->chckZprava->click();
+    next();
+    EXPECT_EQ(page(), TfrmMain::tsExport);
+    EXPECT_NE(lastMessage().find("Zpráva (vzkaz) pro prodejnu je prázdná."), std::string::npos);
+
+    form->memTextZprava->setPlainText("Ahoj");
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsFinal);
+    EXPECT_EQ(form->btnDalsi->text(), "OK");
+    EXPECT_NE(form->lblFinalInfoText->text().indexOf("zahájíte export dat"), -1);
+}
+
+TEST_F(WizardTest, ABlankInTheDateFieldPutsTodayThere) {
+    operations.shopList = {shop(1, "Brno", false, true, "")};
+    startWizard();
+    toExportPage();
+    form->chckExpZasOd->click();
+    form->edtExpDatOd->clear();
+    QTest::keyClick(form->edtExpDatOd, Qt::Key_Space);
+    EXPECT_FALSE(form->edtExpDatOd->text().isEmpty());
+    EXPECT_FALSE(form->edtExpDatOd->text().contains(' '));
+}
+
+TEST_F(WizardTest, TheRunShowsItsResultAndCanBeRepeatedAfterAFailure) {
+    operations.shopList = {shop(1, "Brno", false, true, "")};
+    operations.exportResult = -1;
+    startWizard();
+    toExportPage();
+    next();
+    next();  // "OK"
+    EXPECT_EQ(page(), TfrmMain::tsFinal);
+    EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace nebyla dokončena.");
+    EXPECT_TRUE(form->btnDalsi->isEnabled());
+    EXPECT_TRUE(form->btnZpet->isEnabled());
+    EXPECT_TRUE(form->btnPrerusit->isHidden());
+    EXPECT_EQ(operations.calls.back(), "runExport 1");
+
+    operations.exportResult = 0;
+    next();
+    EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace proběhla úspěšně.");
+    EXPECT_FALSE(form->btnDalsi->isEnabled());
+    EXPECT_FALSE(form->btnZpet->isEnabled());
+    EXPECT_TRUE(form->btnZavrit->isEnabled());
+    EXPECT_TRUE(form->btnVyslReport->isHidden());
+    EXPECT_EQ(operations.calls.back(), "deliverExport 1");
+    EXPECT_NE(logText().find("Požadovaná operace proběhla úspěšně."), std::string::npos);
+}
+
+TEST_F(WizardTest, ImportGuardsAndPreview) {
+    startWizard();
+    next();
+    next();
+    EXPECT_EQ(lastMessage(), "Zadejte přenosový soubor z prodejny.");
+    form->edtImpSoubor->setText(QString::fromStdString((fixture.root / "chybi.S3P").string()));
+    next();
+    EXPECT_EQ(lastMessage(), "Soubor " + (fixture.root / "chybi.S3P").string() + " neexistuje.");
+    EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
+
+    CentralFixture::writeFile(fixture.root / "PRENOS.S3P", "zip");
+    form->edtImpSoubor->setText(QString::fromStdString((fixture.root / "PRENOS.S3P").string()));
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsImport);
+    EXPECT_EQ(operations.calls.back(), "prepareImport PRENOS.S3P");
+    EXPECT_EQ(context.lastImportFolder, fixture.root.string() + "/");
+
+    operations.documents = 0;
+    next();
+    EXPECT_EQ(lastMessage(), "V seznamu pro import nejsou žádné doklady.");
+    operations.documents = 3;
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsFinal);
+    operations.importResult = -1;
+    next();
+    EXPECT_EQ(operations.calls.back(), "runImport");
+    EXPECT_FALSE(form->btnVyslReport->isHidden());
+    // Back from a failed run goes to the preview for an import.
+    back();
+    EXPECT_EQ(page(), TfrmMain::tsImport);
+    back();
+    EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
+}
+
+TEST_F(WizardTest, AdministrationCodeUnlocksRowDeletion) {
+    startWizard();
+    form->askAdminCode = [] { return std::string("kvoram"); };
+    form->grExpDokl->setColumnCount(1);
+    form->grExpDokl->setRowCount(2);
+    form->grExpDoklAdminRequest();
+    EXPECT_EQ(lastMessage(),
+              "Administrační mód: nyní můžete mazat řádky v mřížce klávesou Ctlr+Delete.");
+    form->grExpDokl->setCurrentCell(1, 0);
+    QTest::keyClick(form->grExpDokl, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(form->grExpDokl->rowCount(), 1);
+    EXPECT_EQ(operations.calls.back(), "removePreviewDocument 1");
+
+    ui.clearRecords();
+    form->askAdminCode = [] { return std::string("jiny"); };
+    form->grExpDokl->setProperty("adminMode", false);
+    form->grExpDoklAdminRequest();
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+class AutomaticDriverTest : public WizardTest {
+protected:
+    void runAutomatic(const std::string& param) {
+        CentralFixture::writeFile(fixture.programFolder / "~param1", "[MAIN]\r\nPARAM=" + param + "\r\n");
+        startWizard("?/AUTOEXPIMP=~param1?/AUTOEXPIMP");
+        EXPECT_FALSE(form->btnDalsi->isEnabled());
+        EXPECT_EQ(form->lblInfo1->text(), "[prosím čekejte]");
+        form->Timer1Timer();
+    }
+};
+
+TEST_F(AutomaticDriverTest, AFullRunPressesNextFourTimesThenCloses) {
+    operations.shopList = {shop(7, "Brno", false, true, "")};
+    runAutomatic("?/IDPRODEJNY=7?/IDPRODEJNY");
+    const std::vector<std::string> expected = {"loadShopRegistry", "prepareExport 7",
+                                               "runExport 7", "deliverExport 7"};
+    EXPECT_EQ(operations.calls, expected);
+    EXPECT_NE(logText().find("Automatický EXPORT zásob"), std::string::npos);
+    EXPECT_FALSE(reporter.errorFlag());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(AutomaticDriverTest, AMissingShopStopsTheDriver) {
+    operations.shopList = {shop(7, "Brno", false, true, "")};
+    runAutomatic("?/IDPRODEJNY=8?/IDPRODEJNY");
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
+    EXPECT_TRUE(reporter.errorFlag());
+    ASSERT_FALSE(ui.protocols.empty());
+    EXPECT_EQ(ui.protocols.back().kind, LogKind::Error);
+    EXPECT_NE(logText().find("CHYBA: prodejna určená parametrem /IDPRODEJNY neexistuje - "
+                             "zkontrolujte parametrické spuštění programu."),
+              std::string::npos);
+}
+
+TEST_F(AutomaticDriverTest, AnEmailShopCannotBeExportedAutomatically) {
+    operations.shopList = {shop(7, "Brno", false, false, "")};
+    runAutomatic("?/IDPRODEJNY=7?/IDPRODEJNY");
+    EXPECT_TRUE(reporter.errorFlag());
+    EXPECT_NE(logText().find("CHYBA: požadovaná prodejna (ID prodejny 7) nemá nastavenou volbu "
+                             "\"uložit do složky\" nebo \"nahrát na FTP server\" - při "
+                             "parametrickém spuštění není možné zvolit volbu \"automaticky "
+                             "připojit k e-mailu\""),
+              std::string::npos);
+}
+
+TEST_F(AutomaticDriverTest, AFailedWelcomePressesNextOnlyOnce) {
+    operations.registryLoads = false;
+    runAutomatic("?/IDPRODEJNY=7?/IDPRODEJNY");
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
+    EXPECT_EQ(page(), TfrmMain::tsVitejte);
+}
+
+TEST_F(AutomaticDriverTest, AnInvalidLastExportDateFallsBackToAFullExport) {
+    operations.shopList = {shop(7, "Brno", false, true, "")};  // no last export date
+    runAutomatic("?/IDPRODEJNY=7?/IDPRODEJNY ?/JENZMENY=?/JENZMENY");
+    EXPECT_FALSE(reporter.errorFlag());
+    EXPECT_FALSE(operations.lastOptions.changesOnly);
+    EXPECT_NE(logText().find("Zadejte platné datum nebo zrušte zaškrtnutí přepínače"),
+              std::string::npos);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+}  // namespace velorin::central::test

@@ -1,0 +1,152 @@
+// Runs the real vlrcen program against an installation made by money-admin.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "common/text/Codec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct ProcessRun {
+    int exitCode = -1;
+    bool finished = false;
+    std::string output;
+};
+
+ProcessRun runProgram(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+               int timeoutMs = 60000) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    ProcessRun run;
+    run.finished = process.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitCode();
+    run.output = process.readAll().toStdString();
+    return run;
+}
+
+class VlrcenProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        root = fs::temp_directory_path() / ("vlrcen-e2e-" + std::to_string(random()));
+        money = root / "Money";
+        program = root / "Velorin";
+        fs::create_directories(program);
+        // The program folder holds the bridge's own folders, so it runs from a copy.
+        fs::copy_file(fs::path(VELORIN_BIN_DIR) / "vlrcen", program / "vlrcen");
+        admin({"init", money.string()});
+        admin({"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", "2026"});
+        admin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
+        yearFolder = money / "DATA" / "AGENDA.CEN" / "ROK.2026";
+        ASSERT_TRUE(fs::is_directory(yearFolder));
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void admin(const std::vector<std::string>& arguments) {
+        QStringList list;
+        for (const auto& a : arguments) {
+            list << QString::fromStdString(a);
+        }
+        const ProcessRun run = runProgram(QString(VELORIN_BIN_DIR) + "/money-admin", list);
+        ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output;
+    }
+
+    QStringList parameters(bool withConfig = true) const {
+        QStringList list = {"?MAIN=" + QString::fromStdString(money.string()) + "?MAIN",
+                            "?AKTROK=" + QString::fromStdString(yearFolder.string()) + "?AKTROK",
+                            "?MVERZE=17,100?MVERZE", "?AKTDATUMM=14.12.2026?AKTDATUMM",
+                            "?AKTHESLO=heslo?AKTHESLO", "?AKTJMENO=Novák?AKTJMENO"};
+        if (withConfig) {
+            list << "?AKTCFGNAME=Hlavní?AKTCFGNAME";
+        }
+        return list;
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VELORIN_AUTOCLOSE_SECONDS", "0");
+        env.insert("LANG", "cs_CZ.UTF-8");
+        return env;
+    }
+
+    fs::path root, money, program, yearFolder;
+};
+
+TEST_F(VlrcenProcessTest, AnAutomaticRunWritesItsLogAndReportsTheErrorInItsExitStatus) {
+    std::ofstream(program / "~param1", std::ios::binary)
+        << "[MAIN]\r\nPARAM=?/IDPRODEJNY=1?/IDPRODEJNY ?/ERRORCLOSE=?/ERRORCLOSE\r\n";
+    QStringList arguments = parameters();
+    arguments << "?/AUTOEXPIMP=~param1?/AUTOEXPIMP";
+    const ProcessRun run = runProgram(QString::fromStdString((program / "vlrcen").string()), arguments,
+                               environment());
+    ASSERT_TRUE(run.finished) << run.output;
+    // The agenda has no shop yet, so the export stops with an error.
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_FALSE(fs::exists(program / "~param1"));
+    for (const char* folder : {"Setting", "Temp", "LastExp"}) {
+        EXPECT_TRUE(fs::is_directory(program / folder)) << folder;
+    }
+
+    const std::string bytes = readBytes(money / "VlrCLog.txt");
+    ASSERT_FALSE(bytes.empty());
+    // windows-1250 on disk: "Č" is one byte 0xC8.
+    EXPECT_NE(bytes.find("Agenda: " + velorin::toWin1250("Sklad Čechy") + " (CEN) Rok: 2026 (2026)\r\n"),
+              std::string::npos)
+        << velorin::fromWin1250(bytes);
+    const std::string text = velorin::fromWin1250(bytes);
+    EXPECT_EQ(text.rfind("Agenda: ", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\nDatum a čas: "), std::string::npos);
+    EXPECT_NE(text.find(" hod\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Automatický EXPORT zásob ze skladové centrály na prodejnu"), std::string::npos);
+    EXPECT_NE(text.find("Nejprve musíte založit prodejnu"), std::string::npos);
+}
+
+TEST_F(VlrcenProcessTest, AMissingParameterEndsTheProcessAfterTheHelpQuestion) {
+    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xvfb.isEmpty() || xdotool.isEmpty()) {
+        GTEST_SKIP() << "xvfb-run and xdotool are needed to answer the box like a user";
+    }
+    // Under a real X server a user answers the box with "No" (Escape).
+    const QString script =
+        "\"$@\" & pid=$!; "
+        "xdotool search --sync --onlyvisible --name 'Velorin' >/dev/null; sleep 0.5; "
+        "xdotool key Escape; wait $pid";
+    QStringList arguments = {"-a", "bash", "-c", script, "vlrcen",
+                             QString::fromStdString((program / "vlrcen").string())};
+    arguments << parameters(false);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    const ProcessRun run = runProgram(xvfb, arguments, env, 60000);
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_NE(run.exitCode, 0);
+    // Nothing is logged, and the rest of start-up never ran.
+    const std::string log = readBytes(money / "VlrCLog.txt");
+    EXPECT_TRUE(log.empty()) << log;
+}
+
+}  // namespace
