@@ -188,7 +188,13 @@ TEST_F(CentralStartupTest, AYearFolderOutsideAnAgendaLeavesTheAgendaEmpty) {
     const fs::path odd = fixture.root / "Elsewhere" / "YEAR.1";
     fs::create_directories(odd);
     std::string parameters = fixture.parameterString("AKTROK") + "?AKTROK=" + odd.string() + "?AKTROK";
-    ASSERT_TRUE(start(parameters));
+    // The agenda's files are then named without a folder, i.e. in the working folder.
+    const fs::path previous = fs::current_path();
+    fs::current_path(fixture.root);
+    const bool started = start(parameters);
+    fs::current_path(previous);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(fs::exists(fixture.root / "VlrCSet.ini"));
     EXPECT_EQ(context.agendaFolder, "");
     EXPECT_EQ(context.dataRoot, "");
     EXPECT_EQ(context.yearName, "---");

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "central/AccountingYears.h"
@@ -204,10 +205,10 @@ QWidget* TfrmMain::buildChoicePage() {
             edtImpSoubor->setText(q(chosen));
         }
     });
-    connect(btnZFTP, &QPushButton::clicked, this, [this] {
-        reporter_.ReportError("Stažení přenosového souboru z FTP serveru zatím není k dispozici.",
-                              MessageBoxType::Information);
-    });
+    connect(btnZFTP, &QPushButton::clicked, this, &TfrmMain::btnZFTPClick);
+    connect(btnPridatProd, &QPushButton::clicked, this, &TfrmMain::btnPridatProdClick);
+    connect(btnOpravitProd, &QPushButton::clicked, this, &TfrmMain::btnOpravitProdClick);
+    connect(btnOdstranitProd, &QPushButton::clicked, this, &TfrmMain::btnOdstranitProdClick);
 
     chckSmazatSoubor = new QCheckBox("pokud import skončí úspěšně, smazat přenosový soubor");
     layout->addWidget(chckSmazatSoubor);
@@ -466,10 +467,8 @@ bool TfrmMain::DispatchChoiceImport() {
     }
     UserInterface& ui = reporter_.ui();
     ui.showWorking(true, "Načtení přenosového souboru\rčekejte prosím...", false);
-    if (!importFileFromFtp_) {
-        context_.lastImportFolder =
-            std::filesystem::path(file).parent_path().string() + std::string(1, std::filesystem::path::preferred_separator);
-    }
+    context_.lastImportFolder = std::filesystem::path(file).parent_path().string() +
+                                std::string(1, std::filesystem::path::preferred_separator);
     const bool prepared = operations_.prepareImport(file);
     ui.showWorking(false, "", false);
     if (!prepared) {
@@ -740,6 +739,7 @@ void TfrmMain::ExportPageControls() {
 }
 
 void TfrmMain::FillShopGrid() {
+    const int selectedRow = grProdejny->currentRow();
     shops_ = operations_.shops();
     grProdejny->setRowCount(static_cast<int>(shops_.size()));
     for (std::size_t i = 0; i < shops_.size(); ++i) {
@@ -748,9 +748,50 @@ void TfrmMain::FillShopGrid() {
         grProdejny->setItem(row, 1, new QTableWidgetItem(q(shops_[i].PoslExport)));
         grProdejny->setItem(row, 2, new QTableWidgetItem(q(shops_[i].PoslImport)));
     }
-    if (!shops_.empty() && grProdejny->currentRow() < 0) {
-        grProdejny->setCurrentCell(0, 0);
+    if (!shops_.empty()) {
+        const int row = std::clamp(selectedRow, 0, static_cast<int>(shops_.size()) - 1);
+        grProdejny->setCurrentCell(row, 0);
     }
+}
+
+void TfrmMain::btnPridatProdClick() {
+    if (shopCardActions != nullptr && shopCardActions->AddShop(this)) {
+        FillShopGrid();
+        ChoicePageControls();
+    }
+}
+
+void TfrmMain::btnOpravitProdClick() {
+    const ShopSummary* shop = SelectedShop();
+    if (shopCardActions != nullptr && shop != nullptr &&
+        shopCardActions->EditShop(this, shop->ID)) {
+        FillShopGrid();
+    }
+}
+
+void TfrmMain::btnOdstranitProdClick() {
+    const ShopSummary* shop = SelectedShop();
+    if (shopCardActions != nullptr && shop != nullptr &&
+        shopCardActions->DeleteShop(this, shop->ID)) {
+        FillShopGrid();
+        ChoicePageControls();
+    }
+}
+
+void TfrmMain::btnZFTPClick() {
+    if (!fetchImportFileFromFtp) {
+        return;
+    }
+    const std::string previous = s(edtImpSoubor->text());
+    const std::string fetched = fetchImportFileFromFtp();
+    if (fetched.empty()) {
+        return;
+    }
+    if (!importFileFromFtp_) {
+        importFileBeforeFtp_ = previous;
+    }
+    importFileFromFtp_ = true;
+    edtImpSoubor->setText(q(fetched));
 }
 
 void TfrmMain::lblNapovedaClick() {

@@ -11,6 +11,7 @@
 #include "central/AccessRights.h"
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
+#include "central/forms/ShopCardActions.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"
 #include "common/ui/Reporter.h"
@@ -48,6 +49,11 @@ public:
     std::function<void(const std::string& topic)> openHelpTopic;
     // Lets the user pick the import file; returns "" when cancelled.
     std::function<std::string(const std::string& startFolder)> chooseImportFile;
+    // Fetches a shop's transfer file from the FTP server; the local file's
+    // name, or "" when nothing was fetched (reported).
+    std::function<std::string()> fetchImportFileFromFtp;
+    // Adding, editing and deleting shop cards (none: the buttons do nothing).
+    ShopCardActions* shopCardActions = nullptr;
 
     // Controls, named as the rest of the system refers to them.
     QStackedWidget* pgcMain = nullptr;
@@ -108,6 +114,10 @@ public slots:
     void rbOperationClick();
     void ExportPageControls();
     void grExpDoklAdminRequest();
+    void btnPridatProdClick();
+    void btnOpravitProdClick();
+    void btnOdstranitProdClick();
+    void btnZFTPClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

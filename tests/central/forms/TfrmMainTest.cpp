@@ -300,6 +300,49 @@ TEST_F(WizardTest, ImportGuardsAndPreview) {
     EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
 }
 
+TEST_F(WizardTest, AFileFetchedFromFtpIsForgottenWhenItsPreviewFails) {
+    startWizard();
+    next();
+    form->edtImpSoubor->setText("/earlier/file.S3P");
+    const fs::path fetched = fixture.root / "PRENOS1.S3P";
+    CentralFixture::writeFile(fetched, "zip");
+    form->fetchImportFileFromFtp = [&] { return fetched.string(); };
+    QTest::mouseClick(form->btnZFTP, Qt::LeftButton);
+    EXPECT_EQ(form->edtImpSoubor->text().toStdString(), fetched.string());
+    operations.importPrepares = false;
+    next();
+    EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
+    EXPECT_EQ(form->edtImpSoubor->text(), "/earlier/file.S3P");
+}
+
+TEST_F(WizardTest, ShopButtonsRefreshTheGrid) {
+    struct Actions : ShopCardActions {
+        FakeOperations* operations = nullptr;
+        bool AddShop(QWidget*) override {
+            operations->shopList.push_back(shop(2, "Nová", false, false, ""));
+            return true;
+        }
+        bool EditShop(QWidget*, int) override { return false; }
+        bool DeleteShop(QWidget*, int id) override {
+            std::erase_if(operations->shopList, [id](const ShopSummary& s) { return s.ID == id; });
+            return true;
+        }
+    } actions;
+    actions.operations = &operations;
+    operations.shopList = {shop(1, "Brno", false, false, "")};
+    startWizard();
+    form->shopCardActions = &actions;
+    next();
+    QTest::mouseClick(form->btnPridatProd, Qt::LeftButton);
+    ASSERT_EQ(form->grProdejny->rowCount(), 2);
+    EXPECT_EQ(form->grProdejny->item(1, 0)->text(), "Nová");
+    form->grProdejny->setCurrentCell(0, 0);
+    QTest::mouseClick(form->btnOdstranitProd, Qt::LeftButton);
+    QTest::mouseClick(form->btnOdstranitProd, Qt::LeftButton);
+    EXPECT_EQ(form->grProdejny->rowCount(), 0);
+    EXPECT_FALSE(form->btnOdstranitProd->isEnabled());
+}
+
 TEST_F(WizardTest, AdministrationCodeUnlocksRowDeletion) {
     startWizard();
     form->askAdminCode = [] { return std::string("kvoram"); };
