@@ -24,6 +24,7 @@ public:
     void removePreviewDocument(int) override {}
     bool checkImport() override;
     int runImport() override;
+    ResultTexts resultTexts() const override { return results_; }
 
     ShopRegistry& registry() { return registry_; }
 
@@ -33,6 +34,7 @@ private:
     const CentralContext& context_;
     Reporter& reporter_;
     ShopRegistry registry_;
+    ResultTexts results_;
 };
 
 // The summary of every card of the registry, in registry order.

@@ -28,6 +28,13 @@ struct ExportOptions {
     std::string message;       // memTextZprava
 };
 
+// What a run leaves for the result panel (`lblVysledekText1`..3).
+struct ResultTexts {
+    std::string text1;
+    std::string text2;
+    std::string text3;
+};
+
 class CentralOperations {
 public:
     virtual ~CentralOperations() = default;
@@ -53,6 +60,9 @@ public:
     virtual bool checkImport() = 0;
     // Runs the import; 0 or -1.
     virtual int runImport() = 0;
+
+    // The result texts of the last run (cleared when a run starts).
+    virtual ResultTexts resultTexts() const = 0;
 };
 
 }  // namespace velorin::central

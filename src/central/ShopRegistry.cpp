@@ -69,6 +69,17 @@ const TableLayout& ShopRegistryLayout() {
     return layout;
 }
 
+const TableLayout& StoreFilterLayout() {
+    static const TableLayout layout = {stringField("Nazev", 50), integerField("Cislo")};
+    return layout;
+}
+
+const TableLayout& GroupFilterLayout() {
+    static const TableLayout layout = {stringField("Nazev", 50), integerField("Cislo"),
+                                       integerField("CSkladu")};
+    return layout;
+}
+
 ShopRegistry::ShopRegistry(std::string agendaFolder, Reporter& reporter)
     : agendaFolder_(std::move(agendaFolder)),
       reporter_(reporter),

@@ -19,6 +19,10 @@ inline constexpr const char* kNotYetDone = "<zatím nebyl proveden>";
 
 // The 32 fields of a shop card, in file order.
 const TableLayout& ShopRegistryLayout();
+// The card's store filter `mtSkladyFiltr`: `Nazev` string 50, `Cislo` integer.
+const TableLayout& StoreFilterLayout();
+// The card's group filter `mtSkupinyFiltr`: `Nazev` string 50, `Cislo`, `CSkladu` integer.
+const TableLayout& GroupFilterLayout();
 
 class ShopRegistry {
 public:

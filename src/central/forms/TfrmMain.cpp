@@ -610,6 +610,10 @@ bool TfrmMain::DispatchRun() {
     lblFinalInfoText->clear();
 
     const int result = Perform();
+    const ResultTexts texts = operations_.resultTexts();
+    lblVysledekText1->setText(q(texts.text1));
+    lblVysledekText2->setText(q(texts.text2));
+    lblVysledekText3->setText(q(texts.text3));
 
     lblFinalInfoText->clear();
     ShowResultPanel(true, result);
@@ -792,6 +796,7 @@ void TfrmMain::btnZFTPClick() {
     }
     importFileFromFtp_ = true;
     edtImpSoubor->setText(q(fetched));
+    btnDalsiClick();
 }
 
 void TfrmMain::lblNapovedaClick() {

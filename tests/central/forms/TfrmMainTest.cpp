@@ -79,6 +79,7 @@ public:
         calls.push_back("runImport");
         return importResult;
     }
+    ResultTexts resultTexts() const override { return {"Celkem: 5", "", ""}; }
 };
 
 ShopSummary shop(int id, const std::string& name, bool folder, bool ftp, const std::string& dir) {
@@ -258,6 +259,7 @@ TEST_F(WizardTest, TheRunShowsItsResultAndCanBeRepeatedAfterAFailure) {
     operations.exportResult = 0;
     next();
     EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace proběhla úspěšně.");
+    EXPECT_EQ(form->lblVysledekText1->text(), "Celkem: 5");
     EXPECT_FALSE(form->btnDalsi->isEnabled());
     EXPECT_FALSE(form->btnZpet->isEnabled());
     EXPECT_TRUE(form->btnZavrit->isEnabled());
@@ -307,10 +309,10 @@ TEST_F(WizardTest, AFileFetchedFromFtpIsForgottenWhenItsPreviewFails) {
     const fs::path fetched = fixture.root / "PRENOS1.S3P";
     CentralFixture::writeFile(fetched, "zip");
     form->fetchImportFileFromFtp = [&] { return fetched.string(); };
-    QTest::mouseClick(form->btnZFTP, Qt::LeftButton);
-    EXPECT_EQ(form->edtImpSoubor->text().toStdString(), fetched.string());
     operations.importPrepares = false;
-    next();
+    // The fetch presses "Další >" itself.
+    QTest::mouseClick(form->btnZFTP, Qt::LeftButton);
+    EXPECT_EQ(operations.calls.back(), "prepareImport PRENOS1.S3P");
     EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
     EXPECT_EQ(form->edtImpSoubor->text(), "/earlier/file.S3P");
 }
