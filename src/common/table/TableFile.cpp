@@ -2,9 +2,11 @@
 // a file is held against the bytes that remain before anything is allocated.
 #include "common/table/TableFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <fstream>
+#include <istream>
 #include <system_error>
 
 #include "common/table/MemTable.h"
@@ -50,11 +52,18 @@ class Writer {
     std::string& out_;
 };
 
+// Reads from bytes in memory or from a file through a window of about a
+// megabyte, so that loading a large file allocates no file-sized buffer.
+// remaining() counts to the end of the whole input; a view from take() is
+// valid until the next take().
 class Reader {
   public:
-    explicit Reader(std::string_view data) : data_(data) {}
+    explicit Reader(std::string_view data) : data_(data), total_(data.size()) {}
+    Reader(std::istream& in, std::uint64_t size) : in_(&in), total_(size) {}
 
-    std::size_t remaining() const { return data_.size() - pos_; }
+    std::size_t remaining() const {
+        return static_cast<std::size_t>(total_ - (windowStart_ + pos_));
+    }
 
     // What is being read, for messages; kept as pointers so that reading a
     // record costs no string building unless something is wrong.
@@ -77,11 +86,15 @@ class Reader {
     void need(std::size_t size) const {
         if (size > remaining()) {
             throw TableFileError("Table file is damaged: " + context() + " at byte " +
-                                 std::to_string(pos_) + " goes beyond the end of the file");
+                                 std::to_string(windowStart_ + pos_) +
+                                 " goes beyond the end of the file");
         }
     }
     std::string_view take(std::size_t size) {
         need(size);
+        if (size > data_.size() - pos_) {
+            refill(size);
+        }
         auto view = data_.substr(pos_, size);
         pos_ += size;
         return view;
@@ -107,8 +120,31 @@ class Reader {
     }
 
   private:
+    // Moves the unread bytes to the front and reads enough to hold `size`
+    // (checked against the input's size before, so never more than remains).
+    void refill(std::size_t size) {
+        constexpr std::size_t kWindow = 1u << 20;
+        const std::size_t unread = data_.size() - pos_;
+        const std::size_t want = std::min<std::size_t>(std::max(kWindow, size), remaining());
+        if (buffer_.size() < want) {
+            buffer_.resize(want);
+        }
+        std::memmove(buffer_.data(), data_.data() + pos_, unread);
+        in_->read(buffer_.data() + unread, static_cast<std::streamsize>(want - unread));
+        if (static_cast<std::size_t>(in_->gcount()) != want - unread) {
+            throw TableFileError("The table file cannot be read to its end");
+        }
+        windowStart_ += pos_;
+        pos_ = 0;
+        data_ = std::string_view(buffer_.data(), want);
+    }
+
     std::string_view data_;
     std::size_t pos_ = 0;
+    std::istream* in_ = nullptr;
+    std::string buffer_;
+    std::uint64_t total_ = 0;
+    std::uint64_t windowStart_ = 0;  // input offset of data_[0]
     const char* what_ = "the file";
     std::size_t record_ = 0;
     const std::string* field_ = nullptr;
@@ -206,11 +242,15 @@ void checkLayout(const TableLayout& declared, const TableLayout& file, const std
 
 // Friend of MemTable: reads and writes its rows directly.
 struct TableFileCodec {
-    static std::string encode(const MemTable& table) {
+    // Encodes the table; with `sink` the bytes go there a megabyte at a time
+    // and the returned text is empty.
+    static std::string encode(const MemTable& table, std::ostream* sink = nullptr) {
         const TableLayout& layout = table.layout_;
         const std::size_t n = layout.size();
         std::string out;
-        out.reserve(64 + table.rows_.size() * (n * 6 + 16));
+        constexpr std::size_t kFlushAt = 1u << 20;
+        out.reserve(sink != nullptr ? kFlushAt + (1u << 16)
+                                    : 64 + table.rows_.size() * (n * 6 + 16));
         Writer w(out);
         w.bytes(tablefile::kMagic, sizeof tablefile::kMagic);
         w.u16(tablefile::kVersion);
@@ -233,6 +273,10 @@ struct TableFileCodec {
         std::string bitmap(bitmapBytes, '\0');
         std::string converted;
         for (const TableRow& row : table.rows_) {
+            if (sink != nullptr && out.size() >= kFlushAt) {
+                sink->write(out.data(), static_cast<std::streamsize>(out.size()));
+                out.clear();
+            }
             for (std::size_t b = 0; b < bitmapBytes; ++b) {
                 // Null words hold bit f%64 of field f; the file packs eight per byte.
                 const std::uint64_t word = row.cells[n + (b * 8) / 64];
@@ -280,13 +324,16 @@ struct TableFileCodec {
             }
         }
         w.bytes(tablefile::kEndMark, sizeof tablefile::kEndMark);
+        if (sink != nullptr) {
+            sink->write(out.data(), static_cast<std::streamsize>(out.size()));
+            out.clear();
+        }
         return out;
     }
 
     // Decodes into `table`: with `ownLayout` the table takes the file's field
     // list, otherwise the file must match the table's. All or nothing.
-    static void decode(std::string_view bytes, MemTable& table, bool ownLayout) {
-        Reader in(bytes);
+    static void decode(Reader& in, MemTable& table, bool ownLayout) {
         Header header = readHeader(in);
         if (ownLayout) {
             try {
@@ -412,23 +459,24 @@ TableLayout tablefile::readLayout(std::string_view bytes) {
 
 namespace {
 
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        throw TableFileError("Cannot open the table file " + path.string() + ": " + ec.message());
+// A table file opened for reading, with its size for the reader's checks.
+struct InputFile {
+    std::ifstream stream;
+    std::uint64_t size = 0;
+
+    explicit InputFile(const std::filesystem::path& path) {
+        std::error_code ec;
+        size = std::filesystem::file_size(path, ec);
+        if (ec) {
+            throw TableFileError("Cannot open the table file " + path.string() + ": " +
+                                 ec.message());
+        }
+        stream.open(path, std::ios::binary);
+        if (!stream) {
+            throw TableFileError("Cannot open the table file " + path.string());
+        }
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw TableFileError("Cannot open the table file " + path.string());
-    }
-    std::string data(static_cast<std::size_t>(size), '\0');
-    in.read(data.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-        throw TableFileError("Cannot read the table file " + path.string());
-    }
-    return data;
-}
+};
 
 std::string withFileName(const TableFileError& e, const std::filesystem::path& path) {
     return std::string(e.what()) + " (" + path.string() + ")";
@@ -441,14 +489,15 @@ std::string MemTable::saveToBuffer() const {
 }
 
 void MemTable::saveToFile(const std::filesystem::path& path) const {
-    const std::string data = saveToBuffer();
     // Written beside the target and renamed over it, so that a failed save
     // leaves the previous file intact.
     std::filesystem::path temporary = path;
     temporary += ".part~";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        if (out) {
+            TableFileCodec::encode(*this, &out);
+        }
         out.close();
         if (!out) {
             std::error_code ignored;
@@ -466,14 +515,16 @@ void MemTable::saveToFile(const std::filesystem::path& path) const {
 
 void MemTable::loadFromBuffer(std::string_view bytes) {
     requireActive();
-    TableFileCodec::decode(bytes, *this, false);
+    Reader in(bytes);
+    TableFileCodec::decode(in, *this, false);
 }
 
 void MemTable::loadFromFile(const std::filesystem::path& path) {
     requireActive();
-    const std::string data = readWholeFile(path);
+    InputFile file(path);
+    Reader in(file.stream, file.size);
     try {
-        TableFileCodec::decode(data, *this, false);
+        TableFileCodec::decode(in, *this, false);
     } catch (const TableFileError& e) {
         throw TableFileError(withFileName(e, path));
     }
@@ -481,14 +532,18 @@ void MemTable::loadFromFile(const std::filesystem::path& path) {
 
 MemTable MemTable::fromBuffer(std::string_view bytes) {
     MemTable table;
-    TableFileCodec::decode(bytes, table, true);
+    Reader in(bytes);
+    TableFileCodec::decode(in, table, true);
     return table;
 }
 
 MemTable MemTable::fromFile(const std::filesystem::path& path) {
-    const std::string data = readWholeFile(path);
+    InputFile file(path);
+    Reader in(file.stream, file.size);
+    MemTable table;
     try {
-        return fromBuffer(data);
+        TableFileCodec::decode(in, table, true);
+        return table;
     } catch (const TableFileError& e) {
         throw TableFileError(withFileName(e, path));
     }

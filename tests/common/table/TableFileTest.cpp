@@ -265,3 +265,32 @@ TEST(TableFile, MissingOrUnwritableFilesReportTheirPath) {
     EXPECT_NO_THROW(MemTable::fromFile(dir / "x.dat"));
     std::filesystem::remove_all(dir);
 }
+
+TEST(TableFile, LargeFilesReadThroughTheWindowExactlyAsFromMemory) {
+    MemTable t({stringField("S", 300), memoField("M"), integerField("I")});
+    for (int i = 0; i < 6000; ++i) {
+        t.append();
+        t.field("S") = std::string(250 + i % 50, static_cast<char>('a' + i % 26));
+        t.field("I") = i;
+        if (i == 3000) {
+            t.field("M") = std::string(3u << 20, 'M');  // larger than the read window
+        }
+        t.post();
+    }
+    const auto dir = tempDir();
+    t.saveToFile(dir / "big.dat");
+    const std::string bytes = t.saveToBuffer();
+    {
+        std::ifstream in(dir / "big.dat", std::ios::binary);
+        const std::string onDisk((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+        EXPECT_TRUE(onDisk == bytes);
+    }
+    MemTable loaded = MemTable::fromFile(dir / "big.dat");
+    ASSERT_EQ(loaded.recordCount(), 6000u);
+    EXPECT_TRUE(loaded.saveToBuffer() == bytes);
+
+    std::filesystem::resize_file(dir / "big.dat", bytes.size() - 5000);
+    EXPECT_THROW(MemTable::fromFile(dir / "big.dat"), TableFileError);
+    std::filesystem::remove_all(dir);
+}
