@@ -3,6 +3,7 @@
 //   vlrscreens [folder]
 #include <QApplication>
 
+#include "CentralScreens.h"
 #include "CommonScreens.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +14,8 @@ int main(int argc, char** argv) {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
 
     std::vector<velorin::Screen> screens = commonScreens();
+    for (velorin::Screen& screen : centralScreens()) {
+        screens.push_back(std::move(screen));
+    }
     return velorin::saveScreens(screens, folder) == 0 ? 0 : 1;
 }

@@ -278,6 +278,7 @@ QWidget* TfrmMain::buildImportPage() {
     grExpDokl->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grExpDokl->setSelectionBehavior(QAbstractItemView::SelectRows);
     grExpDokl->setContextMenuPolicy(Qt::CustomContextMenu);
+    grExpDokl->horizontalHeader()->setStretchLastSection(true);
     grExpDokl->installEventFilter(this);
     connect(grExpDokl, &QWidget::customContextMenuRequested, this,
             [this] { grExpDoklAdminRequest(); });
@@ -318,6 +319,7 @@ QWidget* TfrmMain::buildFinalPage() {
     buttons->addWidget(btnVyslProtTisk);
     buttons->addWidget(btnVyslReport);
     result->addLayout(buttons);
+    result->addStretch(1);
     layout->addWidget(panVysledek, 1);
     layout->addStretch(0);
     panVysledek->hide();

@@ -1,0 +1,110 @@
+#include "CentralScreens.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "central/forms/TfrmMain.h"
+#include "common/forms/WidgetUserInterface.h"
+
+using namespace velorin;
+using namespace velorin::central;
+
+namespace {
+
+// Operations that only supply what the pages show.
+class SampleOperations : public CentralOperations {
+public:
+    bool loadShopRegistry() override { return true; }
+    std::vector<ShopSummary> shops() const override { return {}; }
+    bool prepareExport(int) override { return true; }
+    int runExport(int, const ExportOptions&) override { return 0; }
+    int deliverExport(int) override { return 0; }
+    bool prepareImport(const std::string&) override { return true; }
+    int previewDocumentCount() const override { return 2; }
+    void removePreviewDocument(int) override {}
+    bool checkImport() override { return true; }
+    int runImport() override { return 0; }
+    ResultTexts resultTexts() const override { return {}; }
+};
+
+struct Wizard {
+    CentralContext context;
+    WidgetUserInterface ui{nullptr, nullptr};
+    Reporter reporter{"", ui};
+    SampleOperations operations;
+    MoneyTableSet tables{3};
+};
+
+Wizard& wizard() {
+    static Wizard w;
+    w.context.agendaName = "Velkoobchod Novák s.r.o.";
+    w.context.yearName = "2026";
+    return w;
+}
+
+std::unique_ptr<TfrmMain> page(int index) {
+    Wizard& w = wizard();
+    auto frm = std::make_unique<TfrmMain>(w.context, w.reporter, w.operations, w.tables,
+                                          RegionalFormats::czech());
+    frm->ShowContext();
+    const char* shops[][3] = {{"Prodejna Brno - Královo Pole", "12.12.2026 16:40 hod",
+                               "13.12.2026 08:15 hod"},
+                              {"Prodejna Olomouc", "<zatím nebyl proveden>", "<zatím nebyl proveden>"}};
+    frm->grProdejny->setRowCount(2);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            frm->grProdejny->setItem(r, c, new QTableWidgetItem(QString::fromUtf8(shops[r][c])));
+        }
+    }
+    frm->edtImpSoubor->setText("/srv/prenos/PRENOSP1.S3P");
+    frm->lblExpNazevProdejny->setText("Prodejna Brno - Královo Pole");
+    frm->chckExpZasOd->setChecked(true);
+    frm->edtExpDatOd->setText("12.12.2026");
+    frm->ExportPageControls();
+    frm->lblImpCislo->setText("42");
+    frm->lblImpDatum->setText("13.12.2026 18:02:11");
+    frm->lblImpProdejna->setText("Prodejna Brno - Královo Pole");
+    frm->lblImpZpusob->setText("všechny dosud neexportované prodejky");
+    frm->lblImpPocet->setText("2");
+    frm->memImpZprava->setPlainText("Prosíme o doplnění zboží do pátku.");
+    frm->grExpDokl->setColumnCount(4);
+    frm->grExpDokl->setHorizontalHeaderLabels({"Číslo dokladu", "Datum", "Částka", "Stav"});
+    frm->grExpDokl->setRowCount(2);
+    frm->grExpDokl->setItem(0, 0, new QTableWidgetItem("PR260001"));
+    frm->grExpDokl->setItem(0, 1, new QTableWidgetItem("13.12.2026"));
+    frm->grExpDokl->setItem(0, 2, new QTableWidgetItem("1 250,00"));
+    frm->grExpDokl->setItem(1, 0, new QTableWidgetItem("PR260002"));
+    frm->grExpDokl->setItem(1, 1, new QTableWidgetItem("13.12.2026"));
+    frm->grExpDokl->setItem(1, 2, new QTableWidgetItem("389,50"));
+    frm->ShowPage(index);
+    if (index == TfrmMain::tsFinal) {
+        frm->panVysledek->show();
+        frm->lblVysledekNadpis->setText("Požadovaná operace proběhla úspěšně.");
+        frm->lblVysledekText1->setText("Celkový počet vyexportovaných zásob: 1250");
+        frm->lblVysledekText2->setText(
+            "Byl vytvořen přenosový soubor a uložen do následující složky:");
+        frm->lblVysledekText3->setText("/srv/prenos/PRENOSP1.S3C");
+        frm->memVyslProtokol->hide();
+        frm->btnVyslProtTisk->hide();
+        frm->btnVyslReport->hide();
+    }
+    return frm;
+}
+
+}  // namespace
+
+std::vector<Screen> centralScreens() {
+    const char* names[] = {"centrala-0-vitejte", "centrala-1-vyber-operace", "centrala-2-export",
+                           "centrala-3-import", "centrala-4-vysledek"};
+    std::vector<Screen> screens;
+    for (int i = 0; i < 5; ++i) {
+        screens.push_back({names[i], [i] { return std::unique_ptr<QWidget>(page(i)); }});
+    }
+    return screens;
+}
