@@ -1,0 +1,247 @@
+#include "central/registry/ShopChecks.h"
+
+#include <charconv>
+
+#include "central/ShopRegistry.h"
+#include "central/registry/MoneyCodeLists.h"
+
+namespace velorin::central {
+
+namespace {
+
+std::optional<int> readNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Opens `path` on the first object with `index`; reports and closes on failure.
+bool openIndexed(MoneyTableSet& tables, Reporter& reporter, const std::string& path,
+                 const std::string& index) {
+    tables.closeAll();
+    if (tables.open(0, path) != money::kStatusOk) {
+        tables.closeAll();
+        reporter.ui().showWorking(false, "", false);
+        reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT",
+                             MessageBoxType::Error);
+        return false;
+    }
+    int status = -1;
+    try {
+        status = tables[0].SetIndex(index);
+    } catch (const std::exception&) {
+    }
+    if (status != money::kStatusOk) {
+        tables.closeAll();
+        reporter.ui().showWorking(false, "", false);
+        reporter.ReportError("Nastala chyba při nastavení indexu v " + path + ".DAT",
+                             MessageBoxType::Error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<int> ParseStoreFilter(const std::string& filtrSkl) {
+    std::vector<int> stores;
+    for (const std::string& item : SplitSeriesList(filtrSkl, false)) {
+        if (const auto number = readNumber(item)) {
+            stores.push_back(*number);
+        }
+    }
+    return stores;
+}
+
+std::vector<std::pair<int, int>> ParseGroupFilter(const std::string& filtrSkup) {
+    std::vector<std::pair<int, int>> groups;
+    for (const std::string& item : SplitSeriesList(filtrSkup, false)) {
+        const std::size_t dollar = item.find('$');
+        if (dollar == std::string::npos) {
+            continue;
+        }
+        const auto group = readNumber(item.substr(0, dollar));
+        const auto store = readNumber(item.substr(dollar + 1));
+        if (group && store) {
+            groups.emplace_back(*group, *store);
+        }
+    }
+    return groups;
+}
+
+bool LoadStoreFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
+                     const std::string& filtrSkl, MemTable& mtSkladyFiltr) {
+    mtSkladyFiltr = MemTable(StoreFilterLayout(), "mtSkladyFiltr");
+    if (filtrSkl.empty()) {
+        return true;
+    }
+    UserInterface& ui = reporter.ui();
+    ui.showWorking(true, "Načtení konfigurace\rčekejte prosím...", false);
+    const std::string path = StoreTablePath(context);
+    if (!openIndexed(tables, reporter, path, "Číslo")) {
+        return false;
+    }
+    try {
+        for (const int store : ParseStoreFilter(filtrSkl)) {
+            if (tables[0].Seek(store) == money::kStatusFound) {
+                mtSkladyFiltr.append();
+                mtSkladyFiltr.field("Nazev") = tables[0].Value("Název").toString();
+                mtSkladyFiltr.field("Cislo") = std::int32_t{store};
+                mtSkladyFiltr.post();
+            }
+        }
+    } catch (const std::exception&) {
+        tables.closeAll();
+        ui.showWorking(false, "", false);
+        reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT",
+                             MessageBoxType::Error);
+        return false;
+    }
+    tables.closeAll();
+    ui.showWorking(false, "", false);
+    mtSkladyFiltr.first();
+    return true;
+}
+
+bool LoadStoreFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
+                     const Record& shop, MemTable& mtSkladyFiltr) {
+    return LoadStoreFilter(context, tables, reporter, shop.asString("FiltrSkl"), mtSkladyFiltr);
+}
+
+bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
+                     const std::string& filtrSkup, MemTable& mtSkupinyFiltr) {
+    mtSkupinyFiltr = MemTable(GroupFilterLayout(), "mtSkupinyFiltr");
+    if (filtrSkup.empty()) {
+        return true;
+    }
+    UserInterface& ui = reporter.ui();
+    ui.showWorking(true, "Načtení konfigurace\rčekejte prosím...", false);
+    const std::string path = GroupTablePath(context);
+    if (!openIndexed(tables, reporter, path, "Sklad+Číslo")) {
+        return false;
+    }
+    try {
+        for (const auto& [group, store] : ParseGroupFilter(filtrSkup)) {
+            if (tables[0].SeekKeys({money::Variant(store), money::Variant(group)}) ==
+                money::kStatusFound) {
+                mtSkupinyFiltr.append();
+                mtSkupinyFiltr.field("Nazev") = tables[0].Value("Název").toString();
+                mtSkupinyFiltr.field("Cislo") = std::int32_t{group};
+                mtSkupinyFiltr.field("CSkladu") = std::int32_t{store};
+                mtSkupinyFiltr.post();
+            }
+        }
+    } catch (const std::exception&) {
+        tables.closeAll();
+        ui.showWorking(false, "", false);
+        reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT",
+                             MessageBoxType::Error);
+        return false;
+    }
+    tables.closeAll();
+    ui.showWorking(false, "", false);
+    mtSkupinyFiltr.first();
+    return true;
+}
+
+bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
+                     const Record& shop, MemTable& mtSkupinyFiltr) {
+    return LoadGroupFilter(context, tables, reporter, shop.asString("FiltrSkup"),
+                           mtSkupinyFiltr);
+}
+
+bool CheckNumberSeries(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
+                       const std::string& cisRady) {
+    UserInterface& ui = reporter.ui();
+    ui.showWorking(true, "Kontrola číselné řady\rčekejte prosím...", false);
+    const std::string path = SeriesTablePath(context);
+    if (!openIndexed(tables, reporter, path, "Rada")) {
+        return false;
+    }
+    std::string failure;
+    try {
+        for (const std::string& item : SplitSeriesList(cisRady, true)) {
+            const std::string code = ExpandYearPlaceholders(item, context.yearName);
+            if (tables[0].Seek(code) != money::kStatusFound) {
+                failure = "V Money nebyla nalezena číselná řada \"" + code +
+                          "\", která je přiřazena vybrané prodejně. Tlačítkem [Opravit] "
+                          "nastavte jinou číselnou řadu pro prodejky.";
+                break;
+            }
+            if (!tables[0].Value("SJ").toBool()) {
+                failure = "Číselná řada \"" + code +
+                          "\"není určena pro skladové prodejky. Opravte definici této číselné "
+                          "řady v Money.";
+                break;
+            }
+        }
+    } catch (const std::exception&) {
+        failure = "Nastala chyba při otevírání databáze " + path + ".DAT";
+    }
+    tables.closeAll();
+    ui.showWorking(false, "", false);
+    if (!failure.empty()) {
+        reporter.ReportError(failure, MessageBoxType::Error);
+        return false;
+    }
+    return true;
+}
+
+bool CheckNumberSeries(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
+                       const Record& shop) {
+    return CheckNumberSeries(context, tables, reporter, shop.asString("CisRady"));
+}
+
+bool CheckAnalyticCodes(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
+                        const std::string& stredisko, const std::string& zakazka,
+                        const std::string& cinnost) {
+    const struct {
+        const std::string& code;
+        CodeKind kind;
+        const char* prefix;
+        const char* suffix;
+    } checks[] = {
+        {stredisko, CodeKind::Centre, "Středisko ", " nastavené na kartě prodejny neexistuje."},
+        {zakazka, CodeKind::Order, "Zakázka ", " nastavená na kartě prodejny neexistuje."},
+        {cinnost, CodeKind::Activity, "Činnost ", " nastavená na kartě prodejny neexistuje."},
+    };
+    for (const auto& check : checks) {
+        if (!check.code.empty() && !CodeExists(context, tables, reporter, check.kind, check.code)) {
+            reporter.ReportError(check.prefix + check.code + check.suffix,
+                                 MessageBoxType::Warning);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckAnalyticCodes(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
+                        const Record& shop) {
+    return CheckAnalyticCodes(context, tables, reporter, shop.asString("Stredisko"),
+                              shop.asString("Zakazka"), shop.asString("Cinnost"));
+}
+
+bool CheckPriceLevel(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
+                     bool kopieCH, const std::string& cenHlad) {
+    if (!kopieCH || cenHlad.empty()) {
+        return true;
+    }
+    if (CodeExists(context, tables, reporter, CodeKind::PriceLevel, cenHlad)) {
+        return true;
+    }
+    reporter.ReportError("Cenová hladina " + cenHlad + " nastavená na kartě prodejny neexistuje.",
+                         MessageBoxType::Warning);
+    return false;
+}
+
+bool CheckPriceLevel(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
+                     const Record& shop) {
+    return CheckPriceLevel(context, tables, reporter, shop.asBoolean("KopieCH"),
+                           shop.asString("CenHlad"));
+}
+
+}  // namespace velorin::central
