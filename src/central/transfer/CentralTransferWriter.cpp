@@ -1,0 +1,277 @@
+#include "central/transfer/CentralTransferWriter.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "central/transfer/ReplacingCopy.h"
+#include "central/transfer/TransferDescriptor.h"
+#include "common/archive/TransferArchive.h"
+#include "common/ini/IniFile.h"
+#include "common/platform/FileNames.h"
+#include "common/settings/TS3IniFile.h"
+#include "common/text/DateNumbers.h"
+#include "common/text/DateTimeFormat.h"
+#include "money/TBFTable.h"
+
+namespace velorin::central {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sections copied from the central's own Money settings.
+const std::vector<std::string>& globalKeys() {
+    static const std::vector<std::string> keys = {
+        "Účetní rok",        "Plátce DPH",         "Symbol měny",
+        "Podvojné účetnictví", "Používat cizí měny", "Hospodářský rok od",
+        "Hospodářský rok do", "Procentualni odchylka DPH", "Meze odchylky DPH",
+        "HospRokDUP",        "HospRokDUZP",        "Kód měny",
+        "Vést Intrastat"};
+    return keys;
+}
+
+const std::vector<std::string>& accountingKeys() {
+    static const std::vector<std::string> keys = {
+        "Sklad/ProdejkaMetodaZCelk", "Sklad_ZaokDPHProd",          "Sklad_ZpusobZaokDPHProd",
+        "Sklad_ZaokCelkProd",        "Sklad_ZpusobZaokCelkemProd", "Sklad/Prodejka_PoplatkyAuto"};
+    return keys;
+}
+
+struct TableFile {
+    const char* name;
+    const MemTable CentralToShopTables::*table;
+};
+
+// The order the table files are saved in.
+const std::vector<TableFile>& tableFiles() {
+    static const std::vector<TableFile> files = {
+        {"ImpSkl.dat", &CentralToShopTables::mtExpSkl},
+        {"ImpZas.dat", &CentralToShopTables::mtExpZas},
+        {"ImpSady.dat", &CentralToShopTables::mtExpSady},
+        {"ImpPopl.dat", &CentralToShopTables::mtExpPopl},
+        {"ImpHlad.dat", &CentralToShopTables::mtExpHlad},
+        {"ImpSkup.dat", &CentralToShopTables::mtExpSkup},
+        {"ImpPla2.dat", &CentralToShopTables::mtExpPla2},
+        {"ImpPla3.dat", &CentralToShopTables::mtExpPla3},
+        {"ImpAdr.dat", &CentralToShopTables::mtExpAdr},
+        {"ImpASkup.dat", &CentralToShopTables::mtExpASkup},
+    };
+    return files;
+}
+
+struct NumberSeries {
+    std::string code;
+    bool Nuly = false;
+    int PocetMist = 0;
+    std::string Nazev;
+};
+
+// Looks every series up in the year's `CISRADY`; -1 reported.
+int lookUpSeries(const CentralContext& context, const std::vector<std::string>& codes,
+                 MoneyTableSet& moneyTables, Reporter& reporter,
+                 std::vector<NumberSeries>& series) {
+    const std::string path = context.yearFolder + "CISRADY";
+    moneyTables.closeAll();
+    if (moneyTables.open(0, path) != money::kStatusOk) {
+        moneyTables.closeAll();
+        reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT");
+        return -1;
+    }
+    money::TBFTable& table = moneyTables[0];
+    try {
+        if (table.SetIndex("Rada") != money::kStatusOk) {
+            moneyTables.closeAll();
+            reporter.ReportError("Nastala chyba při nastavení indexu v " + path + ".DAT");
+            return -1;
+        }
+        for (const std::string& code : codes) {
+            if (table.Seek(code) != money::kStatusFound) {
+                moneyTables.closeAll();
+                reporter.ReportError(
+                    "V Money nebyla nalezena číselná řada \"" + code +
+                    "\", která je přiřazena vybrané prodejně. Tlačítkem [Opravit] nastavte "
+                    "jinou číselnou řadu pro prodejky.");
+                return -1;
+            }
+            series.push_back({code, table.Value("Nuly").toBool(), table.Value("PocetMist").toInt(),
+                              table.Value("Nazev").toString()});
+        }
+    } catch (const std::exception& error) {
+        moneyTables.closeAll();
+        reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT\r" +
+                             error.what());
+        return -1;
+    }
+    moneyTables.closeAll();
+    return 0;
+}
+
+// The path to write a file of the run under its own spelling, after every
+// other spelling of the name has been removed (the archive takes the names
+// as they are on disk).
+fs::path freshPath(const fs::path& folder, const std::string& name) {
+    while (FileNames::removeIgnoreCase(folder / name)) {
+    }
+    return folder / name;
+}
+
+}  // namespace
+
+CentralTransferWriter::CentralTransferWriter(std::function<double()> clock)
+    : clock_(clock ? std::move(clock) : std::function<double()>(&DateNumbers::now)) {}
+
+void CentralTransferWriter::DeleteRunFiles(const CentralContext& context) {
+    const fs::path temp = context.tempFolder;
+    std::vector<std::string> names;
+    for (const auto& file : tableFiles()) {
+        names.emplace_back(file.name);
+    }
+    names.insert(names.end(), {kDescriptorFileName, "Zprava.txt", kPackedFileName});
+    for (const auto& name : names) {
+        freshPath(temp, name);
+    }
+}
+
+int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& registry,
+                                 bool sendMessage, const std::string& message,
+                                 const CentralToShopTables& tables, MoneyTableSet& moneyTables,
+                                 Reporter& reporter, const RegionalFormats& formats) {
+    MemTable& card = registry.mtProdejny();
+    const fs::path temp = context.tempFolder;
+    const double now = clock_();
+    const double today = DateNumbers::datePart(now);
+
+    // Descriptor, section MAIN.
+    const fs::path descriptorPath = freshPath(temp, kDescriptorFileName);
+    if (FileNames::existsIgnoreCase(descriptorPath)) {
+        reporter.ReportError("Nelze přepsat soubor " + descriptorPath.string());
+        return -1;
+    }
+    const std::string agendaIni = context.agendaFolder + "Agenda.ini";
+    const std::string ico = TS3IniFile(agendaIni, formats).ReadString("Údaje o firmě", "IČO", "");
+    const std::string dic = TS3IniFile(agendaIni, formats).ReadString("Údaje o firmě", "DIČ", "");
+    const Record shop = card.current();
+    const int nextNumber = shop.asInteger("PoslIDExp") + 1;
+
+    IniFile descriptor(descriptorPath, formats);
+    try {
+        descriptor.WriteString("MAIN", "Typ", DescriptorType(TransferDirection::CentralToShop));
+        descriptor.WriteInteger("MAIN", "IDPrenosu", nextNumber);
+        descriptor.WriteInteger("MAIN", "IDProdejny", shop.asInteger("ID"));
+        descriptor.WriteDate("MAIN", "DatPrenosu", today);
+        descriptor.WriteTime("MAIN", "CasPrenosu", now);
+        descriptor.WriteString("MAIN", "NazevProdejny", shop.asString("Nazev"));
+        descriptor.WriteInteger("MAIN", "IDVer", kDescriptorFormatVersion);
+        descriptor.WriteBool("MAIN", "Zprava", sendMessage);
+        descriptor.WriteString("MAIN", "MetodaExp", "");
+        descriptor.WriteString("MAIN", "GUIDCentraly", context.centralGuid);
+        descriptor.WriteString("MAIN", "ProgramVer", kCentralProgramVersion);
+        descriptor.WriteBool("MAIN", "Kontrola", shop.asBoolean("Kontrola"));
+        descriptor.WriteBool("MAIN", "ZakEditAdr", shop.asBoolean("ZakEditAdr"));
+        descriptor.WriteBool("MAIN", "SkladDoMinusu", shop.asBoolean("SkladDoMinusu"));
+    } catch (const std::exception&) {
+        reporter.ReportError("Nelze přepsat soubor " + descriptorPath.string());
+        return -1;
+    }
+
+    // Section SETTING: the number series of the shop's sales receipts.
+    std::vector<std::string> codes;
+    for (const auto& code : SplitSeriesList(shop.asString("CisRady"), true)) {
+        codes.push_back(ExpandYearPlaceholders(code, context.yearName));
+    }
+    std::vector<NumberSeries> series;
+    if (lookUpSeries(context, codes, moneyTables, reporter, series) != 0) {
+        return -1;
+    }
+    std::string prefixes, zeros, places, names;
+    for (const auto& s : series) {
+        prefixes += s.code + ";";
+        zeros += std::string(s.Nuly ? "-1" : "0") + ";";
+        places += std::to_string(s.PocetMist) + ";";
+        names += s.Nazev + ";";
+    }
+    try {
+        descriptor.WriteString("SETTING", "PrefixCR", "\"" + prefixes + "\"");
+        descriptor.WriteString("SETTING", "NulyCR", zeros);
+        descriptor.WriteString("SETTING", "PocMistCR", places);
+        descriptor.WriteString("SETTING", "NazevCR", names);
+
+        TS3IniFile year(context.yearFolder + "Rok.ini", formats);
+        for (const auto& key : globalKeys()) {
+            descriptor.WriteString("Global", key, year.ReadString("Global", key, ""));
+        }
+        for (const auto& key : accountingKeys()) {
+            descriptor.WriteString("Účetnictví", key, year.ReadString("Účetnictví", key, ""));
+        }
+        descriptor.WriteString("Údaje o firmě", "IČO", ico);
+        descriptor.WriteString("Údaje o firmě", "DIČ", dic);
+        descriptor.WriteInteger("Export/Import", "Číslo slave",
+                                context.slaveNumber == 0 ? 1 : context.slaveNumber);
+    } catch (const std::exception&) {
+        reporter.ReportError("Nelze přepsat soubor " + descriptorPath.string());
+        return -1;
+    }
+
+    // The message.
+    const fs::path messagePath = freshPath(temp, kMessageFileName);
+    try {
+        SaveMessageFile(messagePath, sendMessage ? message : std::string());
+    } catch (const std::exception&) {
+        reporter.ReportError("Nastala chyba při ukládání souboru\r" + messagePath.string());
+        return -1;
+    }
+
+    // The tables.
+    for (const auto& file : tableFiles()) {
+        const fs::path path = freshPath(temp, file.name);
+        try {
+            (tables.*file.table).saveToFile(path);
+        } catch (const std::exception&) {
+            reporter.ReportError("Nastala chyba při ukládání souboru\r" + path.string());
+            return -1;
+        }
+    }
+
+    // Pack.
+    reporter.setAbortFlag(false);
+    const fs::path packed = freshPath(temp, kPackedFileName);
+    if (FileNames::existsIgnoreCase(packed)) {
+        reporter.ReportError("Chyba : nelze přepsat tempový soubor " + packed.string());
+        return -1;
+    }
+    std::vector<fs::path> entries;
+    for (const auto& name : TableEntries(TransferDirection::CentralToShop)) {
+        entries.push_back(temp / name);
+    }
+    entries.push_back(descriptorPath);
+    entries.push_back(messagePath);
+    try {
+        TransferArchive::pack(packed, entries);
+    } catch (const std::exception& error) {
+        std::error_code ignored;
+        fs::remove(packed, ignored);
+        reporter.ReportError(error.what());
+        return -1;
+    }
+
+    // The last copy, which the deliveries send.
+    const fs::path target =
+        FileNames::pathForWriting(fs::path(context.lastExportFolder) / kCentralLastFileName);
+    if (!CopyReplacing(packed, target)) {
+        reporter.ReportError(CopyFailureText(packed, target));
+        return -1;
+    }
+
+    // The card: this number is now used up, whatever the delivery does.
+    card.edit();
+    card.field("PoslExpDat") = FieldValue(today);
+    card.field("PoslExport") = FieldValue(FormatDateTime("dd.MM.yyyy HH:mm", now) + " hod");
+    card.field("PoslIDExp") = FieldValue(static_cast<std::int32_t>(nextNumber));
+    card.post();
+    if (!registry.Save()) {
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace velorin::central

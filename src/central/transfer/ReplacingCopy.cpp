@@ -1,0 +1,35 @@
+#include "central/transfer/ReplacingCopy.h"
+
+#include <random>
+
+namespace velorin::central {
+
+namespace fs = std::filesystem;
+
+bool CopyReplacing(const fs::path& source, const fs::path& target) {
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec) || !fs::is_directory(target.parent_path(), ec)) {
+        return false;
+    }
+    std::random_device random;
+    const fs::path part = target.parent_path() /
+                          ("~" + target.filename().string() + "." + std::to_string(random()) +
+                           ".part");
+    if (!fs::copy_file(source, part, fs::copy_options::overwrite_existing, ec)) {
+        fs::remove(part, ec);
+        return false;
+    }
+    fs::rename(part, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        return false;
+    }
+    return true;
+}
+
+std::string CopyFailureText(const fs::path& source, const fs::path& target) {
+    return "Při kopírování z " + source.string() + " na " + target.string() + " došlo k chybě.";
+}
+
+}  // namespace velorin::central

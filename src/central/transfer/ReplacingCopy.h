@@ -1,0 +1,19 @@
+// Copying a transfer file over an existing one so that the target is always
+// either the old file or the complete new one: the bytes go to a temporary
+// name beside the target first and are then renamed over it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace velorin::central {
+
+// False when the copy could not be made; the target is then unchanged and
+// no temporary file is left behind.
+bool CopyReplacing(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// "Při kopírování z " + source + " na " + target + " došlo k chybě."
+std::string CopyFailureText(const std::filesystem::path& source,
+                            const std::filesystem::path& target);
+
+}  // namespace velorin::central

@@ -1,0 +1,81 @@
+#include "central/transfer/ShopFileReader.h"
+
+#include "common/archive/TransferArchive.h"
+#include "common/platform/FileNames.h"
+
+namespace velorin::central {
+
+namespace fs = std::filesystem;
+
+int UnpackTransferFile(const fs::path& file, const fs::path& tempFolder,
+                       TransferDirection direction, Reporter& reporter) {
+    std::vector<std::string> names = TableEntries(direction);
+    names.insert(names.end(), {kDescriptorFileName, "Zprava.txt"});
+    for (const auto& name : names) {
+        while (FileNames::removeIgnoreCase(tempFolder / name)) {
+        }
+    }
+    reporter.setAbortFlag(false);
+    try {
+        TransferArchive(file).extractAll(tempFolder);
+    } catch (const std::exception& error) {
+        reporter.ReportError(error.what());
+        return -1;
+    }
+    return 0;
+}
+
+int ReadShopFileDescriptor(const CentralContext& context, Reporter& reporter,
+                           const RegionalFormats& formats, TransferDescriptor& descriptor) {
+    DescriptorExpectation expected;
+    expected.direction = TransferDirection::ShopToCentral;
+    expected.centralGuid = context.centralGuid;
+    return ReadTransferDescriptor(context.tempFolder, expected, reporter, formats, descriptor);
+}
+
+int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor,
+                          Reporter& reporter) {
+    const int current = descriptor.IDPrenosu;
+    std::string reason;
+    if (lastImported >= current) {
+        reason = "Načítáte přenosový soubor, který již byl v minulosti pravděpodobně importován.";
+    } else if (lastImported + 1 < current) {
+        reason = "Předchozí přenosový soubor z prodejny pravděpodobně nebyl načten!";
+    }
+    if (!reason.empty()) {
+        const std::string text =
+            "Právě načítaný přenosový soubor porušuje posloupnost čísel jednotlivých přenosů."
+            "\r\rČíslo naposledy načteného přenosu: " +
+            std::to_string(lastImported) + "\rČíslo tohoto přenosu: " + std::to_string(current) +
+            "\r\r" + reason + "\r\rChcete přesto pokračovat?";
+        reporter.WriteLog(text, false, LogKind::Error);
+        // Asked in automatic mode too: only a person may accept a broken sequence.
+        if (!reporter.ui().askYesNo(text, MessageBoxType::Warning)) {
+            return -1;
+        }
+    }
+    if (descriptor.IDVer != kDescriptorFormatVersion) {
+        const std::string text =
+            "Nelze pokračovat - přenosový soubor z prodejny má jiný datový identifikátor (" +
+            std::to_string(descriptor.IDVer) + "), než jaký očekává tento program (" +
+            std::to_string(kDescriptorFormatVersion) +
+            ").\r\rPravděpodobná příčina: na tomto počítači nebo na prodejně byla provedena "
+            "instalace nové verze Velorin, mezitím však právě načítaný přenosový soubor zůstal "
+            "\"na cestě\" a nebyl načten ještě do předchozí verze.\r\rPři instalaci nové verze "
+            "Velorin na tomto počítači musíte ze stejné instalační sady provést také instalaci "
+            "Velorin na prodejně (a naopak) - předem je však nutné zabezpečit, aby všechny "
+            "přenosové soubory \"na cestě\" byly nejprve načteny.\r\rNáprava současného stavu:"
+            "\r1. ujistěte se, že prodejna i skladová centrála (tento počítač) používají Velorin "
+            "nainstalovaný ze stejné instalační sady\r2. poznamenejte si, které datumové období "
+            "je obsaženo v tomto přenosovém souboru (viz. náhled na přenosový soubor před "
+            "importem)\r3. na prodejně vygenerujte nový přenosový soubor s volbou \"pouze "
+            "prodejky s datumem vystavení od-do\"";
+        reporter.WriteLog(text, false, LogKind::Error);
+        reporter.setErrorFlag(true);
+        reporter.ui().showMessage(text, MessageBoxType::Error);
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace velorin::central

@@ -1,0 +1,81 @@
+// The descriptor "Prenos.def" and the message "zprava.txt" of a transfer
+// file: what they hold, reading them with the identity checks every reader
+// makes (direction, shop, central GUID), and the message file itself.
+// Shared by the central and the shop; the direction chooses the texts.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/text/RegionalFormats.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin::central {
+
+enum class TransferDirection { CentralToShop, ShopToCentral };
+
+inline constexpr const char* kDescriptorFileName = "Prenos.def";
+inline constexpr const char* kMessageFileName = "zprava.txt";
+inline constexpr const char* kPackedFileName = "~exp.tmp";
+inline constexpr const char* kCentralLastFileName = "EXPFILE.S3C";
+inline constexpr const char* kShopLastFileName = "EXPFILE.S3P";
+inline constexpr const char* kCentralProgramVersion = "2.04";
+inline constexpr int kDescriptorFormatVersion = 5;
+
+// "CEN>PROD" or "PROD>CEN".
+const char* DescriptorType(TransferDirection direction);
+
+// The ".dat" entries of a transfer file in archive order.
+const std::vector<std::string>& TableEntries(TransferDirection direction);
+
+struct TransferDescriptor {
+    // Section "MAIN".
+    std::string Typ;
+    int IDPrenosu = 0;
+    int IDProdejny = 0;
+    double DatPrenosu = 0;  // date number
+    double CasPrenosu = 0;  // time of day as a fraction
+    std::string NazevProdejny;
+    int IDVer = 0;
+    bool Zprava = false;
+    std::string MetodaExp;
+    std::string GUIDCentraly;
+    std::string ProgramVer;
+    bool Kontrola = false;
+    bool ZakEditAdr = false;
+    bool SkladDoMinusu = false;
+    // Section "SETTING" (central to shop), values as read.
+    std::string PrefixCR;
+    std::string NulyCR = "0";
+    std::string PocMistCR = "0";
+    std::string NazevCR;
+    // "zprava.txt", lines joined with "\n".
+    std::string message;
+};
+
+// What the reader already knows and must find again in the file.
+struct DescriptorExpectation {
+    TransferDirection direction = TransferDirection::ShopToCentral;
+    // The central GUID to compare (upper case); empty when not known yet.
+    std::string centralGuid;
+    // The shop's own ID when it knows it (shop side only).
+    std::optional<int> shopId;
+};
+
+// Reads "Prenos.def" and "zprava.txt" of `folder` (found regardless of
+// letter case). A missing descriptor is reported as an error, a file of the
+// other direction, another shop or another central as a warning; -1 then.
+int ReadTransferDescriptor(const std::filesystem::path& folder,
+                           const DescriptorExpectation& expected, Reporter& reporter,
+                           const RegionalFormats& formats, TransferDescriptor& descriptor);
+
+// The message file: UTF-8 text with "\n" (or "\r\n") line breaks saved as
+// windows-1250 lines each ended by CR LF; an empty text gives an empty file.
+// Throws std::runtime_error naming the file when it cannot be written.
+void SaveMessageFile(const std::filesystem::path& file, const std::string& text);
+// The text of a message file ("\n" between lines); empty when there is none.
+std::string LoadMessageFile(const std::filesystem::path& file);
+
+}  // namespace velorin::central
