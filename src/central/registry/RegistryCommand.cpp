@@ -1,0 +1,487 @@
+#include "central/registry/RegistryCommand.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+
+#include "central/AccessRights.h"
+#include "central/CentralContext.h"
+#include "central/ShopRegistry.h"
+#include "central/registry/MoneyCodeLists.h"
+#include "central/registry/ShopCard.h"
+#include "central/registry/ShopChecks.h"
+#include "common/context/MoneyFolders.h"
+#include "common/settings/TS3IniFile.h"
+#include "common/text/NumberFormat.h"
+#include "common/text/TextCase.h"
+
+namespace velorin::central {
+
+namespace {
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Boxes become lines on stderr; nothing waits for a person.
+class ConsoleUserInterface : public UserInterface {
+public:
+    explicit ConsoleUserInterface(std::ostream& err) : err_(err) {}
+    void showMessage(const std::string& text, MessageBoxType) override { print(text); }
+    bool askYesNo(const std::string& text, MessageBoxType) override {
+        print(text);
+        return false;
+    }
+    void showProtocol(const std::string&, LogKind, bool) override {}
+    void showWorking(bool, const std::string&, bool) override {}
+    void setProgress(const std::string&, int, int) override {}
+    void processEvents() override {}
+
+private:
+    void print(std::string text) {
+        std::replace(text.begin(), text.end(), '\r', '\n');
+        err_ << text << "\n";
+    }
+    std::ostream& err_;
+};
+
+// Options with a value, and switches (which take "=no" to turn them off).
+const std::set<std::string> kValueOptions = {
+    "--year-dir", "--password", "--name",   "--stores",      "--groups", "--series",
+    "--folder",   "--email",    "--file",   "--price-level", "--centre", "--order",
+    "--activity"};
+const std::set<std::string> kSwitches = {"--only-groups",     "--ftp",
+                                         "--last-price",      "--addresses",
+                                         "--update-addresses", "--no-address-edit",
+                                         "--allow-negative",  "--yes"};
+
+struct Command {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;
+    std::map<std::string, bool> switches;
+
+    std::optional<std::string> value(const std::string& name) const {
+        const auto it = values.find(name);
+        return it == values.end() ? std::nullopt : std::optional(it->second);
+    }
+    std::optional<bool> flag(const std::string& name) const {
+        const auto it = switches.find(name);
+        return it == switches.end() ? std::nullopt : std::optional(it->second);
+    }
+};
+
+Command parse(const std::vector<std::string>& arguments) {
+    Command command;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.rfind("--", 0) != 0) {
+            command.positional.push_back(argument);
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (kValueOptions.count(name) != 0) {
+            if (equals != std::string::npos) {
+                command.values[name] = argument.substr(equals + 1);
+            } else if (i + 1 < arguments.size()) {
+                command.values[name] = arguments[++i];
+            } else {
+                throw UsageError(name + " needs a value");
+            }
+        } else if (kSwitches.count(name) != 0) {
+            bool on = true;
+            if (equals != std::string::npos) {
+                const std::string text = foldCase(argument.substr(equals + 1));
+                if (text == "no" || text == "0" || text == "false") {
+                    on = false;
+                } else if (text != "yes" && text != "1" && text != "true") {
+                    throw UsageError(name + " takes =yes or =no");
+                }
+            }
+            command.switches[name] = on;
+        } else {
+            throw UsageError("unknown option " + argument);
+        }
+    }
+    return command;
+}
+
+std::vector<std::string> splitComma(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        const std::string item = trim(text.substr(start, end - start));
+        if (!item.empty()) {
+            items.push_back(item);
+        }
+        start = end + 1;
+    }
+    return items;
+}
+
+int readNumberOption(const std::string& text, const std::string& what) {
+    const auto number = StrToInt(trim(text));
+    if (!number) {
+        throw UsageError(what + " is not a number: " + text);
+    }
+    return *number;
+}
+
+std::string deliveryText(const Record& record) {
+    if (record.asBoolean("NahratNaFTP")) {
+        return "ftp";
+    }
+    if (record.asBoolean("UlozitDoSl")) {
+        return "folder " + record.asString("ExpSlozka");
+    }
+    return "email " + record.asString("EmailAdr");
+}
+
+class RegistryTool {
+public:
+    RegistryTool(const Command& command, std::ostream& out, std::ostream& err)
+        : command_(command),
+          out_(out),
+          err_(err),
+          ui_(err),
+          reporter_("", ui_),
+          tables_(3),
+          registry_("", reporter_) {}
+
+    int run() {
+        if (command_.positional.size() < 2) {
+            throw UsageError("missing agenda folder or command");
+        }
+        const auto yearDir = command_.value("--year-dir");
+        if (!yearDir) {
+            throw UsageError("--year-dir is required");
+        }
+        context_.agendaFolder = WithTrailingSeparator(command_.positional[0]);
+        context_.yearFolder = WithTrailingSeparator(*yearDir);
+        context_.yearName =
+            TS3IniFile(context_.yearFolder + "ROK.INI").ReadString("Global", "Účetní rok", "---");
+        context_.dataRoot = DeriveFromYearFolder(context_.yearFolder).dataRoot;
+        context_.userPassword = command_.value("--password").value_or("");
+        const std::string verb = command_.positional[1];
+        const std::size_t expected = verb == "list" || verb == "add" ? 2 : 3;
+        if (command_.positional.size() != expected) {
+            throw UsageError("wrong number of arguments for " + verb);
+        }
+        if (verb != "list" && verb != "show" && verb != "add" && verb != "edit" &&
+            verb != "delete") {
+            throw UsageError("unknown command " + verb);
+        }
+
+        if (context_.dataRoot.empty()) {
+            err_ << "Složka " << context_.yearFolder
+                 << " není složkou účetního roku agendy (AGENDA.*/ROK.*).\n";
+            return 1;
+        }
+        if (!CheckAccessRights(context_.dataRoot, context_.userPassword, tables_, reporter_,
+                               rights_)) {
+            return 1;
+        }
+        registry_.setAgendaFolder(context_.agendaFolder);
+        if (!registry_.Load()) {
+            return 1;
+        }
+
+        if (verb == "list") {
+            return list();
+        }
+        if (verb == "add") {
+            return change(std::nullopt);
+        }
+        const int id = readNumberOption(command_.positional[2], "shop ID");
+        if (!registry_.SelectShop(id)) {
+            err_ << "Prodejna s ID " << id << " neexistuje.\n";
+            return 1;
+        }
+        if (verb == "show") {
+            return show();
+        }
+        if (verb == "edit") {
+            return change(id);
+        }
+        return remove(id);
+    }
+
+private:
+    int list() {
+        for (const Record& record : registry_.mtProdejny().records()) {
+            out_ << record.asInteger("ID") << "\t" << record.asString("Nazev") << "\t"
+                 << deliveryText(record) << "\t" << record.asInteger("PoslIDExp") << "\t"
+                 << record.asInteger("PoslIDImp") << "\t" << record.asString("PoslExport") << "\t"
+                 << record.asString("PoslImport") << "\n";
+        }
+        return 0;
+    }
+
+    int show() {
+        const Record record = registry_.mtProdejny().current();
+        for (const FieldDef& field : ShopRegistryLayout()) {
+            std::string text = record.asString(field.name);
+            std::replace(text.begin(), text.end(), '\r', ' ');
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            out_ << field.name << ": " << text << "\n";
+        }
+        return 0;
+    }
+
+    int remove(int id) {
+        if (!HasFullRights(rights_, reporter_)) {
+            return 1;
+        }
+        if (!command_.flag("--yes").value_or(false)) {
+            std::string warning = kDeleteShopWarning;
+            std::replace(warning.begin(), warning.end(), '\r', '\n');
+            err_ << warning << "\n(potvrďte volbou --yes)\n";
+            return 1;
+        }
+        return DeleteShopCard(registry_, id) ? 0 : 1;
+    }
+
+    // Adds a card (no ID) or edits the card with the ID.
+    int change(std::optional<int> id) {
+        if (!HasFullRights(rights_, reporter_)) {
+            return 1;
+        }
+        ShopCard card;
+        if (id) {
+            const Record record = registry_.mtProdejny().current();
+            card = ReadShopCard(record);
+            MemTable stores;
+            MemTable groups;
+            if (!LoadStoreFilter(context_, tables_, reporter_, record, stores) ||
+                !LoadGroupFilter(context_, tables_, reporter_, record, groups)) {
+                return 1;
+            }
+            for (const Record& store : stores.records()) {
+                card.stores.push_back({store.asInteger("Cislo"), store.asString("Nazev")});
+            }
+            for (const Record& group : groups.records()) {
+                card.groups.push_back({group.asInteger("Cislo"), group.asInteger("CSkladu"),
+                                       group.asString("Nazev")});
+            }
+        } else {
+            card = NewShopCard(registry_);
+        }
+        if (!applyOptions(card)) {
+            return 1;
+        }
+        const auto problem = ValidateShopCard(
+            card, registry_.mtProdejny(), context_.yearName, id,
+            [this](CodeKind kind, const std::string& code) {
+                return CodeExists(context_, tables_, reporter_, kind, code);
+            });
+        if (reporter_.errorFlag()) {
+            return 1;  // a table failed during the lookups (reported)
+        }
+        if (problem) {
+            err_ << problem->message << "\n";
+            return 1;
+        }
+        if (id) {
+            registry_.SelectShop(*id);
+        }
+        WriteShopCard(card, registry_.mtProdejny(), !id);
+        if (!registry_.Save()) {
+            return 1;
+        }
+        if (!id) {
+            out_ << card.ID << "\n";
+        }
+        return 0;
+    }
+
+    bool applyOptions(ShopCard& card) {
+        if (auto v = command_.value("--name")) card.Nazev = *v;
+        if (auto v = command_.value("--series")) card.CisRady = *v;
+        if (auto v = command_.value("--file")) card.NazevSoub = *v;
+        if (auto v = command_.value("--centre")) card.Stredisko = upperCase(*v);
+        if (auto v = command_.value("--order")) card.Zakazka = upperCase(*v);
+        if (auto v = command_.value("--activity")) card.Cinnost = upperCase(*v);
+        if (auto f = command_.flag("--only-groups")) card.CheckSkup = *f;
+        if (auto f = command_.flag("--last-price")) card.ExpPoslNC = *f;
+        if (auto f = command_.flag("--addresses")) card.ExpAdrFirem = *f;
+        if (auto f = command_.flag("--update-addresses")) card.AktualAdres = *f;
+        if (auto f = command_.flag("--no-address-edit")) card.ZakEditAdr = *f;
+        if (auto f = command_.flag("--allow-negative")) card.SkladDoMinusu = *f;
+
+        const auto folder = command_.value("--folder");
+        const auto email = command_.value("--email");
+        const bool ftp = command_.flag("--ftp").value_or(false);
+        if ((folder ? 1 : 0) + (email ? 1 : 0) + (ftp ? 1 : 0) > 1) {
+            throw UsageError("choose one of --folder, --ftp and --email");
+        }
+        if (folder) {
+            card.delivery = Delivery::Folder;
+            // The bridge may run from another folder: keep the folder absolute.
+            std::error_code ec;
+            const std::filesystem::path absolute = std::filesystem::absolute(*folder, ec);
+            card.ExpSlozka = ec ? *folder : absolute.string();
+            while (card.ExpSlozka.size() > 1 &&
+                   (card.ExpSlozka.back() == '/' || card.ExpSlozka.back() == '\\')) {
+                card.ExpSlozka.pop_back();
+            }
+        } else if (email) {
+            card.delivery = Delivery::Email;
+            card.EmailAdr = *email;
+        } else if (ftp) {
+            card.delivery = Delivery::Ftp;
+        }
+
+        if (auto v = command_.value("--stores")) {
+            if (!applyStores(card, *v)) return false;
+        }
+        if (auto v = command_.value("--groups")) {
+            if (!applyGroups(card, *v)) return false;
+        }
+        if (auto v = command_.value("--price-level")) {
+            if (!applyPriceLevel(card, upperCase(*v))) return false;
+        }
+        return true;
+    }
+
+    // Stores as the store picker offers them: the central's own stores.
+    bool applyStores(ShopCard& card, const std::string& text) {
+        MemTable list;
+        if (!LoadStoreList(context_, tables_, reporter_, list)) {
+            return false;
+        }
+        card.stores.clear();
+        for (const std::string& item : splitComma(text)) {
+            const int number = readNumberOption(item, "store");
+            if (!list.locate("Cislo", FieldValue(std::int32_t{number}))) {
+                err_ << "Sklad " << number << " v Money neexistuje.\n";
+                return false;
+            }
+            const bool listed = std::any_of(card.stores.begin(), card.stores.end(),
+                                            [&](const CardStore& s) { return s.Cislo == number; });
+            if (!listed) {
+                card.stores.push_back({number, list.current().asString("Nazev")});
+            }
+        }
+        return true;
+    }
+
+    bool applyGroups(ShopCard& card, const std::string& text) {
+        MemTable list;
+        if (!LoadGroupList(context_, tables_, reporter_, list)) {
+            return false;
+        }
+        card.groups.clear();
+        for (const std::string& item : splitComma(text)) {
+            const std::size_t dollar = item.find('$');
+            if (dollar == std::string::npos) {
+                throw UsageError("a group is GROUP$STORE: " + item);
+            }
+            const int group = readNumberOption(item.substr(0, dollar), "group");
+            const int store = readNumberOption(item.substr(dollar + 1), "store");
+            if (!list.locate({"Cislo", "CSkladu"},
+                             {FieldValue(std::int32_t{group}), FieldValue(std::int32_t{store})})) {
+                err_ << "Skladová skupina " << group << " skladu " << store
+                     << " v Money neexistuje.\n";
+                return false;
+            }
+            const Record found = list.current();
+            const bool listed =
+                std::any_of(card.groups.begin(), card.groups.end(), [&](const CardGroup& g) {
+                    return g.Cislo == group && g.CSkladu == store;
+                });
+            if (listed) {
+                continue;
+            }
+            const bool storeOnCard =
+                std::any_of(card.stores.begin(), card.stores.end(),
+                            [&](const CardStore& s) { return s.Cislo == store; });
+            if (!storeOnCard) {
+                err_ << "Chcete-li vybrat tuto skupinu, přiřaďte nejprve prodejně sklad \""
+                     << found.asString("NazSkladu") << "\".\n";
+                return false;
+            }
+            card.groups.push_back({group, store, found.asString("Nazev")});
+        }
+        return true;
+    }
+
+    bool applyPriceLevel(ShopCard& card, const std::string& code) {
+        if (code.empty()) {
+            card.KopieCH = false;
+            card.CenHlad.clear();
+            return true;
+        }
+        MemTable list;
+        if (!LoadCodeList(context_, tables_, reporter_, CodeKind::PriceLevel, list)) {
+            return false;
+        }
+        if (!list.locate("Zkratka", FieldValue(code), {.ignoreCase = true})) {
+            err_ << "Cenová hladina " << code << " v Money neexistuje.\n";
+            return false;
+        }
+        if (list.current().asInteger("intFree") != 0) {
+            err_ << kPriceLevelNotCopyable << "\n";
+            return false;
+        }
+        card.KopieCH = true;
+        card.CenHlad = list.current().asString("Zkratka");
+        return true;
+    }
+
+    const Command& command_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ConsoleUserInterface ui_;
+    Reporter reporter_;
+    MoneyTableSet tables_;
+    CentralContext context_;
+    TPristupVar rights_;
+    ShopRegistry registry_;
+};
+
+}  // namespace
+
+std::string RegistryCommandUsage() {
+    return "usage: vlrreg AGENDA_DIR --year-dir YEAR_DIR [--password PW] COMMAND\n"
+           "commands:\n"
+           "  list                 one line per shop: ID, name, delivery, last transfer numbers\n"
+           "                       (sent, imported), last export and import\n"
+           "  show ID              every field of the shop card\n"
+           "  add [options]        a new shop card (prints its ID)\n"
+           "  edit ID [options]    change a shop card\n"
+           "  delete ID --yes      delete a shop card (--yes confirms)\n"
+           "card options:\n"
+           "  --name TEXT  --stores 1,2  --groups G$S,...  --only-groups  --series \"PR#YY#;\"\n"
+           "  --folder DIR | --ftp | --email ADDR   --file NAME.S3C\n"
+           "  --last-price  --addresses  --update-addresses  --no-address-edit  --allow-negative\n"
+           "  --price-level CODE (\"\" turns copying off)  --centre CODE  --order CODE  "
+           "--activity CODE\n"
+           "switches take =no to turn them off (--only-groups=no).\n";
+}
+
+int RunRegistryCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                       std::ostream& err) {
+    try {
+        if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
+            (arguments.empty() ? err : out) << RegistryCommandUsage();
+            return arguments.empty() ? 2 : 0;
+        }
+        const Command command = parse(arguments);
+        RegistryTool tool(command, out, err);
+        return tool.run();
+    } catch (const UsageError& error) {
+        err << "vlrreg: " << error.what() << "\n" << RegistryCommandUsage();
+        return 2;
+    } catch (const std::exception& error) {
+        err << "vlrreg: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace velorin::central
