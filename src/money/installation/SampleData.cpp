@@ -83,6 +83,8 @@ public:
         CreateTableFile(path_, schema);
         table_ = CreateTBFTable();
         if (table_->Open(path_) != kStatusOk) throw EngineError("cannot open " + path_ + ".DAT");
+        // One transaction for the whole table: large samples write in seconds.
+        table_->BeginBatch();
     }
     ~TableWriter() {
         if (table_ && table_->IsOpen()) table_->Close();
@@ -98,7 +100,11 @@ public:
         if (table_->Post() != kStatusOk) throw EngineError("cannot post a record in " + path_ + ".DAT");
         ++count_;
     }
-    long long count() const { return count_; }
+    // Commits the records written so far; the number of records.
+    long long finish() {
+        table_->CommitBatch();
+        return count_;
+    }
 
 private:
     std::string path_;
@@ -207,7 +213,7 @@ void writePriceLevels(const fs::path& agenda, SampleSummary& summary) {
         table.set("TypOp", 0);
         table.post();
     }
-    summary["SKSEZCEN"] = table.count();
+    summary["SKSEZCEN"] = table.finish();
 }
 
 void writeStores(const fs::path& agenda, int stores, Random& random, SampleSummary& summary) {
@@ -236,7 +242,7 @@ void writeStores(const fs::path& agenda, int stores, Random& random, SampleSumma
         table.setGuid("GUID", random.guid());
         table.post();
     }
-    summary["SKSEZSKL"] = table.count();
+    summary["SKSEZSKL"] = table.finish();
 }
 
 void writeGroups(const fs::path& agenda, int stores, SampleSummary& summary) {
@@ -254,7 +260,7 @@ void writeGroups(const fs::path& agenda, int stores, SampleSummary& summary) {
             table.post();
         }
     }
-    summary["SKSEZSKP"] = table.count();
+    summary["SKSEZSKP"] = table.finish();
 }
 
 struct CardInfo {
@@ -357,8 +363,8 @@ std::vector<CardInfo> writeCardsAndItems(const fs::path& agenda, const SampleOpt
             items.post();
         }
     }
-    summary["SKKMKART"] = cards.count();
-    summary["SKSEZZAS"] = items.count();
+    summary["SKKMKART"] = cards.finish();
+    summary["SKSEZZAS"] = items.finish();
     return infos;
 }
 
@@ -402,8 +408,8 @@ void writeComponents(const fs::path& agenda, const std::vector<CardInfo>& cards,
             fees.post();
         }
     }
-    summary["SKSEZSAD"] = sets.count();
-    summary["SKSZPOPL"] = fees.count();
+    summary["SKSEZSAD"] = sets.finish();
+    summary["SKSZPOPL"] = fees.finish();
 }
 
 struct PaymentMeans {
@@ -455,8 +461,8 @@ void writePaymentMeans(const fs::path& agenda, Random& random, SampleSummary& su
             }
         }
     }
-    summary["SZMJ"] = means.count();
-    summary["MENYOBD"] = rates.count();
+    summary["SZMJ"] = means.finish();
+    summary["MENYOBD"] = rates.finish();
 }
 
 constexpr std::array<const char*, 10> kSurnames = {"Novák", "Svoboda", "Dvořák", "Černý",
@@ -487,7 +493,7 @@ void writeAddresses(const fs::path& agenda, int addresses, Random& random, Sampl
         groups.set("ReadOnly", false);
         groups.post();
     }
-    summary["ADSKUP"] = groups.count();
+    summary["ADSKUP"] = groups.finish();
 
     TableWriter firms(agenda, "ADRESARF");
     for (int a = 1; a <= addresses; ++a) {
@@ -556,7 +562,7 @@ void writeAddresses(const fs::path& agenda, int addresses, Random& random, Sampl
         firms.set("FaKodStatu", "CZ");
         firms.post();
     }
-    summary["ADRESARF"] = firms.count();
+    summary["ADRESARF"] = firms.finish();
 }
 
 // Number series, centres, orders and activities of one accounting year.
@@ -590,7 +596,7 @@ void writeYear(const fs::path& year, SampleSummary& summary) {
         numbers.set("SJ", s.salesReceipts);
         numbers.post();
     }
-    summary["CISRADY"] += numbers.count();
+    summary["CISRADY"] += numbers.finish();
 
     const std::vector<std::pair<std::string, std::vector<std::pair<const char*, const char*>>>>
         codeLists = {
@@ -606,7 +612,7 @@ void writeYear(const fs::path& year, SampleSummary& summary) {
             list.set("Nazev", name);
             list.post();
         }
-        summary[table] += list.count();
+        summary[table] += list.finish();
     }
 }
 
