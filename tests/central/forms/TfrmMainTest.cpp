@@ -365,6 +365,16 @@ TEST_F(WizardTest, AdministrationCodeUnlocksRowDeletion) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(WizardTest, ClosingSavesTheImportSettings) {
+    startWizard();
+    context.lastImportFolder = "/srv/prenos/";
+    form->chckSmazatSoubor->setChecked(true);
+    QTest::mouseClick(form->btnZavrit, Qt::LeftButton);
+    const std::string settings = CentralFixture::readFile(fixture.agendaFolder / "VlrCSet.ini");
+    EXPECT_NE(settings.find("ImpSlozka=/srv/prenos/"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("SmazatSoubor=1"), std::string::npos) << settings;
+}
+
 class AutomaticDriverTest : public WizardTest {
 protected:
     void runAutomatic(const std::string& param) {
@@ -385,6 +395,9 @@ TEST_F(AutomaticDriverTest, AFullRunPressesNextFourTimesThenCloses) {
     EXPECT_NE(logText().find("Automatický EXPORT zásob"), std::string::npos);
     EXPECT_FALSE(reporter.errorFlag());
     EXPECT_FALSE(form->isVisible());
+    // An automatic run leaves the user's import settings alone.
+    EXPECT_EQ(CentralFixture::readFile(fixture.agendaFolder / "VlrCSet.ini").find("ImpSlozka"),
+              std::string::npos);
 }
 
 TEST_F(AutomaticDriverTest, AMissingShopStopsTheDriver) {
