@@ -1,0 +1,171 @@
+#include "central/transport/CentralDelivery.h"
+
+#include <filesystem>
+
+#include "central/transfer/ReplacingCopy.h"
+#include "central/transfer/TransferDescriptor.h"
+#include "common/ftp/FtpSettings.h"
+#include "common/ini/IniFile.h"
+#include "common/platform/FileNames.h"
+
+namespace velorin::central {
+
+namespace fs = std::filesystem;
+
+DeliveryTarget DeliveryTarget::FromCard(const MemTable& mtProdejny) {
+    const Record card = mtProdejny.current();
+    DeliveryTarget target;
+    target.Nazev = card.asString("Nazev");
+    target.ExpSlozka = card.asString("ExpSlozka");
+    target.NazevSoub = card.asString("NazevSoub");
+    target.EmailAdr = card.asString("EmailAdr");
+    target.UlozitDoSl = card.asBoolean("UlozitDoSl");
+    target.NahratNaFTP = card.asBoolean("NahratNaFTP");
+    return target;
+}
+
+std::string LastExportFile(const CentralContext& context) {
+    return FileNames::pathForWriting(fs::path(context.lastExportFolder) / kCentralLastFileName)
+        .string();
+}
+
+int DeliverToFolder(const CentralContext& context, const DeliveryTarget& target,
+                    Reporter& reporter, ResultTexts& results) {
+    const std::string source = LastExportFile(context);
+    const std::string destination =
+        FileNames::withTrailingSeparator(target.ExpSlozka).string() + target.NazevSoub;
+    // Without a folder the name alone would land in the working directory.
+    if (target.ExpSlozka.empty() || !CopyReplacing(source, destination)) {
+        reporter.ReportError(CopyFailureText(source, destination));
+        return -1;
+    }
+    results.text2 = "Byl vytvořen přenosový soubor a uložen do následující složky:";
+    results.text3 = destination;
+    return 0;
+}
+
+int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target,
+                   MailHandOver& mail, Reporter& reporter, ResultTexts& results,
+                   const std::function<void(const std::string&)>& setFinalInfoText) {
+    const std::string source = LastExportFile(context);
+    const std::string attachment = context.tempFolder + target.NazevSoub;
+    if (!CopyReplacing(source, attachment)) {
+        reporter.ReportError(CopyFailureText(source, attachment));
+        return -1;
+    }
+    UserInterface& ui = reporter.ui();
+    results.text2 = "Byl vytvořen přenosový soubor a připojen jako příloha k e-mailu.";
+    ui.processEvents();
+    results.text3 = "Upozornění: vlastní odeslání e-mailu je již v režii konkrétního poštovního "
+                    "programu, který používáte.";
+    ui.processEvents();
+    if (setFinalInfoText) {
+        setFinalInfoText("Počkejte nyní na zobrazení okna e-mailového klienta a zprávu odešlete "
+                         "běžným způsobem...");
+    }
+    ui.processEvents();
+
+    MailMessage message;
+    message.recipient = target.EmailAdr;
+    message.subject = "Aktualizační soubor pro prodejnu \"" + target.Nazev + "\"";
+    message.attachment = attachment;
+    std::string error;
+    if (!mail.handOver(message, error)) {
+        reporter.ReportError("Přenosový soubor se nepodařilo předat poštovnímu programu.\r" +
+                             error);
+        return -1;
+    }
+    return 0;
+}
+
+int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target,
+                 const FtpRunner& ftp, Reporter& reporter, ResultTexts& results) {
+    const std::string local = LastExportFile(context);
+    std::string remote = target.NazevSoub;
+    if (!ftp || ftp(4, local, false, remote) != 0) {
+        reporter.ReportError("Při nahrávání souboru " + local + " na FTP server (soubor " +
+                             target.NazevSoub + ") došlo k chybě.");
+        return -1;
+    }
+    results.text2 = "Byl vytvořen přenosový soubor s názvem " + target.NazevSoub;
+    results.text3 = "Přenosový soubor byl umístěn na FTP server.";
+    return 0;
+}
+
+int DeliverExport(const CentralContext& context, const DeliveryTarget& target,
+                  const DeliveryServices& services, Reporter& reporter, ResultTexts& results) {
+    if (target.NahratNaFTP) {
+        return DeliverByFtp(context, target, services.ftp, reporter, results);
+    }
+    if (target.UlozitDoSl) {
+        return DeliverToFolder(context, target, reporter, results);
+    }
+    if (services.mail == nullptr) {
+        reporter.ReportError("Přenosový soubor se nepodařilo předat poštovnímu programu.");
+        return -1;
+    }
+    return DeliverByEmail(context, target, *services.mail, reporter, results,
+                          services.setFinalInfoText);
+}
+
+std::string FreeTemporaryImportName(const std::string& tempFolder) {
+    for (int n = 1; n <= 999999; ++n) {
+        const fs::path candidate = fs::path(tempFolder) / ("tmp" + std::to_string(n) + ".s3p");
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(candidate, ec)) && !ec) {
+            return candidate.string();
+        }
+    }
+    return {};
+}
+
+int FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterface& ui,
+                 FtpFetch& fetched) {
+    IniFile settings(context.settingsFile());
+    if (settings.ReadString(kFtpSection, "FTPServer", "").empty()) {
+        ui.showMessage("Chcete-li s prodejnou komunikovat pomocí internetového FTP serveru, je "
+                       "nutné nejprve nastavit logovací jméno a heslo. Zvolte [Opravit] a na "
+                       "kartě prodejny klepněte na tlačítko [Nastavení FTP].",
+                       MessageBoxType::Information);
+        return -1;
+    }
+    const std::string local = FreeTemporaryImportName(context.tempFolder);
+    if (local.empty() || !ftp) {
+        return -1;
+    }
+    std::string remote = ".S3P";
+    if (ftp(2, local, true, remote) != 0) {
+        return -1;
+    }
+    fetched.localFile = local;
+    fetched.remoteName = remote;
+    return 0;
+}
+
+void CleanupAfterImport(const ImportCleanup& cleanup, const FtpRunner& ftp, UserInterface& ui) {
+    if (cleanup.deleteFile) {
+        if (cleanup.administrationMode) {
+            ui.showMessage("Administrační mód - z bezpečnostních důvodů nebude importovaný "
+                           "soubor smazán z disku.",
+                           MessageBoxType::Information);
+        } else if (cleanup.errorsFound) {
+            ui.showMessage("Protokol obsahuje možné chybové stavy - z bezpečnostních důvodů "
+                           "proto nebude importovaný soubor smazán z disku.",
+                           MessageBoxType::Information);
+        } else if (cleanup.fetchedFromFtp) {
+            std::string remote = cleanup.remoteName;
+            if (ftp) {
+                ftp(3, "", false, remote);
+            }
+        } else {
+            std::error_code ignored;
+            fs::remove(cleanup.importFile, ignored);
+        }
+    }
+    if (cleanup.fetchedFromFtp) {
+        std::error_code ignored;
+        fs::remove(cleanup.importFile, ignored);
+    }
+}
+
+}  // namespace velorin::central

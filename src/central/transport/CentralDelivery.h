@@ -1,0 +1,96 @@
+// How the central's transfer files travel: the delivery of "EXPFILE.S3C"
+// after an export (to the card's folder, attached to an e-mail, or uploaded
+// by FTP), the FTP fetch of a shop file for import, and the cleanup of the
+// imported file. Headless: the FTP window and the mail program come in as
+// callables, the result panel's texts go out in ResultTexts.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "central/CentralContext.h"
+#include "central/CentralOperations.h"
+#include "common/mail/MailHandOver.h"
+#include "common/table/MemTable.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin::central {
+
+// The FTP module (RunFtpModule bound to the agenda's settings file and the
+// reporter): mode, local file, whether the user may cancel, and the remote
+// name the module may change. 0 when the FTP window closed with OK.
+using FtpRunner = std::function<int(int mode, const std::string& localPath, bool allowCancel,
+                                    std::string& remoteName)>;
+
+// What a delivery needs of the shop card.
+struct DeliveryTarget {
+    std::string Nazev;
+    std::string ExpSlozka;
+    std::string NazevSoub;
+    std::string EmailAdr;
+    bool UlozitDoSl = false;
+    bool NahratNaFTP = false;
+
+    // From the current record of `mtProdejny`.
+    static DeliveryTarget FromCard(const MemTable& mtProdejny);
+};
+
+// "EXPFILE.S3C" of the last-export folder.
+std::string LastExportFile(const CentralContext& context);
+
+// Copies the file to `ExpSlozka` + `NazevSoub`, replacing a file there.
+int DeliverToFolder(const CentralContext& context, const DeliveryTarget& target,
+                    Reporter& reporter, ResultTexts& results);
+
+// Copies the file to the temporary folder as `NazevSoub` and hands it to
+// the mail program. `setFinalInfoText` sets `lblFinalInfoText`.
+int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target,
+                   MailHandOver& mail, Reporter& reporter, ResultTexts& results,
+                   const std::function<void(const std::string&)>& setFinalInfoText);
+
+// Uploads the file as `NazevSoub` (FTP mode 4, no cancel).
+int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target,
+                 const FtpRunner& ftp, Reporter& reporter, ResultTexts& results);
+
+struct DeliveryServices {
+    FtpRunner ftp;
+    MailHandOver* mail = nullptr;
+    std::function<void(const std::string&)> setFinalInfoText;
+};
+
+// The card's choice: FTP when `NahratNaFTP`, else the folder when
+// `UlozitDoSl`, else e-mail. 0, or -1 reported.
+int DeliverExport(const CentralContext& context, const DeliveryTarget& target,
+                  const DeliveryServices& services, Reporter& reporter, ResultTexts& results);
+
+// "z FTP": lets the user pick a ".S3P" file on the server and downloads it to
+// a new "tmp<n>.s3p" of the temporary folder. -1 when the FTP settings are
+// missing (the user is told), no free name exists, or the FTP window did not
+// end with a download; the form then leaves the import field as it was.
+struct FtpFetch {
+    std::string localFile;
+    std::string remoteName;
+};
+int FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterface& ui,
+                 FtpFetch& fetched);
+
+// The first "tmp<n>.s3p" (n = 1..999999) not present in the folder; empty
+// when all are taken.
+std::string FreeTemporaryImportName(const std::string& tempFolder);
+
+// After a successful import with "smazat přenosový soubor" ticked
+// (`deleteFile`): deletes the imported file (on the server for a fetched
+// file) unless the administration mode or the errors-found mark forbids it;
+// the local copy of a fetched file goes in every case. Call it after every
+// successful import.
+struct ImportCleanup {
+    bool deleteFile = false;        // chckSmazatSoubor
+    bool administrationMode = false;
+    bool errorsFound = false;
+    bool fetchedFromFtp = false;    // the FTP mark
+    std::string importFile;         // edtImpSoubor
+    std::string remoteName;         // remembered by the fetch
+};
+void CleanupAfterImport(const ImportCleanup& cleanup, const FtpRunner& ftp, UserInterface& ui);
+
+}  // namespace velorin::central

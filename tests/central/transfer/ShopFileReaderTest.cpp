@@ -1,0 +1,271 @@
+// Reading shop files on the central: unpacking, the descriptor with its
+// direction and GUID checks, and the sequence and version check. The shop
+// files are built here with the archive, the INI file and the table file.
+#include <gtest/gtest.h>
+
+#include "TransferTestAgenda.h"
+#include "central/transfer/ShopFileReader.h"
+#include "common/archive/TransferArchive.h"
+#include "common/ini/IniFile.h"
+#include "common/text/Codec.h"
+#include "common/text/DateNumbers.h"
+#include "common/transfer/TransferTables.h"
+
+namespace velorin::central::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShopFile {
+    std::string typ = "PROD>CEN";
+    int number = 6;
+    std::string guid = kCentralGuid;
+    int version = 5;
+    bool withDescriptor = true;
+};
+
+class ShopFileReaderTest : public ::testing::Test {
+  protected:
+    // Builds a shop file in its own folder and returns its path.
+    fs::path build(const ShopFile& shop) {
+        const fs::path folder = agenda.root / ("shop" + std::to_string(++built));
+        fs::create_directories(folder);
+        std::vector<fs::path> entries;
+        for (const auto* table : transfer::shopToCentral::tablesInArchiveOrder()) {
+            MemTable rows = table->create();
+            if (table->fileName == "ExpDokl.dat") {
+                rows.append();
+                rows.field(0) = FieldValue(std::int32_t{1});
+                rows.post();
+            }
+            rows.saveToFile(folder / table->fileName);
+            entries.push_back(folder / table->fileName);
+        }
+        if (shop.withDescriptor) {
+            IniFile ini(folder / "Prenos.def", RegionalFormats::czech());
+            ini.WriteString("MAIN", "Typ", shop.typ);
+            ini.WriteInteger("MAIN", "IDPrenosu", shop.number);
+            ini.WriteInteger("MAIN", "IDProdejny", 1);
+            ini.WriteString("MAIN", "DatPrenosu", "24.12.2016");
+            ini.WriteString("MAIN", "CasPrenosu", "18:30:05");
+            ini.WriteString("MAIN", "NazevProdejny", "Prodejna Brno");
+            ini.WriteInteger("MAIN", "IDVer", shop.version);
+            ini.WriteBool("MAIN", "Zprava", true);
+            ini.WriteString("MAIN", "MetodaExp", "všechny dosud neexportované prodejky");
+            ini.WriteString("MAIN", "GUIDCentraly", shop.guid);
+            ini.WriteString("MAIN", "ProgramVer", "2.01");
+            ini.WriteBool("MAIN", "Kontrola", true);
+            entries.push_back(folder / "Prenos.def");
+        }
+        TransferTestAgenda::writeFile(folder / "zprava.txt", toWin1250("Tržba za týden\r\n"));
+        entries.push_back(folder / "zprava.txt");
+        const fs::path file = folder / "PRODEJNA.S3P";
+        TransferArchive::pack(file, entries);
+        return file;
+    }
+
+    int unpackAndRead(const fs::path& file, TransferDescriptor& descriptor) {
+        if (UnpackTransferFile(file, agenda.context.tempFolder, TransferDirection::ShopToCentral,
+                               agenda.reporter) != 0) {
+            return -2;
+        }
+        return ReadShopFileDescriptor(agenda.context, agenda.reporter, RegionalFormats::czech(),
+                                      descriptor);
+    }
+
+    std::string lastMessage() const {
+        return agenda.ui.messages.empty() ? std::string() : agenda.ui.messages.back().text;
+    }
+
+    TransferTestAgenda agenda;
+    int built = 0;
+};
+
+TEST_F(ShopFileReaderTest, ReadsEveryDescriptorFieldAndTheMessage) {
+    // Leftovers of an earlier import must not survive the unpacking.
+    TransferTestAgenda::writeFile(fs::path(agenda.context.tempFolder) / "EXPPOL.DAT", "old");
+    TransferTestAgenda::writeFile(fs::path(agenda.context.tempFolder) / "Zprava.txt", "old");
+    TransferDescriptor descriptor;
+    ASSERT_EQ(unpackAndRead(build({}), descriptor), 0) << agenda.reporter.logText();
+    EXPECT_FALSE(fs::exists(fs::path(agenda.context.tempFolder) / "EXPPOL.DAT"));
+    EXPECT_FALSE(fs::exists(fs::path(agenda.context.tempFolder) / "Zprava.txt"));
+    EXPECT_EQ(descriptor.Typ, "PROD>CEN");
+    EXPECT_EQ(descriptor.IDPrenosu, 6);
+    EXPECT_EQ(descriptor.IDProdejny, 1);
+    EXPECT_DOUBLE_EQ(descriptor.DatPrenosu, *DateNumbers::fromDate(2016, 12, 24));
+    EXPECT_NEAR(descriptor.CasPrenosu, *DateNumbers::fromTime(18, 30, 5), 1e-9);
+    EXPECT_EQ(descriptor.NazevProdejny, "Prodejna Brno");
+    EXPECT_TRUE(descriptor.Zprava);
+    EXPECT_EQ(descriptor.MetodaExp, "všechny dosud neexportované prodejky");
+    EXPECT_EQ(descriptor.IDVer, 5);
+    EXPECT_TRUE(descriptor.Kontrola);
+    EXPECT_EQ(descriptor.message, "Tržba za týden");
+    const MemTable documents = MemTable::fromFile(fs::path(agenda.context.tempFolder) / "ExpDokl.dat");
+    EXPECT_EQ(documents.recordCount(), 1u);
+}
+
+TEST_F(ShopFileReaderTest, IdentityChecks) {
+    struct Case {
+        const char* name;
+        ShopFile shop;
+        int result;
+        std::string message;
+        MessageBoxType type;
+    };
+    std::string lowerGuid = kCentralGuid;
+    for (auto& c : lowerGuid) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const std::vector<Case> cases = {
+        {"central file at the central", {.typ = "CEN>PROD"}, -1,
+         "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který není určen pro import "
+         "dat z prodejny.",
+         MessageBoxType::Warning},
+        {"another central", {.guid = "{00000000-0000-0000-0000-000000000001}"}, -1,
+         "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který není určen pro tuto "
+         "skladovou centrálu (nesprávný GUID).",
+         MessageBoxType::Warning},
+        {"GUID in lower case", {.guid = lowerGuid}, 0, "", MessageBoxType::Information},
+        {"no descriptor", {.withDescriptor = false}, -1,
+         "Nelze nalézt soubor " + agenda.context.tempFolder + "Prenos.def", MessageBoxType::Error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        agenda.ui.clearRecords();
+        TransferDescriptor descriptor;
+        EXPECT_EQ(unpackAndRead(build(c.shop), descriptor), c.result);
+        if (c.result != 0) {
+            ASSERT_FALSE(agenda.ui.messages.empty());
+            EXPECT_EQ(agenda.ui.messages.back().text, c.message);
+            EXPECT_EQ(agenda.ui.messages.back().type, c.type);
+        } else {
+            EXPECT_TRUE(agenda.ui.messages.empty());
+        }
+    }
+}
+
+TEST_F(ShopFileReaderTest, TheShopSideChecksItsOwnIdAndItsCentral) {
+    // The same reader serves the shop: a central file for shop 2 is refused
+    // by shop 1, and a central's GUID is compared once the shop knows one.
+    const fs::path folder = agenda.root / "atShop";
+    fs::create_directories(folder);
+    {
+        IniFile ini(folder / "Prenos.def");
+        ini.WriteString("MAIN", "Typ", "CEN>PROD");
+        ini.WriteInteger("MAIN", "IDProdejny", 2);
+        ini.WriteString("MAIN", "GUIDCentraly", kCentralGuid);
+        ini.WriteString("SETTING", "PrefixCR", "\"PA16;\"");
+    }
+    DescriptorExpectation expected{TransferDirection::CentralToShop, "", 1};
+    TransferDescriptor descriptor;
+    EXPECT_EQ(ReadTransferDescriptor(folder, expected, agenda.reporter, RegionalFormats::czech(),
+                                     descriptor),
+              -1);
+    EXPECT_EQ(lastMessage(),
+              "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který je určen pro jinou "
+              "prodejnu.");
+
+    expected.shopId = 2;
+    ASSERT_EQ(ReadTransferDescriptor(folder, expected, agenda.reporter, RegionalFormats::czech(),
+                                     descriptor),
+              0);
+    EXPECT_EQ(descriptor.PrefixCR, "PA16;");
+    EXPECT_EQ(descriptor.NulyCR, "0");
+    EXPECT_EQ(descriptor.message, "");
+
+    expected.centralGuid = "{00000000-0000-0000-0000-000000000001}";
+    EXPECT_EQ(ReadTransferDescriptor(folder, expected, agenda.reporter, RegionalFormats::czech(),
+                                     descriptor),
+              -1);
+    EXPECT_EQ(lastMessage(),
+              "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který není určen pro tuto "
+              "prodejnu (nesprávný GUID).");
+}
+
+TEST_F(ShopFileReaderTest, ADamagedFileIsReportedWithTheArchiveText) {
+    const fs::path file = agenda.root / "broken.S3P";
+    TransferTestAgenda::writeFile(file, "this is no archive");
+    EXPECT_EQ(UnpackTransferFile(file, agenda.context.tempFolder, TransferDirection::ShopToCentral,
+                                 agenda.reporter),
+              -1);
+    ASSERT_FALSE(agenda.ui.messages.empty());
+    EXPECT_NE(agenda.ui.messages.back().text.find("broken.S3P"), std::string::npos);
+    EXPECT_TRUE(agenda.reporter.errorFlag());
+}
+
+const std::string kSequenceHead =
+    "Právě načítaný přenosový soubor porušuje posloupnost čísel jednotlivých přenosů.\r\r"
+    "Číslo naposledy načteného přenosu: ";
+
+TEST_F(ShopFileReaderTest, SequenceQuestion) {
+    struct Case {
+        const char* name;
+        int last;
+        int current;
+        bool answer;
+        int result;
+        std::string reason;  // empty: no question
+    };
+    const std::string repeat =
+        "Načítáte přenosový soubor, který již byl v minulosti pravděpodobně importován.";
+    const std::string gap = "Předchozí přenosový soubor z prodejny pravděpodobně nebyl načten!";
+    const std::vector<Case> cases = {
+        {"next number", 5, 6, false, 0, ""},
+        {"same file again, Yes", 6, 6, true, 0, repeat},
+        {"older file, No", 7, 6, false, -1, repeat},
+        {"4 then 6, Yes", 4, 6, true, 0, gap},
+        {"4 then 6, No", 4, 6, false, -1, gap},
+    };
+    agenda.reporter.setAutomaticMode(true);  // asked in automatic mode too
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        agenda.ui.clearRecords();
+        if (!c.reason.empty()) {
+            agenda.ui.queueAnswer(c.answer);
+        }
+        TransferDescriptor descriptor;
+        descriptor.IDPrenosu = c.current;
+        descriptor.IDVer = 5;
+        EXPECT_EQ(CheckShopFileSequence(c.last, descriptor, agenda.reporter), c.result);
+        if (c.reason.empty()) {
+            EXPECT_TRUE(agenda.ui.questions.empty());
+            continue;
+        }
+        ASSERT_EQ(agenda.ui.questions.size(), 1u);
+        const std::string text = kSequenceHead + std::to_string(c.last) +
+                                 "\rČíslo tohoto přenosu: " + std::to_string(c.current) +
+                                 "\r\r" + c.reason + "\r\rChcete přesto pokračovat?";
+        EXPECT_EQ(agenda.ui.questions[0].text, text);
+        EXPECT_EQ(agenda.ui.questions[0].type, MessageBoxType::Warning);
+        EXPECT_NE(agenda.reporter.logText().find(c.reason), std::string::npos);
+        EXPECT_FALSE(agenda.reporter.errorFlag());
+    }
+    EXPECT_EQ(agenda.ui.unexpectedQuestions, 0);
+}
+
+TEST_F(ShopFileReaderTest, AnotherDataFormatIsRefusedWhateverTheSequence) {
+    agenda.reporter.setAutomaticMode(true);
+    for (const int last : {5, 9}) {
+        agenda.ui.clearRecords();
+        agenda.ui.setDefaultAnswer(true);
+        TransferDescriptor descriptor;
+        descriptor.IDPrenosu = 6;
+        descriptor.IDVer = 4;
+        EXPECT_EQ(CheckShopFileSequence(last, descriptor, agenda.reporter), -1);
+        ASSERT_EQ(agenda.ui.messages.size(), 1u);
+        const auto& shown = agenda.ui.messages[0];
+        EXPECT_EQ(shown.type, MessageBoxType::Error);
+        EXPECT_EQ(shown.text.rfind("Nelze pokračovat - přenosový soubor z prodejny má jiný datový "
+                                   "identifikátor (4), než jaký očekává tento program (5).\r\r",
+                                   0),
+                  0u);
+        EXPECT_NE(shown.text.find("\r3. na prodejně vygenerujte nový přenosový soubor s volbou "
+                                  "\"pouze prodejky s datumem vystavení od-do\""),
+                  std::string::npos);
+        EXPECT_TRUE(agenda.reporter.errorFlag());
+        agenda.reporter.setErrorFlag(false);
+    }
+}
+
+}  // namespace
+}  // namespace velorin::central::test
