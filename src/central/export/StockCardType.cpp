@@ -34,7 +34,8 @@ bool sameFlags(const StockCardFlags& a, const StockCardFlags& b) {
 
 int StockCardType(const StockCardFlags& flags) {
     for (const auto& row : kTypes)
-        if (sameFlags(row.flags, flags)) return row.type;
+        if (sameFlags(row.flags, flags))
+            return row.type;
     return -1;
 }
 

@@ -16,8 +16,12 @@ struct StockCardFlags {
 int StockCardType(const StockCardFlags& flags);
 
 // Types whose items are left out of an export.
-inline bool IsCardTypeSkipped(int type) { return type == 6 || type == 7; }
+inline bool IsCardTypeSkipped(int type) {
+    return type == 6 || type == 7;
+}
 // Types whose items travel with a zero quantity (sets without own stock).
-inline bool IsCardTypeWithoutStock(int type) { return type == 3 || type == 4; }
+inline bool IsCardTypeWithoutStock(int type) {
+    return type == 3 || type == 4;
+}
 
 }  // namespace velorin::central

@@ -79,19 +79,22 @@ FieldCopies sameNamedFields(const MemTable& table, std::string_view skip = {}) {
     FieldCopies copies;
     for (std::size_t i = 0; i < table.fieldCount(); ++i) {
         const FieldDef& def = table.fieldDef(i);
-        if (def.name != skip) copies.push_back({i, def.name, def.type});
+        if (def.name != skip)
+            copies.push_back({i, def.name, def.type});
     }
     return copies;
 }
 
 void copyFields(TBFTable& from, MemTable& to, const FieldCopies& copies) {
-    for (const FieldCopy& copy : copies) to.field(copy.target) = convert(from.Value(copy.source), copy.type);
+    for (const FieldCopy& copy : copies)
+        to.field(copy.target) = convert(from.Value(copy.source), copy.type);
 }
 
 // Names of the ten price-level fields of one family, built once.
 std::array<std::string, 10> levelNames(const std::string& prefix, const std::string& suffix = {}) {
     std::array<std::string, 10> names;
-    for (int n = 0; n <= 9; ++n) names[static_cast<std::size_t>(n)] = prefix + std::to_string(n) + suffix;
+    for (int n = 0; n <= 9; ++n)
+        names[static_cast<std::size_t>(n)] = prefix + std::to_string(n) + suffix;
     return names;
 }
 
@@ -105,11 +108,11 @@ const std::array<std::string, 10> kCena = levelNames("Cena", "1");
 // Stock item fields: transfer name -> `SKSEZZAS` name.
 std::vector<std::pair<std::string, std::string>> stockItemFieldPairs() {
     std::vector<std::pair<std::string, std::string>> pairs = {
-        {"Cislo", "Cislo"},     {"Sklad", "Sklad"},     {"Popis", "Popis"},
-        {"Skupina", "Skupina"}, {"Zkrat", "Zkrat"},     {"MJ", "MJ"},
+        {"Cislo", "Cislo"},       {"Sklad", "Sklad"},     {"Popis", "Popis"},
+        {"Skupina", "Skupina"},   {"Zkrat", "Zkrat"},     {"MJ", "MJ"},
         {"UzivCode", "UzivCode"}, {"Katalog", "Katalog"}, {"BarCode", "BarCode"},
-        {"DruhZas", "Druh zas."}, {"NakDPH", "NakDPH"}, {"ProdDPH", "ProdDPH"},
-        {"Zasoba", "Zásoba"},   {"Pozn", "Pozn"},       {"ProcSlevNe", "ProcSlevNe"},
+        {"DruhZas", "Druh zas."}, {"NakDPH", "NakDPH"},   {"ProdDPH", "ProdDPH"},
+        {"Zasoba", "Zásoba"},     {"Pozn", "Pozn"},       {"ProcSlevNe", "ProcSlevNe"},
     };
     for (const auto* family : {&kZkratka, &kSDPH, &kZaok, &kMena, &kSpusobZao, &kCena})
         for (const std::string& name : *family) pairs.emplace_back(name, name);
@@ -126,10 +129,10 @@ std::vector<std::pair<std::string, std::string>> stockCardFieldPairs() {
 }
 
 class ExportRun {
-public:
+  public:
     ExportRun(const CentralContext& context, const Record& card, const MemTable& storeFilter,
-              const ExportOptions& options, CentralToShopTables& tables,
-              MoneyTableSet& moneyTables, Reporter& reporter)
+              const ExportOptions& options, CentralToShopTables& tables, MoneyTableSet& moneyTables,
+              Reporter& reporter)
         : context_(context),
           card_(card),
           storeFilter_(storeFilter),
@@ -163,7 +166,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     std::string tablePath(const std::string& table) const { return context_.agendaFolder + table; }
 
     [[noreturn]] void fail(const std::string& message,
@@ -196,10 +199,12 @@ private:
     // Every tenth record of a long walk: let the windows react, move the bar
     // and stop when "Přerušit" was pressed.
     void step(int count) {
-        if (count % kEventStep != 0) return;
+        if (count % kEventStep != 0)
+            return;
         ui_.processEvents();
         progress(count, maximum_);
-        if (reporter_.abortFlag()) throw RunFailed{};
+        if (reporter_.abortFlag())
+            throw RunFailed{};
     }
 
     bool inGroupFilter(int group, int store) const {
@@ -215,22 +220,33 @@ private:
     void Stores() {
         std::unordered_set<int> wanted;
         for (const Record& store : storeFilter_.records()) wanted.insert(store.asInteger("Cislo"));
-        if (wanted.empty()) fail("Nebyl zadán žádný sklad pro export!", MessageBoxType::Warning);
+        if (wanted.empty())
+            fail("Nebyl zadán žádný sklad pro export!", MessageBoxType::Warning);
 
         MemTable& out = tables_.mtExpSkl;
         out.emptyTable();
-        const FieldCopies copies = mapFields(
-            out, {{"IDSkladu", "Číslo"}, {"Nazev", "Název"}, {"KodSkladu", "KodSkladu"},
-                  {"Minus", "Minus"}, {"Neupoz", "Neupoz"}, {"VyberCen", "Výběr cen"},
-                  {"VyberDod", "Výběr dod."}, {"Zpusob", "Způsob"}, {"ProdCenyD", "ProdCenyD"},
-                  {"Prepocet", "Prepocet"}, {"TypSkladu", "TypSkladu"}, {"ProdejCeni", "ProdejCeni"},
-                  {"PlatnoOd", "PlatnoOd"}, {"PlatnoDo", "PlatnoDo"}, {"Slave", "Slave"},
-                  {"SlaveMask", "SlaveMask"}});
+        const FieldCopies copies = mapFields(out, {{"IDSkladu", "Číslo"},
+                                                   {"Nazev", "Název"},
+                                                   {"KodSkladu", "KodSkladu"},
+                                                   {"Minus", "Minus"},
+                                                   {"Neupoz", "Neupoz"},
+                                                   {"VyberCen", "Výběr cen"},
+                                                   {"VyberDod", "Výběr dod."},
+                                                   {"Zpusob", "Způsob"},
+                                                   {"ProdCenyD", "ProdCenyD"},
+                                                   {"Prepocet", "Prepocet"},
+                                                   {"TypSkladu", "TypSkladu"},
+                                                   {"ProdejCeni", "ProdejCeni"},
+                                                   {"PlatnoOd", "PlatnoOd"},
+                                                   {"PlatnoDo", "PlatnoDo"},
+                                                   {"Slave", "Slave"},
+                                                   {"SlaveMask", "SlaveMask"}});
         money_.closeAll();
         TBFTable& stores = open(kFirstTable, "SKSEZSKL");
         for (int st = stores.First(); st == money::kStatusOk; st = stores.Next()) {
             const int number = stores.Value("Číslo").toInt();
-            if (!wanted.count(number)) continue;
+            if (!wanted.count(number))
+                continue;
             out.append();
             copyFields(stores, out, copies);
             out.post();
@@ -245,7 +261,8 @@ private:
     int copiedLevel(TBFTable& items) const {
         for (std::size_t n = 1; n <= 9; ++n) {
             const std::string code = trim(items.Value(kZkratka[n]).toString());
-            if (code.empty()) return 0;
+            if (code.empty())
+                return 0;
             if (upperCase(code) == levelCode_)
                 return trim(items.Value(kMena[n]).toString()).empty() ? static_cast<int>(n) : 0;
         }
@@ -266,7 +283,8 @@ private:
             reporter_.WriteLog("Automatická odpověď: ANO");
             return;
         }
-        if (!ui_.askYesNo(text, MessageBoxType::Warning)) throw RunFailed{};
+        if (!ui_.askYesNo(text, MessageBoxType::Warning))
+            throw RunFailed{};
     }
 
     void StockItems() {
@@ -303,28 +321,34 @@ private:
         for (int st = items.First(); st == money::kStatusOk; st = items.Next(), ++count) {
             step(count);
             const int store = items.Value("Sklad").toInt();
-            if (!exportedStores_.count(store)) continue;
-            if (groupFilter_ && !inGroupFilter(items.Value("Skupina").toInt(), store)) continue;
+            if (!exportedStores_.count(store))
+                continue;
+            if (groupFilter_ && !inGroupFilter(items.Value("Skupina").toInt(), store))
+                continue;
             if (options_.changesOnly) {
                 // Unchanged items are skipped before the stock card is sought.
                 const money::DayNumber changed = items.Value("DatPor").toDayNumber();
-                if (changed.value == 0) continue;
-                if (DateNumbers::datePart(DateNumbers::fromMoneyDay(changed)) < changedSince) continue;
+                if (changed.value == 0)
+                    continue;
+                if (DateNumbers::datePart(DateNumbers::fromMoneyDay(changed)) < changedSince)
+                    continue;
             }
             if (cards.Seek(items.Value("Cislo")) != money::kStatusFound) {
                 MissingStockCard(items);
                 continue;
             }
-            const int type = StockCardType({cards.Value("Sada").toBool(), cards.Value("EvZas").toBool(),
-                                            cards.Value("ZaCenSad").toBool(),
-                                            cards.Value("EvDruhy").toBool(),
-                                            cards.Value("EvVyrCis").toBool()});
-            if (IsCardTypeSkipped(type)) continue;
+            const int type =
+                StockCardType({cards.Value("Sada").toBool(), cards.Value("EvZas").toBool(),
+                               cards.Value("ZaCenSad").toBool(), cards.Value("EvDruhy").toBool(),
+                               cards.Value("EvVyrCis").toBool()});
+            if (IsCardTypeSkipped(type))
+                continue;
 
             out.append();
             copyFields(items, out, itemCopies);
             copyFields(cards, out, cardCopies);
-            if (IsCardTypeWithoutStock(type)) out.field(zasoba) = 0.0;
+            if (IsCardTypeWithoutStock(type))
+                out.field(zasoba) = 0.0;
             out.field(typKarty) = type;
             out.field(rozdilZas) = 0.0;
             out.field(poslNC) = lastPurchasePrice ? items.Value("Posl.N.Cen").toDouble() : 0.0;
@@ -360,10 +384,12 @@ private:
     }
 
     void SetsAndFees() {
-        if (reporter_.abortFlag()) throw RunFailed{};
+        if (reporter_.abortFlag())
+            throw RunFailed{};
         Compositions("SKSEZSAD", tables_.mtExpSady);
         ui_.processEvents();
-        if (reporter_.abortFlag()) throw RunFailed{};
+        if (reporter_.abortFlag())
+            throw RunFailed{};
         Compositions("SKSZPOPL", tables_.mtExpPopl);
     }
 
@@ -375,17 +401,23 @@ private:
         // Older agendas have no `CisloSkup`; their groups travel without it.
         bool hasGroupNumber = false;
         for (int i = 0; i < groups.FieldCount(); ++i)
-            if (upperCase(groups.FieldName(i)) == "CISLOSKUP") hasGroupNumber = true;
-        std::vector<std::pair<std::string, std::string>> pairs = {
-            {"Cislo", "Číslo"}, {"Sklad", "Sklad"}, {"MasterSkup", "MasterSkup"},
-            {"Nazev", "Název"}, {"Zkratka", "Zkratka"}};
-        if (hasGroupNumber) pairs.emplace_back("CisloSkup", "CisloSkup");
+            if (upperCase(groups.FieldName(i)) == "CISLOSKUP")
+                hasGroupNumber = true;
+        std::vector<std::pair<std::string, std::string>> pairs = {{"Cislo", "Číslo"},
+                                                                  {"Sklad", "Sklad"},
+                                                                  {"MasterSkup", "MasterSkup"},
+                                                                  {"Nazev", "Název"},
+                                                                  {"Zkratka", "Zkratka"}};
+        if (hasGroupNumber)
+            pairs.emplace_back("CisloSkup", "CisloSkup");
         const FieldCopies copies = mapFields(out, pairs);
         if (groups.RecordCount() > 0) {
             for (int st = groups.First(); st == money::kStatusOk; st = groups.Next()) {
                 const int store = groups.Value("Sklad").toInt();
-                if (!exportedStores_.count(store)) continue;
-                if (groupFilter_ && !inGroupFilter(groups.Value("Číslo").toInt(), store)) continue;
+                if (!exportedStores_.count(store))
+                    continue;
+                if (groupFilter_ && !inGroupFilter(groups.Value("Číslo").toInt(), store))
+                    continue;
                 out.append();
                 copyFields(groups, out, copies);
                 out.post();
@@ -401,10 +433,15 @@ private:
         MemTable& rates = tables_.mtExpPla3;
         means.emptyTable();
         rates.emptyTable();
-        const FieldCopies meansCopies = mapFields(
-            means, {{"Kod", "Kod"}, {"TypMJ", "TypMJ"}, {"Popis", "Popis"}, {"Mnozstvi", "Mnozstvi"},
-                    {"Velicina", "Velicina"}, {"Vystavitel", "Vystavitel"}, {"VarSymb", "VarSymb"},
-                    {"TypPlatid", "TypPlatid"}, {"HotKey", "Hotkey"}});
+        const FieldCopies meansCopies = mapFields(means, {{"Kod", "Kod"},
+                                                          {"TypMJ", "TypMJ"},
+                                                          {"Popis", "Popis"},
+                                                          {"Mnozstvi", "Mnozstvi"},
+                                                          {"Velicina", "Velicina"},
+                                                          {"Vystavitel", "Vystavitel"},
+                                                          {"VarSymb", "VarSymb"},
+                                                          {"TypPlatid", "TypPlatid"},
+                                                          {"HotKey", "Hotkey"}});
         const FieldCopies rateCopies = sameNamedFields(rates);
 
         money_.closeAll();
@@ -417,16 +454,20 @@ private:
             }
         }
         money_.closeAll();
-        if (means.isEmpty()) return;
+        if (means.isEmpty())
+            return;
 
         TBFTable& rateTable = open(kFirstTable, "MENYOBD");
         setIndex(kFirstTable, "MENYOBD", "Kod+Datum");
         for (const Record& mean : means.records()) {
             const std::string code = mean.asString("Kod");
-            if (rateTable.Seek(Variant(code)) != money::kStatusFound) continue;
+            if (rateTable.Seek(Variant(code)) != money::kStatusFound)
+                continue;
             do {
-                if (!equalsIgnoreCase(rateTable.Value("Kod").toString(), code)) break;
-                if (rateTable.Value("Typ").toString() != "P") continue;
+                if (!equalsIgnoreCase(rateTable.Value("Kod").toString(), code))
+                    break;
+                if (rateTable.Value("Typ").toString() != "P")
+                    continue;
                 rates.append();
                 copyFields(rateTable, rates, rateCopies);
                 rates.post();
@@ -441,7 +482,8 @@ private:
         MemTable& out = tables_.mtExpAdr;
         groupsOut.emptyTable();
         out.emptyTable();
-        if (!card_.asBoolean("ExpAdrFirem")) return;
+        if (!card_.asBoolean("ExpAdrFirem"))
+            return;
 
         money_.closeAll();
         TBFTable& groups = open(kFirstTable, "ADSKUP");
@@ -465,10 +507,12 @@ private:
             const std::size_t guidField = out.fieldIndex("GUID");
             progress(0, total);
             int count = 0;
-            for (int st = addresses.First(); st == money::kStatusOk; st = addresses.Next(), ++count) {
+            for (int st = addresses.First(); st == money::kStatusOk;
+                 st = addresses.Next(), ++count) {
                 step(count);
                 std::string guid = addresses.GetGuidText("GUID");
-                if (guid == money::kNullGuidText) guid = GiveGuid(addresses);
+                if (guid == money::kNullGuidText)
+                    guid = GiveGuid(addresses);
                 out.append();
                 out.field(guidField) = guid;
                 copyFields(addresses, out, copies);
@@ -487,7 +531,8 @@ private:
         } catch (const std::exception&) {
             guid = money::Guid::null();
         }
-        if (guid.isNull()) fail("Interní chyba: nepodařilo se vygenerovat GUID.");
+        if (guid.isNull())
+            fail("Interní chyba: nepodařilo se vygenerovat GUID.");
         addresses.SetGuidField("GUID", guid);
         if (addresses.Post() != money::kStatusOk)
             fail("Nastala chyba při uložení hodnoty GUID v " + tablePath("ADRESARF") + ".DAT");

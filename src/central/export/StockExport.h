@@ -24,7 +24,7 @@ inline constexpr const char* kStatusAddressBook = "Export adresáře... [prosím
 inline constexpr const char* kStatusPriceLevels = "Export cenových hladin...";
 
 class StockExport {
-public:
+  public:
     // Fills `tables` for the shop card `shopCard` (a record of `mtProdejny`)
     // and its store filter (`mtSkladyFiltr`, StoreFilterLayout()). Uses the
     // first two objects of `moneyTables` and closes all of them before it

@@ -51,13 +51,17 @@ std::vector<MoneyRow> readMoney(const fs::path& table, const std::string& index 
 std::string firstCharacters(const std::string& text, std::size_t size) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (characters++ == size) return text.substr(0, i);
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters++ == size)
+            return text.substr(0, i);
     }
     return text;
 }
 
-double fromMoneyDate(const Variant& value) { return DateNumbers::fromMoneyDay(value.toDayNumber()); }
+double fromMoneyDate(const Variant& value) {
+    return DateNumbers::fromMoneyDay(value.toDayNumber());
+}
 
 // Checks one transfer field against one Money value by the field's type.
 void expectField(const Record& record, const std::string& field, const Variant& money,
@@ -68,9 +72,9 @@ void expectField(const Record& record, const std::string& field, const Variant& 
     switch (def.type) {
         case FieldType::String:
         case FieldType::Memo:
-            EXPECT_EQ(record.asString(field),
-                      def.type == FieldType::String ? firstCharacters(money.toString(), def.size)
-                                                    : money.toString());
+            EXPECT_EQ(record.asString(field), def.type == FieldType::String
+                                                  ? firstCharacters(money.toString(), def.size)
+                                                  : money.toString());
             break;
         case FieldType::Integer:
             EXPECT_EQ(record.asInteger(field), money.toInt());
@@ -94,11 +98,11 @@ void expectField(const Record& record, const std::string& field, const Variant& 
 // Transfer fields of a stock item that come from the item (`SKSEZZAS`) and from its card.
 std::vector<std::pair<std::string, std::string>> itemFields() {
     std::vector<std::pair<std::string, std::string>> f = {
-        {"Cislo", "Cislo"},       {"Sklad", "Sklad"},     {"Popis", "Popis"},  {"Skupina", "Skupina"},
-        {"Zkrat", "Zkrat"},       {"MJ", "MJ"},           {"UzivCode", "UzivCode"},
-        {"Katalog", "Katalog"},   {"BarCode", "BarCode"}, {"DruhZas", "Druh zas."},
-        {"NakDPH", "NakDPH"},     {"ProdDPH", "ProdDPH"}, {"Pozn", "Pozn"},
-        {"ProcSlevNe", "ProcSlevNe"}};
+        {"Cislo", "Cislo"},       {"Sklad", "Sklad"},          {"Popis", "Popis"},
+        {"Skupina", "Skupina"},   {"Zkrat", "Zkrat"},          {"MJ", "MJ"},
+        {"UzivCode", "UzivCode"}, {"Katalog", "Katalog"},      {"BarCode", "BarCode"},
+        {"DruhZas", "Druh zas."}, {"NakDPH", "NakDPH"},        {"ProdDPH", "ProdDPH"},
+        {"Pozn", "Pozn"},         {"ProcSlevNe", "ProcSlevNe"}};
     for (int n = 0; n <= 9; ++n) {
         const std::string k = std::to_string(n);
         f.emplace_back("Zkratka" + k, "Zkratka" + k);
@@ -113,8 +117,8 @@ std::vector<std::pair<std::string, std::string>> itemFields() {
     }
     return f;
 }
-const std::vector<std::string> kCardFields = {"BCTyp",  "TypZarDoby", "ZarDoba", "DesMist",
-                                              "Popis1", "Pozn1",      "Popis2",  "Pozn2",
+const std::vector<std::string> kCardFields = {"BCTyp",  "TypZarDoby", "ZarDoba",  "DesMist",
+                                              "Popis1", "Pozn1",      "Popis2",   "Pozn2",
                                               "Popis3", "Pozn3",      "Hmotnost", "Objem"};
 
 int cardTypeOf(const MoneyRow& card) {
@@ -124,7 +128,7 @@ int cardTypeOf(const MoneyRow& card) {
 }
 
 class StockExportTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device random;
         root_ = fs::temp_directory_path() / ("vlr-export-test-" + std::to_string(random()));
@@ -169,15 +173,16 @@ protected:
 
     int run(ExportOptions options = {}) {
         card_.first();
-        return StockExport().FillTables(context_, card_.current(), filter_, options, tables_, money_,
-                                        reporter_);
+        return StockExport().FillTables(context_, card_.current(), filter_, options, tables_,
+                                        money_, reporter_);
     }
 
     fs::path table(const std::string& name) const { return agenda_ / (name + ".DAT"); }
 
     bool anyMoneyTableOpen() {
         for (std::size_t i = 0; i < 3; ++i)
-            if (money_.isMarked(i) || money_[i].IsOpen()) return true;
+            if (money_.isMarked(i) || money_[i].IsOpen())
+                return true;
         return false;
     }
 
@@ -198,7 +203,8 @@ protected:
         ASSERT_EQ(t->SetIndex("Cislo"), money::kStatusOk);
         ASSERT_EQ(t->Seek(Variant(card)), money::kStatusFound);
         do {
-            if (t->Value("Cislo").toInt() != card) break;
+            if (t->Value("Cislo").toInt() != card)
+                break;
             t->SetFieldValue("Zásoba", Variant(quantity));
             ASSERT_EQ(t->Post(), money::kStatusOk);
         } while (t->Next() == money::kStatusOk);
@@ -221,8 +227,10 @@ protected:
         std::set<std::pair<int, int>> items;
         for (const MoneyRow& item : readMoney(table("SKSEZZAS"))) {
             auto card = cards.find(item.at("Cislo").toInt());
-            if (card == cards.end() || IsCardTypeSkipped(cardTypeOf(card->second))) continue;
-            if (rule(item)) items.insert({item.at("Cislo").toInt(), item.at("Sklad").toInt()});
+            if (card == cards.end() || IsCardTypeSkipped(cardTypeOf(card->second)))
+                continue;
+            if (rule(item))
+                items.insert({item.at("Cislo").toInt(), item.at("Sklad").toInt()});
         }
         return items;
     }
@@ -230,7 +238,8 @@ protected:
     std::vector<std::string> statusTexts() const {
         std::vector<std::string> texts;
         for (const auto& p : ui_.progress)
-            if (texts.empty() || texts.back() != p.status) texts.push_back(p.status);
+            if (texts.empty() || texts.back() != p.status)
+                texts.push_back(p.status);
         return texts;
     }
 
@@ -275,19 +284,21 @@ TEST_F(StockExportTest, FullExportMatchesTheAgendaFieldByField) {
     // Stores of the card, in table order, GUID left empty.
     {
         std::vector<int> numbers;
-        for (const Record& r : tables_.mtExpSkl.records()) numbers.push_back(r.asInteger("IDSkladu"));
+        for (const Record& r : tables_.mtExpSkl.records())
+            numbers.push_back(r.asInteger("IDSkladu"));
         EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
         const auto stores = readMoney(table("SKSEZSKL"));
         const std::vector<std::pair<std::string, std::string>> fields = {
-            {"IDSkladu", "Číslo"},       {"Nazev", "Název"},        {"KodSkladu", "KodSkladu"},
-            {"Minus", "Minus"},          {"Neupoz", "Neupoz"},      {"VyberCen", "Výběr cen"},
-            {"VyberDod", "Výběr dod."},  {"Zpusob", "Způsob"},      {"ProdCenyD", "ProdCenyD"},
-            {"Prepocet", "Prepocet"},    {"TypSkladu", "TypSkladu"}, {"ProdejCeni", "ProdejCeni"},
-            {"PlatnoOd", "PlatnoOd"},    {"PlatnoDo", "PlatnoDo"},  {"Slave", "Slave"},
+            {"IDSkladu", "Číslo"},      {"Nazev", "Název"},         {"KodSkladu", "KodSkladu"},
+            {"Minus", "Minus"},         {"Neupoz", "Neupoz"},       {"VyberCen", "Výběr cen"},
+            {"VyberDod", "Výběr dod."}, {"Zpusob", "Způsob"},       {"ProdCenyD", "ProdCenyD"},
+            {"Prepocet", "Prepocet"},   {"TypSkladu", "TypSkladu"}, {"ProdejCeni", "ProdejCeni"},
+            {"PlatnoOd", "PlatnoOd"},   {"PlatnoDo", "PlatnoDo"},   {"Slave", "Slave"},
             {"SlaveMask", "SlaveMask"}};
         const auto records = tables_.mtExpSkl.records();
         for (std::size_t i = 0; i < records.size(); ++i)
-            for (const auto& [to, from] : fields) expectField(records[i], to, stores[i].at(from), "store");
+            for (const auto& [to, from] : fields)
+                expectField(records[i], to, stores[i].at(from), "store");
         for (const Record& r : records) EXPECT_TRUE(r.asString("GUID").empty());
         EXPECT_EQ(DateNumbers::toDate(records[0].asFloat("PlatnoOd")), (CalendarDate{2024, 1, 1}));
     }
@@ -302,7 +313,8 @@ TEST_F(StockExportTest, FullExportMatchesTheAgendaFieldByField) {
     std::vector<std::pair<int, int>> moneyOrder;
     for (auto& i : readMoney(table("SKSEZZAS"))) {
         const std::pair<int, int> key{i.at("Cislo").toInt(), i.at("Sklad").toInt()};
-        if (expected.count(key)) moneyOrder.push_back(key);
+        if (expected.count(key))
+            moneyOrder.push_back(key);
         items[key] = i;
     }
     std::vector<std::pair<int, int>> exportOrder;
@@ -313,7 +325,8 @@ TEST_F(StockExportTest, FullExportMatchesTheAgendaFieldByField) {
         exportOrder.push_back(key);
         const MoneyRow& item = items.at(key);
         const MoneyRow& card = cards.at(key.first);
-        const std::string where = "item " + std::to_string(key.first) + "/" + std::to_string(key.second);
+        const std::string where =
+            "item " + std::to_string(key.first) + "/" + std::to_string(key.second);
         EXPECT_EQ(r.asInteger("ID"), ++id);
         for (const auto& [to, from] : itemFields()) expectField(r, to, item.at(from), where);
         for (const auto& name : kCardFields) expectField(r, name, card.at(name), where);
@@ -332,7 +345,8 @@ TEST_F(StockExportTest, FullExportMatchesTheAgendaFieldByField) {
     }
     EXPECT_EQ(exportOrder, moneyOrder);
     std::map<int, double> quantities;
-    for (const Record& r : tables_.mtExpZas.records()) quantities[r.asInteger("Cislo")] = r.asFloat("Zasoba");
+    for (const Record& r : tables_.mtExpZas.records())
+        quantities[r.asInteger("Cislo")] = r.asFloat("Zasoba");
     EXPECT_EQ(quantities.at(1), 7.5);
     EXPECT_EQ(quantities.at(3), 0.0);
     EXPECT_EQ(quantities.at(4), 0.0);
@@ -351,7 +365,8 @@ TEST_F(StockExportTest, FullExportMatchesTheAgendaFieldByField) {
         ASSERT_EQ(records.size(), rows.size()) << name;
         ASSERT_FALSE(rows.empty()) << name;
         for (std::size_t i = 0; i < rows.size(); ++i)
-            for (const char* f : {"CisKmK", "CisDruh", "Poradi", "CKmKKomp", "CSkKomp", "CDruhKomp", "PocMJ"})
+            for (const char* f :
+                 {"CisKmK", "CisDruh", "Poradi", "CKmKKomp", "CSkKomp", "CDruhKomp", "PocMJ"})
                 expectField(records[i], f, rows[i].at(f), name);
     }
 
@@ -359,13 +374,18 @@ TEST_F(StockExportTest, FullExportMatchesTheAgendaFieldByField) {
     {
         std::vector<MoneyRow> rows;
         for (auto& g : readMoney(table("SKSEZSKP")))
-            if (g.at("Sklad").toInt() != 3) rows.push_back(g);
+            if (g.at("Sklad").toInt() != 3)
+                rows.push_back(g);
         const auto records = tables_.mtExpSkup.records();
         ASSERT_EQ(records.size(), rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
-            for (const auto& [to, from] : std::vector<std::pair<std::string, std::string>>{
-                     {"Cislo", "Číslo"}, {"Sklad", "Sklad"}, {"MasterSkup", "MasterSkup"},
-                     {"Nazev", "Název"}, {"Zkratka", "Zkratka"}, {"CisloSkup", "CisloSkup"}})
+            for (const auto& [to, from] :
+                 std::vector<std::pair<std::string, std::string>>{{"Cislo", "Číslo"},
+                                                                  {"Sklad", "Sklad"},
+                                                                  {"MasterSkup", "MasterSkup"},
+                                                                  {"Nazev", "Název"},
+                                                                  {"Zkratka", "Zkratka"},
+                                                                  {"CisloSkup", "CisloSkup"}})
                 expectField(records[i], to, rows[i].at(from), "group");
     }
 
@@ -389,10 +409,16 @@ TEST_F(StockExportTest, FullExportMatchesTheAgendaFieldByField) {
         std::vector<MoneyRow> rates;
         const auto allRates = readMoney(table("MENYOBD"), "Kod+Datum");
         for (std::size_t i = 0; i < means.size(); ++i) {
-            for (const auto& [to, from] : std::vector<std::pair<std::string, std::string>>{
-                     {"Kod", "Kod"}, {"TypMJ", "TypMJ"}, {"Popis", "Popis"}, {"Mnozstvi", "Mnozstvi"},
-                     {"Velicina", "Velicina"}, {"Vystavitel", "Vystavitel"}, {"VarSymb", "VarSymb"},
-                     {"TypPlatid", "TypPlatid"}, {"HotKey", "Hotkey"}})
+            for (const auto& [to, from] :
+                 std::vector<std::pair<std::string, std::string>>{{"Kod", "Kod"},
+                                                                  {"TypMJ", "TypMJ"},
+                                                                  {"Popis", "Popis"},
+                                                                  {"Mnozstvi", "Mnozstvi"},
+                                                                  {"Velicina", "Velicina"},
+                                                                  {"Vystavitel", "Vystavitel"},
+                                                                  {"VarSymb", "VarSymb"},
+                                                                  {"TypPlatid", "TypPlatid"},
+                                                                  {"HotKey", "Hotkey"}})
                 expectField(records[i], to, means[i].at(from), "payment means");
             for (const auto& rate : allRates)
                 if (rate.at("Kod") == means[i].at("Kod") && rate.at("Typ").toString() == "P")
@@ -402,7 +428,8 @@ TEST_F(StockExportTest, FullExportMatchesTheAgendaFieldByField) {
         ASSERT_EQ(rateRecords.size(), rates.size());
         std::set<std::string> codes;
         for (std::size_t i = 0; i < rates.size(); ++i) {
-            for (const char* f : {"Kod", "Datum", "Kurz", "Typ"}) expectField(rateRecords[i], f, rates[i].at(f), "rate");
+            for (const char* f : {"Kod", "Datum", "Kurz", "Typ"})
+                expectField(rateRecords[i], f, rates[i].at(f), "rate");
             codes.insert(rateRecords[i].asString("Kod"));
         }
         // Stravenky and the card have no rates at all.
@@ -476,17 +503,22 @@ TEST_F(StockExportTest, ChangesOnlyComparesWholeDaysAndSkipsEmptyDates) {
     // A date some items were changed on: those items count (not earlier).
     double pivot = 0;
     for (const auto& item : readMoney(table("SKSEZZAS")))
-        if (item.at("DatPor").toDayNumber().value != 0) pivot = std::max(pivot, fromMoneyDate(item.at("DatPor")) - 100);
+        if (item.at("DatPor").toDayNumber().value != 0)
+            pivot = std::max(pivot, fromMoneyDate(item.at("DatPor")) - 100);
     struct Case {
         const char* name;
         ExportOptions options;
         std::function<bool(const MoneyRow&)> rule;
     };
     const Case cases[] = {
-        {"all changes", {true, 0}, [](const MoneyRow& i) { return i.at("DatPor").toDayNumber().value != 0; }},
-        {"since a day, its afternoon", {true, pivot + 0.75},
+        {"all changes",
+         {true, 0},
+         [](const MoneyRow& i) { return i.at("DatPor").toDayNumber().value != 0; }},
+        {"since a day, its afternoon",
+         {true, pivot + 0.75},
          [&](const MoneyRow& i) {
-             return i.at("DatPor").toDayNumber().value != 0 && fromMoneyDate(i.at("DatPor")) >= pivot;
+             return i.at("DatPor").toDayNumber().value != 0 &&
+                    fromMoneyDate(i.at("DatPor")) >= pivot;
          }},
         {"after every change", {true, pivot + 1000}, [](const MoneyRow&) { return false; }},
         {"not changes only", {false, pivot + 1000}, [](const MoneyRow&) { return true; }},
@@ -513,20 +545,22 @@ TEST_F(StockExportTest, PriceLevelCopyTakesTheLevelUnlessItHasACurrency) {
         int expectedLevel;  // 0: the basic price stays
     };
     // Sample items list VO, MO, AKCE, ZAM, VIP, EUR (with currency) ... as levels 1..
-    const Case cases[] = {{"mo", true, 2}, {" AKCE ", true, 3}, {"EUR", true, 0}, {"MO", false, 0},
-                          {"  ", true, 0}, {"NENI", true, 0}};
+    const Case cases[] = {{"mo", true, 2},  {" AKCE ", true, 3}, {"EUR", true, 0},
+                          {"MO", false, 0}, {"  ", true, 0},     {"NENI", true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         setCard({1}, {{"KopieCH", c.copy}, {"CenHlad", c.level}});
         ASSERT_EQ(run(), 0);
         std::map<std::pair<int, int>, MoneyRow> items;
-        for (auto& i : readMoney(table("SKSEZZAS"))) items[{i.at("Cislo").toInt(), i.at("Sklad").toInt()}] = i;
+        for (auto& i : readMoney(table("SKSEZZAS")))
+            items[{i.at("Cislo").toInt(), i.at("Sklad").toInt()}] = i;
         int copied = 0;
         for (const Record& r : tables_.mtExpZas.records()) {
             const MoneyRow& item = items.at({r.asInteger("Cislo"), r.asInteger("Sklad")});
             // The level is copied only when the item lists it.
             int n = c.expectedLevel;
-            if (n > 0 && item.at("Zkratka" + std::to_string(n)).toString().empty()) n = 0;
+            if (n > 0 && item.at("Zkratka" + std::to_string(n)).toString().empty())
+                n = 0;
             const std::string k = std::to_string(n);
             copied += n > 0;
             expectField(r, "SDPH0", item.at("SDPH" + k), "copy");
@@ -585,8 +619,7 @@ TEST_F(StockExportTest, MissingStockCardAsksOrAnswersItself) {
     makeAgenda(20);
     // Card 9 is stock goods of store 3 (sample: home store = (c-1) % 3 + 1).
     deleteCard(9);
-    const std::string question =
-        "K zásobě č. 9 \"";  // the description follows
+    const std::string question = "K zásobě č. 9 \"";  // the description follows
     struct Case {
         const char* name;
         bool automatic;
@@ -601,7 +634,8 @@ TEST_F(StockExportTest, MissingStockCardAsksOrAnswersItself) {
         reporter_.setErrorFlag(false);
         reporter_.resetLog();
         ui_.clearRecords();
-        if (!c.automatic) ui_.queueAnswer(c.answer);
+        if (!c.automatic)
+            ui_.queueAnswer(c.answer);
         setCard({3});
         EXPECT_EQ(run(), c.result);
         EXPECT_TRUE(reporter_.errorFlag());
@@ -668,8 +702,8 @@ TEST_F(StockExportTest, FailuresAreReportedWithTheirMessages) {
         const char* table;
         std::map<std::string, FieldValue> card;
     };
-    for (const Case& c : {Case{"SZMJ", {}}, Case{"ADRESARF", {{"ExpAdrFirem", true}}},
-                          Case{"SKKMKART", {}}}) {
+    for (const Case& c :
+         {Case{"SZMJ", {}}, Case{"ADRESARF", {{"ExpAdrFirem", true}}}, Case{"SKKMKART", {}}}) {
         SCOPED_TRACE(c.table);
         makeAgenda(20);
         fs::remove(table(c.table));
@@ -679,8 +713,8 @@ TEST_F(StockExportTest, FailuresAreReportedWithTheirMessages) {
         EXPECT_EQ(run(), -1);
         EXPECT_FALSE(anyMoneyTableOpen());
         ASSERT_EQ(ui_.messages.size(), 1u);
-        EXPECT_EQ(ui_.messages[0].text,
-                  "Nastala chyba při otevírání databáze " + context_.agendaFolder + c.table + ".DAT");
+        EXPECT_EQ(ui_.messages[0].text, "Nastala chyba při otevírání databáze " +
+                                            context_.agendaFolder + c.table + ".DAT");
         EXPECT_EQ(ui_.messages[0].type, MessageBoxType::Error);
         fs::remove(table(c.table));
     }

@@ -1,0 +1,254 @@
+// Cost of a stock export (filling the ten transfer tables, saving their files
+// and packing them) on a central with N stock cards in one store and 10,000
+// addresses, beside the limit on this machine: a full scan of the same Money
+// tables with the sqlite3 C API plus `zip -9` of the same table files. Each
+// phase runs as a child process so its wall time and peak memory are its own.
+//
+//   export_bench [--cards N ...] [--addresses N] [--keep DIR]
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "central/ShopRegistry.h"
+#include "central/export/StockExport.h"
+#include "common/archive/TransferArchive.h"
+#include "money/installation/Installation.h"
+#include "money/installation/SampleData.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace velorin;
+
+namespace {
+
+// The Money tables the export reads.
+const char* const kMoneyTables[] = {"SKSEZSKL", "SKSEZZAS", "SKKMKART", "SKSEZSAD",
+                                    "SKSZPOPL", "SKSEZSKP", "SZMJ",     "MENYOBD",
+                                    "ADSKUP",   "ADRESARF", "SKSEZCEN"};
+
+fs::path agendaOf(const fs::path& dir) {
+    return dir / "prog" / "DATA" / "AGENDA.CEN";
+}
+fs::path outOf(const fs::path& dir) {
+    return dir / "out";
+}
+
+struct ChildResult {
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+// Runs a program with an argument vector; wall time and peak resident memory.
+ChildResult runChild(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::cerr << "cannot start " << args[0] << "\n";
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::cerr << args[0] << " " << (args.size() > 1 ? args[1] : "") << " failed\n";
+        std::exit(1);
+    }
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+}
+
+int prepare(const fs::path& dir, int cards, int addresses) {
+    fs::remove_all(dir);
+    money::initInstallation({dir / "prog", "17.100", {}, {}});
+    money::AgendaOptions options;
+    options.programDir = dir / "prog";
+    options.code = "CEN";
+    options.name = "Centrála";
+    options.years = {"2026"};
+    money::createAgenda(options);
+    money::generateCentralSample({agendaOf(dir), 1, cards, addresses, 1});
+    return 0;
+}
+
+// The export as the central runs it, minus the descriptor and the delivery.
+int runExport(const fs::path& dir) {
+    central::CentralContext context;
+    context.agendaFolder = agendaOf(dir).string() + "/";
+    context.automaticMode = true;
+    MemTable card(central::ShopRegistryLayout());
+    card.append();
+    card.field("ID") = 1;
+    card.field("ExpPoslNC") = true;
+    card.field("ExpAdrFirem") = true;
+    card.field("KopieCH") = true;
+    card.field("CenHlad") = "MO";
+    card.post();
+    MemTable filter(central::StoreFilterLayout());
+    filter.append();
+    filter.field("Cislo") = 1;
+    filter.post();
+
+    struct NoWindows : UserInterface {
+        void showMessage(const std::string& text, MessageBoxType) override {
+            std::cerr << text << "\n";
+        }
+        bool askYesNo(const std::string&, MessageBoxType) override { return true; }
+        void showProtocol(const std::string&, LogKind, bool) override {}
+        void showWorking(bool, const std::string&, bool) override {}
+        void setProgress(const std::string&, int, int) override {}
+        void processEvents() override {}
+    } ui;
+    Reporter reporter(dir / "VlrCLog.txt", ui);
+    reporter.setAutomaticMode(true);
+    central::CentralToShopTables tables;
+    MoneyTableSet money(3);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    if (central::StockExport().FillTables(context, card.current(), filter, {}, tables, money,
+                                          reporter) != 0) {
+        std::cerr << reporter.logText() << "\n";
+        return 1;
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    fs::create_directories(outOf(dir));
+    const MemTable* byFile[] = {&tables.mtExpPopl, &tables.mtExpSady, &tables.mtExpSkl,
+                                &tables.mtExpSkup, &tables.mtExpZas,  &tables.mtExpPla2,
+                                &tables.mtExpPla3, &tables.mtExpAdr,  &tables.mtExpASkup,
+                                &tables.mtExpHlad};
+    std::vector<fs::path> files;
+    const auto& order = transfer::centralToShop::tablesInArchiveOrder();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        files.push_back(outOf(dir) / order[i]->fileName);
+        byFile[i]->saveToFile(files.back());
+    }
+    const auto t2 = std::chrono::steady_clock::now();
+    TransferArchive::pack(outOf(dir) / "~exp.tmp", files);
+    const auto t3 = std::chrono::steady_clock::now();
+    auto secs = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
+    std::printf("%zu %.3f %.3f %.3f\n", tables.mtExpZas.recordCount(), secs(t0, t1), secs(t1, t2),
+                secs(t2, t3));
+    return 0;
+}
+
+// Every row and column of the same Money tables through the sqlite3 C API.
+int scan(const fs::path& dir) {
+    long long cells = 0;
+    for (const char* name : kMoneyTables) {
+        sqlite3* db = nullptr;
+        const std::string file = (agendaOf(dir) / (std::string(name) + ".DAT")).string();
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            return 1;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &st, nullptr) != SQLITE_OK)
+            return 1;
+        const int columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER:
+                        cells += sqlite3_column_int64(st, c) != 0;
+                        break;
+                    case SQLITE_FLOAT:
+                        cells += sqlite3_column_double(st, c) != 0;
+                        break;
+                    default:
+                        cells += sqlite3_column_bytes(st, c) > 0;
+                        break;
+                }
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    std::printf("%lld\n", cells);
+    return 0;
+}
+
+struct Row {
+    int cards = 0;
+    ChildResult first;  // gives 10 % of the addresses their GUIDs
+    ChildResult ours;   // steady state
+    ChildResult scan;
+    ChildResult zip;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    if (argc >= 3 && std::string(argv[1]) == "prepare")
+        return prepare(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc >= 3 && std::string(argv[1]) == "export")
+        return runExport(argv[2]);
+    if (argc >= 3 && std::string(argv[1]) == "scan")
+        return scan(argv[2]);
+
+    std::vector<int> sizes;
+    int addresses = 10000;
+    fs::path base =
+        fs::temp_directory_path() / ("vlr-export-bench-" + std::to_string(std::random_device()()));
+    bool keep = false;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--cards")
+            sizes.push_back(std::atoi(argv[i + 1]));
+        else if (option == "--addresses")
+            addresses = std::atoi(argv[i + 1]);
+        else if (option == "--keep")
+            base = argv[i + 1], keep = true;
+    }
+    if (sizes.empty())
+        sizes = {10000, 100000};
+
+    std::vector<Row> rows;
+    for (int cards : sizes) {
+        const fs::path dir = base / std::to_string(cards);
+        std::cerr << "preparing " << cards << " cards ...\n";
+        runChild({self, "prepare", dir.string(), std::to_string(cards), std::to_string(addresses)});
+        Row row;
+        row.cards = cards;
+        row.first = runChild({self, "export", dir.string()});
+        row.ours = runChild({self, "export", dir.string()});
+        row.scan = runChild({self, "scan", dir.string()});
+        std::vector<std::string> zip = {"zip", "-9", "-j", "-q", (dir / "limit.zip").string()};
+        const auto& order = velorin::transfer::centralToShop::tablesInArchiveOrder();
+        for (const auto* t : order) zip.push_back((outOf(dir) / t->fileName).string());
+        row.zip = runChild(zip);
+        rows.push_back(row);
+    }
+
+    std::printf("\n%8s | %-28s | %-28s | %-28s | %6s\n", "cards", "first export (new GUIDs)",
+                "export (fill+save+pack)", "limit (sqlite scan + zip -9)", "ratio");
+    for (const Row& r : rows) {
+        const double limit = r.scan.seconds + r.zip.seconds;
+        const long limitPeak = std::max(r.scan.peakKiB, r.zip.peakKiB);
+        std::printf("%8d | %8.2f s %10.1f MiB | %8.2f s %10.1f MiB | %8.2f s %10.1f MiB | %5.2fx\n",
+                    r.cards, r.first.seconds, r.first.peakKiB / 1024.0, r.ours.seconds,
+                    r.ours.peakKiB / 1024.0, limit, limitPeak / 1024.0, r.ours.seconds / limit);
+    }
+    if (rows.size() >= 2) {
+        const Row& a = rows.front();
+        const Row& b = rows.back();
+        std::printf("\ngrowth %d -> %d cards: export %.2fx, limit %.2fx (cards %.1fx)\n", a.cards,
+                    b.cards, b.ours.seconds / a.ours.seconds,
+                    (b.scan.seconds + b.zip.seconds) / (a.scan.seconds + a.zip.seconds),
+                    double(b.cards) / a.cards);
+    }
+    if (!keep)
+        fs::remove_all(base);
+    return 0;
+}
