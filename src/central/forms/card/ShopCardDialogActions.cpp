@@ -1,0 +1,93 @@
+#include "central/forms/card/ShopCardDialogActions.h"
+
+#include "central/forms/card/TfrmKartaProdejny.h"
+#include "central/registry/ShopChecks.h"
+#include "common/forms/TfrmDotazDlg.h"
+
+namespace velorin::central {
+
+ShopCardDialogActions::ShopCardDialogActions(CardEnvironment environment,
+                                             std::function<bool(TPristupVar&)> readRights)
+    : environment_(std::move(environment)), readRights_(std::move(readRights)) {}
+
+bool ShopCardDialogActions::requireFullRights() {
+    TPristupVar rights;
+    if (readRights_ && !readRights_(rights)) {
+        return false;
+    }
+    return HasFullRights(rights, environment_.reporter);
+}
+
+bool ShopCardDialogActions::AddShop(QWidget* parent) {
+    if (!requireFullRights()) {
+        return false;
+    }
+    TfrmKartaProdejny frm(environment_, std::nullopt, parent);
+    frm.LoadCard(NewShopCard(environment_.registry));
+    if (environment_.dialogs.runModal(frm) != QDialog::Accepted) {
+        return false;
+    }
+    WriteShopCard(frm.ReadCard(), environment_.registry.mtProdejny(), true);
+    environment_.registry.Save();
+    return true;
+}
+
+bool ShopCardDialogActions::EditShop(QWidget* parent, int shopId) {
+    if (!requireFullRights()) {
+        return false;
+    }
+    ShopRegistry& registry = environment_.registry;
+    if (!registry.SelectShop(shopId)) {
+        return false;
+    }
+    const Record record = registry.mtProdejny().current();
+    ShopCard card = ReadShopCard(record);
+    MemTable stores;
+    MemTable groups;
+    if (!LoadStoreFilter(environment_.context, environment_.tables, environment_.reporter, record,
+                         stores) ||
+        !LoadGroupFilter(environment_.context, environment_.tables, environment_.reporter, record,
+                         groups)) {
+        return false;
+    }
+    for (const Record& store : stores.records()) {
+        card.stores.push_back({store.asInteger("Cislo"), store.asString("Nazev")});
+    }
+    for (const Record& group : groups.records()) {
+        card.groups.push_back(
+            {group.asInteger("Cislo"), group.asInteger("CSkladu"), group.asString("Nazev")});
+    }
+    TfrmKartaProdejny frm(environment_, shopId, parent);
+    frm.LoadCard(card);
+    if (environment_.dialogs.runModal(frm) != QDialog::Accepted) {
+        return false;
+    }
+    if (!registry.SelectShop(shopId)) {
+        return false;
+    }
+    WriteShopCard(frm.ReadCard(), registry.mtProdejny(), false);
+    registry.Save();
+    return true;
+}
+
+bool ShopCardDialogActions::DeleteShop(QWidget* parent, int shopId) {
+    if (!requireFullRights()) {
+        return false;
+    }
+    ShopRegistry& registry = environment_.registry;
+    if (!registry.SelectShop(shopId)) {
+        return false;
+    }
+    const std::string name = registry.mtProdejny().current().asString("Nazev");
+    if (!Confirm(kDeleteShopWarning, parent, &environment_.dialogs)) {
+        return false;
+    }
+    if (!environment_.dialogs.askYesNo(parent, displayText(DeleteShopQuestion(name)),
+                                       MessageBoxType::Question)) {
+        return false;
+    }
+    DeleteShopCard(registry, shopId);
+    return true;
+}
+
+}  // namespace velorin::central

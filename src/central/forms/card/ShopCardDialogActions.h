@@ -1,0 +1,33 @@
+// "Přidat", "Opravit" and "Odstranit" of the choice page over the shop card
+// dialog: each requires full rights, and every change is saved at once.
+#pragma once
+
+#include <functional>
+
+#include "central/AccessRights.h"
+#include "central/forms/ShopCardActions.h"
+#include "central/forms/card/CardEnvironment.h"
+
+namespace velorin::central {
+
+class ShopCardDialogActions : public ShopCardActions {
+public:
+    // `readRights` gives the signed-in user's rights; false when they could
+    // not be read (reported).
+    ShopCardDialogActions(CardEnvironment environment,
+                          std::function<bool(TPristupVar& rights)> readRights);
+
+    bool AddShop(QWidget* parent) override;
+    bool EditShop(QWidget* parent, int shopId) override;
+    bool DeleteShop(QWidget* parent, int shopId) override;
+
+    CardEnvironment& environment() { return environment_; }
+
+private:
+    bool requireFullRights();
+
+    CardEnvironment environment_;
+    std::function<bool(TPristupVar&)> readRights_;
+};
+
+}  // namespace velorin::central
