@@ -7,6 +7,7 @@
 #include "central/CentralStartup.h"
 #include "central/CentralBridgeOperations.h"
 #include "central/forms/TfrmMain.h"
+#include "central/forms/card/ShopCardDialogActions.h"
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/Dialogs.h"
 #include "common/forms/TfrmFreeText.h"
@@ -32,6 +33,13 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     CentralBridgeOperations operations(context, reporter);
     TfrmMain frmMain(context, reporter, operations, moneyTables, formats);
     ui.setParent(&frmMain);
+    ShopCardDialogActions cardActions(
+        CardEnvironment{context, moneyTables, reporter, operations.registry(), dialogs, {}},
+        [&](TPristupVar& rights) {
+            return CheckAccessRights(context.dataRoot, context.userPassword, moneyTables,
+                                     reporter, rights);
+        });
+    frmMain.shopCardActions = &cardActions;
     QObject::connect(&working, &TfrmWorking::interruptRequested,
                      [&reporter] { reporter.setAbortFlag(true); });
 
