@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ini/IniFile.h"
-#include "common/platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "common/text/DateNumbers.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "common/platform/AtomicFile.h"
-#include "common/platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/platform/FileNames.h"
-#include "common/platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // end, typed values, defaults and the failures that must stay silent.
 #include <gtest/gtest.h>
 
-#include "common/platform/TempFolder.h"
+#include "support/TempFolder.h"
 #include "common/settings/TS3IniFile.h"
 #include "common/text/DateNumbers.h"
 #include "money/catalogue/MoneyTables.h"

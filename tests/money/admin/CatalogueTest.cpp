@@ -9,7 +9,9 @@
 #include "common/text/TextCase.h"
 #include "money/TBFTable.h"
 #include "money/catalogue/MoneyTables.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
+
+using velorin::testing::TempFolder;
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include "money/TBFTable.h"
 #include "money/catalogue/MoneyPassword.h"
 #include "money/installation/Installation.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
+
+using velorin::testing::TempFolder;
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "money/netacc/NetAccLock.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
+
+using velorin::testing::TempFolder;
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include "money/installation/Installation.h"
 #include "money/installation/SampleData.h"
 #include "money/installation/TableDump.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
+
+using velorin::testing::TempFolder;
 
 namespace fs = std::filesystem;
 

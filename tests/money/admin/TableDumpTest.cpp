@@ -5,7 +5,9 @@
 
 #include "money/TBFTable.h"
 #include "money/installation/TableDump.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
+
+using velorin::testing::TempFolder;
 
 namespace {
 

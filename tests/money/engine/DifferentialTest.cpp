@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "ReferenceTable.h"
-#include "TempDir.h"
+#include "support/TempFolder.h"
 
 using namespace money;
 using enginetest::ReferenceTable;
-using enginetest::TempDir;
+using TempDir = velorin::testing::TempFolder;
 
 namespace {
 

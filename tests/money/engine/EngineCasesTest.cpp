@@ -5,11 +5,11 @@
 #include <fstream>
 #include <set>
 
-#include "TempDir.h"
+#include "support/TempFolder.h"
 #include "money/TBFTable.h"
 
 using namespace money;
-using enginetest::TempDir;
+using TempDir = velorin::testing::TempFolder;
 
 namespace {
 

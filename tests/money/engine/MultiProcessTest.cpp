@@ -7,11 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TempDir.h"
+#include "support/TempFolder.h"
 #include "money/TBFTable.h"
 
 using namespace money;
-using enginetest::TempDir;
+using TempDir = velorin::testing::TempFolder;
 
 namespace {
 
