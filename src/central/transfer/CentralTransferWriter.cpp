@@ -21,12 +21,13 @@ namespace {
 
 // The sections copied from the central's own Money settings.
 const std::vector<std::string>& globalKeys() {
-    static const std::vector<std::string> keys = {
-        "Účetní rok",        "Plátce DPH",         "Symbol měny",
-        "Podvojné účetnictví", "Používat cizí měny", "Hospodářský rok od",
-        "Hospodářský rok do", "Procentualni odchylka DPH", "Meze odchylky DPH",
-        "HospRokDUP",        "HospRokDUZP",        "Kód měny",
-        "Vést Intrastat"};
+    static const std::vector<std::string> keys = {"Účetní rok",         "Plátce DPH",
+                                                  "Symbol měny",        "Podvojné účetnictví",
+                                                  "Používat cizí měny", "Hospodářský rok od",
+                                                  "Hospodářský rok do", "Procentualni odchylka DPH",
+                                                  "Meze odchylky DPH",  "HospRokDUP",
+                                                  "HospRokDUZP",        "Kód měny",
+                                                  "Vést Intrastat"};
     return keys;
 }
 

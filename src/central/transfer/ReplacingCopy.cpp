@@ -12,9 +12,8 @@ bool CopyReplacing(const fs::path& source, const fs::path& target) {
         return false;
     }
     std::random_device random;
-    const fs::path part = target.parent_path() /
-                          ("~" + target.filename().string() + "." + std::to_string(random()) +
-                           ".part");
+    const fs::path part = target.parent_path() / ("~" + target.filename().string() + "." +
+                                                  std::to_string(random()) + ".part");
     if (!fs::copy_file(source, part, fs::copy_options::overwrite_existing, ec)) {
         fs::remove(part, ec);
         return false;

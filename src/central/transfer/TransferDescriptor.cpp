@@ -66,9 +66,10 @@ int ReadTransferDescriptor(const fs::path& folder, const DescriptorExpectation& 
     }
     descriptor.IDProdejny = ini.ReadInteger(kMain, "IDProdejny", 0);
     if (expected.shopId && *expected.shopId != descriptor.IDProdejny) {
-        reporter.ReportError("Nesprávný přenosový soubor - pokoušíte se načíst soubor, který je "
-                             "určen pro jinou prodejnu.",
-                             MessageBoxType::Warning);
+        reporter.ReportError(
+            "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který je "
+            "určen pro jinou prodejnu.",
+            MessageBoxType::Warning);
         return -1;
     }
     descriptor.IDPrenosu = ini.ReadInteger(kMain, "IDPrenosu", 0);
@@ -119,9 +120,8 @@ void SaveMessageFile(const fs::path& file, const std::string& text) {
         std::size_t start = 0;
         while (true) {
             const std::size_t end = rest.find('\n', start);
-            std::string_view line = rest.substr(start, end == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : end - start);
+            std::string_view line = rest.substr(
+                start, end == std::string_view::npos ? std::string_view::npos : end - start);
             if (!line.empty() && line.back() == '\r') {
                 line.remove_suffix(1);
             }
@@ -148,9 +148,9 @@ std::string LoadMessageFile(const fs::path& file) {
     }
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
-    const auto wanted = ec ? std::streamsize{0}
-                           : std::min<std::streamsize>(static_cast<std::streamsize>(size),
-                                                       kMaxMessageBytes);
+    const auto wanted =
+        ec ? std::streamsize{0}
+           : std::min<std::streamsize>(static_cast<std::streamsize>(size), kMaxMessageBytes);
     std::string bytes(static_cast<std::size_t>(wanted), '\0');
     in.read(bytes.data(), wanted);
     bytes.resize(static_cast<std::size_t>(in.gcount()));

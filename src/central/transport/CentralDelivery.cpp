@@ -29,8 +29,8 @@ std::string LastExportFile(const CentralContext& context) {
         .string();
 }
 
-int DeliverToFolder(const CentralContext& context, const DeliveryTarget& target,
-                    Reporter& reporter, ResultTexts& results) {
+int DeliverToFolder(const CentralContext& context, const DeliveryTarget& target, Reporter& reporter,
+                    ResultTexts& results) {
     const std::string source = LastExportFile(context);
     const std::string destination =
         FileNames::withTrailingSeparator(target.ExpSlozka).string() + target.NazevSoub;
@@ -44,8 +44,8 @@ int DeliverToFolder(const CentralContext& context, const DeliveryTarget& target,
     return 0;
 }
 
-int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target,
-                   MailHandOver& mail, Reporter& reporter, ResultTexts& results,
+int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target, MailHandOver& mail,
+                   Reporter& reporter, ResultTexts& results,
                    const std::function<void(const std::string&)>& setFinalInfoText) {
     const std::string source = LastExportFile(context);
     const std::string attachment = context.tempFolder + target.NazevSoub;
@@ -56,12 +56,14 @@ int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target,
     UserInterface& ui = reporter.ui();
     results.text2 = "Byl vytvořen přenosový soubor a připojen jako příloha k e-mailu.";
     ui.processEvents();
-    results.text3 = "Upozornění: vlastní odeslání e-mailu je již v režii konkrétního poštovního "
-                    "programu, který používáte.";
+    results.text3 =
+        "Upozornění: vlastní odeslání e-mailu je již v režii konkrétního poštovního "
+        "programu, který používáte.";
     ui.processEvents();
     if (setFinalInfoText) {
-        setFinalInfoText("Počkejte nyní na zobrazení okna e-mailového klienta a zprávu odešlete "
-                         "běžným způsobem...");
+        setFinalInfoText(
+            "Počkejte nyní na zobrazení okna e-mailového klienta a zprávu odešlete "
+            "běžným způsobem...");
     }
     ui.processEvents();
 
@@ -78,8 +80,8 @@ int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target,
     return 0;
 }
 
-int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target,
-                 const FtpRunner& ftp, Reporter& reporter, ResultTexts& results) {
+int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target, const FtpRunner& ftp,
+                 Reporter& reporter, ResultTexts& results) {
     const std::string local = LastExportFile(context);
     std::string remote = target.NazevSoub;
     if (!ftp || ftp(4, local, false, remote) != 0) {
@@ -112,7 +114,7 @@ std::string FreeTemporaryImportName(const std::string& tempFolder) {
     for (int n = 1; n <= 999999; ++n) {
         const fs::path candidate = fs::path(tempFolder) / ("tmp" + std::to_string(n) + ".s3p");
         std::error_code ec;
-        if (!fs::exists(fs::symlink_status(candidate, ec)) && !ec) {
+        if (fs::symlink_status(candidate, ec).type() == fs::file_type::not_found) {
             return candidate.string();
         }
     }
@@ -123,10 +125,11 @@ int FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterf
                  FtpFetch& fetched) {
     IniFile settings(context.settingsFile());
     if (settings.ReadString(kFtpSection, "FTPServer", "").empty()) {
-        ui.showMessage("Chcete-li s prodejnou komunikovat pomocí internetového FTP serveru, je "
-                       "nutné nejprve nastavit logovací jméno a heslo. Zvolte [Opravit] a na "
-                       "kartě prodejny klepněte na tlačítko [Nastavení FTP].",
-                       MessageBoxType::Information);
+        ui.showMessage(
+            "Chcete-li s prodejnou komunikovat pomocí internetového FTP serveru, je "
+            "nutné nejprve nastavit logovací jméno a heslo. Zvolte [Opravit] a na "
+            "kartě prodejny klepněte na tlačítko [Nastavení FTP].",
+            MessageBoxType::Information);
         return -1;
     }
     const std::string local = FreeTemporaryImportName(context.tempFolder);
@@ -145,13 +148,15 @@ int FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterf
 void CleanupAfterImport(const ImportCleanup& cleanup, const FtpRunner& ftp, UserInterface& ui) {
     if (cleanup.deleteFile) {
         if (cleanup.administrationMode) {
-            ui.showMessage("Administrační mód - z bezpečnostních důvodů nebude importovaný "
-                           "soubor smazán z disku.",
-                           MessageBoxType::Information);
+            ui.showMessage(
+                "Administrační mód - z bezpečnostních důvodů nebude importovaný "
+                "soubor smazán z disku.",
+                MessageBoxType::Information);
         } else if (cleanup.errorsFound) {
-            ui.showMessage("Protokol obsahuje možné chybové stavy - z bezpečnostních důvodů "
-                           "proto nebude importovaný soubor smazán z disku.",
-                           MessageBoxType::Information);
+            ui.showMessage(
+                "Protokol obsahuje možné chybové stavy - z bezpečnostních důvodů "
+                "proto nebude importovaný soubor smazán z disku.",
+                MessageBoxType::Information);
         } else if (cleanup.fetchedFromFtp) {
             std::string remote = cleanup.remoteName;
             if (ftp) {

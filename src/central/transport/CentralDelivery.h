@@ -39,18 +39,18 @@ struct DeliveryTarget {
 std::string LastExportFile(const CentralContext& context);
 
 // Copies the file to `ExpSlozka` + `NazevSoub`, replacing a file there.
-int DeliverToFolder(const CentralContext& context, const DeliveryTarget& target,
-                    Reporter& reporter, ResultTexts& results);
+int DeliverToFolder(const CentralContext& context, const DeliveryTarget& target, Reporter& reporter,
+                    ResultTexts& results);
 
 // Copies the file to the temporary folder as `NazevSoub` and hands it to
 // the mail program. `setFinalInfoText` sets `lblFinalInfoText`.
-int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target,
-                   MailHandOver& mail, Reporter& reporter, ResultTexts& results,
+int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target, MailHandOver& mail,
+                   Reporter& reporter, ResultTexts& results,
                    const std::function<void(const std::string&)>& setFinalInfoText);
 
 // Uploads the file as `NazevSoub` (FTP mode 4, no cancel).
-int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target,
-                 const FtpRunner& ftp, Reporter& reporter, ResultTexts& results);
+int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target, const FtpRunner& ftp,
+                 Reporter& reporter, ResultTexts& results);
 
 struct DeliveryServices {
     FtpRunner ftp;
@@ -84,12 +84,12 @@ std::string FreeTemporaryImportName(const std::string& tempFolder);
 // the local copy of a fetched file goes in every case. Call it after every
 // successful import.
 struct ImportCleanup {
-    bool deleteFile = false;        // chckSmazatSoubor
+    bool deleteFile = false;  // chckSmazatSoubor
     bool administrationMode = false;
     bool errorsFound = false;
-    bool fetchedFromFtp = false;    // the FTP mark
-    std::string importFile;         // edtImpSoubor
-    std::string remoteName;         // remembered by the fetch
+    bool fetchedFromFtp = false;  // the FTP mark
+    std::string importFile;       // edtImpSoubor
+    std::string remoteName;       // remembered by the fetch
 };
 void CleanupAfterImport(const ImportCleanup& cleanup, const FtpRunner& ftp, UserInterface& ui);
 

@@ -216,9 +216,8 @@ TEST_F(CentralTransferWriterTest, AVanishedLastExportFolderKeepsTheCountersAndTh
     fs::remove_all(agenda.context.lastExportFolder);
     ASSERT_EQ(write(), -1);
     ASSERT_FALSE(agenda.ui.messages.empty());
-    EXPECT_EQ(agenda.ui.messages.back().text,
-              "Při kopírování z " + (temp() / "~exp.tmp").string() + " na " +
-                  lastFile().string() + " došlo k chybě.");
+    EXPECT_EQ(agenda.ui.messages.back().text, "Při kopírování z " + (temp() / "~exp.tmp").string() +
+                                                  " na " + lastFile().string() + " došlo k chybě.");
     EXPECT_EQ(lastExportNumbers(), std::make_pair(3, 3));
 
     // A folder that exists again but refuses the new file (here: a folder

@@ -100,7 +100,8 @@ TEST_F(ShopFileReaderTest, ReadsEveryDescriptorFieldAndTheMessage) {
     EXPECT_EQ(descriptor.IDVer, 5);
     EXPECT_TRUE(descriptor.Kontrola);
     EXPECT_EQ(descriptor.message, "Tržba za týden");
-    const MemTable documents = MemTable::fromFile(fs::path(agenda.context.tempFolder) / "ExpDokl.dat");
+    const MemTable documents =
+        MemTable::fromFile(fs::path(agenda.context.tempFolder) / "ExpDokl.dat");
     EXPECT_EQ(documents.recordCount(), 1u);
 }
 
@@ -117,17 +118,24 @@ TEST_F(ShopFileReaderTest, IdentityChecks) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     const std::vector<Case> cases = {
-        {"central file at the central", {.typ = "CEN>PROD"}, -1,
+        {"central file at the central",
+         {.typ = "CEN>PROD"},
+         -1,
          "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který není určen pro import "
          "dat z prodejny.",
          MessageBoxType::Warning},
-        {"another central", {.guid = "{00000000-0000-0000-0000-000000000001}"}, -1,
+        {"another central",
+         {.guid = "{00000000-0000-0000-0000-000000000001}"},
+         -1,
          "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který není určen pro tuto "
          "skladovou centrálu (nesprávný GUID).",
          MessageBoxType::Warning},
         {"GUID in lower case", {.guid = lowerGuid}, 0, "", MessageBoxType::Information},
-        {"no descriptor", {.withDescriptor = false}, -1,
-         "Nelze nalézt soubor " + agenda.context.tempFolder + "Prenos.def", MessageBoxType::Error},
+        {"no descriptor",
+         {.withDescriptor = false},
+         -1,
+         "Nelze nalézt soubor " + agenda.context.tempFolder + "Prenos.def",
+         MessageBoxType::Error},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,8 +241,8 @@ TEST_F(ShopFileReaderTest, SequenceQuestion) {
         }
         ASSERT_EQ(agenda.ui.questions.size(), 1u);
         const std::string text = kSequenceHead + std::to_string(c.last) +
-                                 "\rČíslo tohoto přenosu: " + std::to_string(c.current) +
-                                 "\r\r" + c.reason + "\r\rChcete přesto pokračovat?";
+                                 "\rČíslo tohoto přenosu: " + std::to_string(c.current) + "\r\r" +
+                                 c.reason + "\r\rChcete přesto pokračovat?";
         EXPECT_EQ(agenda.ui.questions[0].text, text);
         EXPECT_EQ(agenda.ui.questions[0].type, MessageBoxType::Warning);
         EXPECT_NE(agenda.reporter.logText().find(c.reason), std::string::npos);

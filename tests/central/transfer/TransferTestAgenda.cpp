@@ -1,8 +1,8 @@
 #include "TransferTestAgenda.h"
 
 #include <fstream>
-#include <map>
 #include <iterator>
+#include <map>
 #include <random>
 
 #include "money/installation/Installation.h"
@@ -69,9 +69,7 @@ fs::path moneyTemplate(money::ConfigForm form) {
 }  // namespace
 
 TransferTestAgenda::TransferTestAgenda(money::ConfigForm form)
-    : root(freshRoot()),
-      reporter(root / "VlrCLog.txt", ui),
-      registry("", reporter) {
+    : root(freshRoot()), reporter(root / "VlrCLog.txt", ui), registry("", reporter) {
     fs::create_directories(root);
     fs::copy(moneyTemplate(form), root, fs::copy_options::recursive);
     const fs::path agendaDir = root / "Money S3" / "DATA" / "AGENDA.CEN";

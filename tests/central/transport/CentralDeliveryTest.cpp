@@ -1,0 +1,281 @@
+// Deliveries of the central's transfer file (folder, e-mail through a
+// recording mail command, FTP against a real test server), the FTP fetch of
+// a shop file and the cleanup after an import.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "central/transport/CentralDelivery.h"
+#include "common/ftp/FtpModule.h"
+#include "common/ftp/FtpSettings.h"
+#include "common/ini/IniFile.h"
+#include "common/mail/CommandMailHandOver.h"
+#include "common/mail/RecordingMailCommand.h"  // tests/common/mail
+#include "support/ScriptedUserInterface.h"
+#include "support/TestServers.h"
+
+namespace velorin::central {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class CentralDeliveryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"Temp", "LastExp", "Agenda", "Shared"}) {
+            fs::create_directories(folder.path() / name);
+        }
+        context.tempFolder = (folder.path() / "Temp").string() + "/";
+        context.lastExportFolder = (folder.path() / "LastExp").string() + "/";
+        context.agendaFolder = (folder.path() / "Agenda").string() + "/";
+        writeFile(lastFile(), "the transfer file");
+        target.Nazev = "Prodejna Brno";
+        target.NazevSoub = "PRODEJNA1.S3C";
+        target.ExpSlozka = (folder.path() / "Shared").string();
+        target.EmailAdr = "brno@example.cz";
+    }
+
+    fs::path lastFile() const { return fs::path(context.lastExportFolder) / "EXPFILE.S3C"; }
+    std::string lastMessage() const {
+        return ui.messages.empty() ? std::string() : ui.messages.back().text;
+    }
+
+    test::TemporaryFolder folder;
+    CentralContext context;
+    test::ScriptedUserInterface ui;
+    Reporter reporter{folder.path() / "VlrCLog.txt", ui};
+    DeliveryTarget target;
+    ResultTexts results;
+};
+
+TEST_F(CentralDeliveryTest, FolderDeliveryReplacesAFileOfTheSameName) {
+    const fs::path delivered = folder.path() / "Shared" / "PRODEJNA1.S3C";
+    writeFile(delivered, "an older file of another shop");
+    target.UlozitDoSl = true;
+    ASSERT_EQ(DeliverExport(context, target, {}, reporter, results), 0) << lastMessage();
+    EXPECT_EQ(readFile(delivered), "the transfer file");
+    EXPECT_EQ(results.text2, "Byl vytvořen přenosový soubor a uložen do následující složky:");
+    EXPECT_EQ(results.text3, delivered.string());
+    // The folder may be given with its trailing separator too.
+    target.ExpSlozka += "/";
+    ASSERT_EQ(DeliverToFolder(context, target, reporter, results), 0);
+    EXPECT_EQ(results.text3, delivered.string());
+}
+
+TEST_F(CentralDeliveryTest, AFolderThatIsGoneFailsWithTheCopyText) {
+    fs::remove_all(target.ExpSlozka);
+    EXPECT_EQ(DeliverToFolder(context, target, reporter, results), -1);
+    EXPECT_EQ(lastMessage(), "Při kopírování z " + lastFile().string() + " na " +
+                                 (folder.path() / "Shared" / "PRODEJNA1.S3C").string() +
+                                 " došlo k chybě.");
+    EXPECT_TRUE(reporter.errorFlag());
+    EXPECT_TRUE(results.text2.empty());
+}
+
+TEST_F(CentralDeliveryTest, EmailDeliveryHandsTheCopyToTheMailCommand) {
+    test::RecordingMailCommand recorder(folder.path());
+    CommandMailHandOver mail(recorder.command());
+    std::string finalInfo;
+    DeliveryServices services;
+    services.mail = &mail;
+    services.setFinalInfoText = [&](const std::string& text) { finalInfo = text; };
+    ASSERT_EQ(DeliverExport(context, target, services, reporter, results), 0) << lastMessage();
+
+    const fs::path attachment = fs::path(context.tempFolder) / "PRODEJNA1.S3C";
+    EXPECT_EQ(readFile(attachment), "the transfer file");
+    EXPECT_EQ(
+        recorder.arguments(),
+        (std::vector<std::string>{"--subject", "Aktualizační soubor pro prodejnu \"Prodejna Brno\"",
+                                  "--attach", attachment.string(), "brno@example.cz"}));
+    EXPECT_EQ(results.text2, "Byl vytvořen přenosový soubor a připojen jako příloha k e-mailu.");
+    EXPECT_EQ(results.text3,
+              "Upozornění: vlastní odeslání e-mailu je již v režii konkrétního "
+              "poštovního programu, který používáte.");
+    EXPECT_EQ(finalInfo,
+              "Počkejte nyní na zobrazení okna e-mailového klienta a zprávu odešlete "
+              "běžným způsobem...");
+    EXPECT_GE(ui.processEventsCalls, 3);
+}
+
+TEST_F(CentralDeliveryTest, AnAddressThatReadsAsAnOptionIsNotHandedOver) {
+    test::RecordingMailCommand recorder(folder.path());
+    CommandMailHandOver mail(recorder.command());
+    target.EmailAdr = "--cc=someone@example.cz";
+    EXPECT_EQ(DeliverByEmail(context, target, mail, reporter, results, {}), -1);
+    EXPECT_TRUE(reporter.errorFlag());
+    EXPECT_FALSE(recorder.ran());
+}
+
+// FTP through the headless module, as the window would run it.
+class CentralFtpDeliveryTest : public CentralDeliveryTest {
+  protected:
+    void startServer(test::FtpTestServerOptions options = {}) {
+        server = std::make_unique<test::FtpTestServer>(std::move(options));
+        ASSERT_TRUE(server->running()) << server->error();
+        FtpSettings settings;
+        settings.server = "127.0.0.1";
+        settings.port = server->port();
+        settings.user = server->user();
+        settings.password = server->password();
+        IniFile ini(context.settingsFile());
+        ASSERT_TRUE(saveFtpSettings(ini, settings, nullptr));
+    }
+
+    FtpRunner runner() {
+        return [this](int mode, const std::string& local, bool allowCancel, std::string& remote) {
+            FtpModule module(reporter, nullptr);
+            FtpTimeouts timeouts;
+            timeouts.connectSeconds = 10;
+            timeouts.responseSeconds = 5;
+            timeouts.stallSeconds = 3;
+            module.setTimeouts(timeouts);
+            module.setMode(mode);
+            module.setSettingsFile(context.settingsFile());
+            module.setLocalPath(local);
+            module.setRemoteName(remote);
+            module.setAllowCancel(allowCancel);
+            const auto step = module.start();
+            remote = module.remoteName();
+            return step == FtpModule::Step::Ok ? 0 : -1;
+        };
+    }
+
+    std::unique_ptr<test::FtpTestServer> server;
+};
+
+TEST_F(CentralFtpDeliveryTest, UploadsTheFileUnderTheCardsName) {
+    startServer();
+    target.NahratNaFTP = true;
+    target.UlozitDoSl = true;  // FTP wins
+    DeliveryServices services;
+    services.ftp = runner();
+    ASSERT_EQ(DeliverExport(context, target, services, reporter, results), 0) << reporter.logText();
+    EXPECT_EQ(readFile(server->root() / "PRODEJNA1.S3C"), "the transfer file");
+    EXPECT_FALSE(fs::exists(folder.path() / "Shared" / "PRODEJNA1.S3C"));
+    EXPECT_EQ(results.text2, "Byl vytvořen přenosový soubor s názvem PRODEJNA1.S3C");
+    EXPECT_EQ(results.text3, "Přenosový soubor byl umístěn na FTP server.");
+}
+
+TEST_F(CentralFtpDeliveryTest, ADroppedUploadFailsWithTheUploadText) {
+    test::FtpTestServerOptions options;
+    options.dropUploadAfter = 64 * 1024;
+    startServer(options);
+    writeFile(lastFile(), std::string(1024 * 1024, 'x'));
+    EXPECT_EQ(DeliverByFtp(context, target, runner(), reporter, results), -1);
+    EXPECT_EQ(lastMessage(), "Při nahrávání souboru " + lastFile().string() +
+                                 " na FTP server (soubor PRODEJNA1.S3C) došlo k chybě.");
+    EXPECT_TRUE(reporter.errorFlag());
+    EXPECT_TRUE(results.text2.empty());
+}
+
+TEST_F(CentralDeliveryTest, FetchAsksForSettingsFirstThenTakesTheFirstFreeTemporaryName) {
+    int calls = 0;
+    FtpRunner ftp = [&](int mode, const std::string& local, bool allowCancel, std::string& remote) {
+        ++calls;
+        EXPECT_EQ(mode, 2);
+        EXPECT_TRUE(allowCancel);
+        EXPECT_EQ(remote, ".S3P");
+        EXPECT_EQ(local, context.tempFolder + "tmp3.s3p");
+        writeFile(local, "downloaded");
+        remote = "Prodejna1.s3p";
+        return 0;
+    };
+    FtpFetch fetched;
+    EXPECT_EQ(FetchFromFtp(context, ftp, ui, fetched), -1);
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].type, MessageBoxType::Information);
+    EXPECT_EQ(ui.messages[0].text,
+              "Chcete-li s prodejnou komunikovat pomocí internetového FTP serveru, je nutné "
+              "nejprve nastavit logovací jméno a heslo. Zvolte [Opravit] a na kartě prodejny "
+              "klepněte na tlačítko [Nastavení FTP].");
+
+    IniFile(context.settingsFile()).WriteString("FTPSERVER", "FTPServer", "ftp.example.cz");
+    writeFile(fs::path(context.tempFolder) / "tmp1.s3p", "");
+    writeFile(fs::path(context.tempFolder) / "tmp2.s3p", "");
+    ASSERT_EQ(FetchFromFtp(context, ftp, ui, fetched), 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(fetched.localFile, context.tempFolder + "tmp3.s3p");
+    EXPECT_EQ(fetched.remoteName, "Prodejna1.s3p");
+
+    // A cancelled FTP window gives nothing.
+    FtpRunner cancelled = [](int, const std::string&, bool, std::string&) { return -1; };
+    FtpFetch none;
+    EXPECT_EQ(FetchFromFtp(context, cancelled, ui, none), -1);
+    EXPECT_TRUE(none.localFile.empty());
+}
+
+TEST_F(CentralDeliveryTest, CleanupAfterImport) {
+    struct Case {
+        const char* name;
+        ImportCleanup cleanup;
+        bool fileLeft;
+        bool remoteDeleted;
+        std::string message;
+    };
+    const std::string admin =
+        "Administrační mód - z bezpečnostních důvodů nebude importovaný "
+        "soubor smazán z disku.";
+    const std::string errors =
+        "Protokol obsahuje možné chybové stavy - z bezpečnostních důvodů "
+        "proto nebude importovaný soubor smazán z disku.";
+    const std::vector<Case> cases = {
+        {"local, not ticked", {.deleteFile = false}, true, false, ""},
+        {"local, ticked", {.deleteFile = true}, false, false, ""},
+        {"local, administration mode",
+         {.deleteFile = true, .administrationMode = true},
+         true,
+         false,
+         admin},
+        {"local, errors found", {.deleteFile = true, .errorsFound = true}, true, false, errors},
+        {"fetched, ticked", {.deleteFile = true, .fetchedFromFtp = true}, false, true, ""},
+        {"fetched, errors found",
+         {.deleteFile = true, .errorsFound = true, .fetchedFromFtp = true},
+         false,
+         false,
+         errors},
+        {"fetched, not ticked", {.fetchedFromFtp = true}, false, false, ""},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clearRecords();
+        const fs::path file = fs::path(context.tempFolder) / "tmp1.s3p";
+        writeFile(file, "imported");
+        c.cleanup.importFile = file.string();
+        c.cleanup.remoteName = "PRODEJNA1.S3P";
+        bool deleted = false;
+        FtpRunner ftp = [&](int mode, const std::string& local, bool allowCancel,
+                            std::string& remote) {
+            EXPECT_EQ(mode, 3);
+            EXPECT_TRUE(local.empty());
+            EXPECT_FALSE(allowCancel);
+            EXPECT_EQ(remote, "PRODEJNA1.S3P");
+            deleted = true;
+            return 0;
+        };
+        CleanupAfterImport(c.cleanup, ftp, ui);
+        EXPECT_EQ(fs::exists(file), c.fileLeft);
+        EXPECT_EQ(deleted, c.remoteDeleted);
+        if (c.message.empty()) {
+            EXPECT_TRUE(ui.messages.empty());
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, c.message);
+            EXPECT_EQ(ui.messages[0].type, MessageBoxType::Information);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velorin::central

@@ -1,0 +1,74 @@
+// The mail hand-over: the argument vector the mail command gets, text that
+// would read as an option refused, and the command taken from the settings.
+#include <gtest/gtest.h>
+
+#include "RecordingMailCommand.h"
+#include "common/ini/IniFile.h"
+#include "common/mail/CommandMailHandOver.h"
+#include "support/TestServers.h"
+
+namespace velorin {
+namespace {
+
+TEST(CommandMailHandOverTest, StartsTheCommandWithSubjectAttachmentAndRecipient) {
+    test::TemporaryFolder folder;
+    test::RecordingMailCommand recorder(folder.path());
+    CommandMailHandOver mail(recorder.command());
+    const std::string attachment = (folder.path() / "PRODEJNA 1.S3C").string();
+    std::string error;
+    ASSERT_TRUE(mail.handOver(
+        {"prodejna@example.cz", "Aktualizační soubor pro prodejnu \"Brno; $(id)\"", attachment},
+        error))
+        << error;
+    EXPECT_EQ(
+        recorder.arguments(),
+        (std::vector<std::string>{"--subject", "Aktualizační soubor pro prodejnu \"Brno; $(id)\"",
+                                  "--attach", attachment, "prodejna@example.cz"}));
+}
+
+TEST(CommandMailHandOverTest, TextThatWouldReadAsAnOptionIsRefused) {
+    test::TemporaryFolder folder;
+    test::RecordingMailCommand recorder(folder.path());
+    CommandMailHandOver mail(recorder.command());
+    const std::string attachment = (folder.path() / "a.S3C").string();
+    const std::vector<MailMessage> refused = {
+        {"--utf8", "Předmět", attachment},
+        {"-x@example.cz", "Předmět", attachment},
+        {"a@example.cz", "--body=ahoj", attachment},
+        {"a@example.cz\n--cc", "Předmět", attachment},
+        {"a@example.cz", "Předmět", ""},
+    };
+    for (const auto& message : refused) {
+        SCOPED_TRACE(message.recipient + " / " + message.subject);
+        std::string error;
+        EXPECT_FALSE(mail.handOver(message, error));
+        EXPECT_FALSE(error.empty());
+    }
+    // A relative attachment becomes absolute, so it cannot start with "-".
+    std::vector<std::string> args;
+    std::string error;
+    ASSERT_TRUE(mail.arguments({"a@example.cz", "S", "-a.S3C"}, args, error));
+    EXPECT_EQ(args[3].front(), '/');
+    EXPECT_FALSE(recorder.ran());
+}
+
+TEST(CommandMailHandOverTest, AProgramThatCannotStartIsReported) {
+    CommandMailHandOver mail("/nonexistent/velorin-mail");
+    std::string error;
+    EXPECT_FALSE(mail.handOver({"a@example.cz", "S", "/tmp/a.S3C"}, error));
+    EXPECT_NE(error.find("/nonexistent/velorin-mail"), std::string::npos);
+}
+
+TEST(CommandMailHandOverTest, TheCommandIsASettingWithXdgEmailAsDefault) {
+    test::TemporaryFolder folder;
+    const auto settings = folder.path() / "VlrCSet.ini";
+    EXPECT_EQ(CommandMailHandOver::commandFromSettings(settings), "xdg-email");
+    IniFile ini(settings);
+    ini.WriteString("SETTING", "MailCommand", "");
+    EXPECT_EQ(CommandMailHandOver::commandFromSettings(settings), "xdg-email");
+    ini.WriteString("SETTING", "MailCommand", "/opt/posta/compose");
+    EXPECT_EQ(CommandMailHandOver::commandFromSettings(settings), "/opt/posta/compose");
+}
+
+}  // namespace
+}  // namespace velorin
