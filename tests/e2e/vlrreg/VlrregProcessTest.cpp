@@ -1,0 +1,148 @@
+// Runs the real vlrreg program against an agenda made by money-admin.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <filesystem>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(60000);
+    ProgramRun result;
+    result.exitCode = finished ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
+    return result;
+}
+
+class VlrregProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("vlrreg-e2e-" + std::to_string(std::random_device{}()));
+        const QString money = QString::fromStdString((root / "Money").string());
+        admin({"init", money});
+        admin({"agenda", money, "--code", "CEN", "--name", "Sklad", "--year", "2026"});
+        agenda = root / "Money" / "DATA" / "AGENDA.CEN";
+        admin({"sample", "central", QString::fromStdString(agenda.string()), "--cards", "3",
+               "--addresses", "1"});
+        admin({"user", money, "--name", "Novák", "--password", "heslo"});
+        admin({"user", money, "--name", "Host", "--password", "host", "--export", "N"});
+        fs::create_directories(root / "out");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void admin(const QStringList& arguments) {
+        const ProgramRun r = run(QString(VELORIN_BIN_DIR) + "/money-admin", arguments);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    ProgramRun vlrreg(const QStringList& command, const QString& password = "heslo") {
+        QStringList arguments = {QString::fromStdString(agenda.string()), "--year-dir",
+                                 QString::fromStdString((agenda / "ROK.2026").string()),
+                                 "--password", password};
+        return run(QString(VELORIN_BIN_DIR) + "/vlrreg", arguments + command);
+    }
+
+    fs::path root;
+    fs::path agenda;
+};
+
+TEST_F(VlrregProcessTest, AddListEditShowDelete) {
+    const QString out = QString::fromStdString((root / "out").string());
+    ProgramRun r = vlrreg({"add", "--name", "Prodejna A", "--stores", "1,2", "--groups", "1$1,2$2",
+                    "--only-groups", "--series", "PA#YY#;", "--folder", out, "--centre", "praha",
+                    "--price-level", "MO"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n");
+    r = vlrreg({"add", "--name", "Prodejna B", "--stores", "3", "--series", "PB26;", "--ftp"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "2\n");
+    EXPECT_TRUE(fs::exists(agenda / "VlrProdC.tld"));
+    EXPECT_EQ(fs::file_size(agenda / "VlrPC#.tld"), 4u);
+
+    r = vlrreg({"list"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1\tProdejna A\tfolder " + out.toStdString() +
+                         "/\t0\t0\t<zatím nebyl proveden>\t<zatím nebyl proveden>\n"
+                         "2\tProdejna B\tftp\t0\t0\t<zatím nebyl proveden>\t<zatím nebyl "
+                         "proveden>\n");
+
+    r = vlrreg({"edit", "1", "--name", "Prodejna A2", "--email", "a@example.cz",
+                "--only-groups=no"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = vlrreg({"show", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* line :
+         {"Nazev: Prodejna A2\n", "FiltrSkl: 1;2;\n", "FiltrSkup: 1$1;2$2;\n",
+          "CheckSkup: False\n", "UlozitDoSl: False\n", "EmailAdr: a@example.cz\n",
+          "Stredisko: PRAHA\n", "KopieCH: True\n", "CenHlad: MO\n", "CisRady: PA#YY#;\n",
+          "Kontrola: False\n", "NazevSoub: PRENOSP1.S3C\n"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    }
+
+    r = vlrreg({"delete", "2"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("VAROVÁNÍ: smazání prodejny je nevratná operace."), std::string::npos);
+    r = vlrreg({"delete", "2", "--yes"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = vlrreg({"list"});
+    EXPECT_EQ(r.out.find("Prodejna B"), std::string::npos);
+    // The highest ID is free again.
+    r = vlrreg({"add", "--name", "C", "--stores", "3", "--series", "PC26;", "--ftp"});
+    EXPECT_EQ(r.out, "2\n");
+}
+
+TEST_F(VlrregProcessTest, RefusalsPrintTheCardsMessage) {
+    ProgramRun r = vlrreg({"add", "--name", "A", "--stores", "1", "--series", "PA26;", "--ftp"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    const struct {
+        QStringList command;
+        std::string message;
+    } cases[] = {
+        {{"add", "--stores", "1", "--series", "PB26;", "--ftp"},
+         "Zadejte libovolný název prodejny."},
+        {{"add", "--name", "B", "--stores", "2", "--series", "PA#YY#;", "--ftp"},
+         "Číselná řada již byla použita v jiné prodejně. Vyberte jinou číselnou řadu."},
+        {{"add", "--name", "B", "--stores", "2", "--series", "PB26;", "--email", "nikdo"},
+         "Chcete-li automaticky připojovat soubor k e-mailu, musíte zadet platnou e-mailovou "
+         "adresu."},
+        {{"add", "--name", "B", "--stores", "2", "--series", "PB26;", "--ftp", "--file", "b.zip"},
+         "Název souboru musí mít příponu .S3C"},
+        {{"add", "--name", "B", "--stores", "2", "--series", "PB26;", "--ftp", "--order", "z9"},
+         "Zadaná zakázka Z9 neexistuje."},
+        {{"add", "--name", "B", "--stores", "2", "--groups", "1$3", "--series", "PB26;", "--ftp"},
+         "Chcete-li vybrat tuto skupinu, přiřaďte nejprve prodejně sklad \"Sklad Ostrava\"."},
+        {{"edit", "7", "--name", "X"}, "Prodejna s ID 7 neexistuje."},
+    };
+    for (const auto& c : cases) {
+        r = vlrreg(c.command);
+        EXPECT_EQ(r.exitCode, 1) << c.message;
+        EXPECT_EQ(r.err, c.message + "\n");
+    }
+
+    // A user without the export right may list but not change.
+    r = vlrreg({"list"}, "host");
+    EXPECT_EQ(r.exitCode, 0);
+    r = vlrreg({"delete", "1", "--yes"}, "host");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("nemáte v Money dostatečná oprávnění"), std::string::npos);
+    r = vlrreg({"list"});
+    EXPECT_NE(r.out.find("1\tA\tftp"), std::string::npos);
+
+    r = vlrreg({"frobnicate"});
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+}  // namespace
