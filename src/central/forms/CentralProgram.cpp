@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 
 #include "central/CentralStartup.h"
-#include "central/CentralBridgeOperations.h"
+#include "central/operations/CentralBridgeOperations.h"
 #include "central/forms/TfrmMain.h"
 #include "central/forms/card/ShopCardDialogActions.h"
 #include "common/forms/ApplicationTitle.h"
@@ -14,6 +15,8 @@
 #include "common/forms/TfrmWorking.h"
 #include "common/forms/WidgetUserInterface.h"
 #include "common/forms/WindowBehaviour.h"
+#include "common/forms/ftp/TfrmFtpModul.h"
+#include "common/mail/CommandMailHandOver.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 
@@ -30,9 +33,12 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     Reporter reporter("", ui);
     CentralContext context;
     MoneyTableSet moneyTables(3);
-    CentralBridgeOperations operations(context, reporter);
+    CentralBridgeOperations operations(context, reporter, moneyTables, formats);
     TfrmMain frmMain(context, reporter, operations, moneyTables, formats);
     ui.setParent(&frmMain);
+    ui.setProgressHandler([&frmMain](const std::string& status, int position, int maximum) {
+        frmMain.ShowProgress(status, position, maximum);
+    });
     ShopCardDialogActions cardActions(
         CardEnvironment{context, moneyTables, reporter, operations.registry(), dialogs, {}},
         [&](TPristupVar& rights) {
@@ -72,6 +78,21 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
         return 2;
     }
     ui.setLogFile(QString::fromStdString(context.logFile()));
+
+    CommandMailHandOver mail(CommandMailHandOver::commandFromSettings(context.settingsFile()));
+    DeliveryServices services;
+    services.ftp = [&](int mode, const std::string& localPath, bool allowCancel,
+                       std::string& remoteName) {
+        return RunFtpModule(mode, localPath, allowCancel, remoteName, context.settingsFile(),
+                            reporter, nullptr, &frmMain);
+    };
+    services.mail = &mail;
+    services.setFinalInfoText = [&frmMain](const std::string& text) {
+        frmMain.lblFinalInfoText->setText(QString::fromStdString(text));
+        QApplication::processEvents();
+    };
+    operations.setDeliveryServices(services);
+    frmMain.fetchImportFileFromFtp = [&operations] { return operations.fetchImportFileFromFtp(); };
 
     working.ShowWorking(false, "", false);
     frmMain.ShowContext();

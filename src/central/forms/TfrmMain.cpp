@@ -390,6 +390,16 @@ void TfrmMain::ShowPage(int index) {
     }
 }
 
+void TfrmMain::ShowProgress(const std::string& status, int position, int maximum) {
+    lblPBStatus->setText(q(status));
+    lblPBStatus->show();
+    if (maximum > 0) {
+        pbMain->setRange(0, maximum);
+        pbMain->setValue(std::clamp(position, 0, maximum));
+        pbMain->show();
+    }
+}
+
 void TfrmMain::btnDalsiClick() {
     Timer1->stop();
     const bool zavrit = btnZavrit->isEnabled();

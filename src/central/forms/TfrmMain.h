@@ -43,6 +43,9 @@ public:
     void ShowContext();
     void ShowPage(int index);
     int currentPage() const;
+    // Status text and progress bar of the run page (`lblPBStatus`, `pbMain`);
+    // a maximum of 0 leaves the bar as it is.
+    void ShowProgress(const std::string& status, int position, int maximum);
     // Asks for the text of the administration code (input box "Admin").
     std::function<std::string()> askAdminCode;
     // Opens a help topic of the help file.

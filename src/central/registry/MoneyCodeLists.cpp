@@ -200,8 +200,8 @@ bool LoadCodeList(const CentralContext& context, MoneyTableSet& tables, Reporter
                     list.field("Nazev") = table.Value(info.nameField).toString();
                     std::int32_t copyable = 0;
                     if (kind == CodeKind::PriceLevel) {
-                        const bool plain = table.Value("Mena").toString().empty() &&
-                                           !table.Value("Skup").toBool();
+                        const bool plain =
+                            table.Value("Mena").toString().empty() && !table.Value("Skup").toBool();
                         copyable = plain ? 0 : -1;
                     }
                     list.field("intFree") = copyable;

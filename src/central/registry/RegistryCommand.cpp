@@ -24,13 +24,13 @@ namespace velorin::central {
 namespace {
 
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Boxes become lines on stderr; nothing waits for a person.
 class ConsoleUserInterface : public UserInterface {
-public:
+  public:
     explicit ConsoleUserInterface(std::ostream& err) : err_(err) {}
     void showMessage(const std::string& text, MessageBoxType) override { print(text); }
     bool askYesNo(const std::string& text, MessageBoxType) override {
@@ -42,7 +42,7 @@ public:
     void setProgress(const std::string&, int, int) override {}
     void processEvents() override {}
 
-private:
+  private:
     void print(std::string text) {
         std::replace(text.begin(), text.end(), '\r', '\n');
         err_ << text << "\n";
@@ -52,13 +52,12 @@ private:
 
 // Options with a value, and switches (which take "=no" to turn them off).
 const std::set<std::string> kValueOptions = {
-    "--year-dir", "--password", "--name",   "--stores",      "--groups", "--series",
-    "--folder",   "--email",    "--file",   "--price-level", "--centre", "--order",
-    "--activity"};
-const std::set<std::string> kSwitches = {"--only-groups",     "--ftp",
-                                         "--last-price",      "--addresses",
+    "--year-dir", "--password", "--name",        "--stores", "--groups", "--series",  "--folder",
+    "--email",    "--file",     "--price-level", "--centre", "--order",  "--activity"};
+const std::set<std::string> kSwitches = {"--only-groups",      "--ftp",
+                                         "--last-price",       "--addresses",
                                          "--update-addresses", "--no-address-edit",
-                                         "--allow-negative",  "--yes"};
+                                         "--allow-negative",   "--yes"};
 
 struct Command {
     std::vector<std::string> positional;
@@ -144,7 +143,7 @@ std::string deliveryText(const Record& record) {
 }
 
 class RegistryTool {
-public:
+  public:
     RegistryTool(const Command& command, std::ostream& out, std::ostream& err)
         : command_(command),
           out_(out),
@@ -212,7 +211,7 @@ public:
         return remove(id);
     }
 
-private:
+  private:
     int list() {
         for (const Record& record : registry_.mtProdejny().records()) {
             out_ << record.asInteger("ID") << "\t" << record.asString("Nazev") << "\t"
@@ -275,11 +274,11 @@ private:
         if (!applyOptions(card)) {
             return 1;
         }
-        const auto problem = ValidateShopCard(
-            card, registry_.mtProdejny(), context_.yearName, id,
-            [this](CodeKind kind, const std::string& code) {
-                return CodeExists(context_, tables_, reporter_, kind, code);
-            });
+        const auto problem =
+            ValidateShopCard(card, registry_.mtProdejny(), context_.yearName, id,
+                             [this](CodeKind kind, const std::string& code) {
+                                 return CodeExists(context_, tables_, reporter_, kind, code);
+                             });
         if (reporter_.errorFlag()) {
             return 1;  // a table failed during the lookups (reported)
         }
@@ -301,18 +300,30 @@ private:
     }
 
     bool applyOptions(ShopCard& card) {
-        if (auto v = command_.value("--name")) card.Nazev = *v;
-        if (auto v = command_.value("--series")) card.CisRady = *v;
-        if (auto v = command_.value("--file")) card.NazevSoub = *v;
-        if (auto v = command_.value("--centre")) card.Stredisko = upperCase(*v);
-        if (auto v = command_.value("--order")) card.Zakazka = upperCase(*v);
-        if (auto v = command_.value("--activity")) card.Cinnost = upperCase(*v);
-        if (auto f = command_.flag("--only-groups")) card.CheckSkup = *f;
-        if (auto f = command_.flag("--last-price")) card.ExpPoslNC = *f;
-        if (auto f = command_.flag("--addresses")) card.ExpAdrFirem = *f;
-        if (auto f = command_.flag("--update-addresses")) card.AktualAdres = *f;
-        if (auto f = command_.flag("--no-address-edit")) card.ZakEditAdr = *f;
-        if (auto f = command_.flag("--allow-negative")) card.SkladDoMinusu = *f;
+        if (auto v = command_.value("--name"))
+            card.Nazev = *v;
+        if (auto v = command_.value("--series"))
+            card.CisRady = *v;
+        if (auto v = command_.value("--file"))
+            card.NazevSoub = *v;
+        if (auto v = command_.value("--centre"))
+            card.Stredisko = upperCase(*v);
+        if (auto v = command_.value("--order"))
+            card.Zakazka = upperCase(*v);
+        if (auto v = command_.value("--activity"))
+            card.Cinnost = upperCase(*v);
+        if (auto f = command_.flag("--only-groups"))
+            card.CheckSkup = *f;
+        if (auto f = command_.flag("--last-price"))
+            card.ExpPoslNC = *f;
+        if (auto f = command_.flag("--addresses"))
+            card.ExpAdrFirem = *f;
+        if (auto f = command_.flag("--update-addresses"))
+            card.AktualAdres = *f;
+        if (auto f = command_.flag("--no-address-edit"))
+            card.ZakEditAdr = *f;
+        if (auto f = command_.flag("--allow-negative"))
+            card.SkladDoMinusu = *f;
 
         const auto folder = command_.value("--folder");
         const auto email = command_.value("--email");
@@ -338,13 +349,16 @@ private:
         }
 
         if (auto v = command_.value("--stores")) {
-            if (!applyStores(card, *v)) return false;
+            if (!applyStores(card, *v))
+                return false;
         }
         if (auto v = command_.value("--groups")) {
-            if (!applyGroups(card, *v)) return false;
+            if (!applyGroups(card, *v))
+                return false;
         }
         if (auto v = command_.value("--price-level")) {
-            if (!applyPriceLevel(card, upperCase(*v))) return false;
+            if (!applyPriceLevel(card, upperCase(*v)))
+                return false;
         }
         return true;
     }
@@ -391,10 +405,9 @@ private:
                 return false;
             }
             const Record found = list.current();
-            const bool listed =
-                std::any_of(card.groups.begin(), card.groups.end(), [&](const CardGroup& g) {
-                    return g.Cislo == group && g.CSkladu == store;
-                });
+            const bool listed = std::any_of(
+                card.groups.begin(), card.groups.end(),
+                [&](const CardGroup& g) { return g.Cislo == group && g.CSkladu == store; });
             if (listed) {
                 continue;
             }

@@ -134,9 +134,10 @@ std::optional<CardProblem> ValidateShopCard(const ShopCard& card, MemTable& mtPr
             T::Warning};
     }
     if (card.delivery == Delivery::Email && card.EmailAdr.find('@') == std::string::npos) {
-        return CardProblem{"Chcete-li automaticky připojovat soubor k e-mailu, musíte zadet "
-                           "platnou e-mailovou adresu.",
-                           T::Information};
+        return CardProblem{
+            "Chcete-li automaticky připojovat soubor k e-mailu, musíte zadet "
+            "platnou e-mailovou adresu.",
+            T::Information};
     }
     if (trim(card.NazevSoub).empty()) {
         return CardProblem{"Zadejte název souboru.", T::Warning};
@@ -153,9 +154,10 @@ std::optional<CardProblem> ValidateShopCard(const ShopCard& card, MemTable& mtPr
         }
     }
     if (card.CheckSkup && card.groups.empty()) {
-        return CardProblem{"Přidejte do filtru alespoň jednu skladovou skupinu nebo zrušte "
-                           "přepínač \"exportovat jen vybrané skladové skupiny\".",
-                           T::Information};
+        return CardProblem{
+            "Přidejte do filtru alespoň jednu skladovou skupinu nebo zrušte "
+            "přepínač \"exportovat jen vybrané skladové skupiny\".",
+            T::Information};
     }
     const struct {
         const std::string& code;

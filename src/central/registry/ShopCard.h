@@ -31,28 +31,28 @@ struct CardGroup {
 };
 
 struct ShopCard {
-    int ID = 0;                     // edtIDProdejny
-    std::string Nazev;              // edtNazev
-    bool ExpPoslNC = false;         // chckExpPoslNC
-    bool ExpAdrFirem = false;       // chckExpAdrFirem
-    bool AktualAdres = false;       // chckAktualAdres
-    bool ZakEditAdr = false;        // chckZakEditAdr
-    bool SkladDoMinusu = false;     // chckSkladDoMinusu
-    std::string CisRady;            // edtPrefixCR
+    int ID = 0;                  // edtIDProdejny
+    std::string Nazev;           // edtNazev
+    bool ExpPoslNC = false;      // chckExpPoslNC
+    bool ExpAdrFirem = false;    // chckExpAdrFirem
+    bool AktualAdres = false;    // chckAktualAdres
+    bool ZakEditAdr = false;     // chckZakEditAdr
+    bool SkladDoMinusu = false;  // chckSkladDoMinusu
+    std::string CisRady;         // edtPrefixCR
     Delivery delivery = Delivery::Email;
-    std::string ExpSlozka;          // edtExpSlozka, without trailing separator
-    std::string EmailAdr;           // edtEmailAdresa
-    std::string NazevSoub;          // edtNazevSouboru
+    std::string ExpSlozka;                 // edtExpSlozka, without trailing separator
+    std::string EmailAdr;                  // edtEmailAdresa
+    std::string NazevSoub;                 // edtNazevSouboru
     std::string PoslExport = kNotYetDone;  // edtPoslExport (read-only)
     std::string PoslImport = kNotYetDone;  // edtPoslImport (read-only)
-    bool CheckSkup = false;         // chckJenSkupiny
-    std::vector<CardStore> stores;  // mtSkladyFiltr
-    std::vector<CardGroup> groups;  // mtSkupinyFiltr
-    std::string Stredisko;          // edtStredisko
-    std::string Zakazka;            // edtZakazka
-    std::string Cinnost;            // edtCinnost
-    bool KopieCH = false;           // chckKopieCH
-    std::string CenHlad;            // edtCenHlad
+    bool CheckSkup = false;                // chckJenSkupiny
+    std::vector<CardStore> stores;         // mtSkladyFiltr
+    std::vector<CardGroup> groups;         // mtSkupinyFiltr
+    std::string Stredisko;                 // edtStredisko
+    std::string Zakazka;                   // edtZakazka
+    std::string Cinnost;                   // edtCinnost
+    bool KopieCH = false;                  // chckKopieCH
+    std::string CenHlad;                   // edtCenHlad
 };
 
 // A new card: the next free ID and the file name "PRENOSP" + ID + ".S3C".

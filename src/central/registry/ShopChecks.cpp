@@ -150,8 +150,7 @@ bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Repor
 
 bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
                      const Record& shop, MemTable& mtSkupinyFiltr) {
-    return LoadGroupFilter(context, tables, reporter, shop.asString("FiltrSkup"),
-                           mtSkupinyFiltr);
+    return LoadGroupFilter(context, tables, reporter, shop.asString("FiltrSkup"), mtSkupinyFiltr);
 }
 
 bool CheckNumberSeries(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
@@ -211,8 +210,7 @@ bool CheckAnalyticCodes(const CentralContext& context, MoneyTableSet& tables, Re
     };
     for (const auto& check : checks) {
         if (!check.code.empty() && !CodeExists(context, tables, reporter, check.kind, check.code)) {
-            reporter.ReportError(check.prefix + check.code + check.suffix,
-                                 MessageBoxType::Warning);
+            reporter.ReportError(check.prefix + check.code + check.suffix, MessageBoxType::Warning);
             return false;
         }
     }

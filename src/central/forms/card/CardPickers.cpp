@@ -15,7 +15,9 @@ namespace velorin::central {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 QTableWidget* makeGrid(const QStringList& columns) {
     auto* grid = new QTableWidget(0, static_cast<int>(columns.size()));
@@ -109,9 +111,9 @@ TfrmSklSkupiny::TfrmSklSkupiny(MemTable list, int group, int store, QWidget* par
 
     int current = 0;
     for (const Record& record : list.records()) {
-        Choice choice{{record.asInteger("Cislo"), record.asInteger("CSkladu"),
-                       record.asString("Nazev")},
-                      record.asString("NazSkladu")};
+        Choice choice{
+            {record.asInteger("Cislo"), record.asInteger("CSkladu"), record.asString("Nazev")},
+            record.asString("NazSkladu")};
         if (choice.group.Cislo == group && choice.group.CSkladu == store) {
             current = static_cast<int>(rows_.size());
         }
@@ -181,8 +183,8 @@ void TfrmSeznam1::Choose() {
     accept();
 }
 
-TfrmEditorPol::TfrmEditorPol(CardEnvironment& environment, CodeKind kind,
-                             const std::string& text, QWidget* parent)
+TfrmEditorPol::TfrmEditorPol(CardEnvironment& environment, CodeKind kind, const std::string& text,
+                             QWidget* parent)
     : QDialog(parent), environment_(environment), kind_(kind) {
     setWindowTitle("Seznam položek");
     lstPolozky = new QListWidget;
@@ -224,18 +226,19 @@ std::string TfrmEditorPol::text() const {
     return joined;
 }
 
-void TfrmEditorPol::UpdateControls() { btnVyjmout->setEnabled(lstPolozky->count() > 0); }
+void TfrmEditorPol::UpdateControls() {
+    btnVyjmout->setEnabled(lstPolozky->count() > 0);
+}
 
 void TfrmEditorPol::btnPridatClick() {
     const auto code = PickCode(environment_, kind_, this);
     if (!code) {
         return;
     }
-    if (!lstPolozky->findItems(q(*code), Qt::MatchFixedString | Qt::MatchCaseSensitive)
-             .isEmpty()) {
-        environment_.dialogs.showMessage(
-            this, q("Zkratka \"" + *code + "\" již v seznamu existuje."),
-            MessageBoxType::Information);
+    if (!lstPolozky->findItems(q(*code), Qt::MatchFixedString | Qt::MatchCaseSensitive).isEmpty()) {
+        environment_.dialogs.showMessage(this,
+                                         q("Zkratka \"" + *code + "\" již v seznamu existuje."),
+                                         MessageBoxType::Information);
         return;
     }
     lstPolozky->addItem(q(*code));
@@ -263,8 +266,8 @@ std::optional<CardStore> PickStore(CardEnvironment& environment, QWidget* parent
     return frm.result();
 }
 
-std::optional<TfrmSklSkupiny::Choice> PickGroup(CardEnvironment& environment, int group,
-                                                int store, QWidget* parent) {
+std::optional<TfrmSklSkupiny::Choice> PickGroup(CardEnvironment& environment, int group, int store,
+                                                QWidget* parent) {
     MemTable list;
     if (!LoadGroupList(environment.context, environment.tables, environment.reporter, list)) {
         return std::nullopt;
@@ -276,11 +279,9 @@ std::optional<TfrmSklSkupiny::Choice> PickGroup(CardEnvironment& environment, in
     return frm.result();
 }
 
-std::optional<std::string> PickCode(CardEnvironment& environment, CodeKind kind,
-                                    QWidget* parent) {
+std::optional<std::string> PickCode(CardEnvironment& environment, CodeKind kind, QWidget* parent) {
     MemTable list;
-    if (!LoadCodeList(environment.context, environment.tables, environment.reporter, kind,
-                      list)) {
+    if (!LoadCodeList(environment.context, environment.tables, environment.reporter, kind, list)) {
         return std::nullopt;
     }
     TfrmSeznam1 frm(kind, std::move(list), environment.dialogs, parent);

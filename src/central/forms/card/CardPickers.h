@@ -22,7 +22,7 @@ namespace velorin::central {
 // "Seznam skladů": the central's stores; price lists only with "zobrazovat i ceníky".
 class TfrmSklady : public QDialog {
     Q_OBJECT
-public:
+  public:
     TfrmSklady(MemTable list, QWidget* parent = nullptr);
     QTableWidget* grSklady;
     QCheckBox* chckCeniky;
@@ -30,7 +30,7 @@ public:
     QPushButton* btnStorno;
     std::optional<CardStore> result() const { return result_; }
 
-private:
+  private:
     void FillGrid();
     void btnOKClick();
     MemTable list_;
@@ -41,7 +41,7 @@ private:
 // "Seznam skladových skupin": every group with its store's name.
 class TfrmSklSkupiny : public QDialog {
     Q_OBJECT
-public:
+  public:
     TfrmSklSkupiny(MemTable list, int group, int store, QWidget* parent = nullptr);
     QTableWidget* grSkupiny;
     QPushButton* btnOK;
@@ -52,7 +52,7 @@ public:
     };
     std::optional<Choice> result() const { return result_; }
 
-private:
+  private:
     void btnOKClick();
     std::vector<Choice> rows_;
     std::optional<Choice> result_;
@@ -61,16 +61,16 @@ private:
 // A code list of one kind; Enter and a double click choose, Escape cancels.
 class TfrmSeznam1 : public QDialog {
     Q_OBJECT
-public:
+  public:
     TfrmSeznam1(CodeKind kind, MemTable list, Dialogs& dialogs, QWidget* parent = nullptr);
     QTableWidget* grSeznam;
     std::optional<std::string> result() const { return result_; }
     void Choose();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     CodeKind kind_;
     MemTable list_;
     Dialogs& dialogs_;
@@ -81,7 +81,7 @@ private:
 // code list of its kind.
 class TfrmEditorPol : public QDialog {
     Q_OBJECT
-public:
+  public:
     TfrmEditorPol(CardEnvironment& environment, CodeKind kind, const std::string& text,
                   QWidget* parent = nullptr);
     QListWidget* lstPolozky;
@@ -92,7 +92,7 @@ public:
     // The items joined as item + ";" each.
     std::string text() const;
 
-private:
+  private:
     void btnPridatClick();
     void btnVyjmoutClick();
     void UpdateControls();
@@ -103,10 +103,9 @@ private:
 // Loads the list and runs the picker once; nothing when the list cannot be
 // read or the user cancels.
 std::optional<CardStore> PickStore(CardEnvironment& environment, QWidget* parent);
-std::optional<TfrmSklSkupiny::Choice> PickGroup(CardEnvironment& environment, int group,
-                                                int store, QWidget* parent);
-std::optional<std::string> PickCode(CardEnvironment& environment, CodeKind kind,
-                                    QWidget* parent);
+std::optional<TfrmSklSkupiny::Choice> PickGroup(CardEnvironment& environment, int group, int store,
+                                                QWidget* parent);
+std::optional<std::string> PickCode(CardEnvironment& environment, CodeKind kind, QWidget* parent);
 // The editor's result, or the text unchanged ("Zpět").
 std::string EditItemList(CardEnvironment& environment, CodeKind kind, const std::string& text,
                          QWidget* parent);

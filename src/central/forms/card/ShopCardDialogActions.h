@@ -11,7 +11,7 @@
 namespace velorin::central {
 
 class ShopCardDialogActions : public ShopCardActions {
-public:
+  public:
     // `readRights` gives the signed-in user's rights; false when they could
     // not be read (reported).
     ShopCardDialogActions(CardEnvironment environment,
@@ -23,7 +23,7 @@ public:
 
     CardEnvironment& environment() { return environment_; }
 
-private:
+  private:
     bool requireFullRights();
 
     CardEnvironment environment_;

@@ -25,8 +25,12 @@ namespace velorin::central {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-std::string s(const QString& text) { return text.toStdString(); }
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+std::string s(const QString& text) {
+    return text.toStdString();
+}
 
 QTableWidget* filterGrid(const QStringList& columns) {
     auto* grid = new QTableWidget(0, static_cast<int>(columns.size()));
@@ -181,8 +185,8 @@ TfrmKartaProdejny::TfrmKartaProdejny(CardEnvironment& environment, std::optional
 
     auto* left = new QVBoxLayout;
     left->addLayout(identity);
-    for (QCheckBox* box : {chckExpPoslNC, chckExpAdrFirem, chckAktualAdres, chckZakEditAdr,
-                           chckSkladDoMinusu}) {
+    for (QCheckBox* box :
+         {chckExpPoslNC, chckExpAdrFirem, chckAktualAdres, chckZakEditAdr, chckSkladDoMinusu}) {
         left->addWidget(box);
     }
     left->addWidget(delivery);
@@ -208,12 +212,10 @@ TfrmKartaProdejny::TfrmKartaProdejny(CardEnvironment& environment, std::optional
     connect(btnPridatSkup, &QPushButton::clicked, this, &TfrmKartaProdejny::btnPridatSkupClick);
     connect(btnZrusitSkup, &QPushButton::clicked, this, &TfrmKartaProdejny::btnZrusitSkupClick);
     connect(btnPrefixCR, &QPushButton::clicked, this, &TfrmKartaProdejny::btnPrefixCRClick);
-    connect(btnNazevSouboru, &QPushButton::clicked, this,
-            &TfrmKartaProdejny::btnNazevSouboruClick);
+    connect(btnNazevSouboru, &QPushButton::clicked, this, &TfrmKartaProdejny::btnNazevSouboruClick);
     connect(btnExpSlozka, &QPushButton::clicked, this, &TfrmKartaProdejny::btnExpSlozkaClick);
     connect(btnNastavFTP, &QPushButton::clicked, this, &TfrmKartaProdejny::btnNastavFTPClick);
-    connect(btnVyberCenHlad, &QPushButton::clicked, this,
-            &TfrmKartaProdejny::btnVyberCenHladClick);
+    connect(btnVyberCenHlad, &QPushButton::clicked, this, &TfrmKartaProdejny::btnVyberCenHladClick);
     connect(btnStredisko, &QPushButton::clicked, this,
             [this] { PickAnalyticCode(CodeKind::Centre, edtStredisko); });
     connect(btnZakazka, &QPushButton::clicked, this,
@@ -316,27 +318,26 @@ void TfrmKartaProdejny::CardControls() {
     btnExpSlozka->setEnabled(rbUlozitDoSlozky->isChecked());
     btnNastavFTP->setEnabled(rbNahratNaFTP->isChecked());
     const bool groups = chckJenSkupiny->isChecked();
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{grSkupinyFiltr, btnPridatSkup, btnZrusitSkup,
-                                         lblSipkaSkupin}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{grSkupinyFiltr, btnPridatSkup,
+                                                           btnZrusitSkup, lblSipkaSkupin}) {
         widget->setVisible(groups);
     }
     btnVyberCenHlad->setEnabled(chckKopieCH->isChecked());
     QPalette palette = edtCenHlad->palette();
-    palette.setColor(QPalette::Base, edtCenHlad->style()->standardPalette().color(
-                                         chckKopieCH->isChecked() ? QPalette::Base
-                                                                  : QPalette::Button));
+    palette.setColor(QPalette::Base,
+                     edtCenHlad->style()->standardPalette().color(
+                         chckKopieCH->isChecked() ? QPalette::Base : QPalette::Button));
     edtCenHlad->setPalette(palette);
 }
 
 void TfrmKartaProdejny::btnOKClick() {
     const ShopCard card = ReadCard();
     CardEnvironment& env = environment_;
-    const auto problem = ValidateShopCard(
-        card, env.registry.mtProdejny(), env.context.yearName, editedId_,
-        [&env](CodeKind kind, const std::string& code) {
-            return CodeExists(env.context, env.tables, env.reporter, kind, code);
-        });
+    const auto problem =
+        ValidateShopCard(card, env.registry.mtProdejny(), env.context.yearName, editedId_,
+                         [&env](CodeKind kind, const std::string& code) {
+                             return CodeExists(env.context, env.tables, env.reporter, kind, code);
+                         });
     if (problem) {
         env.dialogs.showMessage(this, displayText(problem->message), problem->type);
         return;
@@ -363,9 +364,9 @@ void TfrmKartaProdejny::btnZrusitSkladClick() {
     if (row < 0 || row >= static_cast<int>(stores_.size())) {
         return;
     }
-    if (!environment_.dialogs.askYesNo(
-            this, "Opravdu chcete zrušit přiřazení tohoto skladu k prodejně?",
-            MessageBoxType::Question)) {
+    if (!environment_.dialogs.askYesNo(this,
+                                       "Opravdu chcete zrušit přiřazení tohoto skladu k prodejně?",
+                                       MessageBoxType::Question)) {
         return;
     }
     // The store's groups stay in the group filter.

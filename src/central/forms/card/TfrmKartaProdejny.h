@@ -20,7 +20,7 @@ namespace velorin::central {
 
 class TfrmKartaProdejny : public QDialog {
     Q_OBJECT
-public:
+  public:
     // `editedId`: the card's own ID when an existing card is edited.
     TfrmKartaProdejny(CardEnvironment& environment, std::optional<int> editedId,
                       QWidget* parent = nullptr);
@@ -69,7 +69,7 @@ public:
     QPushButton* btnStorno;
     QPushButton* btnNapoveda;
 
-public slots:
+  public slots:
     void btnOKClick();
     void CardControls();
     void btnPridatSkladClick();
@@ -83,7 +83,7 @@ public slots:
     void btnVyberCenHladClick();
     void btnNapovedaClick();
 
-private:
+  private:
     void FillFilters();
     void PickAnalyticCode(CodeKind kind, QLineEdit* field);
 
