@@ -45,35 +45,74 @@ TEST(ShopCardValidation, FirstFailingStepInOrder) {
         T type;
     } cases[] = {
         {"blank name beats every other fault",
-         [](ShopCard& c) { c.Nazev = "  "; c.stores.clear(); c.CisRady.clear(); },
+         [](ShopCard& c) {
+             c.Nazev = "  ";
+             c.stores.clear();
+             c.CisRady.clear();
+         },
          "Zadejte libovolný název prodejny.", T::Information},
-        {"no store", [](ShopCard& c) { c.stores.clear(); c.CisRady.clear(); },
+        {"no store",
+         [](ShopCard& c) {
+             c.stores.clear();
+             c.CisRady.clear();
+         },
          "Musíte prodejně přiřadit alespoň jeden sklad.", T::Information},
-        {"no series", [](ShopCard& c) { c.CisRady.clear(); c.EmailAdr.clear(); },
+        {"no series",
+         [](ShopCard& c) {
+             c.CisRady.clear();
+             c.EmailAdr.clear();
+         },
          "Musíte zadat číselnou řadu pro prodejky.", T::Information},
         {"series of another shop written with a placeholder",
-         [](ShopCard& c) { c.CisRady = "PX;PA#YY#;"; c.EmailAdr.clear(); },
+         [](ShopCard& c) {
+             c.CisRady = "PX;PA#YY#;";
+             c.EmailAdr.clear();
+         },
          "Číselná řada již byla použita v jiné prodejně. Vyberte jinou číselnou řadu.", T::Warning},
-        {"e-mail without at sign", [](ShopCard& c) { c.EmailAdr = "brno"; c.NazevSoub = ""; },
+        {"e-mail without at sign",
+         [](ShopCard& c) {
+             c.EmailAdr = "brno";
+             c.NazevSoub = "";
+         },
          "Chcete-li automaticky připojovat soubor k e-mailu, musíte zadet platnou e-mailovou "
          "adresu.",
          T::Information},
-        {"blank file name", [](ShopCard& c) { c.NazevSoub = " "; },
-         "Zadejte název souboru.", T::Warning},
+        {"blank file name", [](ShopCard& c) { c.NazevSoub = " "; }, "Zadejte název souboru.",
+         T::Warning},
         {"wrong extension", [](ShopCard& c) { c.NazevSoub = "PRENOS.S3P"; },
          "Název souboru musí mít příponu .S3C", T::Warning},
         {"missing folder",
-         [](ShopCard& c) { c.delivery = Delivery::Folder; c.ExpSlozka = "/nonexistent/vlr"; c.CheckSkup = true; },
+         [](ShopCard& c) {
+             c.delivery = Delivery::Folder;
+             c.ExpSlozka = "/nonexistent/vlr";
+             c.CheckSkup = true;
+         },
          "Zadaná složka /nonexistent/vlr neexistuje. Vyberte platnou složku.", T::Warning},
-        {"only groups without a group", [](ShopCard& c) { c.CheckSkup = true; c.Stredisko = "XX"; },
+        {"only groups without a group",
+         [](ShopCard& c) {
+             c.CheckSkup = true;
+             c.Stredisko = "XX";
+         },
          "Přidejte do filtru alespoň jednu skladovou skupinu nebo zrušte přepínač \"exportovat "
          "jen vybrané skladové skupiny\".",
          T::Information},
-        {"centre before order", [](ShopCard& c) { c.Stredisko = "XX"; c.Zakazka = "YY"; },
+        {"centre before order",
+         [](ShopCard& c) {
+             c.Stredisko = "XX";
+             c.Zakazka = "YY";
+         },
          "Zadané středisko XX neexistuje.", T::Warning},
-        {"order before activity", [](ShopCard& c) { c.Zakazka = "YY"; c.Cinnost = "ZZ"; },
+        {"order before activity",
+         [](ShopCard& c) {
+             c.Zakazka = "YY";
+             c.Cinnost = "ZZ";
+         },
          "Zadaná zakázka YY neexistuje.", T::Warning},
-        {"activity", [](ShopCard& c) { c.Stredisko = "OK"; c.Cinnost = "ZZ"; },
+        {"activity",
+         [](ShopCard& c) {
+             c.Stredisko = "OK";
+             c.Cinnost = "ZZ";
+         },
          "Zadaná činnost ZZ neexistuje.", T::Warning},
     };
     const CodeLookup lookup = [](CodeKind, const std::string& code) { return code == "OK"; };

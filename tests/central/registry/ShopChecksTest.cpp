@@ -10,7 +10,7 @@ namespace velorin::central {
 namespace {
 
 class ShopChecksTest : public ::testing::Test {
-protected:
+  protected:
     ShopChecksTest() : agenda(*shared), reporter("", ui), tables(3) {}
 
     // One agenda for the suite: making it takes seconds.
@@ -82,9 +82,8 @@ TEST_F(ShopChecksTest, StoreFilterReportsAMissingTable) {
     MemTable filter;
     EXPECT_FALSE(LoadStoreFilter(agenda.context, tables, reporter, "1;", filter));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text,
-              "Nastala chyba při otevírání databáze " + agenda.context.agendaFolder +
-                  "SKSEZSKL.DAT");
+    EXPECT_EQ(ui.messages[0].text, "Nastala chyba při otevírání databáze " +
+                                       agenda.context.agendaFolder + "SKSEZSKL.DAT");
     EXPECT_TRUE(reporter.errorFlag());
 }
 
@@ -94,15 +93,18 @@ TEST_F(ShopChecksTest, NumberSeries) {
         std::string message;  // empty: passes
     } cases[] = {
         {"", ""},
-        {"PA#YY#;PB#yyyy#;", "V Money nebyla nalezena číselná řada \"PB2026\", která je "
-                             "přiřazena vybrané prodejně. Tlačítkem [Opravit] nastavte jinou "
-                             "číselnou řadu pro prodejky."},
+        {"PA#YY#;PB#yyyy#;",
+         "V Money nebyla nalezena číselná řada \"PB2026\", která je "
+         "přiřazena vybrané prodejně. Tlačítkem [Opravit] nastavte jinou "
+         "číselnou řadu pro prodejky."},
         {"PA26;PC#YY#", ""},
-        {"PA26;PX26;FV26;", "V Money nebyla nalezena číselná řada \"PX26\", která je přiřazena "
-                            "vybrané prodejně. Tlačítkem [Opravit] nastavte jinou číselnou "
-                            "řadu pro prodejky."},
-        {"PA26;FV#YY#", "Číselná řada \"FV26\"není určena pro skladové prodejky. Opravte "
-                        "definici této číselné řady v Money."},
+        {"PA26;PX26;FV26;",
+         "V Money nebyla nalezena číselná řada \"PX26\", která je přiřazena "
+         "vybrané prodejně. Tlačítkem [Opravit] nastavte jinou číselnou "
+         "řadu pro prodejky."},
+        {"PA26;FV#YY#",
+         "Číselná řada \"FV26\"není určena pro skladové prodejky. Opravte "
+         "definici této číselné řady v Money."},
     };
     for (const auto& c : cases) {
         ui.clearRecords();
@@ -134,8 +136,8 @@ TEST_F(ShopChecksTest, AnalyticCodesInOrderCentreOrderActivity) {
     };
     for (const auto& c : cases) {
         ui.clearRecords();
-        EXPECT_FALSE(CheckAnalyticCodes(agenda.context, tables, reporter, c.centre, c.order,
-                                        c.activity));
+        EXPECT_FALSE(
+            CheckAnalyticCodes(agenda.context, tables, reporter, c.centre, c.order, c.activity));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, c.message);
         EXPECT_EQ(ui.messages[0].type, MessageBoxType::Warning);
@@ -156,8 +158,8 @@ TEST_F(ShopChecksTest, CodeLookupReportsAMissingTableAsNotFound) {
     HiddenTable hidden(agenda.yearDir / "SZSTRED.DAT");
     EXPECT_FALSE(CodeExists(agenda.context, tables, reporter, CodeKind::Centre, "PRAHA"));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Nastala chyba při otevírání databáze " +
-                                       agenda.context.yearFolder + "SZSTRED.DAT");
+    EXPECT_EQ(ui.messages[0].text,
+              "Nastala chyba při otevírání databáze " + agenda.context.yearFolder + "SZSTRED.DAT");
 }
 
 TEST_F(ShopChecksTest, PickerListsFollowTheirRules) {

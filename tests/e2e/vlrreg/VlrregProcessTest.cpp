@@ -28,7 +28,7 @@ ProgramRun run(const QString& program, const QStringList& arguments) {
 }
 
 class VlrregProcessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("vlrreg-e2e-" + std::to_string(std::random_device{}()));
         const QString money = QString::fromStdString((root / "Money").string());
@@ -61,8 +61,8 @@ protected:
 TEST_F(VlrregProcessTest, AddListEditShowDelete) {
     const QString out = QString::fromStdString((root / "out").string());
     ProgramRun r = vlrreg({"add", "--name", "Prodejna A", "--stores", "1,2", "--groups", "1$1,2$2",
-                    "--only-groups", "--series", "PA#YY#;", "--folder", out, "--centre", "praha",
-                    "--price-level", "MO"});
+                           "--only-groups", "--series", "PA#YY#;", "--folder", out, "--centre",
+                           "praha", "--price-level", "MO"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "1\n");
     r = vlrreg({"add", "--name", "Prodejna B", "--stores", "3", "--series", "PB26;", "--ftp"});
@@ -78,16 +78,16 @@ TEST_F(VlrregProcessTest, AddListEditShowDelete) {
                          "2\tProdejna B\tftp\t0\t0\t<zatím nebyl proveden>\t<zatím nebyl "
                          "proveden>\n");
 
-    r = vlrreg({"edit", "1", "--name", "Prodejna A2", "--email", "a@example.cz",
-                "--only-groups=no"});
+    r = vlrreg(
+        {"edit", "1", "--name", "Prodejna A2", "--email", "a@example.cz", "--only-groups=no"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     r = vlrreg({"show", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* line :
-         {"Nazev: Prodejna A2\n", "FiltrSkl: 1;2;\n", "FiltrSkup: 1$1;2$2;\n",
-          "CheckSkup: False\n", "UlozitDoSl: False\n", "EmailAdr: a@example.cz\n",
-          "Stredisko: PRAHA\n", "KopieCH: True\n", "CenHlad: MO\n", "CisRady: PA#YY#;\n",
-          "Kontrola: False\n", "NazevSoub: PRENOSP1.S3C\n"}) {
+         {"Nazev: Prodejna A2\n", "FiltrSkl: 1;2;\n", "FiltrSkup: 1$1;2$2;\n", "CheckSkup: False\n",
+          "UlozitDoSl: False\n", "EmailAdr: a@example.cz\n", "Stredisko: PRAHA\n",
+          "KopieCH: True\n", "CenHlad: MO\n", "CisRady: PA#YY#;\n", "Kontrola: False\n",
+          "NazevSoub: PRENOSP1.S3C\n"}) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
     }
 

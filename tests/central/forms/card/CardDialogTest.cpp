@@ -27,7 +27,7 @@ namespace {
 using Kind = ScriptedDialogs::Kind;
 
 class CardDialogTest : public ::testing::Test {
-protected:
+  protected:
     CardDialogTest()
         : agenda(*shared),
           reporter("", ui),
@@ -141,8 +141,9 @@ TEST_F(CardDialogTest, OkRefusesInOrderUntilTheCardIsComplete) {
     EXPECT_EQ(frm.edtPrefixCR->text(), "PB26;");
 
     frm.btnOK->click();
-    EXPECT_EQ(lastMessage(), "Chcete-li automaticky připojovat soubor k e-mailu, musíte zadet "
-                             "platnou e-mailovou adresu.");
+    EXPECT_EQ(lastMessage(),
+              "Chcete-li automaticky připojovat soubor k e-mailu, musíte zadet "
+              "platnou e-mailovou adresu.");
     frm.rbUlozitDoSlozky->setChecked(true);
     EXPECT_TRUE(frm.edtExpSlozka->isEnabled());
     EXPECT_FALSE(frm.edtEmailAdresa->isEnabled());
@@ -166,13 +167,15 @@ TEST_F(CardDialogTest, OkRefusesInOrderUntilTheCardIsComplete) {
     frm.chckJenSkupiny->setChecked(true);
     EXPECT_TRUE(frm.grSkupinyFiltr->isVisible());
     frm.btnOK->click();
-    EXPECT_EQ(lastMessage(), "Přidejte do filtru alespoň jednu skladovou skupinu nebo zrušte "
-                             "přepínač \"exportovat jen vybrané skladové skupiny\".");
+    EXPECT_EQ(lastMessage(),
+              "Přidejte do filtru alespoň jednu skladovou skupinu nebo zrušte "
+              "přepínač \"exportovat jen vybrané skladové skupiny\".");
     // A group of a store the card does not export is refused.
     dialogs.modalActions.push_back(pickRow<TfrmSklSkupiny>("Sklad Ostrava", 2));
     frm.btnPridatSkup->click();
-    EXPECT_EQ(lastMessage(), "Chcete-li vybrat tuto skupinu, přiřaďte nejprve prodejně sklad "
-                             "\"Sklad Ostrava\".");
+    EXPECT_EQ(lastMessage(),
+              "Chcete-li vybrat tuto skupinu, přiřaďte nejprve prodejně sklad "
+              "\"Sklad Ostrava\".");
     EXPECT_EQ(frm.grSkupinyFiltr->rowCount(), 0);
     dialogs.modalActions.push_back(pickRow<TfrmSklSkupiny>("Sklad Brno", 2));
     frm.btnPridatSkup->click();
@@ -229,11 +232,13 @@ TEST_F(CardDialogTest, GroupPickerStartsOnTheGivenPair) {
 TEST_F(CardDialogTest, PriceLevelInForeignCurrencyIsNotChosen) {
     dialogs.modalActions.push_back(pickCode("EUR"));
     EXPECT_FALSE(PickCode(environment, CodeKind::PriceLevel, nullptr));
-    EXPECT_EQ(lastMessage(), "Tuto cenovou hladinu nelze kopírovat - buď je vedená v cizí měně "
-                             "nebo má zaškrtnutý přepínač \"skupina cen\".");
+    EXPECT_EQ(lastMessage(),
+              "Tuto cenovou hladinu nelze kopírovat - buď je vedená v cizí měně "
+              "nebo má zaškrtnutý přepínač \"skupina cen\".");
     dialogs.modalActions.push_back(pickCode("MO"));
     EXPECT_EQ(PickCode(environment, CodeKind::PriceLevel, nullptr), "MO");
-    dialogs.modalActions.push_back([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    dialogs.modalActions.push_back(
+        [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
     EXPECT_FALSE(PickCode(environment, CodeKind::Centre, nullptr));
 }
 
@@ -245,9 +250,8 @@ TEST_F(CardDialogTest, ItemEditorKeepsTheTextOnBackAndDropsAnUnterminatedItem) {
         editor.btnZpet->click();
     });
     EXPECT_EQ(EditItemList(environment, CodeKind::NumberSeries, "PA26;PB", nullptr), "PA26;PB");
-    dialogs.modalActions.push_back([](QDialog& dialog) {
-        dynamic_cast<TfrmEditorPol&>(dialog).btnOK->click();
-    });
+    dialogs.modalActions.push_back(
+        [](QDialog& dialog) { dynamic_cast<TfrmEditorPol&>(dialog).btnOK->click(); });
     EXPECT_EQ(EditItemList(environment, CodeKind::NumberSeries, "PA26;PB", nullptr), "PA26;");
 }
 
