@@ -10,7 +10,10 @@
 #include <iterator>
 #include <random>
 
+#include "common/archive/TransferArchive.h"
+#include "common/table/MemTable.h"
 #include "common/text/Codec.h"
+#include "money/TBFTable.h"
 
 namespace {
 
@@ -123,6 +126,71 @@ TEST_F(VlrcenProcessTest, AnAutomaticRunWritesItsLogAndReportsTheErrorInItsExitS
     EXPECT_NE(text.find(" hod\r\n"), std::string::npos);
     EXPECT_NE(text.find("Automatický EXPORT zásob ze skladové centrály na prodejnu"), std::string::npos);
     EXPECT_NE(text.find("Nejprve musíte založit prodejnu"), std::string::npos);
+}
+
+TEST_F(VlrcenProcessTest, AnAutomaticExportDeliversTheTransferFileToTheShopsFolder) {
+    const fs::path agenda = money / "DATA" / "AGENDA.CEN";
+    admin({"sample", "central", agenda.string(), "--stores", "2", "--cards", "300",
+           "--addresses", "30", "--seed", "7"});
+    const fs::path out = root / "Prodejna";
+    fs::create_directories(out);
+    {
+        QStringList arguments = {QString::fromStdString(agenda.string()), "--year-dir",
+                                 QString::fromStdString(yearFolder.string()), "--password",
+                                 "heslo", "add", "--name", "Prodejna Brno", "--stores", "2",
+                                 "--series", "PA#YY#;", "--folder",
+                                 QString::fromStdString(out.string()), "--addresses"};
+        const ProcessRun run = runProgram(QString(VELORIN_BIN_DIR) + "/vlrreg", arguments);
+        ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output;
+    }
+    std::ofstream(program / "~param2", std::ios::binary)
+        << "[MAIN]\r\nPARAM=?/IDPRODEJNY=1?/IDPRODEJNY ?/JENZMENY=?/JENZMENY\r\n";
+    QStringList arguments = parameters();
+    arguments << "?/AUTOEXPIMP=~param2?/AUTOEXPIMP";
+    const ProcessRun run = runProgram(QString::fromStdString((program / "vlrcen").string()),
+                                      arguments, environment());
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output << velorin::fromWin1250(readBytes(money / "VlrCLog.txt"));
+
+    // The shop's file, as Info-ZIP lists it: the twelve entries in order, no folders.
+    const fs::path file = out / "PRENOSP1.S3C";
+    ASSERT_TRUE(fs::exists(file));
+    const ProcessRun listing = runProgram("unzip", {"-Z1", QString::fromStdString(file.string())});
+    EXPECT_EQ(listing.output,
+              "ImpPopl.dat\nImpSady.dat\nImpSkl.dat\nImpSkup.dat\nImpZas.dat\nImpPla2.dat\n"
+              "ImpPla3.dat\nImpAdr.dat\nImpASkup.dat\nImpHlad.dat\nPrenos.def\nzprava.txt\n");
+    EXPECT_TRUE(fs::exists(program / "LastExp" / "EXPFILE.S3C"));
+
+    // Only store 2 travels; no last export date means a full export despite /JENZMENY.
+    velorin::TransferArchive archive(file);
+    const velorin::MemTable stores = velorin::MemTable::fromBuffer(archive.read("ImpSkl.dat", 1 << 20));
+    ASSERT_EQ(stores.recordCount(), 1u);
+    EXPECT_EQ(stores.records()[0].asInteger("IDSkladu"), 2);
+    const velorin::MemTable items = velorin::MemTable::fromBuffer(archive.read("ImpZas.dat", 64 << 20));
+    auto moneyItems = money::CreateTBFTable();
+    ASSERT_EQ(moneyItems->Open((agenda / "SKSEZZAS").string()), 0);
+    int inStore2 = 0;
+    if (moneyItems->RecordCount() > 0) {
+        moneyItems->First();
+        do {
+            inStore2 += moneyItems->Value("Sklad").toInt() == 2 ? 1 : 0;
+        } while (moneyItems->Next() != money::kStatusEnd);
+    }
+    EXPECT_GT(items.recordCount(), 0u);
+    EXPECT_LE(items.recordCount(), static_cast<std::size_t>(inStore2));
+    for (const velorin::Record& item : items.records()) {
+        EXPECT_EQ(item.asInteger("Sklad"), 2);
+    }
+    const std::string log = velorin::fromWin1250(readBytes(money / "VlrCLog.txt"));
+    EXPECT_NE(log.find("Zadejte platné datum nebo zrušte zaškrtnutí přepínače"), std::string::npos);
+    EXPECT_NE(log.find("Celkový počet vyexportovaných zásob: " + std::to_string(items.recordCount())),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Požadovaná operace proběhla úspěšně."), std::string::npos);
+
+    // The card now counts the transfer.
+    const velorin::MemTable registry = velorin::MemTable::fromFile(agenda / "VlrProdC.tld");
+    EXPECT_EQ(registry.records()[0].asInteger("PoslIDExp"), 1);
 }
 
 TEST_F(VlrcenProcessTest, AMissingParameterEndsTheProcessAfterTheHelpQuestion) {
