@@ -73,27 +73,19 @@ std::vector<std::pair<int, int>> ParseGroupFilter(const std::string& filtrSkup) 
     return groups;
 }
 
-bool LoadStoreFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     const std::string& filtrSkl, MemTable& mtSkladyFiltr) {
-    mtSkladyFiltr = MemTable(StoreFilterLayout(), "mtSkladyFiltr");
-    if (filtrSkl.empty()) {
-        return true;
-    }
+// Fills a card's filter: opens `path` with `index` on the first object and
+// calls `appendEach` with it; every entry that the table lacks is skipped
+// there. False (reported) when the table cannot be read.
+template <typename AppendEach>
+bool LoadFilter(MoneyTableSet& tables, Reporter& reporter, const std::string& path,
+                const std::string& index, MemTable& filter, AppendEach appendEach) {
     UserInterface& ui = reporter.ui();
     ui.showWorking(true, "Načtení konfigurace\rčekejte prosím...", false);
-    const std::string path = StoreTablePath(context);
-    if (!openIndexed(tables, reporter, path, "Číslo")) {
+    if (!openIndexed(tables, reporter, path, index)) {
         return false;
     }
     try {
-        for (const int store : ParseStoreFilter(filtrSkl)) {
-            if (tables[0].Seek(store) == money::kStatusFound) {
-                mtSkladyFiltr.append();
-                mtSkladyFiltr.field("Nazev") = tables[0].Value("Název").toString();
-                mtSkladyFiltr.field("Cislo") = std::int32_t{store};
-                mtSkladyFiltr.post();
-            }
-        }
+        appendEach(tables[0]);
     } catch (const std::exception&) {
         tables.closeAll();
         ui.showWorking(false, "", false);
@@ -103,8 +95,27 @@ bool LoadStoreFilter(const CentralContext& context, MoneyTableSet& tables, Repor
     }
     tables.closeAll();
     ui.showWorking(false, "", false);
-    mtSkladyFiltr.first();
+    filter.first();
     return true;
+}
+
+bool LoadStoreFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
+                     const std::string& filtrSkl, MemTable& mtSkladyFiltr) {
+    mtSkladyFiltr = MemTable(StoreFilterLayout(), "mtSkladyFiltr");
+    if (filtrSkl.empty()) {
+        return true;
+    }
+    return LoadFilter(tables, reporter, StoreTablePath(context), "Číslo", mtSkladyFiltr,
+                      [&](money::TBFTable& stores) {
+                          for (const int store : ParseStoreFilter(filtrSkl)) {
+                              if (stores.Seek(store) == money::kStatusFound) {
+                                  mtSkladyFiltr.append();
+                                  mtSkladyFiltr.field("Nazev") = stores.Value("Název").toString();
+                                  mtSkladyFiltr.field("Cislo") = std::int32_t{store};
+                                  mtSkladyFiltr.post();
+                              }
+                          }
+                      });
 }
 
 bool LoadStoreFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
@@ -118,34 +129,20 @@ bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Repor
     if (filtrSkup.empty()) {
         return true;
     }
-    UserInterface& ui = reporter.ui();
-    ui.showWorking(true, "Načtení konfigurace\rčekejte prosím...", false);
-    const std::string path = GroupTablePath(context);
-    if (!openIndexed(tables, reporter, path, "Sklad+Číslo")) {
-        return false;
-    }
-    try {
-        for (const auto& [group, store] : ParseGroupFilter(filtrSkup)) {
-            if (tables[0].SeekKeys({money::Variant(store), money::Variant(group)}) ==
-                money::kStatusFound) {
-                mtSkupinyFiltr.append();
-                mtSkupinyFiltr.field("Nazev") = tables[0].Value("Název").toString();
-                mtSkupinyFiltr.field("Cislo") = std::int32_t{group};
-                mtSkupinyFiltr.field("CSkladu") = std::int32_t{store};
-                mtSkupinyFiltr.post();
+    return LoadFilter(
+        tables, reporter, GroupTablePath(context), "Sklad+Číslo", mtSkupinyFiltr,
+        [&](money::TBFTable& groups) {
+            for (const auto& [group, store] : ParseGroupFilter(filtrSkup)) {
+                if (groups.SeekKeys({money::Variant(store), money::Variant(group)}) ==
+                    money::kStatusFound) {
+                    mtSkupinyFiltr.append();
+                    mtSkupinyFiltr.field("Nazev") = groups.Value("Název").toString();
+                    mtSkupinyFiltr.field("Cislo") = std::int32_t{group};
+                    mtSkupinyFiltr.field("CSkladu") = std::int32_t{store};
+                    mtSkupinyFiltr.post();
+                }
             }
-        }
-    } catch (const std::exception&) {
-        tables.closeAll();
-        ui.showWorking(false, "", false);
-        reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT",
-                             MessageBoxType::Error);
-        return false;
-    }
-    tables.closeAll();
-    ui.showWorking(false, "", false);
-    mtSkupinyFiltr.first();
-    return true;
+        });
 }
 
 bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
