@@ -1,6 +1,8 @@
 #include "central/forms/CentralProgram.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -54,6 +56,9 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     };
     frmMain.openHelpTopic = [&dialogs, &context](const std::string&) {
         dialogs.openFile(QString::fromStdString(context.helpFile));
+    };
+    frmMain.openSupportMail = [](const std::string& address) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
     };
     frmMain.chooseImportFile = [&frmMain](const std::string& startFolder) {
         return QFileDialog::getOpenFileName(&frmMain, "Přenosový soubor z prodejny",

@@ -23,6 +23,7 @@
 #include <filesystem>
 
 #include "central/AccountingYears.h"
+#include "common/forms/LinkLabel.h"
 #include "common/ini/IniFile.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/text/DateNumbers.h"
@@ -130,18 +131,21 @@ QWidget* TfrmMain::buildWelcomePage() {
 
     auto* help = new QHBoxLayout;
     help->addWidget(new QLabel("Nápovědu k programu zobrazíte, když"));
-    lblNapoveda = new QLabel("<a href=\"help\">klepněte zde.</a>");
-    lblNapoveda->setCursor(Qt::PointingHandCursor);
-    connect(lblNapoveda, &QLabel::linkActivated, this, [this] { lblNapovedaClick(); });
+    auto* napoveda = new LinkLabel("klepněte zde.");
+    connect(napoveda, &LinkLabel::clicked, this, &TfrmMain::lblNapovedaClick);
+    lblNapoveda = napoveda;
     help->addWidget(lblNapoveda);
     help->addStretch(1);
     layout->addLayout(help);
 
     auto* support = new QHBoxLayout;
     support->addWidget(new QLabel("Technická podpora"));
-    auto* mail = new QLabel("<a href=\"mailto:podpora@velorin.cz\">podpora@velorin.cz</a>");
-    mail->setOpenExternalLinks(true);
-    mail->setCursor(Qt::PointingHandCursor);
+    auto* mail = new LinkLabel("podpora@velorin.cz");
+    connect(mail, &LinkLabel::clicked, this, [this] {
+        if (openSupportMail) {
+            openSupportMail("podpora@velorin.cz");
+        }
+    });
     support->addWidget(mail);
     support->addStretch(1);
     layout->addLayout(support);

@@ -50,6 +50,8 @@ public:
     std::function<std::string()> askAdminCode;
     // Opens a help topic of the help file.
     std::function<void(const std::string& topic)> openHelpTopic;
+    // Opens the user's mail program with a message to the technical support.
+    std::function<void(const std::string& address)> openSupportMail;
     // Lets the user pick the import file; returns "" when cancelled.
     std::function<std::string(const std::string& startFolder)> chooseImportFile;
     // Fetches a shop's transfer file from the FTP server; the local file's

@@ -147,6 +147,16 @@ TEST_F(WizardTest, WelcomeShowsTheContextAndLeadsToTheChoice) {
     EXPECT_FALSE(form->chckSmazatSoubor->isEnabled());
 }
 
+TEST_F(WizardTest, TheHelpLinkStopsTheTimerAndOpensTheWelcomeTopic) {
+    startWizard();
+    std::vector<std::string> topics;
+    form->openHelpTopic = [&](const std::string& topic) { topics.push_back(topic); };
+    form->Timer1->start();
+    QTest::mouseClick(form->lblNapoveda, Qt::LeftButton);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(topics, std::vector<std::string>{"pgMain.htm"});
+}
+
 TEST_F(WizardTest, AFailedWelcomeStaysWithTheEarlierButtons) {
     operations.registryLoads = false;
     startWizard();
