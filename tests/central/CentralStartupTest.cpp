@@ -70,6 +70,16 @@ TEST_F(CentralStartupTest, TheLogStartsEmptyAtEveryStart) {
     EXPECT_EQ(log().find("stará"), std::string::npos);
 }
 
+TEST_F(CentralStartupTest, ALogThatCannotBeDeletedIsReportedAndStartUpGoesOn) {
+    // A folder in the log's place cannot be deleted like a file.
+    fs::create_directories(fixture.moneyMain / "VlrCLog.txt" / "inside");
+    EXPECT_TRUE(start(fixture.parameterString()));
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].text,
+              "Nelze přepsat logovací soubor " + (fixture.moneyMain / "VlrCLog.txt").string());
+    EXPECT_EQ(ui.messages[0].type, MessageBoxType::Error);
+}
+
 TEST_F(CentralStartupTest, AMissingParameterAsksAboutHelpAndEndsStartUp) {
     struct Case {
         std::string omit;
