@@ -181,12 +181,14 @@ protected:
     }
 
     void writeFtpSettings(const velorin::test::FtpTestServer& server,
-                          const std::string& password) {
+                          const std::string& password, const std::string& directory = "") {
         FtpSettings settings;
         settings.server = "127.0.0.1";
         settings.port = server.port();
         settings.user = server.user();
         settings.password = password;
+        settings.useDirectory = !directory.empty();
+        settings.directory = directory;
         IniFile ini(context.settingsFile());
         // Without a credential store the password is kept scrambled.
         ASSERT_TRUE(saveFtpSettings(ini, settings, nullptr));
@@ -335,26 +337,27 @@ TEST_F(DeliveryWizardTest, FtpDeliveryUploadsTheTransferFileUnderTheCardsName) {
     EXPECT_EQ(lastTransferNumber(), 1);
 }
 
-// A refused login and an upload the server drops both end the run as not
-// completed, with the card already counting the transfer file.
+// A refused login and a server folder the account may not enter both end
+// the run as not completed, with the card already counting the transfer file.
 TEST_F(DeliveryWizardTest, AFailedUploadLeavesTheRunRepeatableWithTheCardAdvanced) {
     struct Case {
         const char* name;
-        long dropUploadAfter;
         bool wrongPassword;
+        const char* directory;
     };
-    for (const Case& c : {Case{"wrong password", 0, true}, Case{"dropped upload", 512, false}}) {
+    for (const Case& c : {Case{"wrong password", true, ""}, Case{"denied folder", false, "/prenos"}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         ui.clearRecords();
         SetUp();
         velorin::test::FtpTestServerOptions options;
-        options.dropUploadAfter = c.dropUploadAfter;
+        options.deniedDirs = {"prenos"};
         velorin::test::FtpTestServer server(options);
         ASSERT_TRUE(server.running()) << server.error();
+        server.putFile("prenos/jiny.S3C", "x");
         addShop(Delivery::Ftp);
         startWizard();
-        writeFtpSettings(server, c.wrongPassword ? "jine-heslo" : server.password());
+        writeFtpSettings(server, c.wrongPassword ? "jine-heslo" : server.password(), c.directory);
         toRunPage();
         {
             FtpWindowDriver driver;
@@ -375,6 +378,8 @@ TEST_F(DeliveryWizardTest, AFailedUploadLeavesTheRunRepeatableWithTheCardAdvance
                                      ") došlo k chybě.");
         EXPECT_EQ(lastTransferNumber(), 1);
         EXPECT_TRUE(fs::is_regular_file(lastExportFile()));
+        EXPECT_FALSE(fs::exists(server.root() / kShopFile));
+        EXPECT_FALSE(fs::exists(server.root() / "prenos" / kShopFile));
         form.reset();
     }
 }
