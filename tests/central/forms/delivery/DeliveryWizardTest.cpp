@@ -110,7 +110,7 @@ TfrmFtpModul* openFtpWindow() {
 // While it lives: runs `onListPage` once when the FTP window shows its file
 // list, and closes a window that is still open after a minute (a failure).
 class FtpWindowDriver {
-public:
+  public:
     explicit FtpWindowDriver(std::function<void(TfrmFtpModul&)> onListPage = {})
         : onListPage_(std::move(onListPage)) {
         QObject::connect(&poll_, &QTimer::timeout, [this] {
@@ -135,7 +135,7 @@ public:
     }
     bool driven() const { return driven_; }
 
-private:
+  private:
     std::function<void(TfrmFtpModul&)> onListPage_;
     QTimer poll_;
     QTimer guard_;
@@ -143,7 +143,7 @@ private:
 };
 
 class DeliveryWizardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directories(root);
         fs::copy(moneyTemplate(), root, fs::copy_options::recursive);
@@ -180,8 +180,8 @@ protected:
         return registry.records().at(0).asInteger("PoslIDExp");
     }
 
-    void writeFtpSettings(const velorin::test::FtpTestServer& server,
-                          const std::string& password, const std::string& directory = "") {
+    void writeFtpSettings(const velorin::test::FtpTestServer& server, const std::string& password,
+                          const std::string& directory = "") {
         FtpSettings settings;
         settings.server = "127.0.0.1";
         settings.port = server.port();
@@ -199,8 +199,7 @@ protected:
     void startWizard() {
         const fs::path money = root / "Money S3";
         const std::string parameters =
-            "?MAIN=" + money.string() + "?MAIN ?AKTROK=" +
-            (agendaFolder() / "ROK.2026").string() +
+            "?MAIN=" + money.string() + "?MAIN ?AKTROK=" + (agendaFolder() / "ROK.2026").string() +
             "?AKTROK ?MVERZE=17,100?MVERZE ?AKTDATUMM=14.12.2026?AKTDATUMM "
             "?AKTHESLO=heslo?AKTHESLO ?AKTJMENO=Novák?AKTJMENO ?AKTCFGNAME=Hlavní?AKTCFGNAME";
         StartupEnvironment environment;
@@ -221,8 +220,8 @@ protected:
         DeliveryServices services;
         services.ftp = [this](int mode, const std::string& localPath, bool allowCancel,
                               std::string& remoteName) {
-            return RunFtpModule(mode, localPath, allowCancel, remoteName,
-                                context.settingsFile(), reporter, nullptr, form.get());
+            return RunFtpModule(mode, localPath, allowCancel, remoteName, context.settingsFile(),
+                                reporter, nullptr, form.get());
         };
         services.mail = mail.get();
         services.setFinalInfoText = [this](const std::string& text) {
@@ -303,10 +302,10 @@ TEST_F(DeliveryWizardTest, EmailDeliveryHandsTheCopiedFileToTheMailCommand) {
     // The mail program runs detached; give it a bounded time to record.
     EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.ran(); }, 10000));
     const fs::path attachment = fs::path(context.tempFolder) / kShopFile;
-    EXPECT_EQ(recorder.arguments(),
-              (std::vector<std::string>{"--subject",
-                                        "Aktualizační soubor pro prodejnu \"Prodejna Brno\"",
-                                        "--attach", attachment.string(), "prodejna@example.cz"}));
+    EXPECT_EQ(
+        recorder.arguments(),
+        (std::vector<std::string>{"--subject", "Aktualizační soubor pro prodejnu \"Prodejna Brno\"",
+                                  "--attach", attachment.string(), "prodejna@example.cz"}));
     ASSERT_TRUE(fs::is_regular_file(attachment));
     EXPECT_EQ(readBytes(attachment), readBytes(lastExportFile()));
     const TransferArchive archive(attachment);
@@ -345,7 +344,8 @@ TEST_F(DeliveryWizardTest, AFailedUploadLeavesTheRunRepeatableWithTheCardAdvance
         bool wrongPassword;
         const char* directory;
     };
-    for (const Case& c : {Case{"wrong password", true, ""}, Case{"denied folder", false, "/prenos"}}) {
+    for (const Case& c :
+         {Case{"wrong password", true, ""}, Case{"denied folder", false, "/prenos"}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         ui.clearRecords();
@@ -374,8 +374,7 @@ TEST_F(DeliveryWizardTest, AFailedUploadLeavesTheRunRepeatableWithTheCardAdvance
         EXPECT_TRUE(form->btnZpet->isEnabled());
         EXPECT_TRUE(form->btnZavrit->isEnabled());
         EXPECT_EQ(lastMessage(), "Při nahrávání souboru " + lastExportFile().string() +
-                                     " na FTP server (soubor " + kShopFile +
-                                     ") došlo k chybě.");
+                                     " na FTP server (soubor " + kShopFile + ") došlo k chybě.");
         EXPECT_EQ(lastTransferNumber(), 1);
         EXPECT_TRUE(fs::is_regular_file(lastExportFile()));
         EXPECT_FALSE(fs::exists(server.root() / kShopFile));
@@ -418,9 +417,8 @@ TEST_F(DeliveryWizardTest, FetchDownloadsTheChosenFileAndTriesToPreviewIt) {
 
     // "Storno" in the list: nothing fetched, nothing pressed.
     {
-        FtpWindowDriver driver([](TfrmFtpModul& frm) {
-            QTest::mouseClick(frm.btnSeznamStorno, Qt::LeftButton);
-        });
+        FtpWindowDriver driver(
+            [](TfrmFtpModul& frm) { QTest::mouseClick(frm.btnSeznamStorno, Qt::LeftButton); });
         QTest::mouseClick(form->btnZFTP, Qt::LeftButton);
         EXPECT_TRUE(driver.driven());
     }
