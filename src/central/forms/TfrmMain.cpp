@@ -483,8 +483,12 @@ bool TfrmMain::DispatchChoiceImport() {
     }
     UserInterface& ui = reporter_.ui();
     ui.showWorking(true, "Načtení přenosového souboru\rčekejte prosím...", false);
-    context_.lastImportFolder = std::filesystem::path(file).parent_path().string() +
-                                std::string(1, std::filesystem::path::preferred_separator);
+    // A file fetched from FTP lies in the temporary folder, which is no folder
+    // to offer the user next time.
+    if (!importFileFromFtp_) {
+        context_.lastImportFolder = std::filesystem::path(file).parent_path().string() +
+                                    std::string(1, std::filesystem::path::preferred_separator);
+    }
     const bool prepared = operations_.prepareImport(file);
     ui.showWorking(false, "", false);
     if (!prepared) {

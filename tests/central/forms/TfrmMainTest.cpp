@@ -325,6 +325,8 @@ TEST_F(WizardTest, AFileFetchedFromFtpIsForgottenWhenItsPreviewFails) {
     EXPECT_EQ(operations.calls.back(), "prepareImport PRENOS1.S3P");
     EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
     EXPECT_EQ(form->edtImpSoubor->text(), "/earlier/file.S3P");
+    // The temporary folder of the fetched file never becomes the last import folder.
+    EXPECT_NE(context.lastImportFolder, fixture.root.string() + "/");
 }
 
 TEST_F(WizardTest, ShopButtonsRefreshTheGrid) {
