@@ -1,5 +1,6 @@
 #include "common/table/FieldValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,6 +8,23 @@
 namespace velorin {
 
 namespace {
+
+// A whole text as a number of type T (a leading "+" allowed); throws
+// TableError naming the original text otherwise.
+template <typename T>
+T parseNumberText(const std::string& original, const std::string& text, const char* what) {
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (!text.empty() && text.front() == '+') {
+        ++begin;
+    }
+    T number{};
+    const auto result = std::from_chars(begin, end, number);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) {
+        throw TableError("'" + original + "' is not a valid " + what + " value");
+    }
+    return number;
+}
 
 std::string numberText(double number) {
     char buffer[64];
@@ -114,21 +132,10 @@ std::int32_t FieldValue::asInteger() const {
             return std::get<bool>(value_) ? 1 : 0;
         case Kind::Number:
             return roundToInt32(std::get<double>(value_));
-        case Kind::Text: {
-            const auto text = trimBlanks(std::get<std::string>(value_));
-            std::int32_t number = 0;
-            const char* begin = text.data();
-            if (!text.empty() && text.front() == '+') {
-                ++begin;
-            }
-            auto result = std::from_chars(begin, text.data() + text.size(), number);
-            if (text.empty() || result.ec != std::errc() ||
-                result.ptr != text.data() + text.size()) {
-                throw TableError("'" + std::get<std::string>(value_) +
-                                 "' is not a valid integer value");
-            }
-            return number;
-        }
+        case Kind::Text:
+            return parseNumberText<std::int32_t>(
+                std::get<std::string>(value_),
+                std::string(trimBlanks(std::get<std::string>(value_))), "integer");
     }
     return 0;
 }
@@ -170,23 +177,9 @@ double FieldValue::asFloat() const {
             return std::get<double>(value_);
         case Kind::Text: {
             std::string text(trimBlanks(std::get<std::string>(value_)));
-            for (char& c : text) {
-                if (c == ',') {
-                    c = '.';
-                }
-            }
-            double number = 0;
-            const char* begin = text.data();
-            if (!text.empty() && text.front() == '+') {
-                ++begin;
-            }
-            auto result = std::from_chars(begin, text.data() + text.size(), number);
-            if (text.empty() || result.ec != std::errc() ||
-                result.ptr != text.data() + text.size()) {
-                throw TableError("'" + std::get<std::string>(value_) +
-                                 "' is not a valid floating point value");
-            }
-            return number;
+            std::replace(text.begin(), text.end(), ',', '.');
+            return parseNumberText<double>(std::get<std::string>(value_), std::move(text),
+                                           "floating point");
         }
     }
     return 0;
