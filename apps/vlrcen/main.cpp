@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
-    return velorin::central::RunCentralProgram(
-        QCoreApplication::applicationDirPath().toStdString(), arguments);
+    return velorin::central::RunCentralProgram(QCoreApplication::applicationDirPath().toStdString(),
+                                               arguments);
 }

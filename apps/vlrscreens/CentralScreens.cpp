@@ -19,7 +19,7 @@ namespace {
 
 // Operations that only supply what the pages show.
 class SampleOperations : public CentralOperations {
-public:
+  public:
     bool loadShopRegistry() override { return true; }
     std::vector<ShopSummary> shops() const override { return {}; }
     bool prepareExport(int) override { return true; }
@@ -53,9 +53,9 @@ std::unique_ptr<TfrmMain> page(int index) {
     auto frm = std::make_unique<TfrmMain>(w.context, w.reporter, w.operations, w.tables,
                                           RegionalFormats::czech());
     frm->ShowContext();
-    const char* shops[][3] = {{"Prodejna Brno - Královo Pole", "12.12.2026 16:40 hod",
-                               "13.12.2026 08:15 hod"},
-                              {"Prodejna Olomouc", "<zatím nebyl proveden>", "<zatím nebyl proveden>"}};
+    const char* shops[][3] = {
+        {"Prodejna Brno - Královo Pole", "12.12.2026 16:40 hod", "13.12.2026 08:15 hod"},
+        {"Prodejna Olomouc", "<zatím nebyl proveden>", "<zatím nebyl proveden>"}};
     frm->grProdejny->setRowCount(2);
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 3; ++c) {

@@ -36,9 +36,9 @@ bool CheckAccessRights(const std::string& dataRoot, const std::string& password,
     } catch (const std::exception& error) {
         tables.closeAll();
         ui.showWorking(false, "", false);
-        reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT\r" +
-                                 error.what(),
-                             MessageBoxType::Error);
+        reporter.ReportError(
+            "Nastala chyba při otevírání databáze " + path + ".DAT\r" + error.what(),
+            MessageBoxType::Error);
         return false;
     }
     tables.close(0);

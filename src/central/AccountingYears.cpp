@@ -25,8 +25,8 @@ bool ListAccountingYears(const std::string& agendaFolder, Reporter& reporter,
     std::sort(folders.begin(), folders.end());
     for (const fs::path& folder : folders) {
         AccountingYear year;
-        year.YearName = TS3IniFile((folder / "ROK.INI").string())
-                            .ReadString("Global", "Účetní rok", "---");
+        year.YearName =
+            TS3IniFile((folder / "ROK.INI").string()).ReadString("Global", "Účetní rok", "---");
         year.YearNumber = folder.filename().string().substr(4, 10);
         years.push_back(std::move(year));
     }

@@ -36,7 +36,7 @@ struct ResultTexts {
 };
 
 class CentralOperations {
-public:
+  public:
     virtual ~CentralOperations() = default;
 
     // Loads the shop registry of the agenda; false when reported.

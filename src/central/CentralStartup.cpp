@@ -91,15 +91,14 @@ bool CentralStartup::createFolders(const CentralContext& context) {
     return true;
 }
 
-bool CentralStartup::checkAgenda(const StartupEnvironment& environment,
-                                 CentralContext& context) {
+bool CentralStartup::checkAgenda(const StartupEnvironment& environment, CentralContext& context) {
     const double version = MoneyVersionNumber(context.moneyVersionText, environment.formats);
     if (version != 0 && version < 15) {
         reporter_.ReportError(
             "Tato verze Money není v tomto programu podporována. Proveďte upgrade na novější "
             "verzi Money.\r\rAktuálně nainstalovaná verze Money: " +
-                FloatToStr(version, environment.formats) + "\r" + "Podporovaná verze Money: " +
-                FloatToStr(15, environment.formats) + " a vyšší",
+                FloatToStr(version, environment.formats) + "\r" +
+                "Podporovaná verze Money: " + FloatToStr(15, environment.formats) + " a vyšší",
             MessageBoxType::Error);
         return false;
     }
@@ -154,8 +153,7 @@ void CentralStartup::readCentralSettings(CentralContext& context) {
     }
 }
 
-bool CentralStartup::Initialise(const StartupEnvironment& environment,
-                                CentralContext& context) {
+bool CentralStartup::Initialise(const StartupEnvironment& environment, CentralContext& context) {
     context.programFolder = WithTrailingSeparator(environment.programFolder);
     context.helpFile = context.programFolder + "Vlrcen.chm";
     context.settingsFolder = WithTrailingSeparator(context.programFolder + "Setting");
@@ -194,11 +192,12 @@ bool CentralStartup::Initialise(const StartupEnvironment& environment,
         return false;
     }
     context.yearFolder = WithTrailingSeparator(*context.mtParametry.value("AKTROK"));
-    context.yearName = TS3IniFile(context.yearFolder + "ROK.INI").ReadString("Global", "Účetní rok", "---");
+    context.yearName =
+        TS3IniFile(context.yearFolder + "ROK.INI").ReadString("Global", "Účetní rok", "---");
     const DerivedFolders derived = DeriveFromYearFolder(context.yearFolder);
     context.agendaFolder = derived.agendaFolder;
-    context.agendaName =
-        TS3IniFile(context.agendaFolder + "AGENDA.INI").ReadString("Údaje o firmě", "Název-obchodní", "");
+    context.agendaName = TS3IniFile(context.agendaFolder + "AGENDA.INI")
+                             .ReadString("Údaje o firmě", "Název-obchodní", "");
     context.dataRoot = derived.dataRoot;
 
     for (const char* name : {"MVERZE", "AKTDATUMM", "AKTHESLO", "AKTJMENO", "AKTCFGNAME"}) {

@@ -14,8 +14,8 @@
 namespace velorin::central {
 
 struct StartupEnvironment {
-    std::string programFolder;             // folder of the running executable
-    std::vector<std::string> arguments;    // command-line arguments after the program name
+    std::string programFolder;           // folder of the running executable
+    std::vector<std::string> arguments;  // command-line arguments after the program name
     RegionalFormats formats = RegionalFormats::czech();
     // Opens a document with the desktop's default application.
     std::function<void(const std::string& path)> openInShell;
@@ -24,14 +24,14 @@ struct StartupEnvironment {
 };
 
 class CentralStartup {
-public:
+  public:
     explicit CentralStartup(Reporter& reporter) : reporter_(reporter) {}
 
     // Fills `context`; false when start-up must end the process (the user has
     // been told why).
     bool Initialise(const StartupEnvironment& environment, CentralContext& context);
 
-private:
+  private:
     bool requireParameter(const StartupEnvironment& environment, const CentralContext& context,
                           const std::string& name);
     void readAutomaticParameterFile(CentralContext& context);

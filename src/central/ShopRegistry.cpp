@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // The card's current record index, kept over an operation that moves.
 class KeepPosition {
-public:
+  public:
     explicit KeepPosition(MemTable& table) : table_(table) {
         if (table_.hasRecord()) {
             id_ = table_.current().asInteger("ID");
@@ -30,7 +30,7 @@ public:
         }
     }
 
-private:
+  private:
     MemTable& table_;
     std::optional<std::int32_t> id_;
 };
@@ -54,17 +54,38 @@ std::string replaceAllIgnoreCase(std::string text, const std::string& placeholde
 
 const TableLayout& ShopRegistryLayout() {
     static const TableLayout layout = {
-        stringField("Nazev", 100),    stringField("PoslExport", 50), memoField("FiltrSkl"),
-        booleanField("ExpPoslNC"),    integerField("SpojKlic"),      stringField("PoslImport", 50),
-        integerField("PoslIDExp"),    integerField("PoslIDImp"),     booleanField("NulyCR"),
-        integerField("PocMistCR"),    stringField("NazevCR", 50),    booleanField("UlozitDoSl"),
-        stringField("ExpSlozka", 255), stringField("EmailAdr", 255), stringField("NazevSoub", 255),
-        memoField("FiltrSkup"),       booleanField("CheckSkup"),     dateTimeField("PoslExpDat"),
-        stringField("Stredisko", 10), stringField("Zakazka", 10),    stringField("Cinnost", 10),
-        booleanField("Kontrola"),     integerField("ID"),            stringField("PrefixCR", 20),
-        booleanField("KopieCH"),      stringField("CenHlad", 10),    booleanField("ExpAdrFirem"),
-        booleanField("AktualAdres"),  booleanField("ZakEditAdr"),    booleanField("NahratNaFTP"),
-        memoField("CisRady"),         booleanField("SkladDoMinusu"),
+        stringField("Nazev", 100),
+        stringField("PoslExport", 50),
+        memoField("FiltrSkl"),
+        booleanField("ExpPoslNC"),
+        integerField("SpojKlic"),
+        stringField("PoslImport", 50),
+        integerField("PoslIDExp"),
+        integerField("PoslIDImp"),
+        booleanField("NulyCR"),
+        integerField("PocMistCR"),
+        stringField("NazevCR", 50),
+        booleanField("UlozitDoSl"),
+        stringField("ExpSlozka", 255),
+        stringField("EmailAdr", 255),
+        stringField("NazevSoub", 255),
+        memoField("FiltrSkup"),
+        booleanField("CheckSkup"),
+        dateTimeField("PoslExpDat"),
+        stringField("Stredisko", 10),
+        stringField("Zakazka", 10),
+        stringField("Cinnost", 10),
+        booleanField("Kontrola"),
+        integerField("ID"),
+        stringField("PrefixCR", 20),
+        booleanField("KopieCH"),
+        stringField("CenHlad", 10),
+        booleanField("ExpAdrFirem"),
+        booleanField("AktualAdres"),
+        booleanField("ZakEditAdr"),
+        booleanField("NahratNaFTP"),
+        memoField("CisRady"),
+        booleanField("SkladDoMinusu"),
     };
     return layout;
 }
@@ -99,10 +120,9 @@ std::int32_t ShopRegistry::ReadMarker() const {
     if (!in.read(reinterpret_cast<char*>(bytes.data()), 4)) {
         return 1;
     }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
-                                     static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 void ShopRegistry::WriteMarker() const {
@@ -127,8 +147,9 @@ bool ShopRegistry::Load() {
             table_ = MemTable::fromFile(file);
         } catch (const std::exception&) {
             table_ = MemTable(ShopRegistryLayout(), "mtProdejny");
-            reporter_.ReportError("Nastala chyba při načítání uložených záznamů ze souboru\r" + file,
-                                  MessageBoxType::Error);
+            reporter_.ReportError(
+                "Nastala chyba při načítání uložených záznamů ze souboru\r" + file,
+                MessageBoxType::Error);
             return false;
         }
     }
@@ -184,9 +205,9 @@ bool ShopRegistry::Convert() {
         table_.loadFromFile(file);
     } catch (const std::exception& error) {
         reporter_.ui().showWorking(false, "", false);
-        reporter_.ReportError("Při převodu databáze " + file + " došlo k následující chybě:\r\r" +
-                                  error.what(),
-                              MessageBoxType::Error);
+        reporter_.ReportError(
+            "Při převodu databáze " + file + " došlo k následující chybě:\r\r" + error.what(),
+            MessageBoxType::Error);
         return false;
     }
     return true;
@@ -213,7 +234,9 @@ int ShopRegistry::NextShopId() const {
     return highest + 1;
 }
 
-bool ShopRegistry::SelectShop(int id) { return table_.locate("ID", FieldValue(std::int32_t{id})); }
+bool ShopRegistry::SelectShop(int id) {
+    return table_.locate("ID", FieldValue(std::int32_t{id}));
+}
 
 std::string ExpandYearPlaceholders(const std::string& code, const std::string& yearName) {
     // Counted in characters, as the year name is shown.

@@ -25,7 +25,7 @@ const TableLayout& StoreFilterLayout();
 const TableLayout& GroupFilterLayout();
 
 class ShopRegistry {
-public:
+  public:
     ShopRegistry(std::string agendaFolder, Reporter& reporter);
     void setAgendaFolder(std::string agendaFolder) { agendaFolder_ = std::move(agendaFolder); }
 
@@ -45,7 +45,7 @@ public:
     // Moves to the card with that ID; false when there is none.
     bool SelectShop(int id);
 
-private:
+  private:
     bool Convert();
     std::int32_t ReadMarker() const;
     void WriteMarker() const;

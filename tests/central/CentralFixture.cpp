@@ -51,12 +51,8 @@ std::string CentralFixture::readFile(const fs::path& file) {
 std::string CentralFixture::parameterString(const std::string& omit,
                                             const std::string& extra) const {
     const std::pair<std::string, std::string> items[] = {
-        {"MAIN", moneyMain.string()},
-        {"AKTROK", yearFolder.string()},
-        {"MVERZE", version},
-        {"AKTDATUMM", "14.12.2026"},
-        {"AKTHESLO", "tajne=heslo"},
-        {"AKTJMENO", "Novák"},
+        {"MAIN", moneyMain.string()},      {"AKTROK", yearFolder.string()}, {"MVERZE", version},
+        {"AKTDATUMM", "14.12.2026"},       {"AKTHESLO", "tajne=heslo"},     {"AKTJMENO", "Novák"},
         {"AKTCFGNAME", "Účetní/centrála"},
     };
     std::string text;

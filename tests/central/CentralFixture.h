@@ -13,7 +13,7 @@
 namespace velorin::central::test {
 
 class CentralFixture {
-public:
+  public:
     CentralFixture();
     ~CentralFixture();
 
@@ -28,8 +28,8 @@ public:
     StartupEnvironment environment(const std::string& parameters) const;
 
     // Adds a user to the user table (`PRISTUP`).
-    void addUser(const std::string& name, const std::string& password, const std::string& exportRight,
-                 const std::string& importRight) const;
+    void addUser(const std::string& name, const std::string& password,
+                 const std::string& exportRight, const std::string& importRight) const;
 
     std::filesystem::path root;
     std::filesystem::path programFolder;

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class CentralStartupTest : public ::testing::Test {
-protected:
+  protected:
     bool start(const std::string& parameters) {
         context = CentralContext{};
         return CentralStartup(reporter).Initialise(fixture.environment(parameters), context);
@@ -134,8 +134,9 @@ TEST_F(CentralStartupTest, OldMoneyVersionsAreRefused) {
 }
 
 TEST_F(CentralStartupTest, AShopAgendaIsRefused) {
-    CentralFixture::writeFile(fixture.agendaFolder / "Agenda.ini",
-                              "[Údaje o firmě]\r\nNázev-obchodní=Prodejna\r\n[VLN_PROD]\r\nProdejna=1\r\n");
+    CentralFixture::writeFile(
+        fixture.agendaFolder / "Agenda.ini",
+        "[Údaje o firmě]\r\nNázev-obchodní=Prodejna\r\n[VLN_PROD]\r\nProdejna=1\r\n");
     EXPECT_FALSE(start(fixture.parameterString()));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].type, MessageBoxType::Warning);
@@ -197,7 +198,8 @@ TEST_F(CentralStartupTest, AFolderThatCannotBeCreatedEndsStartUp) {
 TEST_F(CentralStartupTest, AYearFolderOutsideAnAgendaLeavesTheAgendaEmpty) {
     const fs::path odd = fixture.root / "Elsewhere" / "YEAR.1";
     fs::create_directories(odd);
-    std::string parameters = fixture.parameterString("AKTROK") + "?AKTROK=" + odd.string() + "?AKTROK";
+    std::string parameters =
+        fixture.parameterString("AKTROK") + "?AKTROK=" + odd.string() + "?AKTROK";
     // The agenda's files are then named without a folder, i.e. in the working folder.
     const fs::path previous = fs::current_path();
     fs::current_path(fixture.root);
@@ -211,7 +213,7 @@ TEST_F(CentralStartupTest, AYearFolderOutsideAnAgendaLeavesTheAgendaEmpty) {
 }
 
 class AccessRightsTest : public CentralStartupTest {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(start(fixture.parameterString())); }
     MoneyTableSet tables{3};
     TPristupVar rights;
@@ -221,7 +223,8 @@ TEST_F(AccessRightsTest, TheFirstUserWithThePasswordGivesTheRights) {
     fixture.addUser("Jiný", "jine", "N", "N");
     fixture.addUser("Novák", "tajne=heslo", "a", "N");
     fixture.addUser("Druhý", "tajne=heslo", "N", "A");
-    ASSERT_TRUE(CheckAccessRights(context.dataRoot, context.userPassword, tables, reporter, rights));
+    ASSERT_TRUE(
+        CheckAccessRights(context.dataRoot, context.userPassword, tables, reporter, rights));
     EXPECT_EQ(rights.exportRight, "A");
     EXPECT_EQ(rights.importRight, "N");
     EXPECT_FALSE(tables.isMarked(0));

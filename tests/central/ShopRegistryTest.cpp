@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ShopRegistryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device random;
         folder = fs::temp_directory_path() / ("registry-test-" + std::to_string(random()));
@@ -31,7 +31,8 @@ protected:
         std::ifstream in(folder / kRegistryMarkerFileName, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    static void addShop(MemTable& table, int id, const std::string& name, const std::string& series) {
+    static void addShop(MemTable& table, int id, const std::string& name,
+                        const std::string& series) {
         table.append();
         table.field("ID") = std::int32_t{id};
         table.field("Nazev") = name;
@@ -74,7 +75,8 @@ TEST_F(ShopRegistryTest, AnOlderRegistryIsConverted) {
     // The layout before FTP delivery, negative stock and several series existed.
     TableLayout old;
     for (const FieldDef& field : ShopRegistryLayout()) {
-        if (field.name != "NahratNaFTP" && field.name != "SkladDoMinusu" && field.name != "CisRady") {
+        if (field.name != "NahratNaFTP" && field.name != "SkladDoMinusu" &&
+            field.name != "CisRady") {
             old.push_back(field);
         }
     }
@@ -123,8 +125,8 @@ TEST(YearPlaceholders, ExpandFromTheYearName) {
         const char* expanded;
     };
     const Case cases[] = {
-        {"PR#YY#", "2016", "PR16"},   {"PR#YYYY#", "2016", "PR2016"}, {"PR#Y#", "2016", "PR6"},
-        {"pr#yy#x#Y#", "2016", "pr16x6"}, {"PR#YY#", "---", "PR#YY#"},   {"PR", "2016", "PR"},
+        {"PR#YY#", "2016", "PR16"},       {"PR#YYYY#", "2016", "PR2016"}, {"PR#Y#", "2016", "PR6"},
+        {"pr#yy#x#Y#", "2016", "pr16x6"}, {"PR#YY#", "---", "PR#YY#"},    {"PR", "2016", "PR"},
         {"#YY##YY#", "2026", "2626"},
     };
     for (const Case& c : cases) {
@@ -150,13 +152,13 @@ TEST(SeriesCollision, FindsSeriesOfOtherShops) {
         bool collides;
     };
     const Case cases[] = {
-        {"PR26;", std::nullopt, true},      // expanded code against a placeholder
-        {"OL#YY#;", std::nullopt, true},    // placeholder against an expanded code
-        {"KA;", 1, false},                  // the card itself is skipped
+        {"PR26;", std::nullopt, true},    // expanded code against a placeholder
+        {"OL#YY#;", std::nullopt, true},  // placeholder against an expanded code
+        {"KA;", 1, false},                // the card itself is skipped
         {"KA;XY;", std::nullopt, true},
-        {"K;", std::nullopt, false},        // whole items only
+        {"K;", std::nullopt, false},  // whole items only
         {"ZZ", std::nullopt, false},
-        {"OL26", 3, true},                  // last item without ";"
+        {"OL26", 3, true},  // last item without ";"
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SeriesCollide(registry, c.list, "2026", c.skip), c.collides) << c.list;

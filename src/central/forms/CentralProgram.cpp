@@ -2,15 +2,15 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QUrl>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QUrl>
 
 #include "central/CentralStartup.h"
-#include "central/operations/CentralBridgeOperations.h"
 #include "central/forms/TfrmMain.h"
 #include "central/forms/card/ShopCardDialogActions.h"
+#include "central/operations/CentralBridgeOperations.h"
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/Dialogs.h"
 #include "common/forms/TfrmFreeText.h"
@@ -44,8 +44,8 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     ShopCardDialogActions cardActions(
         CardEnvironment{context, moneyTables, reporter, operations.registry(), dialogs, {}},
         [&](TPristupVar& rights) {
-            return CheckAccessRights(context.dataRoot, context.userPassword, moneyTables,
-                                     reporter, rights);
+            return CheckAccessRights(context.dataRoot, context.userPassword, moneyTables, reporter,
+                                     rights);
         });
     frmMain.shopCardActions = &cardActions;
     QObject::connect(&working, &TfrmWorking::interruptRequested,

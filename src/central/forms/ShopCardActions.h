@@ -8,7 +8,7 @@ class QWidget;
 namespace velorin::central {
 
 class ShopCardActions {
-public:
+  public:
     virtual ~ShopCardActions() = default;
     // True when the registry changed.
     virtual bool AddShop(QWidget* parent) = 0;

@@ -25,16 +25,20 @@
 #include "central/AccountingYears.h"
 #include "common/forms/LinkLabel.h"
 #include "common/ini/IniFile.h"
-#include "common/text/DateTimeFormat.h"
 #include "common/text/DateNumbers.h"
+#include "common/text/DateTimeFormat.h"
 #include "common/text/TextCase.h"
 
 namespace velorin::central {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-std::string s(const QString& text) { return text.toStdString(); }
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+std::string s(const QString& text) {
+    return text.toStdString();
+}
 
 QLabel* captionLabel(const QString& text, int pointSize = 0, bool bold = false) {
     auto* label = new QLabel(text);
@@ -261,8 +265,8 @@ QWidget* TfrmMain::buildImportPage() {
     lblImpZpusob = new QLabel;
     lblImpPocet = new QLabel;
     const std::pair<const char*, QLabel*> rows[] = {
-        {"Číslo přenosu:", lblImpCislo},       {"Datum a čas vytvoření:", lblImpDatum},
-        {"Název prodejny:", lblImpProdejna},   {"Způsob exportu:", lblImpZpusob},
+        {"Číslo přenosu:", lblImpCislo},     {"Datum a čas vytvoření:", lblImpDatum},
+        {"Název prodejny:", lblImpProdejna}, {"Způsob exportu:", lblImpZpusob},
         {"Počet dokladů:", lblImpPocet},
     };
     int row = 0;
@@ -310,7 +314,8 @@ QWidget* TfrmMain::buildFinalPage() {
     lblVysledekText1 = captionLabel("");
     lblVysledekText2 = captionLabel("");
     lblVysledekText3 = captionLabel("");
-    for (QLabel* label : {lblVysledekNadpis, lblVysledekText1, lblVysledekText2, lblVysledekText3}) {
+    for (QLabel* label :
+         {lblVysledekNadpis, lblVysledekText1, lblVysledekText2, lblVysledekText3}) {
         result->addWidget(label);
     }
     memVyslProtokol = new QPlainTextEdit;
@@ -372,7 +377,9 @@ void TfrmMain::ShowContext() {
     }
 }
 
-int TfrmMain::currentPage() const { return pgcMain->currentIndex(); }
+int TfrmMain::currentPage() const {
+    return pgcMain->currentIndex();
+}
 
 void TfrmMain::ShowPage(int index) {
     if (index < tsVitejte || index > tsFinal) {
@@ -570,9 +577,8 @@ bool TfrmMain::DispatchChoiceExport() {
     }
     exportShopId_ = shop->ID;
     lblExpNazevProdejny->setText(q(shop->Nazev));
-    edtExpDatOd->setText(shop->PoslExpDat == 0
-                             ? QString()
-                             : q(DateToStr(shop->PoslExpDat, formats_)));
+    edtExpDatOd->setText(shop->PoslExpDat == 0 ? QString()
+                                               : q(DateToStr(shop->PoslExpDat, formats_)));
     ExportPageControls();
     ShowPage(tsExport);
     return true;
@@ -593,8 +599,7 @@ bool TfrmMain::DispatchOptions() {
             "Stisknutím tlačítka [OK] zahájíte import dat, stisknutím tlačítka [Zavřít] celou "
             "operaci stornujete.");
     } else {
-        if (chckExpZasOd->isChecked() &&
-            !StrToDate(s(edtExpDatOd->text()), formats_).has_value()) {
+        if (chckExpZasOd->isChecked() && !StrToDate(s(edtExpDatOd->text()), formats_).has_value()) {
             const std::string message =
                 "Zadejte platné datum nebo zrušte zaškrtnutí přepínače \"exportovat jen nové a "
                 "změněné zásoby od\".";
@@ -673,7 +678,8 @@ int TfrmMain::Perform() {
 void TfrmMain::ShowResultPanel(bool show, int result) {
     if (!show) {
         panVysledek->hide();
-        for (QLabel* label : {lblVysledekNadpis, lblVysledekText1, lblVysledekText2, lblVysledekText3}) {
+        for (QLabel* label :
+             {lblVysledekNadpis, lblVysledekText1, lblVysledekText2, lblVysledekText3}) {
             label->clear();
         }
         errorsFound = false;
@@ -737,11 +743,17 @@ void TfrmMain::RestoreFtpImportFile() {
     }
 }
 
-void TfrmMain::btnZavritClick() { close(); }
+void TfrmMain::btnZavritClick() {
+    close();
+}
 
-void TfrmMain::btnPrerusitClick() { reporter_.setAbortFlag(true); }
+void TfrmMain::btnPrerusitClick() {
+    reporter_.setAbortFlag(true);
+}
 
-void TfrmMain::rbOperationClick() { ChoicePageControls(); }
+void TfrmMain::rbOperationClick() {
+    ChoicePageControls();
+}
 
 void TfrmMain::ChoicePageControls() {
     if (!registryLoaded_) {

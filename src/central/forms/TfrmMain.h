@@ -33,7 +33,7 @@ namespace velorin::central {
 class TfrmMain : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     enum Page { tsVitejte = 0, tsVyberOperace = 1, tsExport = 2, tsImport = 3, tsFinal = 4 };
 
     TfrmMain(CentralContext& context, Reporter& reporter, CentralOperations& operations,
@@ -109,7 +109,7 @@ public:
     // The result panel's errors-found mark (set by the import).
     bool errorsFound = false;
 
-public slots:
+  public slots:
     void btnDalsiClick();
     void btnZpetClick();
     void btnZavritClick();
@@ -124,12 +124,12 @@ public slots:
     void btnOdstranitProdClick();
     void btnZFTPClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QWidget* buildWelcomePage();
     QWidget* buildChoicePage();
     QWidget* buildExportPage();

@@ -7,7 +7,8 @@
 namespace velorin::central {
 
 CentralBridgeOperations::CentralBridgeOperations(const CentralContext& context, Reporter& reporter,
-                                                 MoneyTableSet& moneyTables, RegionalFormats formats)
+                                                 MoneyTableSet& moneyTables,
+                                                 RegionalFormats formats)
     : context_(context),
       reporter_(reporter),
       moneyTables_(moneyTables),
@@ -16,8 +17,7 @@ CentralBridgeOperations::CentralBridgeOperations(const CentralContext& context, 
       mtSkladyFiltr_(StoreFilterLayout(), "mtSkladyFiltr") {}
 
 bool CentralBridgeOperations::notAvailable(const std::string& what) {
-    reporter_.ReportError(what + " není v této verzi programu k dispozici.",
-                          MessageBoxType::Error);
+    reporter_.ReportError(what + " není v této verzi programu k dispozici.", MessageBoxType::Error);
     return false;
 }
 

@@ -18,7 +18,7 @@
 namespace velorin::central {
 
 class CentralBridgeOperations : public CentralOperations {
-public:
+  public:
     CentralBridgeOperations(const CentralContext& context, Reporter& reporter,
                             MoneyTableSet& moneyTables, RegionalFormats formats);
 
@@ -43,7 +43,7 @@ public:
     ShopRegistry& registry() { return registry_; }
     const CentralToShopTables& exportTables() const { return tables_; }
 
-private:
+  private:
     bool notAvailable(const std::string& what);
     bool selectShop(int shopId);
 

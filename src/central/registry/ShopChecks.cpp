@@ -129,20 +129,19 @@ bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Repor
     if (filtrSkup.empty()) {
         return true;
     }
-    return LoadFilter(
-        tables, reporter, GroupTablePath(context), "Sklad+Číslo", mtSkupinyFiltr,
-        [&](money::TBFTable& groups) {
-            for (const auto& [group, store] : ParseGroupFilter(filtrSkup)) {
-                if (groups.SeekKeys({money::Variant(store), money::Variant(group)}) ==
-                    money::kStatusFound) {
-                    mtSkupinyFiltr.append();
-                    mtSkupinyFiltr.field("Nazev") = groups.Value("Název").toString();
-                    mtSkupinyFiltr.field("Cislo") = std::int32_t{group};
-                    mtSkupinyFiltr.field("CSkladu") = std::int32_t{store};
-                    mtSkupinyFiltr.post();
-                }
-            }
-        });
+    return LoadFilter(tables, reporter, GroupTablePath(context), "Sklad+Číslo", mtSkupinyFiltr,
+                      [&](money::TBFTable& groups) {
+                          for (const auto& [group, store] : ParseGroupFilter(filtrSkup)) {
+                              if (groups.SeekKeys({money::Variant(store), money::Variant(group)}) ==
+                                  money::kStatusFound) {
+                                  mtSkupinyFiltr.append();
+                                  mtSkupinyFiltr.field("Nazev") = groups.Value("Název").toString();
+                                  mtSkupinyFiltr.field("Cislo") = std::int32_t{group};
+                                  mtSkupinyFiltr.field("CSkladu") = std::int32_t{store};
+                                  mtSkupinyFiltr.post();
+                              }
+                          }
+                      });
 }
 
 bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,

@@ -11,7 +11,7 @@
 namespace velorin {
 
 class MoneyTableSet {
-public:
+  public:
     explicit MoneyTableSet(std::size_t count);
 
     money::TBFTable& operator[](std::size_t index) { return *slots_.at(index).table; }
@@ -23,7 +23,7 @@ public:
     void closeAll();
     bool isMarked(std::size_t index) const { return slots_.at(index).marked; }
 
-private:
+  private:
     struct Slot {
         std::unique_ptr<money::TBFTable> table;
         bool marked = false;

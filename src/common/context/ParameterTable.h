@@ -10,7 +10,7 @@
 namespace velorin {
 
 class ParameterTable {
-public:
+  public:
     struct Row {
         std::string Nazev;    // name, upper case, without the leading "?"
         std::string Hodnota;  // value as passed, at most 255 characters
@@ -24,7 +24,7 @@ public:
     std::optional<std::string> value(const std::string& name) const;
     const std::vector<Row>& rows() const { return rows_; }
 
-private:
+  private:
     std::vector<Row> rows_;
 };
 

@@ -11,7 +11,7 @@
 namespace velorin {
 
 class Reporter {
-public:
+  public:
     Reporter(std::filesystem::path logFile, UserInterface& ui);
 
     // Deletes the log file (a fresh log at every start); false when it exists
@@ -45,7 +45,7 @@ public:
 
     UserInterface& ui() { return ui_; }
 
-private:
+  private:
     std::filesystem::path logFile_;
     UserInterface& ui_;
     bool automaticMode_ = false;

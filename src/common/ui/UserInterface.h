@@ -13,7 +13,7 @@ enum class MessageBoxType { Error, Warning, Information, Question };
 enum class LogKind { Error = 0, Information = 1, Success = 2 };
 
 class UserInterface {
-public:
+  public:
     virtual ~UserInterface() = default;
 
     // A message box with an OK button.
@@ -22,8 +22,7 @@ public:
     virtual bool askYesNo(const std::string& text, MessageBoxType type) = 0;
     // The protocol window over the whole log text, modal. `closeErrorsItself`
     // lets an error protocol close itself after the countdown.
-    virtual void showProtocol(const std::string& logText, LogKind kind,
-                              bool closeErrorsItself) = 0;
+    virtual void showProtocol(const std::string& logText, LogKind kind, bool closeErrorsItself) = 0;
     // The modeless "please wait" note; `interruptible` shows "[Přerušit]".
     virtual void showWorking(bool show, const std::string& text, bool interruptible) = 0;
     // Status text and progress (0..maximum) of a long operation.

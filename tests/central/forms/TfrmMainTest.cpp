@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // Operations with scripted results that record what the wizard asked for.
 class FakeOperations : public CentralOperations {
-public:
+  public:
     bool registryLoads = true;
     std::vector<ShopSummary> shopList;
     bool exportPrepares = true;
@@ -95,7 +95,7 @@ ShopSummary shop(int id, const std::string& name, bool folder, bool ftp, const s
 }
 
 class WizardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { operations.reporter = &reporter; }
 
     // Starts the bridge on the fixture and builds the wizard over it.
@@ -129,7 +129,8 @@ protected:
 };
 
 TEST_F(WizardTest, WelcomeShowsTheContextAndLeadsToTheChoice) {
-    operations.shopList = {shop(1, "Brno", false, false, ""), shop(2, "Olomouc", true, false, "/x")};
+    operations.shopList = {shop(1, "Brno", false, false, ""),
+                           shop(2, "Olomouc", true, false, "/x")};
     startWizard();
     EXPECT_EQ(form->windowTitle(), "Velorin");
     EXPECT_EQ(form->lblVerze->text(), "2.04");
@@ -388,9 +389,10 @@ TEST_F(WizardTest, ClosingSavesTheImportSettings) {
 }
 
 class AutomaticDriverTest : public WizardTest {
-protected:
+  protected:
     void runAutomatic(const std::string& param) {
-        CentralFixture::writeFile(fixture.programFolder / "~param1", "[MAIN]\r\nPARAM=" + param + "\r\n");
+        CentralFixture::writeFile(fixture.programFolder / "~param1",
+                                  "[MAIN]\r\nPARAM=" + param + "\r\n");
         startWizard("?/AUTOEXPIMP=~param1?/AUTOEXPIMP");
         EXPECT_FALSE(form->btnDalsi->isEnabled());
         EXPECT_EQ(form->lblInfo1->text(), "[prosím čekejte]");
@@ -401,8 +403,8 @@ protected:
 TEST_F(AutomaticDriverTest, AFullRunPressesNextFourTimesThenCloses) {
     operations.shopList = {shop(7, "Brno", false, true, "")};
     runAutomatic("?/IDPRODEJNY=7?/IDPRODEJNY");
-    const std::vector<std::string> expected = {"loadShopRegistry", "prepareExport 7",
-                                               "runExport 7", "deliverExport 7"};
+    const std::vector<std::string> expected = {"loadShopRegistry", "prepareExport 7", "runExport 7",
+                                               "deliverExport 7"};
     EXPECT_EQ(operations.calls, expected);
     EXPECT_NE(logText().find("Automatický EXPORT zásob"), std::string::npos);
     EXPECT_FALSE(reporter.errorFlag());

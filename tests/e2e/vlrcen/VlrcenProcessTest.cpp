@@ -30,9 +30,10 @@ struct ProcessRun {
     std::string output;
 };
 
-ProcessRun runProgram(const QString& program, const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-               int timeoutMs = 60000) {
+ProcessRun runProgram(
+    const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+    int timeoutMs = 60000) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -51,7 +52,7 @@ ProcessRun runProgram(const QString& program, const QStringList& arguments,
 }
 
 class VlrcenProcessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device random;
         root = fs::temp_directory_path() / ("vlrcen-e2e-" + std::to_string(random()));
@@ -61,7 +62,8 @@ protected:
         // The program folder holds the bridge's own folders, so it runs from a copy.
         fs::copy_file(fs::path(VELORIN_BIN_DIR) / "vlrcen", program / "vlrcen");
         admin({"init", money.string()});
-        admin({"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", "2026"});
+        admin(
+            {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", "2026"});
         admin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
         yearFolder = money / "DATA" / "AGENDA.CEN" / "ROK.2026";
         ASSERT_TRUE(fs::is_directory(yearFolder));
@@ -80,8 +82,10 @@ protected:
     QStringList parameters(bool withConfig = true) const {
         QStringList list = {"?MAIN=" + QString::fromStdString(money.string()) + "?MAIN",
                             "?AKTROK=" + QString::fromStdString(yearFolder.string()) + "?AKTROK",
-                            "?MVERZE=17,100?MVERZE", "?AKTDATUMM=14.12.2026?AKTDATUMM",
-                            "?AKTHESLO=heslo?AKTHESLO", "?AKTJMENO=Novák?AKTJMENO"};
+                            "?MVERZE=17,100?MVERZE",
+                            "?AKTDATUMM=14.12.2026?AKTDATUMM",
+                            "?AKTHESLO=heslo?AKTHESLO",
+                            "?AKTJMENO=Novák?AKTJMENO"};
         if (withConfig) {
             list << "?AKTCFGNAME=Hlavní?AKTCFGNAME";
         }
@@ -104,8 +108,8 @@ TEST_F(VlrcenProcessTest, AnAutomaticRunWritesItsLogAndReportsTheErrorInItsExitS
         << "[MAIN]\r\nPARAM=?/IDPRODEJNY=1?/IDPRODEJNY ?/ERRORCLOSE=?/ERRORCLOSE\r\n";
     QStringList arguments = parameters();
     arguments << "?/AUTOEXPIMP=~param1?/AUTOEXPIMP";
-    const ProcessRun run = runProgram(QString::fromStdString((program / "vlrcen").string()), arguments,
-                               environment());
+    const ProcessRun run =
+        runProgram(QString::fromStdString((program / "vlrcen").string()), arguments, environment());
     ASSERT_TRUE(run.finished) << run.output;
     // The agenda has no shop yet, so the export stops with an error.
     EXPECT_EQ(run.exitCode, 1) << run.output;
@@ -117,29 +121,41 @@ TEST_F(VlrcenProcessTest, AnAutomaticRunWritesItsLogAndReportsTheErrorInItsExitS
     const std::string bytes = readBytes(money / "VlrCLog.txt");
     ASSERT_FALSE(bytes.empty());
     // windows-1250 on disk: "Č" is one byte 0xC8.
-    EXPECT_NE(bytes.find("Agenda: " + velorin::toWin1250("Sklad Čechy") + " (CEN) Rok: 2026 (2026)\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        bytes.find("Agenda: " + velorin::toWin1250("Sklad Čechy") + " (CEN) Rok: 2026 (2026)\r\n"),
+        std::string::npos)
         << velorin::fromWin1250(bytes);
     const std::string text = velorin::fromWin1250(bytes);
     EXPECT_EQ(text.rfind("Agenda: ", 0), 0u) << text;
     EXPECT_NE(text.find("\r\nDatum a čas: "), std::string::npos);
     EXPECT_NE(text.find(" hod\r\n"), std::string::npos);
-    EXPECT_NE(text.find("Automatický EXPORT zásob ze skladové centrály na prodejnu"), std::string::npos);
+    EXPECT_NE(text.find("Automatický EXPORT zásob ze skladové centrály na prodejnu"),
+              std::string::npos);
     EXPECT_NE(text.find("Nejprve musíte založit prodejnu"), std::string::npos);
 }
 
 TEST_F(VlrcenProcessTest, AnAutomaticExportDeliversTheTransferFileToTheShopsFolder) {
     const fs::path agenda = money / "DATA" / "AGENDA.CEN";
-    admin({"sample", "central", agenda.string(), "--stores", "2", "--cards", "300",
-           "--addresses", "30", "--seed", "7"});
+    admin({"sample", "central", agenda.string(), "--stores", "2", "--cards", "300", "--addresses",
+           "30", "--seed", "7"});
     const fs::path out = root / "Prodejna";
     fs::create_directories(out);
     {
-        QStringList arguments = {QString::fromStdString(agenda.string()), "--year-dir",
-                                 QString::fromStdString(yearFolder.string()), "--password",
-                                 "heslo", "add", "--name", "Prodejna Brno", "--stores", "2",
-                                 "--series", "PA#YY#;", "--folder",
-                                 QString::fromStdString(out.string()), "--addresses"};
+        QStringList arguments = {QString::fromStdString(agenda.string()),
+                                 "--year-dir",
+                                 QString::fromStdString(yearFolder.string()),
+                                 "--password",
+                                 "heslo",
+                                 "add",
+                                 "--name",
+                                 "Prodejna Brno",
+                                 "--stores",
+                                 "2",
+                                 "--series",
+                                 "PA#YY#;",
+                                 "--folder",
+                                 QString::fromStdString(out.string()),
+                                 "--addresses"};
         const ProcessRun run = runProgram(QString(VELORIN_BIN_DIR) + "/vlrreg", arguments);
         ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output;
     }
@@ -147,10 +163,11 @@ TEST_F(VlrcenProcessTest, AnAutomaticExportDeliversTheTransferFileToTheShopsFold
         << "[MAIN]\r\nPARAM=?/IDPRODEJNY=1?/IDPRODEJNY ?/JENZMENY=?/JENZMENY\r\n";
     QStringList arguments = parameters();
     arguments << "?/AUTOEXPIMP=~param2?/AUTOEXPIMP";
-    const ProcessRun run = runProgram(QString::fromStdString((program / "vlrcen").string()),
-                                      arguments, environment());
+    const ProcessRun run =
+        runProgram(QString::fromStdString((program / "vlrcen").string()), arguments, environment());
     ASSERT_TRUE(run.finished) << run.output;
-    EXPECT_EQ(run.exitCode, 0) << run.output << velorin::fromWin1250(readBytes(money / "VlrCLog.txt"));
+    EXPECT_EQ(run.exitCode, 0) << run.output
+                               << velorin::fromWin1250(readBytes(money / "VlrCLog.txt"));
 
     // The shop's file, as Info-ZIP lists it: the twelve entries in order, no folders.
     const fs::path file = out / "PRENOSP1.S3C";
@@ -163,10 +180,12 @@ TEST_F(VlrcenProcessTest, AnAutomaticExportDeliversTheTransferFileToTheShopsFold
 
     // Only store 2 travels; no last export date means a full export despite /JENZMENY.
     velorin::TransferArchive archive(file);
-    const velorin::MemTable stores = velorin::MemTable::fromBuffer(archive.read("ImpSkl.dat", 1 << 20));
+    const velorin::MemTable stores =
+        velorin::MemTable::fromBuffer(archive.read("ImpSkl.dat", 1 << 20));
     ASSERT_EQ(stores.recordCount(), 1u);
     EXPECT_EQ(stores.records()[0].asInteger("IDSkladu"), 2);
-    const velorin::MemTable items = velorin::MemTable::fromBuffer(archive.read("ImpZas.dat", 64 << 20));
+    const velorin::MemTable items =
+        velorin::MemTable::fromBuffer(archive.read("ImpZas.dat", 64 << 20));
     auto moneyItems = money::CreateTBFTable();
     ASSERT_EQ(moneyItems->Open((agenda / "SKSEZZAS").string()), 0);
     int inStore2 = 0;
@@ -183,8 +202,9 @@ TEST_F(VlrcenProcessTest, AnAutomaticExportDeliversTheTransferFileToTheShopsFold
     }
     const std::string log = velorin::fromWin1250(readBytes(money / "VlrCLog.txt"));
     EXPECT_NE(log.find("Zadejte platné datum nebo zrušte zaškrtnutí přepínače"), std::string::npos);
-    EXPECT_NE(log.find("Celkový počet vyexportovaných zásob: " + std::to_string(items.recordCount())),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("Celkový počet vyexportovaných zásob: " + std::to_string(items.recordCount())),
+        std::string::npos)
         << log;
     EXPECT_NE(log.find("Požadovaná operace proběhla úspěšně."), std::string::npos);
 
@@ -204,8 +224,9 @@ TEST_F(VlrcenProcessTest, AMissingParameterEndsTheProcessAfterTheHelpQuestion) {
         "\"$@\" & pid=$!; "
         "xdotool search --sync --onlyvisible --name 'Velorin' >/dev/null; sleep 0.5; "
         "xdotool key Escape; wait $pid";
-    QStringList arguments = {"-a", "bash", "-c", script, "vlrcen",
-                             QString::fromStdString((program / "vlrcen").string())};
+    QStringList arguments = {"-a",     "bash",
+                             "-c",     script,
+                             "vlrcen", QString::fromStdString((program / "vlrcen").string())};
     arguments << parameters(false);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
