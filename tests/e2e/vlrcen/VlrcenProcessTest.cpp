@@ -222,8 +222,9 @@ TEST_F(VlrcenProcessTest, AMissingParameterEndsTheProcessAfterTheHelpQuestion) {
     // Under a real X server a user answers the box with "No" (Escape).
     const QString script =
         "\"$@\" & pid=$!; "
-        "xdotool search --sync --onlyvisible --name 'Velorin' >/dev/null; sleep 0.5; "
-        "xdotool key Escape; wait $pid";
+        "xdotool search --sync --onlyvisible --name 'Velorin' >/dev/null; "
+        "for i in $(seq 1 40); do sleep 0.5; kill -0 $pid 2>/dev/null || break; "
+        "xdotool key Escape; done; wait $pid";
     QStringList arguments = {"-a",     "bash",
                              "-c",     script,
                              "vlrcen", QString::fromStdString((program / "vlrcen").string())};
