@@ -24,6 +24,7 @@
 
 #include "central/AccountingYears.h"
 #include "common/forms/LinkLabel.h"
+#include "common/forms/ReadOnlyGrid.h"
 #include "common/ini/IniFile.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
@@ -173,13 +174,7 @@ QWidget* TfrmMain::buildChoicePage() {
     layout->addWidget(rbExport);
 
     auto* shops = new QHBoxLayout;
-    grProdejny = new QTableWidget(0, 3);
-    grProdejny->setHorizontalHeaderLabels({"Název prodejny", "Poslední export", "Poslední import"});
-    grProdejny->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grProdejny->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grProdejny->setSelectionMode(QAbstractItemView::SingleSelection);
-    grProdejny->verticalHeader()->hide();
-    grProdejny->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grProdejny = makeReadOnlyGrid({"Název prodejny", "Poslední export", "Poslední import"});
     grProdejny->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     grProdejny->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     shops->addWidget(grProdejny, 1);

@@ -4,14 +4,13 @@
 #include <cctype>
 #include <filesystem>
 
+#include "common/platform/FileNames.h"
 #include "common/text/NumberFormat.h"
 #include "common/text/TextCase.h"
 
 namespace velorin {
 
 namespace {
-
-constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
 
 bool isSeparator(char c) {
     return c == '/' || c == '\\';
@@ -40,14 +39,7 @@ std::pair<std::string, std::string> splitLast(const std::string& path) {
 }  // namespace
 
 std::string WithTrailingSeparator(std::string folder) {
-    if (folder.empty()) {
-        return folder;
-    }
-    folder = withoutTrailingSeparators(std::move(folder));
-    if (!isSeparator(folder.back())) {
-        folder += kSeparator;
-    }
-    return folder;
+    return FileNames::withTrailingSeparator(withoutTrailingSeparators(std::move(folder))).string();
 }
 
 DerivedFolders DeriveFromYearFolder(const std::string& yearFolder) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/table/AsciiCase.h"
+
 namespace velorin {
 
 namespace {
@@ -39,19 +41,6 @@ std::string_view trimBlanks(std::string_view text) {
     }
     const auto last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
-}
-
-bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::int32_t roundToInt32(double number) {

@@ -9,6 +9,7 @@
 #include <istream>
 #include <system_error>
 
+#include "common/table/AsciiCase.h"
 #include "common/table/MemTable.h"
 #include "common/text/Codec.h"
 
@@ -207,19 +208,6 @@ Header readHeader(Reader& in) {
     return header;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void checkLayout(const TableLayout& declared, const TableLayout& file, const std::string& table) {
     const std::string prefix =
         table.empty() ? std::string("The table file") : "The table file for " + table;
@@ -230,7 +218,7 @@ void checkLayout(const TableLayout& declared, const TableLayout& file, const std
     for (std::size_t i = 0; i < declared.size(); ++i) {
         const FieldDef& d = declared[i];
         const FieldDef& f = file[i];
-        if (!sameName(d.name, f.name) || d.type != f.type || d.size != f.size) {
+        if (!equalsAsciiNoCase(d.name, f.name) || d.type != f.type || d.size != f.size) {
             throw TableFileError(prefix + ": field " + std::to_string(i + 1) + " is \"" +
                                  describeField(f) + "\", the table declares \"" + describeField(d) +
                                  "\"");

@@ -168,6 +168,17 @@ TableLayout paymentLayout() {
 
 // clang-format on
 
+// The table files in archive order, then the descriptor and the message.
+std::vector<std::string> membersOf(const std::vector<const TransferTable*>& tables) {
+    std::vector<std::string> names;
+    for (const TransferTable* t : tables) {
+        names.push_back(t->fileName);
+    }
+    names.emplace_back(kDescriptorFile);
+    names.emplace_back(kMessageFile);
+    return names;
+}
+
 }  // namespace
 
 namespace centralToShop {
@@ -241,13 +252,7 @@ const std::vector<const TransferTable*>& tablesInArchiveOrder() {
 }
 
 std::vector<std::string> archiveMembers() {
-    std::vector<std::string> names;
-    for (const TransferTable* t : tablesInArchiveOrder()) {
-        names.push_back(t->fileName);
-    }
-    names.emplace_back(kDescriptorFile);
-    names.emplace_back(kMessageFile);
-    return names;
+    return membersOf(tablesInArchiveOrder());
 }
 
 }  // namespace centralToShop
@@ -296,13 +301,7 @@ const std::vector<const TransferTable*>& tablesInArchiveOrder() {
 }
 
 std::vector<std::string> archiveMembers() {
-    std::vector<std::string> names;
-    for (const TransferTable* t : tablesInArchiveOrder()) {
-        names.push_back(t->fileName);
-    }
-    names.emplace_back(kDescriptorFile);
-    names.emplace_back(kMessageFile);
-    return names;
+    return membersOf(tablesInArchiveOrder());
 }
 
 }  // namespace shopToCentral

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/forms/ReadOnlyGrid.h"
 #include "common/forms/WindowBehaviour.h"
 
 namespace velorin::central {
@@ -17,17 +18,6 @@ namespace {
 
 QString q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-QTableWidget* makeGrid(const QStringList& columns) {
-    auto* grid = new QTableWidget(0, static_cast<int>(columns.size()));
-    grid->setHorizontalHeaderLabels(columns);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    return grid;
 }
 
 void setRow(QTableWidget* grid, int row, const QStringList& cells) {
@@ -48,7 +38,7 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
 
 TfrmSklady::TfrmSklady(MemTable list, QWidget* parent) : QDialog(parent), list_(std::move(list)) {
     setWindowTitle("Seznam skladů");
-    grSklady = makeGrid({"Název skladu", "Číslo"});
+    grSklady = makeReadOnlyGrid({"Název skladu", "Číslo"});
     chckCeniky = new QCheckBox("zobrazovat i ceníky");
     btnOK = new QPushButton("OK");
     btnOK->setDefault(true);
@@ -96,7 +86,7 @@ void TfrmSklady::btnOKClick() {
 TfrmSklSkupiny::TfrmSklSkupiny(MemTable list, int group, int store, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle("Seznam skladových skupin");
-    grSkupiny = makeGrid({"Název skupiny", "Zkratka", "Sklad"});
+    grSkupiny = makeReadOnlyGrid({"Název skupiny", "Zkratka", "Sklad"});
     btnOK = new QPushButton("OK");
     btnOK->setDefault(true);
     btnStorno = new QPushButton("Storno");
@@ -141,7 +131,7 @@ void TfrmSklSkupiny::btnOKClick() {
 TfrmSeznam1::TfrmSeznam1(CodeKind kind, MemTable list, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), kind_(kind), list_(std::move(list)), dialogs_(dialogs) {
     setWindowTitle(CodeList(kind).caption);
-    grSeznam = makeGrid({"Zkratka", "Název"});
+    grSeznam = makeReadOnlyGrid({"Zkratka", "Název"});
     grSeznam->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     grSeznam->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     auto* layout = new QVBoxLayout(this);

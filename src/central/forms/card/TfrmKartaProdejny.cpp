@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "central/forms/card/CardPickers.h"
+#include "common/forms/ReadOnlyGrid.h"
 #include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
 #include "common/text/TextCase.h"
@@ -30,17 +31,6 @@ QString q(const std::string& text) {
 }
 std::string s(const QString& text) {
     return text.toStdString();
-}
-
-QTableWidget* filterGrid(const QStringList& columns) {
-    auto* grid = new QTableWidget(0, static_cast<int>(columns.size()));
-    grid->setHorizontalHeaderLabels(columns);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    return grid;
 }
 
 QPushButton* ellipsis() {
@@ -129,12 +119,12 @@ TfrmKartaProdejny::TfrmKartaProdejny(CardEnvironment& environment, std::optional
     edtPoslImport = new QLineEdit;
     edtPoslImport->setReadOnly(true);
 
-    grSkladyFiltr = filterGrid({"Název skladu", "Číslo"});
+    grSkladyFiltr = makeReadOnlyGrid({"Název skladu", "Číslo"});
     btnPridatSklad = new QPushButton("Přidat");
     btnZrusitSklad = new QPushButton("Zrušit");
     chckJenSkupiny = new QCheckBox("exportovat jen vybrané skladové skupiny");
     lblSipkaSkupin = new QLabel("→");
-    grSkupinyFiltr = filterGrid({"Název skupiny", "Sklad"});
+    grSkupinyFiltr = makeReadOnlyGrid({"Název skupiny", "Sklad"});
     btnPridatSkup = new QPushButton("Přidat");
     btnZrusitSkup = new QPushButton("Zrušit");
     auto* stores = new QGroupBox("Sklady exportované do prodejny");

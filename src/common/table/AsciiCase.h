@@ -1,0 +1,22 @@
+// Letter case of ASCII names and keywords in table files and field values
+// ("True", "t", field names); other bytes compare as they are.
+#pragma once
+
+#include <string_view>
+
+namespace velorin {
+
+inline bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace velorin
