@@ -1,7 +1,8 @@
 // Cost of a stock export (filling the ten transfer tables, saving their files
 // and packing them) on a central with N stock cards in one store and 10,000
 // addresses, beside the limit on this machine: a full scan of the same Money
-// tables with the sqlite3 C API plus `zip -9` of the same table files. Each
+// tables with the sqlite3 C API plus `zip -9` of the same table files, and
+// beside the same export packed the earlier way (libzip, zlib level 9). Each
 // phase runs as a child process so its wall time and peak memory are its own.
 //
 //   export_bench [--cards N ...] [--addresses N] [--keep DIR]
@@ -9,6 +10,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <zip.h>
 
 #include <chrono>
 #include <cstdio>
@@ -84,8 +86,35 @@ int prepare(const fs::path& dir, int cards, int addresses) {
     return 0;
 }
 
-// The export as the central runs it, minus the descriptor and the delivery.
-int runExport(const fs::path& dir) {
+// The earlier packing: libzip with zlib's deflate at level 9, member by member.
+void packWithLibzip(const fs::path& archive, const std::vector<fs::path>& files) {
+    int code = 0;
+    zip_t* zip = zip_open(archive.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (zip == nullptr) {
+        std::cerr << "cannot create " << archive << "\n";
+        std::exit(1);
+    }
+    for (const auto& file : files) {
+        zip_source_t* source = zip_source_file(zip, file.string().c_str(), 0, -1);
+        const zip_int64_t index =
+            source == nullptr
+                ? -1
+                : zip_file_add(zip, file.filename().string().c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0 || zip_set_file_compression(zip, static_cast<zip_uint64_t>(index),
+                                                  ZIP_CM_DEFLATE, 9) != 0) {
+            std::cerr << "cannot add " << file << "\n";
+            std::exit(1);
+        }
+    }
+    if (zip_close(zip) != 0) {
+        std::cerr << "cannot write " << archive << "\n";
+        std::exit(1);
+    }
+}
+
+// The export as the central runs it, minus the descriptor and the delivery;
+// `earlierPacking` packs with libzip as before.
+int runExport(const fs::path& dir, bool earlierPacking) {
     central::CentralContext context;
     context.agendaFolder = agendaOf(dir).string() + "/";
     context.automaticMode = true;
@@ -136,7 +165,10 @@ int runExport(const fs::path& dir) {
         byFile[i]->saveToFile(files.back());
     }
     const auto t2 = std::chrono::steady_clock::now();
-    TransferArchive::pack(outOf(dir) / "~exp.tmp", files);
+    if (earlierPacking)
+        packWithLibzip(outOf(dir) / "~exp-libzip.tmp", files);
+    else
+        TransferArchive::pack(outOf(dir) / "~exp.tmp", files);
     const auto t3 = std::chrono::steady_clock::now();
     auto secs = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
     std::printf("%zu %.3f %.3f %.3f\n", tables.mtExpZas.recordCount(), secs(t0, t1), secs(t1, t2),
@@ -180,10 +212,12 @@ int scan(const fs::path& dir) {
 
 struct Row {
     int cards = 0;
-    ChildResult first;  // gives 10 % of the addresses their GUIDs
-    ChildResult ours;   // steady state
+    ChildResult first;    // gives 10 % of the addresses their GUIDs
+    ChildResult ours;     // steady state
+    ChildResult earlier;  // the same, packed with libzip
     ChildResult scan;
     ChildResult zip;
+    std::uintmax_t oursBytes = 0, earlierBytes = 0, zipBytes = 0;
 };
 
 }  // namespace
@@ -193,7 +227,9 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "prepare")
         return prepare(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (argc >= 3 && std::string(argv[1]) == "export")
-        return runExport(argv[2]);
+        return runExport(argv[2], false);
+    if (argc >= 3 && std::string(argv[1]) == "export-libzip")
+        return runExport(argv[2], true);
     if (argc >= 3 && std::string(argv[1]) == "scan")
         return scan(argv[2]);
 
@@ -223,22 +259,38 @@ int main(int argc, char** argv) {
         row.cards = cards;
         row.first = runChild({self, "export", dir.string()});
         row.ours = runChild({self, "export", dir.string()});
+        row.earlier = runChild({self, "export-libzip", dir.string()});
         row.scan = runChild({self, "scan", dir.string()});
         std::vector<std::string> zip = {"zip", "-9", "-j", "-q", (dir / "limit.zip").string()};
         const auto& order = velorin::transfer::centralToShop::tablesInArchiveOrder();
         for (const auto* t : order) zip.push_back((outOf(dir) / t->fileName).string());
         row.zip = runChild(zip);
+        row.oursBytes = fs::file_size(outOf(dir) / "~exp.tmp");
+        row.earlierBytes = fs::file_size(outOf(dir) / "~exp-libzip.tmp");
+        row.zipBytes = fs::file_size(dir / "limit.zip");
         rows.push_back(row);
     }
 
-    std::printf("\n%8s | %-28s | %-28s | %-28s | %6s\n", "cards", "first export (new GUIDs)",
-                "export (fill+save+pack)", "limit (sqlite scan + zip -9)", "ratio");
+    std::printf("\n%8s | %-24s | %-24s | %-24s | %-24s | %6s | %6s\n", "cards",
+                "first export (new GUIDs)", "export (fill+save+pack)", "same, libzip packing",
+                "limit (sqlite + zip -9)", "ratio", "libzip");
+    auto cell = [](const ChildResult& c) {
+        std::printf(" %7.2f s %9.1f MiB |", c.seconds, c.peakKiB / 1024.0);
+    };
     for (const Row& r : rows) {
         const double limit = r.scan.seconds + r.zip.seconds;
-        const long limitPeak = std::max(r.scan.peakKiB, r.zip.peakKiB);
-        std::printf("%8d | %8.2f s %10.1f MiB | %8.2f s %10.1f MiB | %8.2f s %10.1f MiB | %5.2fx\n",
-                    r.cards, r.first.seconds, r.first.peakKiB / 1024.0, r.ours.seconds,
-                    r.ours.peakKiB / 1024.0, limit, limitPeak / 1024.0, r.ours.seconds / limit);
+        ChildResult limitCell{limit, std::max(r.scan.peakKiB, r.zip.peakKiB)};
+        std::printf("%8d |", r.cards);
+        cell(r.first);
+        cell(r.ours);
+        cell(r.earlier);
+        cell(limitCell);
+        std::printf(" %5.2fx | %5.2fx\n", r.ours.seconds / limit, r.earlier.seconds / limit);
+    }
+    std::printf("\n%8s | %14s | %14s | %14s\n", "cards", "archive (ours)", "libzip", "zip -9");
+    for (const Row& r : rows) {
+        std::printf("%8d | %11.2f MB | %11.2f MB | %11.2f MB\n", r.cards, r.oursBytes / 1e6,
+                    r.earlierBytes / 1e6, r.zipBytes / 1e6);
     }
     if (rows.size() >= 2) {
         const Row& a = rows.front();

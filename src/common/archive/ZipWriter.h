@@ -1,0 +1,82 @@
+// The writing half of the ZIP container: members compressed with libdeflate's
+// raw deflate and CRC-32, then laid out with local headers, a central directory
+// and its end record as Info-ZIP's `zip -9` writes them (deflate flagged
+// "maximum", stored when deflate would not shrink the member, sizes in the
+// local header, no data descriptor, no extra fields, no ZIP64). The members'
+// data come as pieces (DeflatePieces.h), so that they can be compressed on
+// several threads with little memory each.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/archive/DeflatePieces.h"
+
+namespace velorin::zip {
+
+// MS-DOS date and time fields of a header (local time, two-second steps).
+struct DosDateTime {
+    std::uint16_t time = 0;
+    std::uint16_t date = (1 << 5) | 1;  // 1 January 1980, the earliest the format holds
+
+    // From calendar values; years before 1980 become 1 January 1980, years
+    // after 2107 the last second the format holds.
+    static DosDateTime fromCalendar(int year, int month, int day, int hour, int minute, int second);
+};
+
+// One member ready to be written: its name and its data as they go in.
+struct PackedMember {
+    std::string name;                 // UTF-8, stored unchanged
+    std::vector<std::string> pieces;  // the deflate stream (or the content when stored), in order
+    std::uint32_t crc32 = 0;
+    std::uint64_t size = 0;  // uncompressed
+    std::uint64_t compressedSize = 0;
+    bool deflated = false;
+    DosDateTime modified;
+};
+
+// A member from its pieces in order (at least one; an empty member is one
+// empty piece). The pieces' data move into the member.
+PackedMember joinPieces(std::string name, std::vector<DeflatedPiece> pieces, DosDateTime modified);
+
+// A member from content in memory, compressed piece by piece on this thread
+// (`pieceSize` is there for tests and fuzzing).
+PackedMember packMember(std::string name, std::string_view content, DosDateTime modified,
+                        std::size_t pieceSize = kPieceSize);
+
+// Writes members one after another to `out` and the central directory at
+// finish(). Names and sizes are checked against the limits of a ZIP archive
+// without ZIP64 (65,535 members, 4 GiB) before anything of the member is
+// written; breaking one throws ArchiveError. A failed stream throws too.
+class ZipWriter {
+  public:
+    explicit ZipWriter(std::ostream& out);
+
+    void add(const PackedMember& member);
+    void finish();
+
+  private:
+    struct Entry {
+        std::string name;
+        std::uint32_t crc32 = 0;
+        std::uint32_t compressedSize = 0;
+        std::uint32_t size = 0;
+        std::uint32_t offset = 0;
+        std::uint16_t flags = 0;
+        std::uint16_t method = 0;
+        std::uint16_t versionNeeded = 0;
+        DosDateTime modified;
+    };
+
+    void write(std::string_view bytes);
+
+    std::ostream& out_;
+    std::uint64_t position_ = 0;
+    std::vector<Entry> entries_;
+    bool finished_ = false;
+};
+
+}  // namespace velorin::zip

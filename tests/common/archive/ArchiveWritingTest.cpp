@@ -1,0 +1,269 @@
+// The archive writer against every reader: each transfer table of both
+// directions packed with the descriptor and the message, then read back by our
+// reader (libzip), Info-ZIP `unzip` and Python's zipfile, with the headers
+// compared field by field against what `zip -9` writes for the same files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/archive/TransferArchive.h"
+#include "common/archive/ZipWriter.h"
+#include "common/table/MemTable.h"
+#include "common/text/Codec.h"
+#include "common/transfer/TransferTables.h"
+#include "support/TempFolder.h"
+#include "support/ToolRun.h"
+
+using namespace velorin;
+using velorin::testing::readBytes;
+using velorin::testing::runTool;
+using velorin::testing::TempFolder;
+using velorin::testing::writeBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString q(const fs::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+// Per member, in archive order: name, then method, flags and version needed
+// from the local header and again from the central directory; fails unless
+// zipfile's own CRC test passes.
+const char* const kHeaderDump = R"(
+import struct, sys, zipfile
+data = open(sys.argv[1], 'rb').read()
+with zipfile.ZipFile(sys.argv[1]) as z:
+    bad = z.testzip()
+    if bad is not None:
+        sys.exit('bad member ' + bad)
+    for i in z.infolist():
+        sig, version, flags, method = struct.unpack_from('<IHHH', data, i.header_offset)
+        if sig != 0x04034b50:
+            sys.exit('no local header for ' + i.filename)
+        print(i.filename, method, flags, version, i.compress_type, i.flag_bits, i.extract_version)
+)";
+
+std::string headers(const fs::path& archive) {
+    const auto run = runTool("/usr/bin/python3", {"-c", kHeaderDump, q(archive)});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return run.output;
+}
+
+// `rows` records with every field set, texts with Czech letters and line breaks.
+MemTable filledTable(const transfer::TransferTable& declared, int rows) {
+    MemTable table = declared.create();
+    for (int r = 0; r < rows; ++r) {
+        table.append();
+        for (std::size_t f = 0; f < table.fieldCount(); ++f) {
+            const FieldDef& def = table.fieldDef(f);
+            switch (def.type) {
+                case FieldType::String:
+                    table.field(f) = "Žluťoučký kůň " + std::to_string(r % 97);
+                    break;
+                case FieldType::Memo:
+                    table.field(f) = "první řádek\r\ndruhý řádek " + std::to_string(r);
+                    break;
+                case FieldType::Integer:
+                    table.field(f) = r * 7 + static_cast<int>(f);
+                    break;
+                case FieldType::Boolean:
+                    table.field(f) = r % 3 == 0;
+                    break;
+                case FieldType::Currency:
+                case FieldType::Float:
+                    table.field(f) = r * 1.25 + static_cast<double>(f);
+                    break;
+                case FieldType::Date:
+                    table.field(f) = 46000.0 + r % 365;
+                    break;
+                case FieldType::DateTime:
+                    table.field(f) = 46000.5 + r % 365;
+                    break;
+                case FieldType::AutoInc:
+                    break;
+            }
+        }
+        table.post();
+    }
+    return table;
+}
+
+struct Direction {
+    const char* name;
+    std::vector<const transfer::TransferTable*> tables;
+    std::vector<std::string> members;
+    const char* type;
+};
+
+}  // namespace
+
+TEST(ArchiveWritingTest, EveryTransferTableRoundTripsThroughEveryReaderWithZipNineHeaders) {
+    const Direction directions[] = {
+        {"central to shop", transfer::centralToShop::tablesInArchiveOrder(),
+         transfer::centralToShop::archiveMembers(), "CEN>PROD"},
+        {"shop to central", transfer::shopToCentral::tablesInArchiveOrder(),
+         transfer::shopToCentral::archiveMembers(), "PROD>CEN"},
+    };
+    for (const Direction& direction : directions) {
+        SCOPED_TRACE(direction.name);
+        TempFolder dir;
+        fs::create_directories(dir / "parts");
+        std::vector<fs::path> files;
+        for (const std::string& name : direction.members) {
+            files.push_back(dir / "parts" / name);
+        }
+        int rows = 5000;  // the first table is large, the rest small
+        for (const transfer::TransferTable* t : direction.tables) {
+            filledTable(*t, rows).saveToFile(dir / "parts" / t->fileName);
+            rows = 40;
+        }
+        writeBytes(dir / "parts" / "Prenos.def",
+                   toWin1250(std::string("[MAIN]\r\nTyp=") + direction.type +
+                             "\r\nIDPrenosu=7\r\nNazevProdejny=Prodejna Žižkov\r\n"
+                             "DatPrenosu=14.12.2026\r\nCasPrenosu=16:27:44\r\n"));
+        writeBytes(dir / "parts" / "zprava.txt", "");  // no message: stored, as zip does
+
+        const fs::path ours = dir / "~exp.tmp";
+        TransferArchive::pack(ours, files);
+
+        // Info-ZIP tests every CRC and lists the members in the given order.
+        const auto test = runTool("unzip", {"-t", q(ours)});
+        EXPECT_EQ(test.exitCode, 0) << test.output;
+        std::string expectedList;
+        for (const std::string& name : direction.members) {
+            expectedList += name + "\n";
+        }
+        EXPECT_EQ(runTool("unzip", {"-Z1", q(ours)}).output, expectedList);
+
+        // Method, flags and versions exactly as zip -9 writes them.
+        QStringList zipArgs{"-9", "-j", "-q", q(dir / "limit.zip")};
+        for (const fs::path& file : files) {
+            zipArgs << q(file);
+        }
+        ASSERT_EQ(runTool("zip", zipArgs).exitCode, 0);
+        const std::string ourHeaders = headers(ours);
+        EXPECT_EQ(ourHeaders, headers(dir / "limit.zip"));
+        EXPECT_NE(ourHeaders.find(direction.members.front() + " 8 2 20 8 2 20"), std::string::npos)
+            << ourHeaders;
+        EXPECT_NE(ourHeaders.find("zprava.txt 0 0 10 0 0 10"), std::string::npos) << ourHeaders;
+
+        // Our reader and Info-ZIP give back every byte; the tables load.
+        const TransferArchive archive(ours);
+        ASSERT_EQ(archive.members().size(), files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string original = readBytes(files[i]);
+            EXPECT_EQ(archive.members()[i].name, direction.members[i]);
+            EXPECT_EQ(archive.read(direction.members[i]), original) << direction.members[i];
+            EXPECT_EQ(runTool("unzip", {"-p", q(ours), q(direction.members[i])}).output, original)
+                << direction.members[i];
+        }
+        fs::create_directories(dir / "out");
+        archive.extractAll(dir / "out");
+        const MemTable first = MemTable::fromFile(dir / "out" / direction.tables.front()->fileName);
+        EXPECT_EQ(first.recordCount(), 5000u);
+        EXPECT_EQ(first.layout(), direction.tables.front()->layout);
+    }
+}
+
+TEST(ArchiveWritingTest, NamesThatReadersWouldRefuseAreNotWritten) {
+    TempFolder dir;
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    writeBytes(dir / "a" / "ImpZas.dat", "one");
+    writeBytes(dir / "b" / "IMPZAS.DAT", "two");
+    writeBytes(dir / "a" / "C:evil", "three");
+    writeBytes(dir / "old.zip", "the previous archive");
+    // Two names that differ only in case would overwrite each other on Windows.
+    EXPECT_THROW(TransferArchive::pack(dir / "old.zip",
+                                       {dir / "a" / "ImpZas.dat", dir / "b" / "IMPZAS.DAT"}),
+                 ArchiveError);
+    EXPECT_THROW(TransferArchive::pack(dir / "old.zip", {dir / "a" / "C:evil"}), ArchiveError);
+    EXPECT_EQ(readBytes(dir / "old.zip"), "the previous archive");
+}
+
+TEST(ArchiveWritingTest, MemberTimesAreLocalDosTimesWithinTheFormatsRange) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+        std::uint16_t date, time;
+    };
+    const Case cases[] = {
+        {2026, 12, 14, 16, 27, 44, (46 << 9) | (12 << 5) | 14, (16 << 11) | (27 << 5) | 22},
+        {1980, 1, 1, 0, 0, 1, (1 << 5) | 1, 0},             // seconds in two-second steps
+        {1970, 6, 1, 12, 0, 0, (1 << 5) | 1, 0},            // before the format: its first day
+        {2150, 1, 1, 0, 0, 0, (127 << 9) | (12 << 5) | 31,  // after it: its last second
+         (23 << 11) | (59 << 5) | 29},
+        {2016, 2, 29, 23, 59, 60, (36 << 9) | (2 << 5) | 29, (23 << 11) | (59 << 5) | 29},
+    };
+    for (const Case& c : cases) {
+        const auto t =
+            zip::DosDateTime::fromCalendar(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        EXPECT_EQ(t.date, c.date) << c.year;
+        EXPECT_EQ(t.time, c.time) << c.year;
+    }
+}
+
+// libdeflate keeps inputs of a few dozen bytes in a stored block, so such a
+// member is stored like an incompressible one.
+TEST(ArchiveWritingTest, EmptyTinyAndIncompressibleMembersAreStoredAndReadBack) {
+    TempFolder dir;
+    std::string noise;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 70000; ++i) {
+        x = x * 1103515245u + 12345u;
+        noise.push_back(static_cast<char>(x >> 24));
+    }
+    const std::vector<std::pair<std::string, std::string>> contents = {
+        {"empty.txt", ""},
+        {"one.txt", "x"},
+        {"noise.bin", noise},
+        {"text.txt", std::string(300, 'a')}};
+    std::vector<fs::path> files;
+    for (const auto& [name, content] : contents) {
+        writeBytes(dir / name, content);
+        files.push_back(dir / name);
+    }
+    TransferArchive::pack(dir / "a.zip", files);
+    EXPECT_EQ(runTool("unzip", {"-t", q(dir / "a.zip")}).exitCode, 0);
+    const std::string dump = headers(dir / "a.zip");
+    EXPECT_NE(dump.find("empty.txt 0 0 10"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("one.txt 0 0 10"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("noise.bin 0 0 10"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text.txt 8 2 20"), std::string::npos) << dump;
+    const TransferArchive archive(dir / "a.zip");
+    for (const auto& [name, content] : contents) {
+        EXPECT_EQ(archive.read(name), content) << name;
+    }
+}
+
+TEST(ArchiveWritingTest, PiecesJoinIntoOneDeflateStreamWhateverTheirContent) {
+    std::string text, noise, mixed;
+    std::uint32_t x = 99;
+    for (int i = 0; i < 60000; ++i) {
+        x = x * 1103515245u + 12345u;
+        text += "Zásoba " + std::to_string(i % 300) + ";";
+        noise.push_back(static_cast<char>(x >> 24));
+        mixed += (i / 5000) % 2 ? std::string(1, static_cast<char>(x >> 24)) : "aaaa";
+    }
+    // Piece sizes around the stream's quirks: one byte, a few bytes, odd
+    // sizes, incompressible pieces that deflate keeps in stored blocks; a
+    // second member behind the first.
+    for (const std::string* content : {&text, &noise, &mixed}) {
+        for (std::size_t pieceSize : {std::size_t{1}, std::size_t{7}, std::size_t{4096},
+                                      std::size_t{65537}, zip::kPieceSize}) {
+            SCOPED_TRACE(pieceSize);
+            const std::string first = content->substr(0, pieceSize < 4096 ? 5000 : content->size());
+            std::ostringstream out;
+            zip::ZipWriter writer(out);
+            writer.add(zip::packMember("a.dat", first, {}, pieceSize));
+            writer.add(zip::packMember("b.dat", "zpráva", {}, pieceSize));
+            writer.finish();
+            const TransferArchive archive = TransferArchive::fromMemory(out.str());
+            EXPECT_EQ(archive.read("a.dat"), first);
+            EXPECT_EQ(archive.read("b.dat"), "zpráva");
+        }
+    }
+}

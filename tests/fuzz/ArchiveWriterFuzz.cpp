@@ -1,0 +1,45 @@
+// Fuzzes the archive writer with any table file contents: the input is cut
+// into up to four members, each compressed in pieces of up to a KiB (so that
+// every input crosses many joints), packed in memory, and what our reader
+// gives back must be the same members with the same bytes, in the same order.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/archive/TransferArchive.h"
+#include "common/archive/ZipWriter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::size_t count = 1 + data[0] % 4;
+    const std::size_t pieceSize = 1 + (data[0] >> 2) * 16u;
+    const char* const names[] = {"ImpZas.dat", "ImpSkl.dat", "Prenos.def", "zprava.txt"};
+    std::vector<std::string> contents;
+    std::ostringstream out;
+    velorin::zip::ZipWriter writer(out);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t from = bytes.size() * i / count;
+        const std::size_t to = bytes.size() * (i + 1) / count;
+        contents.emplace_back(bytes.substr(from, to - from));
+        writer.add(velorin::zip::packMember(names[i], contents.back(), {}, pieceSize));
+    }
+    writer.finish();
+
+    const auto archive = velorin::TransferArchive::fromMemory(out.str());
+    if (archive.members().size() != count) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (archive.members()[i].name != names[i] || archive.read(names[i]) != contents[i]) {
+            std::abort();  // what we write must read back
+        }
+    }
+    return 0;
+}
