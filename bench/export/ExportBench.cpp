@@ -49,6 +49,7 @@ fs::path outOf(const fs::path& dir) {
 struct ChildResult {
     double seconds = 0;
     long peakKiB = 0;
+    double cpuSeconds = 0;  // user + system, all threads: steadier than wall time on a busy machine
 };
 
 // Runs a program with an argument vector; wall time and peak resident memory.
@@ -70,7 +71,9 @@ ChildResult runChild(const std::vector<std::string>& args) {
         std::cerr << args[0] << " " << (args.size() > 1 ? args[1] : "") << " failed\n";
         std::exit(1);
     }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss,
+            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 int prepare(const fs::path& dir, int cards, int addresses) {
@@ -286,6 +289,13 @@ int main(int argc, char** argv) {
         cell(r.earlier);
         cell(limitCell);
         std::printf(" %5.2fx | %5.2fx\n", r.ours.seconds / limit, r.earlier.seconds / limit);
+    }
+    std::printf("\nCPU time (user + system of every thread)\n%8s | %10s | %10s | %10s | %6s\n",
+                "cards", "export", "libzip", "limit", "ratio");
+    for (const Row& r : rows) {
+        const double limit = r.scan.cpuSeconds + r.zip.cpuSeconds;
+        std::printf("%8d | %8.2f s | %8.2f s | %8.2f s | %5.2fx\n", r.cards, r.ours.cpuSeconds,
+                    r.earlier.cpuSeconds, limit, r.ours.cpuSeconds / limit);
     }
     std::printf("\n%8s | %14s | %14s | %14s\n", "cards", "archive (ours)", "libzip", "zip -9");
     for (const Row& r : rows) {

@@ -1,7 +1,8 @@
 // Fuzzes the archive writer with any table file contents: the input is cut
-// into up to four members, each compressed in pieces of up to a KiB (so that
-// every input crosses many joints), packed in memory, and what our reader
+// into up to four members, each compressed in small pieces (so that every
+// input crosses joints), packed in memory, and what our reader
 // gives back must be the same members with the same bytes, in the same order.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::size_t count = 1 + data[0] % 4;
-    const std::size_t pieceSize = 1 + (data[0] >> 2) * 16u;
+    // Pieces from one byte to a few KiB, at most about 64 per member (each
+    // piece sets up the compressor's tables anew).
+    const std::size_t pieceSize = std::max<std::size_t>(1 + (data[0] >> 2) * 64u, size / 64);
     const char* const names[] = {"ImpZas.dat", "ImpSkl.dat", "Prenos.def", "zprava.txt"};
     std::vector<std::string> contents;
     std::ostringstream out;
