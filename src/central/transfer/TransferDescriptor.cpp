@@ -10,6 +10,7 @@
 #include "common/text/Codec.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
+#include "common/transfer/TransferTables.h"
 
 namespace velorin::central {
 
@@ -33,12 +34,16 @@ const char* DescriptorType(TransferDirection direction) {
 }
 
 const std::vector<std::string>& TableEntries(TransferDirection direction) {
-    static const std::vector<std::string> centralToShop = {
-        "ImpPopl.dat", "ImpSady.dat", "ImpSkl.dat", "ImpSkup.dat",  "ImpZas.dat",
-        "ImpPla2.dat", "ImpPla3.dat", "ImpAdr.dat", "ImpASkup.dat", "ImpHlad.dat"};
-    static const std::vector<std::string> shopToCentral = {
-        "ExpDokl.dat", "ExpPla1.dat", "ExpPla2.dat", "ExpPla3.dat",
-        "ExpPol.dat",  "ExpSkl.dat",  "ExpAdr.dat",  "KontrDokl.dat"};
+    // The ".dat" members of the declared archive order, without the
+    // descriptor and the message that close it.
+    auto tablesOnly = [](std::vector<std::string> members) {
+        members.resize(members.size() - 2);
+        return members;
+    };
+    static const std::vector<std::string> centralToShop =
+        tablesOnly(transfer::centralToShop::archiveMembers());
+    static const std::vector<std::string> shopToCentral =
+        tablesOnly(transfer::shopToCentral::archiveMembers());
     return direction == TransferDirection::CentralToShop ? centralToShop : shopToCentral;
 }
 
