@@ -16,6 +16,7 @@ void ScriptedUserInterface::clearRecords() {
     protocols.clear();
     working.clear();
     progress.clear();
+    freeTexts.clear();
     processEventsCalls = 0;
     unexpectedQuestions = 0;
 }
@@ -60,6 +61,10 @@ void ScriptedUserInterface::processEvents() {
     if (onProcessEvents) {
         onProcessEvents();
     }
+}
+
+void ScriptedUserInterface::showFreeText(const std::vector<std::string>& lines) {
+    freeTexts.push_back(lines);
 }
 
 }  // namespace velorin::test

@@ -54,6 +54,8 @@ class ScriptedUserInterface : public UserInterface {
     std::vector<Protocol> protocols;
     std::vector<Working> working;
     std::vector<Progress> progress;
+    // Each showing of the free-text window with its lines.
+    std::vector<std::vector<std::string>> freeTexts;
     int processEventsCalls = 0;
     int unexpectedQuestions = 0;
 
@@ -67,6 +69,7 @@ class ScriptedUserInterface : public UserInterface {
     void showWorking(bool show, const std::string& text, bool interruptible) override;
     void setProgress(const std::string& status, int position, int maximum) override;
     void processEvents() override;
+    void showFreeText(const std::vector<std::string>& lines) override;
 
   private:
     std::deque<bool> answers_;

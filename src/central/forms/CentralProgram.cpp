@@ -38,6 +38,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     CentralBridgeOperations operations(context, reporter, moneyTables, formats);
     TfrmMain frmMain(context, reporter, operations, moneyTables, formats);
     ui.setParent(&frmMain);
+    ui.setFreeTextWindow(&freeText);
     ui.setProgressHandler([&frmMain](const std::string& status, int position, int maximum) {
         frmMain.ShowProgress(status, position, maximum);
     });

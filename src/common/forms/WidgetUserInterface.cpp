@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "common/forms/Dialogs.h"
+#include "common/forms/TfrmFreeText.h"
 #include "common/forms/TfrmParamErrorZprava.h"
 #include "common/forms/TfrmWorking.h"
 
@@ -45,6 +46,18 @@ void WidgetUserInterface::setProgress(const std::string& status, int position, i
 
 void WidgetUserInterface::processEvents() {
     QCoreApplication::processEvents();
+}
+
+void WidgetUserInterface::showFreeText(const std::vector<std::string>& lines) {
+    if (freeText_ == nullptr) {
+        UserInterface::showFreeText(lines);
+        return;
+    }
+    freeText_->Clear();
+    for (const auto& line : lines) {
+        freeText_->AddLine(line);
+    }
+    dialogs_.runModal(*freeText_);
 }
 
 }  // namespace velorin

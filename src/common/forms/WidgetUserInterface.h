@@ -13,10 +13,11 @@ class QWidget;
 namespace velorin {
 
 class Dialogs;
+class TfrmFreeText;
 class TfrmWorking;
 
 class WidgetUserInterface : public UserInterface {
-public:
+  public:
     using ProgressHandler =
         std::function<void(const std::string& status, int position, int maximum)>;
 
@@ -30,6 +31,8 @@ public:
     // The main form connects this to its status label and progress bar.
     void setProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
     void setParent(QWidget* parent) { parent_ = parent; }
+    // The program's free-text window (kept for the run; may stay unset).
+    void setFreeTextWindow(TfrmFreeText* window) { freeText_ = window; }
 
     void showMessage(const std::string& text, MessageBoxType type) override;
     bool askYesNo(const std::string& text, MessageBoxType type) override;
@@ -37,10 +40,12 @@ public:
     void showWorking(bool show, const std::string& text, bool interruptible) override;
     void setProgress(const std::string& status, int position, int maximum) override;
     void processEvents() override;
+    void showFreeText(const std::vector<std::string>& lines) override;
 
-private:
+  private:
     QWidget* parent_;
     TfrmWorking* working_;
+    TfrmFreeText* freeText_ = nullptr;
     Dialogs& dialogs_;
     QString logFile_;
     ProgressHandler progress_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velorin {
 
@@ -29,6 +30,15 @@ class UserInterface {
     virtual void setProgress(const std::string& status, int position, int maximum) = 0;
     // Lets the windows repaint and react (e.g. to "Přerušit") during long work.
     virtual void processEvents() = 0;
+    // The free-text window, emptied and filled with these lines, shown modally.
+    // Without such a window the lines appear in one information box.
+    virtual void showFreeText(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& line : lines) {
+            text += line + "\r";
+        }
+        showMessage(text, MessageBoxType::Information);
+    }
 };
 
 }  // namespace velorin

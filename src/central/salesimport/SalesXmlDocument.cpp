@@ -1,0 +1,433 @@
+#include "central/salesimport/SalesXmlDocument.h"
+
+#include <cstdio>
+#include <fstream>
+#include <unordered_map>
+
+#include "common/platform/FileNames.h"
+#include "common/text/Codec.h"
+#include "common/text/DateNumbers.h"
+#include "common/text/DateTimeFormat.h"
+#include "common/text/NumberFormat.h"
+#include "common/text/TextCase.h"
+
+namespace velorin::central {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Only these three characters are escaped, "&" first, so an entity already in
+// the data is escaped once more; quotes stay as they are.
+std::string escapeText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string dateText(double dateNumber) {
+    // An empty date is day 0, 30 December 1899.
+    const CalendarDate d = DateNumbers::toDate(DateNumbers::datePart(dateNumber));
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buffer;
+}
+
+// The document's lines in UTF-8; converted to windows-1250 once at the end.
+class Lines {
+  public:
+    void line(const std::string& text) {
+        out_ += text;
+        out_ += "\r\n";
+    }
+    void open(const char* tag) { line(std::string("<") + tag + ">"); }
+    void close(const char* tag) { line(std::string("</") + tag + ">"); }
+    void element(const char* tag, const std::string& value) {
+        line(std::string("<") + tag + ">" + value + "</" + tag + ">");
+    }
+    const std::string& text() const { return out_; }
+
+  private:
+    std::string out_;
+};
+
+// One record's fields written in the value formats of the document.
+class Writer {
+  public:
+    explicit Writer(Lines& lines) : lines_(lines) {}
+
+    void text(const char* tag, const Record& r, const char* field) {
+        lines_.element(tag, escapeText(r.asString(field)));
+    }
+    void guid(const char* tag, const Record& r, const char* field) {
+        lines_.element(tag, r.asString(field));
+    }
+    void amount(const char* tag, const Record& r, const char* field) {
+        lines_.element(tag, formatAmount(r.asFloat(field)));
+    }
+    void integer(const char* tag, const Record& r, const char* field) {
+        lines_.element(tag, std::to_string(r.asInteger(field)));
+    }
+    void date(const char* tag, const Record& r, const char* field) {
+        lines_.element(tag, dateText(r.asFloat(field)));
+    }
+    void boolean(const char* tag, const Record& r, const char* field) {
+        lines_.element(tag, r.asBoolean(field) ? "1" : "0");
+    }
+    Lines& lines() { return lines_; }
+
+  private:
+    Lines& lines_;
+};
+
+// Rows of one table keyed by a field, the first row of each key winning.
+template <typename Key>
+using FirstRowIndex = std::unordered_map<Key, std::size_t>;
+
+class ReceiptWriter {
+  public:
+    ReceiptWriter(const transfer::ShopToCentralTables& tables, const SalesXmlHeader& header,
+                  Lines& lines)
+        : header_(header),
+          items_(tables.mtExpPol.records()),
+          stores_(tables.mtExpSkl.records()),
+          partners_(tables.mtExpAdr.records()),
+          w_(lines) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            firstItem_.emplace(items_[i].asInteger("IDDokl"), i);
+        }
+        for (std::size_t i = 0; i < stores_.size(); ++i) {
+            storeRow_.emplace(stores_[i].asInteger("IDSkladu"), i);
+        }
+        for (std::size_t i = 0; i < partners_.size(); ++i) {
+            partnerRow_.emplace(foldCase(partners_[i].asString("GUID")), i);
+        }
+    }
+
+    void write(const Record& d, std::vector<std::string>& returnItems) {
+        Lines& l = w_.lines();
+        l.open("Prodejka");
+        w_.text("CisloDokla", d, "Doklad");
+        w_.date("Datum", d, "Datum");
+        vatSummary(d, "Zaklad0", "Zaklad1", "Zaklad2", "DPH1", "DPH2", "Zaklad", "DPH");
+        w_.amount("Celkem", d, "Celkem");
+        w_.text("DRada", d, "DRada");
+        optionalCode("Stredisko", header_.stredisko);
+        optionalCode("Zakazka", header_.zakazka);
+        optionalCode("Cinnost", header_.cinnost);
+        w_.text("Popis", d, "Pozn");
+        w_.text("Vystavil", d, "Vystavil");
+        w_.text("TextPredPo", d, "TextPredPo");
+        w_.text("TextZaPol", d, "TextZaPol");
+        w_.text("Nadpis", d, "Nadpis");
+        w_.text("PopisX", d, "PopisX");
+        w_.date("DatSkPoh", d, "DatSkPoh");
+        w_.text("ParSymbol", d, "ParSymbol");
+        w_.amount("Sleva", d, "Sleva");
+        if (!d.asString("Mena").empty()) {
+            l.open("Valuty");
+            l.open("Mena");
+            w_.text("Kod", d, "Mena");
+            w_.integer("Mnozstvi", d, "PocetJedn");
+            w_.amount("Kurs", d, "Kurs");
+            l.close("Mena");
+            vatSummary(d, "ValutyZak0", "ValutyZak1", "ValutyZak2", "ValutyDPH1", "ValutyDPH2",
+                       "ValutyZak", "ValutyDPH");
+            w_.amount("Celkem", d, "ValutKUhr");
+            l.close("Valuty");
+        }
+        w_.boolean("KPFromOdb", d, "KPFromOdb");
+        customer(d);
+        finalRecipient(d);
+        items(d, returnItems);
+        l.close("Prodejka");
+    }
+
+  private:
+    const Record* partner(const std::string& guid) const {
+        if (guid.empty()) {
+            return nullptr;
+        }
+        const auto found = partnerRow_.find(foldCase(guid));
+        return found == partnerRow_.end() ? nullptr : &partners_[found->second];
+    }
+
+    void optionalCode(const char* tag, const std::string& code) {
+        if (!code.empty()) {
+            w_.lines().element(tag, escapeText(code));
+        }
+    }
+
+    // `SouhrnDPH` with the further rates 3..6 that are not 0.
+    void vatSummary(const Record& d, const char* zaklad0, const char* zaklad5, const char* zaklad22,
+                    const char* dph5, const char* dph22, const std::string& zakladPrefix,
+                    const std::string& dphPrefix) {
+        Lines& l = w_.lines();
+        l.open("SouhrnDPH");
+        w_.amount("Zaklad0", d, zaklad0);
+        w_.amount("Zaklad5", d, zaklad5);
+        w_.amount("Zaklad22", d, zaklad22);
+        w_.amount("DPH5", d, dph5);
+        w_.amount("DPH22", d, dph22);
+        std::vector<int> rates;
+        for (int n = 3; n <= 6; ++n) {
+            if (d.asFloat("SazbaDPH" + std::to_string(n)) != 0) {
+                rates.push_back(n);
+            }
+        }
+        if (!rates.empty()) {
+            l.open("SeznamDalsiSazby");
+            for (int n : rates) {
+                const std::string suffix = std::to_string(n);
+                l.open("DalsiSazba");
+                w_.amount("Sazba", d, ("SazbaDPH" + suffix).c_str());
+                w_.amount("Zaklad", d, (zakladPrefix + suffix).c_str());
+                w_.amount("DPH", d, (dphPrefix + suffix).c_str());
+                l.close("DalsiSazba");
+            }
+            l.close("SeznamDalsiSazby");
+        }
+        l.close("SouhrnDPH");
+    }
+
+    // Street, place, postcode and country of one address, with the country
+    // code only when a partner row gives it.
+    void address(const char* tag, const Record& r, const char* ulice, const char* misto,
+                 const char* psc, const char* stat, const Record* codeRow, const char* kodStatu) {
+        Lines& l = w_.lines();
+        l.open(tag);
+        w_.text("Ulice", r, ulice);
+        w_.text("Misto", r, misto);
+        w_.text("PSC", r, psc);
+        w_.text("Stat", r, stat);
+        if (codeRow != nullptr) {
+            w_.text("KodStatu", *codeRow, kodStatu);
+        }
+        l.close(tag);
+    }
+
+    void customer(const Record& d) {
+        Lines& l = w_.lines();
+        const Record* p = partner(d.asString("OBGUID"));
+        l.open("DodOdb");
+        w_.guid("GUID", d, "OBGUID");
+        w_.text("ObchNazev", d, "OBNazev");
+        address("ObchAdresa", d, "OBUlice", "OBMisto", "OBPsc", "OBStat", p, "ObKodStatu");
+        w_.text("FaktNazev", d, "FANazev");
+        address("FaktAdresa", d, "FAUlice", "FAMisto", "FAPsc", "FAStat", p, "FaKodStatu");
+        w_.text("ICO", d, "OBICO");
+        w_.text("DIC", d, "OBDIC");
+        if (p != nullptr) {
+            w_.text("Nazev", *p, "Nazev");
+            address("Adresa", *p, "Ulice", "Misto", "PSC", "Stat", p, "KodStatu");
+            contact(*p);
+        }
+        l.close("DodOdb");
+    }
+
+    void finalRecipient(const Record& d) {
+        Lines& l = w_.lines();
+        const Record* p = partner(d.asString("KPGUID"));
+        l.open("KonecPrij");
+        w_.guid("GUID", d, "KPGUID");
+        w_.text("Nazev", d, "KPNazev");
+        address("Adresa", d, "KPUlice", "KPMisto", "KPPsc", "KPStat", p, "KodStatu");
+        if (p != nullptr) {
+            w_.text("ObchNazev", *p, "ObchNazev");
+            address("ObchAdresa", *p, "ObchUlice", "ObchMisto", "ObchPsc", "ObchStat", p,
+                    "ObKodStatu");
+            w_.text("FaktNazev", *p, "FaktNazev");
+            address("FaktAdresa", *p, "FaktUlice", "FaktMisto", "FaktPsc", "FaktStat", p,
+                    "FaKodStatu");
+            w_.text("ICO", *p, "ICO");
+            w_.text("DIC", *p, "DIC");
+            contact(*p);
+        }
+        l.close("KonecPrij");
+    }
+
+    void contact(const Record& p) {
+        Lines& l = w_.lines();
+        l.open("Tel");
+        w_.text("Pred", p, "TelPred");
+        w_.text("Cislo", p, "TelCislo");
+        w_.text("Klap", p, "TelKlap");
+        l.close("Tel");
+        l.open("Fax");
+        w_.text("Pred", p, "FaxPred");
+        w_.text("Cislo", p, "FaxCislo");
+        w_.text("Klap", p, "FaxKlap");
+        l.close("Fax");
+        l.open("Mobil");
+        w_.text("Pred", p, "MobilPred");
+        w_.text("Cislo", p, "MobilCislo");
+        l.close("Mobil");
+        w_.text("EMail", p, "EMail");
+        w_.text("WWW", p, "WWW");
+        w_.text("Spojeni", p, "Spojeni");
+        w_.boolean("PlatceDPH", p, "PlatceDPH");
+        w_.boolean("FyzOsoba", p, "FyzOsoba");
+        w_.text("KodDanUr", p, "KodDanUr");
+        w_.text("Banka", p, "Banka");
+        w_.text("Ucet", p, "Ucet");
+        w_.text("KodBanky", p, "KodBanky");
+        w_.text("SpecSym", p, "Specsym");
+        w_.text("Cinnosti", p, "Cinnosti");
+        w_.text("AdrKlice", p, "AdrKlice");
+        w_.text("Ceny", p, "Ceny");
+        w_.text("Ceniky", p, "Ceniky");
+        w_.amount("Sleva", p, "Sleva");
+        w_.boolean("FlagSleva", p, "FlagSleva");
+        w_.text("Zprava", p, "Zprava");
+        w_.text("Poznamka", p, "Poznamka");
+        w_.text("KodPartn", p, "KodPartn");
+    }
+
+    // The receipt's items: its first item row and the rows that follow it
+    // while they belong to the same receipt.
+    void items(const Record& d, std::vector<std::string>& returnItems) {
+        const int id = d.asInteger("ID");
+        const auto first = firstItem_.find(id);
+        if (first == firstItem_.end()) {
+            return;
+        }
+        for (std::size_t i = first->second; i < items_.size(); ++i) {
+            const Record& item = items_[i];
+            if (item.asInteger("IDDokl") != id) {
+                break;
+            }
+            item_(d, item, returnItems);
+        }
+    }
+
+    void item_(const Record& d, const Record& item, std::vector<std::string>& returnItems) {
+        Lines& l = w_.lines();
+        l.open("Polozka");
+        w_.text("Nazev", item, "Nazev");
+        w_.amount("PocetMJ", item, "PocetMJ");
+        w_.amount("Cena", item, "CenaMJ");
+        w_.amount("DPH", item, "SazbaDPH");
+        w_.integer("CenaTyp", item, "CenaTyp");
+        w_.amount("Sleva", item, "Sleva");
+        w_.text("CenovaHlad", item, "CenovaHlad");
+        if (item.asBoolean("Vratka")) {
+            l.element("Vratka", "1");
+            l.line("<PorizCena>0</PorizCena>");
+            returnItems.push_back("[•] doklad " + d.asString("Doklad") + " položka \"" +
+                                  item.asString("Nazev") + "\"");
+        } else {
+            l.element("Vratka", "0");
+        }
+        l.line("<CenaPoSleve>1</CenaPoSleve>");
+        const auto store = storeRow_.find(item.asInteger("IDSkladu"));
+        if (store != storeRow_.end()) {
+            const Record& s = stores_[store->second];
+            l.open("Sklad");
+            w_.text("Nazev", s, "Nazev");
+            w_.guid("GUID", s, "GUID");
+            l.close("Sklad");
+        }
+        l.open("KmKarta");
+        w_.text("Popis", item, "Nazev");
+        w_.text("Zkrat", item, "Zkratka");
+        w_.text("MJ", item, "MJ");
+        w_.text("UzivCode", item, "PLU");
+        w_.guid("GUID", item, "GUID");
+        w_.text("Katalog", item, "Katalog");
+        w_.text("BarCode", item, "BarCode");
+        l.close("KmKarta");
+        l.close("Polozka");
+    }
+
+    const SalesXmlHeader& header_;
+    std::vector<Record> items_;
+    std::vector<Record> stores_;
+    std::vector<Record> partners_;
+    FirstRowIndex<int> firstItem_;
+    FirstRowIndex<int> storeRow_;
+    FirstRowIndex<std::string> partnerRow_;
+    Writer w_;
+};
+
+}  // namespace
+
+SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
+                               const DuplicateList& duplicates, const SalesXmlHeader& header,
+                               const RegionalFormats& formats) {
+    SalesXmlDocument document;
+    Lines lines;
+    lines.line("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>");
+    lines.line("<MoneyData description=\"Money S3 KASA - prodejky\" ExpZkratka=\"#P\" ExpDate=\"" +
+               dateText(header.transferDate) + "\" ExpTime=\"" +
+               escapeText(TimeToStr(header.transferTime, formats)) + "\">");
+    lines.open("SeznamProdejka");
+    ReceiptWriter receipts(tables, header, lines);
+    for (const Record& d : tables.mtExpDokl.records()) {
+        if (d.asString("Typ") != "P" || duplicates.contains(d.asString("Doklad"))) {
+            continue;
+        }
+        receipts.write(d, document.returnItems);
+        ++document.receiptCount;
+    }
+    lines.close("SeznamProdejka");
+    lines.close("MoneyData");
+    document.bytes = toWin1250(lines.text());
+    return document;
+}
+
+std::vector<std::string> ReturnGoodsNotice(const std::vector<std::string>& returnItems) {
+    std::vector<std::string> notice = {
+        "",
+        "INFORMACE: některé prodejky v tomto přenosu obsahují položky typu \"Vratka\" (položka, "
+        "která vrací zboží zpátky na sklad) - součástí vratky je i pořizovací cena, kterou však "
+        "není možné z prodejny importovat. Po dokončení přenosu bude proto nutné u těchto "
+        "položek doplnit pořizovací cenu v Money manuálně podle skutečnosti.",
+        "", "Seznam importovaných dokladů, které obsahují vratku:", ""};
+    notice.insert(notice.end(), returnItems.begin(), returnItems.end());
+    return notice;
+}
+
+int WriteSalesXml(const fs::path& folder, const transfer::ShopToCentralTables& tables,
+                  const DuplicateList& duplicates, const SalesXmlHeader& header,
+                  const RegionalFormats& formats, Reporter& reporter) {
+    const SalesXmlDocument document = BuildSalesXml(tables, duplicates, header, formats);
+    const fs::path file = folder / kSalesXmlFileName;
+    while (FileNames::removeIgnoreCase(file)) {
+    }
+    if (FileNames::findExistingPath(file)) {
+        reporter.ReportError("Nelze vytvořit/přepsat výstupní soubor " + file.string(),
+                             MessageBoxType::Warning);
+        return -1;
+    }
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(document.bytes.data(), static_cast<std::streamsize>(document.bytes.size()));
+        out.close();
+        if (!out) {
+            reporter.ReportError("Nelze uložit výstupní soubor " + file.string(),
+                                 MessageBoxType::Warning);
+            return -1;
+        }
+    }
+    if (!document.returnItems.empty()) {
+        reporter.ui().showFreeText(ReturnGoodsNotice(document.returnItems));
+    }
+    return 0;
+}
+
+}  // namespace velorin::central

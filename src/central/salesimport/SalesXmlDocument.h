@@ -1,0 +1,53 @@
+// The accounting system's XML document of a shop's sales receipts,
+// "#Prodejky.xml": one `Prodejka` per receipt of the shop file that is not a
+// duplicate, in the document table's order, windows-1250, lines ended by
+// CR LF, no indentation. Cash documents never travel this way.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "central/salesimport/DuplicateList.h"
+#include "common/text/RegionalFormats.h"
+#include "common/transfer/ShopToCentralTables.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin::central {
+
+inline constexpr const char* kSalesXmlFileName = "#Prodejky.xml";
+
+// What the document takes besides the tables.
+struct SalesXmlHeader {
+    double transferDate = 0;  // `DatPrenosu`, date number
+    double transferTime = 0;  // `CasPrenosu`, fraction of a day
+    // The shop card's analytic codes; an empty code writes no element.
+    std::string stredisko;
+    std::string zakazka;
+    std::string cinnost;
+};
+
+struct SalesXmlDocument {
+    std::string bytes;  // the file's windows-1250 bytes
+    int receiptCount = 0;
+    // One "[•] doklad … položka "…"" line per return item written.
+    std::vector<std::string> returnItems;
+};
+
+// Builds the document. `tables.mtExpDokl` is walked in its current order;
+// the store names and GUIDs and the stock-card GUIDs must be filled in.
+SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
+                               const DuplicateList& duplicates, const SalesXmlHeader& header,
+                               const RegionalFormats& formats);
+
+// The return-goods notice for the free-text window.
+std::vector<std::string> ReturnGoodsNotice(const std::vector<std::string>& returnItems);
+
+// Writes "#Prodejky.xml" into `folder` (an old copy is deleted first) and,
+// when return items were written, shows the return-goods notice. 0, or -1
+// after the failure was reported.
+int WriteSalesXml(const std::filesystem::path& folder, const transfer::ShopToCentralTables& tables,
+                  const DuplicateList& duplicates, const SalesXmlHeader& header,
+                  const RegionalFormats& formats, Reporter& reporter);
+
+}  // namespace velorin::central
