@@ -25,7 +25,8 @@ constexpr const char* kUsage = R"(usage: money-admin COMMAND ...
   init DIR [--version TEXT] [--data-root DIR] [--documents-root DIR]
       program folder DIR with MonS3.ini and the version record MonS3.version,
       the data root (default DIR/DATA) with an empty PRISTUP and the XMLDE
-      folders
+      folders; the XML import run mons3 found beside money-admin is copied
+      into DIR
   agenda DIR --code CODE --name NAME --year YEAR [--year YEAR...]
          [--config ini|dat] [--shop] [--ico ICO] [--dic DIC] [--last]
          [--groups-without-cislo-skup] [--documents-without-mena]
@@ -43,7 +44,7 @@ constexpr const char* kUsage = R"(usage: money-admin COMMAND ...
 )";
 
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -56,12 +57,14 @@ struct Arguments {
     bool flag(const std::string& name) const { return options.count(name) > 0; }
     std::optional<std::string> value(const std::string& name) const {
         const auto it = options.find(name);
-        if (it == options.end()) return std::nullopt;
+        if (it == options.end())
+            return std::nullopt;
         return it->second.back();
     }
     std::string required(const std::string& name) const {
         auto v = value(name);
-        if (!v) throw UsageError("missing " + name);
+        if (!v)
+            throw UsageError("missing " + name);
         return *v;
     }
     std::vector<std::string> all(const std::string& name) const {
@@ -75,14 +78,16 @@ Arguments parse(int argc, char** argv, int first, const std::vector<std::string>
     Arguments args;
     auto listed = [](const std::vector<std::string>& list, const std::string& name) {
         for (const auto& item : list)
-            if (item == name) return true;
+            if (item == name)
+                return true;
         return false;
     };
     for (int i = first; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--", 0) == 0) {
             if (listed(withValue, arg)) {
-                if (i + 1 >= argc) throw UsageError(arg + " needs a value");
+                if (i + 1 >= argc)
+                    throw UsageError(arg + " needs a value");
                 args.options[arg].push_back(argv[++i]);
             } else if (listed(flags, arg)) {
                 args.options[arg].push_back("");
@@ -97,7 +102,8 @@ Arguments parse(int argc, char** argv, int first, const std::vector<std::string>
 }
 
 const std::string& onePositional(const Arguments& args, const char* what) {
-    if (args.positional.size() != 1) throw UsageError(std::string("expected ") + what);
+    if (args.positional.size() != 1)
+        throw UsageError(std::string("expected ") + what);
     return args.positional.front();
 }
 
@@ -105,7 +111,8 @@ int number(const std::string& text, const char* what, long long low, long long h
     try {
         std::size_t used = 0;
         const long long value = std::stoll(text, &used);
-        if (used == text.size() && value >= low && value <= high) return static_cast<int>(value);
+        if (used == text.size() && value >= low && value <= high)
+            return static_cast<int>(value);
     } catch (const std::exception&) {
     }
     throw UsageError(std::string(what) + " must be a number from " + std::to_string(low) + " to " +
@@ -116,26 +123,34 @@ int runInit(int argc, char** argv) {
     const auto args = parse(argc, argv, 2, {"--version", "--data-root", "--documents-root"}, {});
     money::InitOptions options;
     options.programDir = onePositional(args, "the program folder");
-    if (auto v = args.value("--version")) options.version = *v;
-    if (auto v = args.value("--data-root")) options.dataRoot = *v;
-    if (auto v = args.value("--documents-root")) options.documentsRoot = *v;
+    if (auto v = args.value("--version"))
+        options.version = *v;
+    if (auto v = args.value("--data-root"))
+        options.dataRoot = *v;
+    if (auto v = args.value("--documents-root"))
+        options.documentsRoot = *v;
     const fs::path dataRoot = money::initInstallation(options);
+    // The accounting system's XML import run lives in its program folder.
+    const fs::path importProgram = fs::absolute(argv[0]).parent_path() / money::kImportProgramName;
+    if (fs::exists(importProgram)) {
+        money::installImportProgram(options.programDir, importProgram);
+    }
     std::cout << "installation " << options.programDir.string() << ", data root "
               << dataRoot.string() << "\n";
     return 0;
 }
 
 int runAgenda(int argc, char** argv) {
-    const auto args = parse(argc, argv, 2,
-                            {"--code", "--name", "--year", "--config", "--ico", "--dic"},
-                            {"--shop", "--last", "--groups-without-cislo-skup",
-                             "--documents-without-mena"});
+    const auto args =
+        parse(argc, argv, 2, {"--code", "--name", "--year", "--config", "--ico", "--dic"},
+              {"--shop", "--last", "--groups-without-cislo-skup", "--documents-without-mena"});
     money::AgendaOptions options;
     options.programDir = onePositional(args, "the program folder");
     options.code = args.required("--code");
     options.name = args.required("--name");
     options.years = args.all("--year");
-    if (options.years.empty()) throw UsageError("missing --year");
+    if (options.years.empty())
+        throw UsageError("missing --year");
     const std::string config = args.value("--config").value_or("ini");
     if (config == "ini") {
         options.config = money::ConfigForm::Ini;
@@ -175,14 +190,15 @@ int runUser(int argc, char** argv) {
 }
 
 int runSample(int argc, char** argv) {
-    const auto args =
-        parse(argc, argv, 2, {"--stores", "--cards", "--addresses", "--seed"}, {});
+    const auto args = parse(argc, argv, 2, {"--stores", "--cards", "--addresses", "--seed"}, {});
     if (args.positional.size() != 2 || args.positional[0] != "central")
         throw UsageError("expected: sample central AGENDA_DIR");
     money::SampleOptions options;
     options.agendaDir = args.positional[1];
-    if (auto v = args.value("--stores")) options.stores = number(*v, "--stores", 1, 999);
-    if (auto v = args.value("--cards")) options.cards = number(*v, "--cards", 0, 10000000);
+    if (auto v = args.value("--stores"))
+        options.stores = number(*v, "--stores", 1, 999);
+    if (auto v = args.value("--cards"))
+        options.cards = number(*v, "--cards", 0, 10000000);
     if (auto v = args.value("--addresses"))
         options.addresses = number(*v, "--addresses", 0, 10000000);
     if (auto v = args.value("--seed"))
@@ -212,7 +228,8 @@ int runHold(int argc, char** argv) {
         throw std::runtime_error("the data root " + dataRoot.string() + " does not exist");
     money::blockTerminationSignals();
     auto lock = money::NetAccLock::tryLock(dataRoot);
-    if (!lock) throw std::runtime_error("cannot lock " + (dataRoot / money::kNetAccFileName).string());
+    if (!lock)
+        throw std::runtime_error("cannot lock " + (dataRoot / money::kNetAccFileName).string());
     std::cout << "holding " << (dataRoot / money::kNetAccFileName).string() << std::endl;
     money::waitForTerminationSignal();
     return 0;
@@ -237,12 +254,18 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        if (command == "init") return runInit(argc, argv);
-        if (command == "agenda") return runAgenda(argc, argv);
-        if (command == "user") return runUser(argc, argv);
-        if (command == "sample") return runSample(argc, argv);
-        if (command == "dump") return runDump(argc, argv);
-        if (command == "hold") return runHold(argc, argv);
+        if (command == "init")
+            return runInit(argc, argv);
+        if (command == "agenda")
+            return runAgenda(argc, argv);
+        if (command == "user")
+            return runUser(argc, argv);
+        if (command == "sample")
+            return runSample(argc, argv);
+        if (command == "dump")
+            return runDump(argc, argv);
+        if (command == "hold")
+            return runHold(argc, argv);
         throw UsageError("unknown command " + command);
     } catch (const UsageError& error) {
         std::cerr << "money-admin: " << error.what() << "\n\n" << kUsage;

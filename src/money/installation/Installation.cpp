@@ -39,30 +39,33 @@ void createTableIfMissing(const fs::path& folder, const CatalogueTable& table,
                           const TableForms& forms) {
     const fs::path file = folder / (table.name + ".DAT");
     std::error_code error;
-    if (fs::exists(file, error)) return;
+    if (fs::exists(file, error))
+        return;
     CreateTableFile(file.string(), moneyTableSchema(table.name, forms));
 }
 
 void createTables(const fs::path& folder, TableFolder kind, const TableForms& forms) {
     for (const auto& table : moneyTables()) {
-        if (table.folder == kind) createTableIfMissing(folder, table, forms);
+        if (table.folder == kind)
+            createTableIfMissing(folder, table, forms);
     }
 }
 
 std::optional<int> yearNumber(const std::string& text) {
-    if (text.size() != 4 || !std::all_of(text.begin(), text.end(), [](unsigned char c) {
-            return std::isdigit(c) != 0;
-        })) {
+    if (text.size() != 4 || !std::all_of(text.begin(), text.end(),
+                                         [](unsigned char c) { return std::isdigit(c) != 0; })) {
         return std::nullopt;
     }
     const int year = std::stoi(text);
-    if (year < 1900) return std::nullopt;
+    if (year < 1900)
+        return std::nullopt;
     return year;
 }
 
 int moneyDayOf(int year, int month, int day) {
     const auto date = velorin::DateNumbers::fromDate(year, month, day);
-    if (!date) throw InstallationError("invalid date");
+    if (!date)
+        throw InstallationError("invalid date");
     return static_cast<int>(velorin::DateNumbers::toMoneyDay(*date).value);
 }
 
@@ -71,7 +74,8 @@ int moneyDayOf(int year, int month, int day) {
 void setLastDirs(const fs::path& programDir, const std::string& agendaFolder,
                  const std::string& yearFolder, bool force) {
     velorin::IniFile ini(programDir / kMoneyIniName);
-    if (!force && !ini.ReadString("LastDirs", "LastFirm", "").empty()) return;
+    if (!force && !ini.ReadString("LastDirs", "LastFirm", "").empty())
+        return;
     std::vector<fs::path> files = {programDir / kMoneyIniName};
     const std::string documents = ini.ReadString("Directory", "DOCUMENTS_ROOT", "");
     if (!documents.empty() && absoluteOf(documents) != absoluteOf(programDir))
@@ -109,22 +113,34 @@ void writeMoneyVersionRecord(const fs::path& programDir, const MoneyVersionRecor
 
 std::optional<MoneyVersionRecord> readMoneyVersionRecord(const fs::path& programDir) {
     velorin::IniFile file(programDir / kVersionRecordName);
-    if (!file.SectionExists("Version")) return std::nullopt;
+    if (!file.SectionExists("Version"))
+        return std::nullopt;
     return MoneyVersionRecord{file.ReadString("Version", "ProductVersion", ""),
                               file.ReadString("Version", "FileVersion", "")};
 }
 
 int moneyMajorVersion(const std::optional<MoneyVersionRecord>& record) {
-    if (!record) return 0;
+    if (!record)
+        return 0;
     const auto dot = record->fileVersion.find('.');
-    if (dot == std::string::npos || dot == 0) return 0;
+    if (dot == std::string::npos || dot == 0)
+        return 0;
     const std::string major = record->productVersion.substr(0, dot);
-    if (major.empty() || !std::all_of(major.begin(), major.end(), [](unsigned char c) {
-            return std::isdigit(c) != 0;
-        })) {
+    if (major.empty() || !std::all_of(major.begin(), major.end(),
+                                      [](unsigned char c) { return std::isdigit(c) != 0; })) {
         return 0;
     }
     return major.size() > 6 ? 0 : std::stoi(major);
+}
+
+void installImportProgram(const fs::path& programDir, const fs::path& program) {
+    std::error_code ec;
+    fs::copy_file(program, programDir / kImportProgramName, fs::copy_options::overwrite_existing,
+                  ec);
+    if (ec) {
+        throw InstallationError("cannot copy " + program.string() + " to " + programDir.string() +
+                                ": " + ec.message());
+    }
 }
 
 fs::path installationDataRoot(const fs::path& programDir) {
@@ -134,7 +150,8 @@ fs::path installationDataRoot(const fs::path& programDir) {
 }
 
 fs::path initInstallation(const InitOptions& options) {
-    if (options.programDir.empty()) throw InstallationError("no program folder given");
+    if (options.programDir.empty())
+        throw InstallationError("no program folder given");
     makeFolder(options.programDir);
     const fs::path dataRoot =
         absoluteOf(options.dataRoot.empty() ? options.programDir / "DATA" : options.dataRoot);
@@ -161,8 +178,10 @@ fs::path initInstallation(const InitOptions& options) {
         files.push_back(documentsRoot / kMoneyIniName);
     for (const auto& file : files) {
         velorin::IniFile target(file);
-        if (!target.ValueExists("LastDirs", "LastFirm")) target.WriteString("LastDirs", "LastFirm", "");
-        if (!target.ValueExists("LastDirs", "LastYear")) target.WriteString("LastDirs", "LastYear", "");
+        if (!target.ValueExists("LastDirs", "LastFirm"))
+            target.WriteString("LastDirs", "LastFirm", "");
+        if (!target.ValueExists("LastDirs", "LastYear"))
+            target.WriteString("LastDirs", "LastYear", "");
         target.WriteString("Information", "ProgVersion", options.version);
     }
 
@@ -197,11 +216,13 @@ fs::path createAgenda(const AgendaOptions& options) {
     if (!isValidCode(options.code))
         throw InstallationError("invalid agenda code \"" + options.code +
                                 "\" (letters, digits, \"_\" and \"-\" only)");
-    if (options.years.empty()) throw InstallationError("an agenda needs at least one year");
+    if (options.years.empty())
+        throw InstallationError("an agenda needs at least one year");
     std::vector<int> years;
     for (const auto& text : options.years) {
         const auto year = yearNumber(text);
-        if (!year) throw InstallationError("invalid year \"" + text + "\" (four digits)");
+        if (!year)
+            throw InstallationError("invalid year \"" + text + "\" (four digits)");
         years.push_back(*year);
     }
     if (!fs::is_regular_file(options.programDir / kMoneyIniName))
@@ -224,7 +245,8 @@ fs::path createAgenda(const AgendaOptions& options) {
         agenda.writeString("Export/Import", "Stav", "NORMAL");
         agenda.save();
     }
-    if (options.shop) markAgendaAsShop(agendaDir, options.config);
+    if (options.shop)
+        markAgendaAsShop(agendaDir, options.config);
     createTables(agendaDir, TableFolder::Agenda, options.forms);
     for (int year : years) createYear(agendaDir, year, options.config, options.forms);
 
@@ -267,7 +289,8 @@ void addUser(const UserOptions& options) {
     table->SetFieldValue("KonfigName", options.configName);
     const int status = table->Post();
     table->Close();
-    if (status != kStatusOk) throw InstallationError("cannot store the user in " + path + ".DAT");
+    if (status != kStatusOk)
+        throw InstallationError("cannot store the user in " + path + ".DAT");
 }
 
 }  // namespace money

@@ -16,7 +16,7 @@
 namespace money {
 
 class InstallationError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -41,6 +41,13 @@ struct InitOptions {
 // version of 13 or later, whose installations would otherwise keep their data
 // under the common documents folder. Returns the data root.
 std::filesystem::path initInstallation(const InitOptions& options);
+
+// The XML import run of the accounting system (`mons3`) lives in the program
+// folder: copies `program` there under that name, replacing an older copy.
+// Throws InstallationError when it cannot be copied.
+inline constexpr const char* kImportProgramName = "mons3";
+void installImportProgram(const std::filesystem::path& programDir,
+                          const std::filesystem::path& program);
 
 // The data root of an installation: "Directory"/"DATAROOT" of "MonS3.ini"
 // when set, else the subfolder "DATA" of the program folder.

@@ -1,0 +1,420 @@
+#include "money/xmlimport/ReceiptBooking.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "money/TextFold.h"
+
+namespace money {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string textAt(const pugi::xml_node& node, const char* path) {
+    return node.first_element_by_path(path).child_value();
+}
+
+bool hasElement(const pugi::xml_node& node, const char* path) {
+    return static_cast<bool>(node.first_element_by_path(path));
+}
+
+// Amounts are written with "." and no grouping; anything else reads as 0.
+double numberAt(const pugi::xml_node& node, const char* path) {
+    const std::string text = textAt(node, path);
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : 0;
+}
+
+int integerAt(const pugi::xml_node& node, const char* path) {
+    return static_cast<int>(std::lround(numberAt(node, path)));
+}
+
+bool booleanAt(const pugi::xml_node& node, const char* path) {
+    return textAt(node, path) == "1";
+}
+
+// A date element "YYYY-MM-DD" as the engine's date value.
+Variant dateAt(const pugi::xml_node& node, const char* path) {
+    const std::string text = textAt(node, path);
+    try {
+        // 30 December 1899, the writer's empty date, is the engine's empty date too.
+        const DayNumber day = Variant(text).toDayNumber();
+        return Variant(day.value < 0 ? DayNumber{} : day);
+    } catch (const VariantConversionError&) {
+        return Variant(DayNumber{});
+    }
+}
+
+std::unique_ptr<TBFTable> openTable(const fs::path& folder, const char* name, const char* index) {
+    auto table = CreateTBFTable();
+    const std::string path = (folder / name).string();
+    if (table->Open(path) != kStatusOk) {
+        throw EngineError("Tabulku " + path + ".DAT nelze otevřít.");
+    }
+    if (index != nullptr && table->SetIndex(index) != kStatusOk) {
+        throw EngineError("Index " + std::string(index) + " tabulky " + path +
+                          ".DAT nelze nastavit.");
+    }
+    return table;
+}
+
+// The highest value of a numbered field (the table ordered by it) plus one.
+int nextNumber(TBFTable& table, const char* field) {
+    if (table.Last() != kStatusOk) {
+        return 1;
+    }
+    return table.Value(field).toInt() + 1;
+}
+
+bool hasField(TBFTable& table, const std::string& name) {
+    for (int i = 0; i < table.FieldCount(); ++i) {
+        if (compareNoCase(table.FieldName(i), name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Address-book fields and the element of a partner block that fills each.
+struct PartnerField {
+    const char* field;
+    const char* path;
+    enum Kind { Text, Number, Boolean } kind = Text;
+};
+
+const std::vector<PartnerField>& partnerFields() {
+    static const std::vector<PartnerField> fields = {
+        {"Nazev", "Nazev"},
+        {"Ulice", "Adresa/Ulice"},
+        {"Misto", "Adresa/Misto"},
+        {"PSC", "Adresa/PSC"},
+        {"Stat", "Adresa/Stat"},
+        {"KodStatu", "Adresa/KodStatu"},
+        {"ObchNazev", "ObchNazev"},
+        {"ObchUlice", "ObchAdresa/Ulice"},
+        {"ObchMisto", "ObchAdresa/Misto"},
+        {"ObchPsc", "ObchAdresa/PSC"},
+        {"ObchStat", "ObchAdresa/Stat"},
+        {"ObKodStatu", "ObchAdresa/KodStatu"},
+        {"FaktNazev", "FaktNazev"},
+        {"FaktUlice", "FaktAdresa/Ulice"},
+        {"FaktMisto", "FaktAdresa/Misto"},
+        {"FaktPsc", "FaktAdresa/PSC"},
+        {"FaktStat", "FaktAdresa/Stat"},
+        {"FaKodStatu", "FaktAdresa/KodStatu"},
+        {"ICO", "ICO"},
+        {"DIC", "DIC"},
+        {"TelPred", "Tel/Pred"},
+        {"TelCislo", "Tel/Cislo"},
+        {"TelKlap", "Tel/Klap"},
+        {"FaxPred", "Fax/Pred"},
+        {"FaxCislo", "Fax/Cislo"},
+        {"FaxKlap", "Fax/Klap"},
+        {"MobilPred", "Mobil/Pred"},
+        {"MobilCislo", "Mobil/Cislo"},
+        {"EMail", "EMail"},
+        {"WWW", "WWW"},
+        {"Spojeni", "Spojeni"},
+        {"PlatceDPH", "PlatceDPH", PartnerField::Boolean},
+        {"FyzOsoba", "FyzOsoba", PartnerField::Boolean},
+        {"KodDanUr", "KodDanUr"},
+        {"Banka", "Banka"},
+        {"Ucet", "Ucet"},
+        {"KodBanky", "KodBanky"},
+        {"Specsym", "SpecSym"},
+        {"Cinnosti", "Cinnosti"},
+        {"AdrKlice", "AdrKlice"},
+        {"Ceny", "Ceny"},
+        {"Ceniky", "Ceniky"},
+        {"Sleva", "Sleva", PartnerField::Number},
+        {"FlagSleva", "FlagSleva", PartnerField::Boolean},
+        {"Zprava", "Zprava"},
+        {"Poznamka", "Poznamka"},
+        {"KodPartn", "KodPartn"},
+    };
+    return fields;
+}
+
+}  // namespace
+
+struct ReceiptBooking::Line {
+    pugi::xml_node node;
+    int store = 0;
+    int card = 0;
+};
+
+ReceiptBooking::ReceiptBooking(const fs::path& agendaFolder, const fs::path& yearFolder,
+                               ProcessingConfig config)
+    : config_(config),
+      documents_(openTable(yearFolder, "SKSEZDOK", "CisloDokla")),
+      lines_(openTable(yearFolder, "SKSEZPOL", nullptr)),
+      movements_(openTable(yearFolder, "SKSEZPOH", nullptr)),
+      stock_(openTable(agendaFolder, "SKSEZZAS", "Sklad+Cislo")),
+      cards_(openTable(agendaFolder, "SKKMKART", "GUID")),
+      stores_(openTable(agendaFolder, "SKSEZSKL", "GUID")),
+      partners_(openTable(agendaFolder, "ADRESARF", "GUID")) {
+    currencyFields_ = hasField(*documents_, "Mena");
+}
+
+ReceiptBooking::~ReceiptBooking() = default;
+
+bool ReceiptBooking::resolveLines(const pugi::xml_node& prodejka, std::vector<Line>& lines,
+                                  std::string& error) {
+    for (const pugi::xml_node& item : prodejka.children("Polozka")) {
+        Line line{item};
+        const std::string name = textAt(item, "Nazev");
+        const std::string storeGuid = textAt(item, "Sklad/GUID");
+        if (storeGuid.empty() || stores_->Seek(stores_->GuidKey(storeGuid)) != kStatusFound) {
+            error = "Položka \"" + name + "\": sklad " + storeGuid + " nebyl nalezen.";
+            return false;
+        }
+        line.store = stores_->Value("Číslo").toInt();
+        const std::string cardGuid = textAt(item, "KmKarta/GUID");
+        if (cardGuid.empty() || cards_->Seek(cards_->GuidKey(cardGuid)) != kStatusFound) {
+            error = "Položka \"" + name + "\": kmenová karta " + cardGuid + " nebyla nalezena.";
+            return false;
+        }
+        line.card = cards_->Value("Cislo").toInt();
+        if (stock_->SeekKeys({line.store, line.card}) != kStatusFound) {
+            error = "Položka \"" + name + "\": zásoba karty č. " + std::to_string(line.card) +
+                    " ve skladu č. " + std::to_string(line.store) + " neexistuje.";
+            return false;
+        }
+        lines.push_back(line);
+    }
+    if (lines.empty()) {
+        error = "Doklad neobsahuje žádnou položku.";
+        return false;
+    }
+    return true;
+}
+
+void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report) {
+    const std::string number = textAt(prodejka, "CisloDokla");
+    if (number.empty()) {
+        report.add(number, ReportStatus::Fatal, "Doklad nemá číslo - nebyl importován.");
+        return;
+    }
+    if (documents_->Seek(number) == kStatusFound) {
+        report.add(number, ReportStatus::Warning,
+                   "Doklad s tímto číslem již existuje - nebyl importován znovu.");
+        return;
+    }
+    std::vector<Line> lines;
+    std::string error;
+    if (!resolveLines(prodejka, lines, error)) {
+        report.add(number, ReportStatus::Fatal, error + " Doklad nebyl importován.");
+        return;
+    }
+    documents_->SetIndex("CDokladu");
+    const int cDokladu = nextNumber(*documents_, "CDokladu");
+    documents_->SetIndex("CisloDokla");
+    writeDocument(prodejka, cDokladu);
+    writeLines(prodejka, cDokladu, lines);
+    report.add(number, ReportStatus::Ok, "Doklad byl importován.");
+}
+
+int ReceiptBooking::partnerNumber(const pugi::xml_node& block) {
+    const std::string guidText = textAt(block, "GUID");
+    const auto guid = Guid::parse(guidText);
+    if (!guid || guid->isNull()) {
+        return 0;
+    }
+    const bool found = partners_->Seek(partners_->GuidKey(guidText)) == kStatusFound;
+    if (found && !config_.updatePartners) {
+        return partners_->Value("Cislo").toInt();
+    }
+    int number = 0;
+    if (found) {
+        number = partners_->Value("Cislo").toInt();
+    } else {
+        partners_->SetIndex("Cislo");
+        number = nextNumber(*partners_, "Cislo");
+        partners_->SetIndex("GUID");
+        partners_->Append();
+        partners_->SetFieldValue("Cislo", number);
+        partners_->SetGuidField("GUID", *guid);
+    }
+    for (const PartnerField& f : partnerFields()) {
+        if (!hasElement(block, f.path)) {
+            continue;
+        }
+        switch (f.kind) {
+            case PartnerField::Text:
+                partners_->SetFieldValue(f.field, textAt(block, f.path));
+                break;
+            case PartnerField::Number:
+                partners_->SetFieldValue(f.field, numberAt(block, f.path));
+                break;
+            case PartnerField::Boolean:
+                partners_->SetFieldValue(f.field, booleanAt(block, f.path));
+                break;
+        }
+    }
+    if (partners_->Post() != kStatusOk) {
+        throw EngineError("Záznam adresáře nelze uložit.");
+    }
+    return number;
+}
+
+void ReceiptBooking::writeDocument(const pugi::xml_node& p, int cDokladu) {
+    const pugi::xml_node customer = p.child("DodOdb");
+    const pugi::xml_node recipient = p.child("KonecPrij");
+    const int cAdresy = partnerNumber(customer);
+    const int konecPrij = partnerNumber(recipient);
+
+    TBFTable& t = *documents_;
+    t.Append();
+    t.SetFieldValue("CDokladu", cDokladu);
+    t.SetFieldValue("CisloDokla", textAt(p, "CisloDokla"));
+    t.SetFieldValue("Typ", "P");
+    t.SetFieldValue("Datum ", dateAt(p, "Datum"));
+    t.SetFieldValue("DatSkPoh", dateAt(p, "DatSkPoh"));
+    for (const char* field : {"DRada", "Nadpis", "PopisX", "Popis", "ParSymbol", "Vystavil",
+                              "TextPredPo", "TextZaPol"}) {
+        t.SetFieldValue(field, textAt(p, field));
+    }
+    t.SetFieldValue("Celkem", numberAt(p, "Celkem"));
+    t.SetFieldValue("Sleva", numberAt(p, "Sleva"));
+    t.SetFieldValue("KPFromOdb", booleanAt(p, "KPFromOdb"));
+    t.SetFieldValue("CAdresy", cAdresy);
+    t.SetFieldValue("KonecPrij", konecPrij);
+
+    t.SetFieldValue("O_NazevOb", textAt(customer, "ObchNazev"));
+    t.SetFieldValue("O_UliceOb", textAt(customer, "ObchAdresa/Ulice"));
+    t.SetFieldValue("O_MestoOb", textAt(customer, "ObchAdresa/Misto"));
+    t.SetFieldValue("O_PscOb", textAt(customer, "ObchAdresa/PSC"));
+    t.SetFieldValue("O_StatOb", textAt(customer, "ObchAdresa/Stat"));
+    t.SetFieldValue("A_Nazev", textAt(customer, "FaktNazev"));
+    t.SetFieldValue("A_Ulice", textAt(customer, "FaktAdresa/Ulice"));
+    t.SetFieldValue("A_Mesto", textAt(customer, "FaktAdresa/Misto"));
+    t.SetFieldValue("A_Psc", textAt(customer, "FaktAdresa/PSC"));
+    t.SetFieldValue("A_Stat", textAt(customer, "FaktAdresa/Stat"));
+    t.SetFieldValue("A_ICO", textAt(customer, "ICO"));
+    t.SetFieldValue("A_DIC", textAt(customer, "DIC"));
+    t.SetFieldValue("K_Nazev", textAt(recipient, "Nazev"));
+    t.SetFieldValue("K_Ulice", textAt(recipient, "Adresa/Ulice"));
+    t.SetFieldValue("K_Mesto", textAt(recipient, "Adresa/Misto"));
+    t.SetFieldValue("K_Psc", textAt(recipient, "Adresa/PSC"));
+    t.SetFieldValue("K_Stat", textAt(recipient, "Adresa/Stat"));
+
+    // VAT summary: the two standard rates, then each further rate in the
+    // next free slot 3..6.
+    const pugi::xml_node vat = p.child("SouhrnDPH");
+    t.SetFieldValue("Zaklad0", numberAt(vat, "Zaklad0"));
+    t.SetFieldValue("Zaklad5", numberAt(vat, "Zaklad5"));
+    t.SetFieldValue("Zaklad22", numberAt(vat, "Zaklad22"));
+    t.SetFieldValue("DPH5", numberAt(vat, "DPH5"));
+    t.SetFieldValue("DPH22", numberAt(vat, "DPH22"));
+    int slot = 3;
+    for (const pugi::xml_node& rate : vat.child("SeznamDalsiSazby").children("DalsiSazba")) {
+        if (slot > 6) {
+            break;
+        }
+        const std::string n = std::to_string(slot++);
+        t.SetFieldValue("SazbaDPH" + n, numberAt(rate, "Sazba"));
+        t.SetFieldValue("Zaklad_" + n, numberAt(rate, "Zaklad"));
+        t.SetFieldValue("DPH_" + n, numberAt(rate, "DPH"));
+    }
+    const pugi::xml_node valuty = p.child("Valuty");
+    if (currencyFields_ && valuty) {
+        t.SetFieldValue("Mena", textAt(valuty, "Mena/Kod"));
+        t.SetFieldValue("PocetJedn", integerAt(valuty, "Mena/Mnozstvi"));
+        t.SetFieldValue("Kurs", numberAt(valuty, "Mena/Kurs"));
+        t.SetFieldValue("ValutKUhr", numberAt(valuty, "Celkem"));
+        const pugi::xml_node foreign = valuty.child("SouhrnDPH");
+        t.SetFieldValue("ValutyZak0", numberAt(foreign, "Zaklad0"));
+        t.SetFieldValue("ValutyZak1", numberAt(foreign, "Zaklad5"));
+        t.SetFieldValue("ValutyZak2", numberAt(foreign, "Zaklad22"));
+        t.SetFieldValue("ValutyDPH1", numberAt(foreign, "DPH5"));
+        t.SetFieldValue("ValutyDPH2", numberAt(foreign, "DPH22"));
+        int foreignSlot = 3;
+        for (const pugi::xml_node& rate :
+             foreign.child("SeznamDalsiSazby").children("DalsiSazba")) {
+            if (foreignSlot > 6) {
+                break;
+            }
+            const std::string n = std::to_string(foreignSlot++);
+            t.SetFieldValue("ValutyZak" + n, numberAt(rate, "Zaklad"));
+            t.SetFieldValue("ValutyDPH" + n, numberAt(rate, "DPH"));
+        }
+    }
+    if (t.Post() != kStatusOk) {
+        throw EngineError("Doklad nelze uložit.");
+    }
+}
+
+void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
+                                const std::vector<Line>& lines) {
+    movements_->SetIndex("CPohybu");
+    int movement = nextNumber(*movements_, "CPohybu");
+    const Variant date = dateAt(p, "Datum");
+    const Variant stockDate = dateAt(p, "DatSkPoh");
+    const std::string number = textAt(p, "CisloDokla");
+    int position = 0;
+    for (const Line& line : lines) {
+        ++position;
+        const pugi::xml_node& item = line.node;
+        const double quantity = numberAt(item, "PocetMJ");
+        const bool isReturn = booleanAt(item, "Vratka");
+        lines_->Append();
+        lines_->SetFieldValue("TypDokladu", "S");
+        lines_->SetFieldValue("CDokladu", cDokladu);
+        lines_->SetFieldValue("TypPolozky", "K");
+        lines_->SetFieldValue("CisloPoloz", position);
+        lines_->SetFieldValue("Poradi", position);
+        lines_->SetFieldValue("CSkladu", line.store);
+        lines_->SetFieldValue("CKmenKarty", line.card);
+        lines_->SetFieldValue("Nazev", textAt(item, "Nazev"));
+        lines_->SetFieldValue("MJ", textAt(item, "KmKarta/MJ"));
+        lines_->SetFieldValue("PocetMJ", quantity);
+        lines_->SetFieldValue("DPH", numberAt(item, "DPH"));
+        lines_->SetFieldValue("Datum", date);
+        lines_->SetFieldValue("DatSkPoh", stockDate);
+        lines_->SetFieldValue("CisDokl", number);
+        lines_->SetFieldValue("TypSkDok", "P");
+        lines_->SetFieldValue("PLU", textAt(item, "KmKarta/UzivCode"));
+        lines_->SetFieldValue("Cena", numberAt(item, "Cena"));
+        lines_->SetFieldValue("CenaTyp", integerAt(item, "CenaTyp"));
+        lines_->SetFieldValue("Sleva", numberAt(item, "Sleva"));
+        lines_->SetFieldValue("CenovaHlad", textAt(item, "CenovaHlad"));
+        lines_->SetFieldValue("Vratka", isReturn);
+        lines_->SetFieldValue("Zkratka", textAt(item, "KmKarta/Zkrat"));
+        lines_->SetFieldValue("Katalog", textAt(item, "KmKarta/Katalog"));
+        lines_->SetFieldValue("BarCode", textAt(item, "KmKarta/BarCode"));
+        if (lines_->Post() != kStatusOk) {
+            throw EngineError("Položku dokladu nelze uložit.");
+        }
+
+        // A sale takes the quantity off the stock; a return puts it back.
+        const double change = isReturn ? std::fabs(quantity) : -quantity;
+        if (stock_->SeekKeys({line.store, line.card}) != kStatusFound) {
+            throw EngineError("Zásoba zmizela během importu.");
+        }
+        const double before = stock_->Value("Zásoba").toDouble();
+        stock_->SetFieldValue("Zásoba", before + change);
+        if (stock_->Post() != kStatusOk) {
+            throw EngineError("Zásobu nelze uložit.");
+        }
+        movements_->Append();
+        movements_->SetFieldValue("CSkladu", line.store);
+        movements_->SetFieldValue("CKmK", line.card);
+        movements_->SetFieldValue("Poradi", position);
+        movements_->SetFieldValue("CPohybu", movement++);
+        movements_->SetFieldValue("SKama", isReturn ? "P" : "V");
+        movements_->SetFieldValue("CDokladu", cDokladu);
+        movements_->SetFieldValue("CPolozky", position);
+        movements_->SetFieldValue("Typ", "PR");
+        movements_->SetFieldValue("PocetMJ", std::fabs(quantity));
+        movements_->SetFieldValue("ZasPred", before);
+        movements_->SetFieldValue("ZasPo", before + change);
+        if (movements_->Post() != kStatusOk) {
+            throw EngineError("Skladový pohyb nelze uložit.");
+        }
+    }
+}
+
+}  // namespace money

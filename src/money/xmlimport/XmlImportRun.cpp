@@ -1,0 +1,198 @@
+#include "money/xmlimport/XmlImportRun.h"
+
+#include <fstream>
+#include <optional>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "common/platform/FileNames.h"
+#include "common/text/Codec.h"
+#include "common/text/TextCase.h"
+#include "money/TBFTable.h"
+#include "money/catalogue/MoneyPassword.h"
+#include "money/installation/Installation.h"
+#include "money/netacc/NetAccLock.h"
+#include "money/xmlimport/ImportReport.h"
+#include "money/xmlimport/ImportSwitches.h"
+#include "money/xmlimport/ProcessingConfig.h"
+#include "money/xmlimport/ReceiptBooking.h"
+
+namespace money {
+
+namespace fs = std::filesystem;
+using velorin::FileNames;
+
+namespace {
+
+// A document larger than this is refused rather than read into memory.
+constexpr std::uintmax_t kMaxDocumentBytes = 512u * 1024u * 1024u;
+
+// Signals a failure of the run itself; its text goes into the report.
+struct RunFailure {
+    std::string message;
+};
+
+std::optional<fs::path> existingFolder(const fs::path& path) {
+    const auto found = FileNames::findExistingPath(path);
+    if (found && fs::is_directory(*found)) {
+        return found;
+    }
+    return std::nullopt;
+}
+
+bool passwordKnown(const fs::path& dataRoot, const std::string& password) {
+    auto users = CreateTBFTable();
+    if (users->Open((dataRoot / "PRISTUP").string()) != kStatusOk) {
+        throw RunFailure{"Tabulku uživatelů PRISTUP nelze otevřít."};
+    }
+    const std::string scrambled = ScrambleMoneyPassword(password);
+    for (int status = users->First(); status == kStatusOk; status = users->Next()) {
+        if (users->Value("Password").toString() == scrambled) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The processing configuration named by the import configuration
+// (kind and code, e.g. "I" and "#P") of the agenda.
+fs::path processingConfigFile(const fs::path& dataRoot, const fs::path& agendaFolder,
+                              const std::string& kind, const std::string& code) {
+    auto configurations = CreateTBFTable();
+    if (configurations->Open((agendaFolder / "XMLSEZEI").string()) != kStatusOk ||
+        configurations->SetIndex("Typ+Zkratka") != kStatusOk) {
+        throw RunFailure{"Tabulku konfigurací XML importu XMLSEZEI nelze otevřít."};
+    }
+    if (configurations->SeekKeys({kind, code}) != kStatusFound) {
+        throw RunFailure{"Konfigurace XML importu " + kind + code + " nebyla nalezena."};
+    }
+    std::string relative = configurations->Value("CmdCfg").toString();
+    for (char& c : relative) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    if (relative.empty()) {
+        throw RunFailure{"Konfigurace XML importu " + kind + code +
+                         " neurčuje konfiguraci zpracování."};
+    }
+    const fs::path named(relative);
+    if (named.is_absolute() || relative.find("..") != std::string::npos) {
+        throw RunFailure{"Konfigurace zpracování musí ležet ve složce dat: " + relative};
+    }
+    const auto found = FileNames::findExistingPath(dataRoot / named);
+    if (!found) {
+        throw RunFailure{"Konfigurace zpracování " + (dataRoot / named).string() + " neexistuje."};
+    }
+    return *found;
+}
+
+// The MoneyData document: windows-1250 when it says so, otherwise UTF-8.
+void loadDocument(const fs::path& file, pugi::xml_document& document) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) {
+        throw RunFailure{"Dokument " + file.string() + " nelze načíst."};
+    }
+    if (size > kMaxDocumentBytes) {
+        throw RunFailure{"Dokument " + file.string() + " je příliš velký."};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        throw RunFailure{"Dokument " + file.string() + " nelze načíst."};
+    }
+    const std::string head = velorin::foldCase(bytes.substr(0, bytes.find('>') + 1));
+    if (head.find("windows-1250") != std::string::npos) {
+        bytes = velorin::fromWin1250(bytes);
+    }
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+        throw RunFailure{"Dokument " + file.string() + " nelze načíst: " + parsed.description() +
+                         " (pozice " + std::to_string(parsed.offset) + ")."};
+    }
+    if (!document.child("MoneyData")) {
+        throw RunFailure{"Dokument " + file.string() + " není dokumentem MoneyData."};
+    }
+}
+
+void run(const fs::path& programDir, const ImportSwitches& s, ImportReport& report) {
+    if (velorin::upperCase(s.exchange) != "XXXML") {
+        throw RunFailure{"Neznámý druh výměny dat /e" + s.exchange + "."};
+    }
+    if (s.configuration.size() < 2) {
+        throw RunFailure{"Chybí konfigurace XML importu (/fc)."};
+    }
+    if (s.xmlFile.empty()) {
+        throw RunFailure{"Chybí importovaný dokument (/ff)."};
+    }
+    const fs::path dataRoot = installationDataRoot(programDir);
+    const auto lock = NetAccLock::tryLock(dataRoot);
+    if (!lock) {
+        throw RunFailure{"Nelze získat přístup k datům " + dataRoot.string() + "."};
+    }
+    if (!s.hasPassword || !passwordKnown(dataRoot, s.password)) {
+        throw RunFailure{"Přihlášení se nezdařilo - zadané heslo nepatří žádnému uživateli."};
+    }
+    const auto agendaFolder = existingFolder(dataRoot / ("AGENDA." + s.agenda));
+    if (s.agenda.empty() || !agendaFolder) {
+        throw RunFailure{"Agenda " + s.agenda + " neexistuje."};
+    }
+    const auto yearFolder = existingFolder(*agendaFolder / ("ROK." + s.year));
+    if (s.year.empty() || !yearFolder) {
+        throw RunFailure{"Rok " + s.year + " agendy " + s.agenda + " neexistuje."};
+    }
+    const fs::path configFile = processingConfigFile(
+        dataRoot, *agendaFolder, s.configuration.substr(0, 1), s.configuration.substr(1));
+    std::string error;
+    const auto config = ReadProcessingConfig(configFile, error);
+    if (!config) {
+        throw RunFailure{error};
+    }
+    pugi::xml_document document;
+    loadDocument(fs::path(s.xmlFile), document);
+
+    try {
+        ReceiptBooking booking(*agendaFolder, *yearFolder, *config);
+        const pugi::xml_node receipts = document.child("MoneyData").child("SeznamProdejka");
+        for (const pugi::xml_node& receipt : receipts.children("Prodejka")) {
+            booking.book(receipt, report);
+        }
+    } catch (const EngineError& failure) {
+        throw RunFailure{std::string("Chyba databáze: ") + failure.what()};
+    } catch (const VariantConversionError& failure) {
+        throw RunFailure{std::string("Chyba databáze: ") + failure.what()};
+    }
+}
+
+}  // namespace
+
+int RunXmlImport(const fs::path& programDir, std::string_view parameters, std::string& errors) {
+    std::string parseError;
+    const auto switches = ParseImportSwitches(parameters, parseError);
+    if (!switches) {
+        errors = parseError;
+        return kImportRunBadUsage;
+    }
+    if (switches->reportFile.empty()) {
+        errors = "Chybí výstupní soubor se zprávou (/fr).";
+        return kImportRunBadUsage;
+    }
+    ImportReport report;
+    int result = kImportRunOk;
+    try {
+        run(programDir, *switches, report);
+    } catch (const RunFailure& failure) {
+        report.add({}, ReportStatus::Fatal, failure.message);
+        errors = failure.message;
+        result = kImportRunFailed;
+    }
+    if (!report.save(fs::path(switches->reportFile), switches->xmlFile)) {
+        errors = "Výstupní soubor " + switches->reportFile + " nelze zapsat.";
+        return kImportRunNoReport;
+    }
+    return result;
+}
+
+}  // namespace money

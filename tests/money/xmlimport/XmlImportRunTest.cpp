@@ -1,0 +1,255 @@
+// The XML import run on a real installation: what it books, what it refuses
+// and what its report says.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ImportInstallation.h"
+#include "money/xmlimport/XmlImportRun.h"
+
+namespace money::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kPartnerGuid = "{70000000-0000-0000-0000-000000000007}";
+
+std::string item(const std::string& name, const std::string& quantity, const std::string& store,
+                 const std::string& card, bool isReturn = false) {
+    return "<Polozka>\n<Nazev>" + name + "</Nazev>\n<PocetMJ>" + quantity +
+           "</PocetMJ>\n<Cena>10.5</Cena>\n<DPH>21</DPH>\n<CenaTyp>1</CenaTyp>\n<Sleva>0</Sleva>\n"
+           "<CenovaHlad>A</CenovaHlad>\n<Vratka>" +
+           (isReturn ? "1" : "0") + "</Vratka>\n<CenaPoSleve>1</CenaPoSleve>\n" +
+           (store.empty() ? ""
+                          : "<Sklad>\n<Nazev>x</Nazev>\n<GUID>" + store + "</GUID>\n</Sklad>\n") +
+           "<KmKarta>\n<Popis>" + name +
+           "</Popis>\n<Zkrat>Z</Zkrat>\n<MJ>ks</MJ>\n"
+           "<UzivCode>12</UzivCode>\n<GUID>" +
+           card + "</GUID>\n<Katalog>K</Katalog>\n<BarCode>B</BarCode>\n</KmKarta>\n</Polozka>\n";
+}
+
+std::string receipt(const std::string& number, const std::string& items,
+                    const std::string& partnerName = "Firma") {
+    return "<Prodejka>\n<CisloDokla>" + number +
+           "</CisloDokla>\n<Datum>2016-12-24</Datum>\n<SouhrnDPH>\n<Zaklad0>0</Zaklad0>\n"
+           "<Zaklad5>0</Zaklad5>\n<Zaklad22>17.36</Zaklad22>\n<DPH5>0</DPH5>\n<DPH22>3.64</DPH22>\n"
+           "</SouhrnDPH>\n<Celkem>21</Celkem>\n<DRada>PR</DRada>\n<Popis>&amp;p</Popis>\n"
+           "<Vystavil>Eva</Vystavil>\n<DatSkPoh>1899-12-30</DatSkPoh>\n<Sleva>0</Sleva>\n"
+           "<KPFromOdb>0</KPFromOdb>\n<DodOdb>\n<GUID>" +
+           std::string(kPartnerGuid) +
+           "</GUID>\n<ObchNazev>Obchod</ObchNazev>\n<ICO>123</ICO>\n<Nazev>" + partnerName +
+           "</Nazev>\n<Adresa>\n<Ulice>U 1</Ulice>\n<Misto>Brno</Misto>\n</Adresa>\n</DodOdb>\n"
+           "<KonecPrij>\n<GUID></GUID>\n<Nazev></Nazev>\n</KonecPrij>\n" +
+           items + "</Prodejka>\n";
+}
+
+std::string document(const std::string& receipts) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<MoneyData ExpZkratka=\"#P\">\n"
+           "<SeznamProdejka>\n" +
+           receipts + "</SeznamProdejka>\n</MoneyData>\n";
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class XmlImportRunTest : public ::testing::Test {
+  protected:
+    int run(const std::string& xml, const std::string& password = kPassword,
+            const std::string& agenda = "CEN", const std::string& year = "2016") {
+        std::ofstream(xmlFile(), std::ios::binary | std::ios::trunc) << xml;
+        fs::remove(reportFile());
+        errors.clear();
+        return RunXmlImport(money.programDir(),
+                            ImportParameters(reportFile(), agenda, year, password, xmlFile()),
+                            errors);
+    }
+    fs::path xmlFile() const { return money.tempDir() / "#Prodejky.xml"; }
+    fs::path reportFile() const { return money.tempDir() / "#IReport.xml"; }
+    std::string report() const { return readText(reportFile()); }
+
+    ImportInstallation money;
+    std::string errors;
+};
+
+TEST_F(XmlImportRunTest, BooksReceiptsWithLinesMovementsStockAndPartners) {
+    const std::string xml =
+        document(receipt("PR0001", item("Kolo", "2", kStore1Guid, kCard5Guid) +
+                                       item("Zvonek", "1", kStore1Guid, kCard6Guid, true)) +
+                 receipt("PR0002", item("Kolo", "1", kStore2Guid, kCard5Guid)));
+    ASSERT_EQ(run(xml), kImportRunOk) << errors;
+
+    auto documents = money.open("AGENDA.CEN/ROK.2016/SKSEZDOK", "CisloDokla");
+    ASSERT_EQ(documents->RecordCount(), 2);
+    ASSERT_EQ(documents->Seek("PR0001"), kStatusFound);
+    EXPECT_EQ(documents->Value("CDokladu").toInt(), 1);
+    EXPECT_EQ(documents->Value("Typ").toString(), "P");
+    EXPECT_EQ(documents->Value("Datum ").toString(), "2016-12-24");
+    EXPECT_EQ(documents->Value("DatSkPoh").toDayNumber().value, 0);
+    EXPECT_DOUBLE_EQ(documents->Value("Celkem").toDouble(), 21);
+    EXPECT_DOUBLE_EQ(documents->Value("Zaklad22").toDouble(), 17.36);
+    EXPECT_EQ(documents->Value("Popis").toString(), "&p");
+    EXPECT_EQ(documents->Value("O_NazevOb").toString(), "Obchod");
+    EXPECT_EQ(documents->Value("A_ICO").toString(), "123");
+    EXPECT_EQ(documents->Value("CAdresy").toInt(), 1);
+    EXPECT_EQ(documents->Value("KonecPrij").toInt(), 0);
+    ASSERT_EQ(documents->Seek("PR0002"), kStatusFound);
+    EXPECT_EQ(documents->Value("CDokladu").toInt(), 2);
+    EXPECT_EQ(documents->Value("CAdresy").toInt(), 1);
+
+    auto lines = money.open("AGENDA.CEN/ROK.2016/SKSEZPOL", "CDokladu+CisloPoloz");
+    ASSERT_EQ(lines->RecordCount(), 3);
+    ASSERT_EQ(lines->SeekKeys({1, 2}), kStatusFound);
+    EXPECT_EQ(lines->Value("TypDokladu").toString(), "S");
+    EXPECT_EQ(lines->Value("CKmenKarty").toInt(), 6);
+    EXPECT_EQ(lines->Value("CSkladu").toInt(), 1);
+    EXPECT_TRUE(lines->Value("Vratka").toBool());
+    EXPECT_EQ(lines->Value("PLU").toString(), "12");
+    EXPECT_DOUBLE_EQ(lines->Value("Cena").toDouble(), 10.5);
+    EXPECT_EQ(money.count("AGENDA.CEN/ROK.2016/SKSEZPOH"), 3);
+
+    // Sold: 2 and 1 of card 5; returned: 1 of card 6.
+    EXPECT_DOUBLE_EQ(money.stock(1, 5), 8);
+    EXPECT_DOUBLE_EQ(money.stock(1, 6), 4);
+    EXPECT_DOUBLE_EQ(money.stock(2, 5), 0);
+
+    auto partners = money.open("AGENDA.CEN/ADRESARF");
+    ASSERT_EQ(partners->RecordCount(), 1);
+    partners->First();
+    EXPECT_EQ(partners->GetGuidText("GUID"), kPartnerGuid);
+    EXPECT_EQ(partners->Value("Nazev").toString(), "Firma");
+    EXPECT_EQ(partners->Value("Misto").toString(), "Brno");
+
+    const std::string text = report();
+    EXPECT_EQ(text.find("WARNINGERROR"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FATALERROR"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Doklad>PR0002</Doklad>"), std::string::npos) << text;
+}
+
+TEST_F(XmlImportRunTest, ANumberThatExistsIsAWarningAndNotASecondDocument) {
+    const std::string xml = document(receipt("PR0001", item("Kolo", "2", kStore1Guid, kCard5Guid)));
+    ASSERT_EQ(run(xml), kImportRunOk) << errors;
+    ASSERT_EQ(run(xml), kImportRunOk) << errors;
+    EXPECT_EQ(money.count("AGENDA.CEN/ROK.2016/SKSEZDOK"), 1);
+    EXPECT_EQ(money.count("AGENDA.CEN/ROK.2016/SKSEZPOL"), 1);
+    EXPECT_DOUBLE_EQ(money.stock(1, 5), 8);
+    EXPECT_NE(report().find("WARNINGERROR"), std::string::npos) << report();
+}
+
+TEST_F(XmlImportRunTest, ADocumentThatCannotBeBookedIsReportedAndTheOthersAreBooked) {
+    const std::string unknownCard = "{99999999-0000-0000-0000-000000000000}";
+    const std::string xml =
+        document(receipt("PR0001", item("Kolo", "1", kStore1Guid, unknownCard)) +
+                 receipt("PR0002", item("Kolo", "1", "", kCard5Guid)) + receipt("PR0003", "") +
+                 receipt("PR0004", item("Kolo", "1", kStore1Guid, kCard5Guid)));
+    ASSERT_EQ(run(xml), kImportRunOk) << errors;
+    auto documents = money.open("AGENDA.CEN/ROK.2016/SKSEZDOK", "CisloDokla");
+    EXPECT_EQ(documents->RecordCount(), 1);
+    EXPECT_EQ(documents->Seek("PR0004"), kStatusFound);
+    EXPECT_DOUBLE_EQ(money.stock(1, 5), 9);
+    const std::string text = report();
+    std::size_t fatal = 0;
+    for (std::size_t at = text.find("FATALERROR"); at != std::string::npos;
+         at = text.find("FATALERROR", at + 1)) {
+        ++fatal;
+    }
+    EXPECT_EQ(fatal, 3u) << text;
+}
+
+TEST_F(XmlImportRunTest, AFailedRunBooksNothingAndSaysFatalError) {
+    struct Case {
+        const char* name;
+        std::function<void(ImportInstallation&)> prepare;
+        std::string xml;
+        std::string password = kPassword;
+        std::string agenda = "CEN";
+        std::string year = "2016";
+    };
+    const std::string good =
+        document(receipt("PR0001", item("Kolo", "1", kStore1Guid, kCard5Guid)));
+    const std::vector<Case> cases = {
+        {"wrong password", {}, good, "tajné heslo"},
+        {"no agenda", {}, good, kPassword, "XYZ"},
+        {"no year", {}, good, kPassword, "CEN", "2015"},
+        {"no import configuration",
+         [](ImportInstallation& m) {
+             auto t = m.open("AGENDA.CEN/XMLSEZEI");
+             t->First();
+             t->Delete();
+         },
+         good},
+        {"no processing configuration",
+         [](ImportInstallation& m) {
+             fs::remove(m.dataRoot() / "XMLDE/Config/Command/Import/#P_KonfigZpracImport.xml");
+         },
+         good},
+        {"unreadable document", {}, good.substr(0, good.size() - 20)},
+        {"not a MoneyData document", {}, "<?xml version=\"1.0\"?>\n<Jine/>\n"},
+    };
+    for (const Case& c : cases) {
+        ImportInstallation fresh;
+        if (c.prepare) {
+            c.prepare(fresh);
+        }
+        const fs::path xml = fresh.tempDir() / "#Prodejky.xml";
+        const fs::path reportPath = fresh.tempDir() / "#IReport.xml";
+        std::ofstream(xml, std::ios::binary) << c.xml;
+        std::string message;
+        EXPECT_EQ(
+            RunXmlImport(fresh.programDir(),
+                         ImportParameters(reportPath, c.agenda, c.year, c.password, xml), message),
+            kImportRunFailed)
+            << c.name;
+        const std::string text = readText(reportPath);
+        EXPECT_NE(text.find("FATALERROR"), std::string::npos) << c.name << text;
+        EXPECT_EQ(text.find("tajné"), std::string::npos) << c.name << text;
+        EXPECT_EQ(message.find("tajné"), std::string::npos) << c.name << message;
+        EXPECT_EQ(fresh.count("AGENDA.CEN/ROK.2016/SKSEZDOK"), 0) << c.name;
+        EXPECT_DOUBLE_EQ(fresh.stock(1, 5), 10) << c.name;
+    }
+}
+
+TEST_F(XmlImportRunTest, PartnersAreUpdatedOnlyWithTheUpdatingConfiguration) {
+    for (const bool update : {false, true}) {
+        ImportInstallation fresh(update);
+        {
+            auto partners = fresh.open("AGENDA.CEN/ADRESARF");
+            partners->Append();
+            partners->SetFieldValue("Cislo", 4);
+            partners->SetGuidField("GUID", *Guid::parse(kPartnerGuid));
+            partners->SetFieldValue("Nazev", "Stará");
+            ASSERT_EQ(partners->Post(), kStatusOk);
+        }
+        const fs::path xml = fresh.tempDir() / "#Prodejky.xml";
+        std::ofstream(xml, std::ios::binary)
+            << document(receipt("PR0001", item("Kolo", "1", kStore1Guid, kCard5Guid), "Nová"));
+        std::string message;
+        ASSERT_EQ(
+            RunXmlImport(fresh.programDir(),
+                         ImportParameters(fresh.tempDir() / "r.xml", "CEN", "2016", kPassword, xml),
+                         message),
+            kImportRunOk)
+            << message;
+        auto partners = fresh.open("AGENDA.CEN/ADRESARF");
+        ASSERT_EQ(partners->RecordCount(), 1);
+        partners->First();
+        EXPECT_EQ(partners->Value("Nazev").toString(), update ? "Nová" : "Stará");
+        auto documents = fresh.open("AGENDA.CEN/ROK.2016/SKSEZDOK");
+        documents->First();
+        EXPECT_EQ(documents->Value("CAdresy").toInt(), 4);
+    }
+}
+
+TEST_F(XmlImportRunTest, WithoutAReportFileNothingRuns) {
+    std::string message;
+    EXPECT_EQ(RunXmlImport(money.programDir(), "/eXXXML /fcI#P /aCEN /r2016 /p", message),
+              kImportRunBadUsage);
+    EXPECT_FALSE(message.empty());
+}
+
+}  // namespace
+}  // namespace money::test
