@@ -29,6 +29,14 @@ constexpr std::uint64_t kMaxSize = 0xFFFFFFFFu;
 constexpr std::size_t kMaxMembers = 0xFFFF;
 constexpr std::size_t kMaxNameLength = 0xFFFF;
 
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+// Little-endian header fields.
 class Bytes {
   public:
     Bytes& u16(std::uint16_t v) {
@@ -49,13 +57,6 @@ class Bytes {
   private:
     std::string text_;
 };
-
-bool isAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-}  // namespace
 
 DosDateTime DosDateTime::fromCalendar(int year, int month, int day, int hour, int minute,
                                       int second) {
@@ -102,6 +103,21 @@ PackedMember packMember(std::string name, std::string_view content, DosDateTime 
 
 ZipWriter::ZipWriter(std::ostream& out) : out_(out) {}
 
+// The fields that the local header and the central directory share, from the
+// version needed to the length of the (empty) extra field.
+void ZipWriter::describe(Bytes& header, const Entry& e) {
+    header.u16(e.versionNeeded)
+        .u16(e.flags)
+        .u16(e.method)
+        .u16(e.modified.time)
+        .u16(e.modified.date)
+        .u32(e.crc32)
+        .u32(e.compressedSize)
+        .u32(e.size)
+        .u16(static_cast<std::uint16_t>(e.name.size()))
+        .u16(0);  // no extra field
+}
+
 void ZipWriter::write(std::string_view bytes) {
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out_) {
@@ -136,19 +152,9 @@ void ZipWriter::add(const PackedMember& member) {
     entry.modified = member.modified;
 
     Bytes header;
-    header.u32(kLocalHeaderSignature)
-        .u16(entry.versionNeeded)
-        .u16(entry.flags)
-        .u16(entry.method)
-        .u16(entry.modified.time)
-        .u16(entry.modified.date)
-        .u32(entry.crc32)
-        .u32(entry.compressedSize)
-        .u32(entry.size)
-        .u16(static_cast<std::uint16_t>(entry.name.size()))
-        .u16(0)  // no extra field
-        .text(entry.name);
-    write(header.str());
+    header.u32(kLocalHeaderSignature);
+    describe(header, entry);
+    write(header.text(entry.name).str());
     for (const std::string& piece : member.pieces) {
         write(piece);
     }
@@ -162,18 +168,9 @@ void ZipWriter::finish() {
     const std::uint64_t start = position_;
     for (const Entry& e : entries_) {
         Bytes header;
-        header.u32(kCentralHeaderSignature)
-            .u16(kVersionMadeBy)
-            .u16(e.versionNeeded)
-            .u16(e.flags)
-            .u16(e.method)
-            .u16(e.modified.time)
-            .u16(e.modified.date)
-            .u32(e.crc32)
-            .u32(e.compressedSize)
-            .u32(e.size)
-            .u16(static_cast<std::uint16_t>(e.name.size()))
-            .u16(0)  // extra field
+        header.u32(kCentralHeaderSignature).u16(kVersionMadeBy);
+        describe(header, e);
+        header
             .u16(0)  // comment
             .u16(0)  // disk number
             .u16(0)  // internal attributes

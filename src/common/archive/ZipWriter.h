@@ -17,6 +17,8 @@
 
 namespace velorin::zip {
 
+class Bytes;
+
 // MS-DOS date and time fields of a header (local time, two-second steps).
 struct DosDateTime {
     std::uint16_t time = 0;
@@ -72,6 +74,7 @@ class ZipWriter {
     };
 
     void write(std::string_view bytes);
+    static void describe(Bytes& header, const Entry& entry);
 
     std::ostream& out_;
     std::uint64_t position_ = 0;
