@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "common/archive/TransferArchive.h"
@@ -57,9 +58,11 @@ std::string readFile(const fs::path& path) {
 class TransferArchiveTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Unique per run, so that two checkouts testing on one machine never share it.
         dir_ = fs::temp_directory_path() /
                (std::string("velorin-archive-") +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                std::to_string(std::random_device()()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "src" / "sub");
     }
