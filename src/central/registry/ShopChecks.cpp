@@ -4,6 +4,7 @@
 
 #include "central/ShopRegistry.h"
 #include "central/registry/MoneyCodeLists.h"
+#include "common/context/MoneyTableOpening.h"
 
 namespace velorin::central {
 
@@ -23,26 +24,7 @@ std::optional<int> readNumber(const std::string& text) {
 bool openIndexed(MoneyTableSet& tables, Reporter& reporter, const std::string& path,
                  const std::string& index) {
     tables.closeAll();
-    if (tables.open(0, path) != money::kStatusOk) {
-        tables.closeAll();
-        reporter.ui().showWorking(false, "", false);
-        reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT",
-                             MessageBoxType::Error);
-        return false;
-    }
-    int status = -1;
-    try {
-        status = tables[0].SetIndex(index);
-    } catch (const std::exception&) {
-    }
-    if (status != money::kStatusOk) {
-        tables.closeAll();
-        reporter.ui().showWorking(false, "", false);
-        reporter.ReportError("Nastala chyba při nastavení indexu v " + path + ".DAT",
-                             MessageBoxType::Error);
-        return false;
-    }
-    return true;
+    return OpenMoneyTable(tables, 0, path, index, reporter);
 }
 
 }  // namespace

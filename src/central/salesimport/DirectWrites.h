@@ -1,0 +1,32 @@
+// What the accounting system's XML import does not cover, written straight
+// into its tables: the payment means and their exchange rates (before the
+// import run), the cash documents with their number series, and the payment
+// lines of every document Money holds after the run. Documents of the
+// duplicate list are left out throughout.
+#pragma once
+
+#include "central/CentralContext.h"
+#include "central/salesimport/SalesImportState.h"
+#include "common/context/MoneyTableSet.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin::central {
+
+// `SZMJ` (an existing code is overwritten) and `MENYOBD` (by code, day and
+// kind). 0, or -1 after a report.
+int WritePaymentMeans(const CentralContext& context, MoneyTableSet& moneyTables, Reporter& reporter,
+                      const SalesImportState& state);
+
+// Each cash document ("X") into `SZOBDOKL` with the next internal number; a
+// number equal to its series' next number advances the series in `CISRADY`,
+// and a number listed as free in `VOLNECIS` is no longer free.
+int WriteCashDocuments(const CentralContext& context, MoneyTableSet& moneyTables,
+                       Reporter& reporter, const SalesImportState& state);
+
+// The payment lines into `SZOBPOL`, linked to the internal number the
+// document has in Money; payments of documents that are not in the preview
+// list or not in Money are dropped.
+int WritePayments(const CentralContext& context, MoneyTableSet& moneyTables, Reporter& reporter,
+                  const SalesImportState& state);
+
+}  // namespace velorin::central

@@ -1,0 +1,128 @@
+#include "central/salesimport/IdentitySteps.h"
+
+#include "common/context/MoneyTableOpening.h"
+
+namespace velorin::central {
+
+namespace {
+
+// The record's GUID as text; a null GUID is replaced by a new one first.
+// Empty after a report.
+std::string EnsureGuid(MoneyTableSet& tables, std::size_t slot, const std::string& path,
+                       Reporter& reporter) {
+    money::TBFTable& table = tables[slot];
+    std::string text = table.GetGuidText("GUID");
+    if (text != money::kNullGuidText) {
+        return text;
+    }
+    money::Guid guid;
+    try {
+        guid = money::Guid::generate();
+    } catch (const std::exception&) {
+    }
+    if (guid.isNull()) {
+        tables.closeAll();
+        reporter.ui().showWorking(false, "", false);
+        reporter.ReportError("Interní chyba: nepodařilo se vygenerovat GUID.",
+                             MessageBoxType::Error);
+        return {};
+    }
+    table.SetGuidField("GUID", guid);
+    if (table.Post() != money::kStatusOk) {
+        tables.closeAll();
+        reporter.ui().showWorking(false, "", false);
+        reporter.ReportError("Nastala chyba při uložení hodnoty GUID v " + path + ".DAT",
+                             MessageBoxType::Error);
+        return {};
+    }
+    return table.GetGuidText("GUID");
+}
+
+int Fail(MoneyTableSet& tables, Reporter& reporter, const std::string& message) {
+    tables.closeAll();
+    reporter.ui().showWorking(false, "", false);
+    reporter.ReportError(message, MessageBoxType::Error);
+    return -1;
+}
+
+}  // namespace
+
+int FillStoreIdentities(const CentralContext& context, MoneyTableSet& moneyTables,
+                        Reporter& reporter, transfer::ShopToCentralTables& tables) {
+    MemTable& stores = tables.mtExpSkl;
+    if (stores.isEmpty()) {
+        return 0;
+    }
+    moneyTables.closeAll();
+    const std::string path = context.agendaFolder + "SKSEZSKL";
+    if (!OpenMoneyTable(moneyTables, 0, path, "Číslo", reporter)) {
+        return -1;
+    }
+    try {
+        for (stores.first(); !stores.eof(); stores.next()) {
+            const int number = stores.current().asInteger("IDSkladu");
+            if (moneyTables[0].Seek(number) != money::kStatusFound) {
+                return Fail(moneyTables, reporter,
+                            "V seznamu skladů nebyl nalezen sklad číslo " + std::to_string(number));
+            }
+            const std::string guid = EnsureGuid(moneyTables, 0, path, reporter);
+            if (guid.empty()) {
+                return -1;
+            }
+            stores.edit();
+            stores.field("GUID") = guid;
+            stores.field("Nazev") = moneyTables[0].Value("Název").toString();
+            stores.post();
+        }
+    } catch (const std::exception& error) {
+        return Fail(moneyTables, reporter, error.what());
+    }
+    moneyTables.closeAll();
+    return 0;
+}
+
+int FillStockCardIdentities(const CentralContext& context, MoneyTableSet& moneyTables,
+                            Reporter& reporter, transfer::ShopToCentralTables& tables) {
+    MemTable& items = tables.mtExpPol;
+    if (items.isEmpty()) {
+        return 0;
+    }
+    moneyTables.closeAll();
+    const std::string cards = context.agendaFolder + "SKKMKART";
+    if (!OpenMoneyTable(moneyTables, 0, cards, "Cislo", reporter) ||
+        !OpenMoneyTable(moneyTables, 1, context.agendaFolder + "SKSEZZAS", "Sklad+Cislo",
+                        reporter)) {
+        return -1;
+    }
+    try {
+        for (items.first(); !items.eof(); items.next()) {
+            const Record item = items.current();
+            const int card = item.asInteger("IDKarty");
+            const int store = item.asInteger("IDSkladu");
+            const std::string name = item.asString("Nazev");
+            if (moneyTables[0].Seek(card) != money::kStatusFound) {
+                return Fail(moneyTables, reporter,
+                            "Nebyla nalezena kmenová karta č. " + std::to_string(card) + " \"" +
+                                name + "\"");
+            }
+            if (moneyTables[1].SeekKeys({store, card}) != money::kStatusFound) {
+                return Fail(moneyTables, reporter,
+                            "Nebyla nalezena zásoba č. " + std::to_string(card) + " \"" + name +
+                                "\" ve skladu č. " + std::to_string(store));
+            }
+            const std::string guid = EnsureGuid(moneyTables, 0, cards, reporter);
+            if (guid.empty()) {
+                return -1;
+            }
+            items.edit();
+            items.field("GUID") = guid;
+            items.post();
+        }
+    } catch (const std::exception& error) {
+        return Fail(moneyTables, reporter, error.what());
+    }
+    moneyTables.closeAll();
+    return 0;
+}
+
+}  // namespace velorin::central

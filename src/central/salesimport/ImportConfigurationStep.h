@@ -1,0 +1,29 @@
+// What the accounting system's XML import needs before it can run: the
+// processing configuration copied into "XMLDE\Config\Command\Import" of the
+// data root (the updating or the non-updating one, by the shop card), the
+// import configuration record ("I", "#P") of `XMLSEZEI`, and its command line.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "central/CentralContext.h"
+#include "common/context/MoneyTableSet.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin::central {
+
+inline constexpr const char* kImportReportFileName = "#IReport.xml";
+inline constexpr const char* kProcessingConfigName = "#P_KonfigZpracImport.xml";
+
+// 0, or -1 after a report.
+int WriteImportConfiguration(const CentralContext& context, MoneyTableSet& moneyTables,
+                             Reporter& reporter, bool updateAddresses);
+
+// The parameter string of the import run. With `maskPassword` the password
+// is shown as asterisks (for messages and the log).
+std::string MoneyImportParameters(const CentralContext& context,
+                                  const std::filesystem::path& reportFile,
+                                  const std::filesystem::path& xmlFile, bool maskPassword);
+
+}  // namespace velorin::central

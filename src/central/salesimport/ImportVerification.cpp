@@ -1,0 +1,76 @@
+#include "central/salesimport/ImportVerification.h"
+
+#include <cmath>
+
+#include "common/context/MoneyTableOpening.h"
+#include "common/text/NumberFormat.h"
+
+namespace velorin::central {
+
+namespace {
+
+// Totals are kept with four decimals; anything closer counts as equal.
+bool sameTotal(double a, double b) {
+    return std::fabs(a - b) < 0.00005;
+}
+
+}  // namespace
+
+int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyTables,
+                            Reporter& reporter, const RegionalFormats& formats,
+                            const SalesImportState& state, ImportProtocol& protocol) {
+    moneyTables.closeAll();
+    protocol = ImportProtocol{};
+    protocol.lines = {
+        "Import dokladů - chybové stavy - doporučujeme tento protokol vytisknout, další "
+        "informace získáte klepnutím na tlačítko [Detaily]:",
+        ""};
+    if (!OpenMoneyTable(moneyTables, 1, context.yearFolder + "SKSEZDOK", "CisloDokla", reporter) ||
+        !OpenMoneyTable(moneyTables, 2, context.yearFolder + "SZOBDOKL", "Doklad", reporter)) {
+        return -1;
+    }
+    bool totalDiffered = false;
+    try {
+        for (const Record& r : state.tables.mtExpDokl.records()) {
+            const std::string doklad = r.asString("Doklad");
+            if (state.duplicates.contains(doklad)) {
+                continue;
+            }
+            const bool receipt = r.asString("Typ") == "P";
+            const std::string label =
+                receipt ? "[•] skladová prodejka" : "[•] doklad provozní pokladny";
+            money::TBFTable& t = receipt ? moneyTables[1] : moneyTables[2];
+            if (t.Seek(doklad) != money::kStatusFound) {
+                protocol.lines.push_back(label + " " + doklad + " - import se nezdařil");
+                protocol.errorsFound = true;
+                continue;
+            }
+            const double inMoney = t.Value("Celkem").toDouble();
+            t.SetFieldValue("Vystavil", r.asString("Vystavil"));
+            t.Post();  // the issuer is a courtesy; its failure is not an error of the import
+            if (!sameTotal(inMoney, r.asFloat("Celkem"))) {
+                protocol.lines.push_back(label + " " + doklad + " - nesouhlasí celková částka " +
+                                         FloatToStr(inMoney, formats) +
+                                         " s celkovou částkou dokladu na prodejně " +
+                                         FloatToStr(r.asFloat("Celkem"), formats));
+                protocol.errorsFound = true;
+                totalDiffered = true;
+            }
+        }
+    } catch (const std::exception& error) {
+        moneyTables.closeAll();
+        reporter.ReportError(error.what(), MessageBoxType::Error);
+        return -1;
+    }
+    if (totalDiffered) {
+        protocol.lines.push_back("");
+        protocol.lines.push_back(
+            "Poznámka: chybový stav \"...nesouhlasí částka dokladu v Money s částkou stejného "
+            "dokladu v prodejně\" může být způsobena rozdílným zaokrouhlováním  na prodejně a v "
+            "této agendě.");
+    }
+    moneyTables.closeAll();
+    return 0;
+}
+
+}  // namespace velorin::central

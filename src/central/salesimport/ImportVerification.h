@@ -1,0 +1,29 @@
+// After the import every document of the file that is not a duplicate is
+// looked up again in Money: its issuer is written back and its total compared
+// with the shop's. What does not match, or was not imported, goes into the
+// result protocol, whose errors-found mark keeps the transfer file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "central/CentralContext.h"
+#include "central/salesimport/SalesImportState.h"
+#include "common/context/MoneyTableSet.h"
+#include "common/text/RegionalFormats.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin::central {
+
+// `memVyslProtokol` and its errors-found mark.
+struct ImportProtocol {
+    std::vector<std::string> lines;
+    bool errorsFound = false;
+};
+
+// 0 (also when errors were found), or -1 when a table cannot be read.
+int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyTables,
+                            Reporter& reporter, const RegionalFormats& formats,
+                            const SalesImportState& state, ImportProtocol& protocol);
+
+}  // namespace velorin::central

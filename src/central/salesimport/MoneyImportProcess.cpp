@@ -1,0 +1,72 @@
+#include "central/salesimport/MoneyImportProcess.h"
+
+#include <QProcess>
+#include <fstream>
+#include <iterator>
+
+#include "central/salesimport/ImportConfigurationStep.h"
+#include "common/platform/FileNames.h"
+#include "common/text/TextCase.h"
+
+namespace velorin::central {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void reportStartFailure(const CentralContext& context, const std::string& maskedParameters,
+                        const std::string& systemText, Reporter& reporter) {
+    reporter.ReportError("Nastala chyba při parametrickém spouštění \"" + context.moneyMainFolder +
+                             kMoneyImportProgram + " " + maskedParameters + "\"\r\r" + systemText,
+                         MessageBoxType::Error);
+}
+
+}  // namespace
+
+int RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Reporter& reporter,
+                   MoneyImportOutcome& outcome) {
+    outcome = MoneyImportOutcome{};
+    const fs::path report = fs::path(context.tempFolder) / kImportReportFileName;
+    while (FileNames::removeIgnoreCase(report)) {
+    }
+    if (FileNames::existsIgnoreCase(report)) {
+        reporter.ReportError("Nelze přepsat výstupní soubor " + report.string(),
+                             MessageBoxType::Error);
+        return -1;
+    }
+    const std::string parameters = MoneyImportParameters(context, report, xmlFile, false);
+    const std::string masked = MoneyImportParameters(context, report, xmlFile, true);
+    const fs::path program = fs::path(context.moneyMainFolder) / kMoneyImportProgram;
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QString::fromStdString(program.string()), {QString::fromStdString(parameters)});
+    if (!process.waitForStarted(-1)) {
+        reportStartFailure(context, masked, process.errorString().toStdString(), reporter);
+        return -1;
+    }
+    while (!process.waitForFinished(10)) {
+        if (process.state() == QProcess::NotRunning) {
+            break;
+        }
+        reporter.ui().processEvents();
+    }
+    reporter.ui().processEvents();
+
+    const auto found = FileNames::findExistingPath(report);
+    if (!found) {
+        reporter.ReportError(
+            "Soubor s výstupní XML zprávou neexistuje - buď bylo parametrické spouštění Money "
+            "uživatelsky stornováno nebo došlo k jiné chybě.",
+            MessageBoxType::Error);
+        return -1;
+    }
+    std::ifstream in(*found, std::ios::binary);
+    const std::string text = upperCase(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    outcome.warnings = text.find("WARNINGERROR") != std::string::npos ||
+                       text.find("FATALERROR") != std::string::npos;
+    return 0;
+}
+
+}  // namespace velorin::central

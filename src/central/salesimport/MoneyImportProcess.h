@@ -1,0 +1,27 @@
+// The run of the accounting system's XML import: "mons3" of the Money main
+// folder started with the parameter string as one argument (no shell, so a
+// password with blanks arrives as it is), watched every 10 ms while the
+// bridge's windows keep repainting, then its report file checked.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "central/CentralContext.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin::central {
+
+inline constexpr const char* kMoneyImportProgram = "mons3";
+
+struct MoneyImportOutcome {
+    bool warnings = false;  // the report says "WARNINGERROR" or "FATALERROR"
+};
+
+// Deletes the old report, runs the import and reads the new report. 0, or -1
+// after a report (the start failed, or the run ended without a report file).
+// The password never appears in a message or in the log.
+int RunMoneyImport(const CentralContext& context, const std::filesystem::path& xmlFile,
+                   Reporter& reporter, MoneyImportOutcome& outcome);
+
+}  // namespace velorin::central

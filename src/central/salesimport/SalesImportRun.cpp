@@ -1,0 +1,89 @@
+#include "central/salesimport/SalesImportRun.h"
+
+#include "central/salesimport/DirectWrites.h"
+#include "central/salesimport/IdentitySteps.h"
+#include "central/salesimport/ImportConfigurationStep.h"
+#include "central/salesimport/MoneyImportProcess.h"
+#include "central/salesimport/SalesXmlDocument.h"
+#include "common/text/DateNumbers.h"
+#include "common/text/DateTimeFormat.h"
+
+namespace velorin::central {
+
+namespace fs = std::filesystem;
+
+bool UpdateCardAfterImport(ShopRegistry& registry, int shopId, int transferNumber, double now) {
+    if (!registry.SelectShop(shopId)) {
+        return false;
+    }
+    MemTable& cards = registry.mtProdejny();
+    cards.edit();
+    cards.field("PoslImport") = FormatDateTime("dd.MM.yyyy HH:mm", now) + " hod";
+    if (transferNumber > cards.current().asInteger("PoslIDImp")) {
+        cards.field("PoslIDImp") = static_cast<std::int32_t>(transferNumber);
+    }
+    cards.post();
+    return registry.Save();
+}
+
+int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
+                   MoneyTableSet& moneyTables, Reporter& reporter, const RegionalFormats& formats,
+                   SalesImportState& state, const ImportFileChoice& file, const FtpRunner& ftp,
+                   SalesImportResult& result) {
+    result = SalesImportResult{};
+    UserInterface& ui = reporter.ui();
+    ui.setProgress("[prosím čekejte]", 0, 0);
+    if (!registry.SelectShop(state.shopId)) {
+        reporter.ReportError("Prodejna s ID " + std::to_string(state.shopId) + " neexistuje.",
+                             MessageBoxType::Error);
+        return -1;
+    }
+    const Record card = registry.mtProdejny().current();
+    SalesXmlHeader header;
+    header.transferDate = state.descriptor.DatPrenosu;
+    header.transferTime = state.descriptor.CasPrenosu;
+    header.stredisko = card.asString("Stredisko");
+    header.zakazka = card.asString("Zakazka");
+    header.cinnost = card.asString("Cinnost");
+    const bool updateAddresses = card.asBoolean("AktualAdres");
+
+    if (FillStoreIdentities(context, moneyTables, reporter, state.tables) < 0 ||
+        FillStockCardIdentities(context, moneyTables, reporter, state.tables) < 0 ||
+        WriteSalesXml(context.tempFolder, state.tables, state.duplicates, header, formats,
+                      reporter) < 0 ||
+        WriteImportConfiguration(context, moneyTables, reporter, updateAddresses) < 0 ||
+        WritePaymentMeans(context, moneyTables, reporter, state) < 0) {
+        return -1;
+    }
+
+    ui.setProgress("Počkejte nyní na dokončení parametrického XML importu v Money...", 0, 0);
+    MoneyImportOutcome outcome;
+    if (RunMoneyImport(context, fs::path(context.tempFolder) / kSalesXmlFileName, reporter,
+                       outcome) < 0) {
+        return -1;
+    }
+    if (outcome.warnings) {
+        result.texts.text1 =
+            "POZOR: během importu došlo k automatickému potvrzení některých varovných hlášení - "
+            "viz. Detaily";
+    }
+    if (WriteCashDocuments(context, moneyTables, reporter, state) < 0 ||
+        WritePayments(context, moneyTables, reporter, state) < 0 ||
+        VerifyImportedDocuments(context, moneyTables, reporter, formats, state, result.protocol) <
+            0) {
+        return -1;
+    }
+    UpdateCardAfterImport(registry, state.shopId, state.descriptor.IDPrenosu, DateNumbers::now());
+
+    ImportCleanup cleanup;
+    cleanup.deleteFile = file.deleteFile;
+    cleanup.administrationMode = state.gridEditable;
+    cleanup.errorsFound = result.protocol.errorsFound;
+    cleanup.fetchedFromFtp = file.fetchedFromFtp;
+    cleanup.importFile = file.importFile;
+    cleanup.remoteName = file.remoteName;
+    CleanupAfterImport(cleanup, ftp, ui);
+    return 0;
+}
+
+}  // namespace velorin::central

@@ -1,0 +1,226 @@
+#include "central/salesimport/SalesPreview.h"
+
+#include "central/registry/ShopChecks.h"
+#include "central/transfer/ShopFileReader.h"
+#include "common/context/MoneyTableOpening.h"
+#include "common/platform/FileNames.h"
+#include "common/settings/TS3IniFile.h"
+#include "common/text/DateNumbers.h"
+#include "common/text/DateTimeFormat.h"
+#include "common/text/NumberFormat.h"
+
+namespace velorin::central {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kChecking = "Kontrola dokladů\rčekejte prosím...";
+
+void hideWorking(Reporter& reporter) {
+    reporter.ui().showWorking(false, "", false);
+}
+
+// The card a user deleted comes back with the file's shop ID only; the card
+// dialog then lets the user fill it in again.
+void RecreateDeletedCard(ShopRegistry& registry, const TransferDescriptor& descriptor,
+                         Reporter& reporter, const EditCardAction& editCard) {
+    hideWorking(reporter);
+    reporter.ReportError(
+        "Prodejna \"" + descriptor.NazevProdejny +
+            "\" (ID prodejny: " + std::to_string(descriptor.IDProdejny) +
+            "), ze které importujete data, byla uživatelsky odstraněna a nelze tedy provést "
+            "import dat.\r\rProgram nyní založí novou prodejnu se stejným ID - v následujícím "
+            "okně zkontrolujte znovu všechny hodnoty (spojovací klíč, atd.).",
+        MessageBoxType::Error);
+    MemTable& cards = registry.mtProdejny();
+    cards.append();
+    cards.field("ID") = static_cast<std::int32_t>(descriptor.IDProdejny);
+    cards.post();
+    registry.Save();
+    if (editCard) {
+        editCard();
+    }
+}
+
+}  // namespace
+
+int BuildSalesPreview(const CentralContext& context, ShopRegistry& registry,
+                      MoneyTableSet& moneyTables, Reporter& reporter,
+                      const RegionalFormats& formats, const EditCardAction& editCard,
+                      SalesImportState& state) {
+    reporter.ui().showWorking(true, "Načtení přenosového souboru\rčekejte prosím...", false);
+    state.tables = transfer::ShopToCentralTables{};
+    state.duplicates.clear();
+    if (ReadShopFileDescriptor(context, reporter, formats, state.descriptor) != 0) {
+        hideWorking(reporter);
+        return -1;
+    }
+    if (!registry.SelectShop(state.descriptor.IDProdejny)) {
+        RecreateDeletedCard(registry, state.descriptor, reporter, editCard);
+        return -1;
+    }
+    const Record card = registry.mtProdejny().current();
+    state.shopId = card.asInteger("ID");
+    state.shopName = card.asString("Nazev");
+    if (!CheckAnalyticCodes(context, moneyTables, reporter, card) ||
+        !CheckNumberSeries(context, moneyTables, reporter, registry.mtProdejny().current())) {
+        hideWorking(reporter);
+        return -1;
+    }
+    for (auto& [table, declaration] : state.tables.inSaveOrder()) {
+        const fs::path wanted = fs::path(context.tempFolder) / declaration->fileName;
+        const fs::path file = FileNames::findExistingPath(wanted).value_or(wanted);
+        try {
+            table->loadFromFile(file);
+        } catch (const std::exception&) {
+            hideWorking(reporter);
+            reporter.ReportError(
+                "Nastala chyba při načítání uložených záznamů ze souboru\r" + file.string(),
+                MessageBoxType::Error);
+            return -1;
+        }
+    }
+    state.tables.mtExpDokl.sort({"Doklad"});
+    hideWorking(reporter);
+    return 0;
+}
+
+SalesPreviewPage DescribeSalesPreview(const SalesImportState& state,
+                                      const RegionalFormats& formats) {
+    const TransferDescriptor& d = state.descriptor;
+    SalesPreviewPage page;
+    page.IDPrenosu = std::to_string(d.IDPrenosu);
+    page.DatumCasPrenosu =
+        DateToStr(d.DatPrenosu, formats) + " v " + FormatDateTime("hh:mm", d.CasPrenosu) + " hod";
+    page.NazevProdejny = state.shopName;
+    page.MetodaExportu = d.MetodaExp;
+    page.PocetDokladu = "Počet dokladů: " + std::to_string(state.tables.mtExpDokl.recordCount());
+    page.showMessage = d.Zprava;
+    page.message = d.message;
+    for (const Record& r : state.tables.mtExpDokl.records()) {
+        page.rows.push_back(
+            {r.asString("Doklad"),
+             r.isNull("Datum") ? std::string() : DateToStr(r.asFloat("Datum"), formats),
+             FormatFloat(kAmountDisplayFormat, r.asFloat("Celkem"), formats),
+             r.asString("Vystavil")});
+    }
+    return page;
+}
+
+void RemovePreviewDocument(SalesImportState& state, int row) {
+    MemTable& documents = state.tables.mtExpDokl;
+    if (row < 0 || static_cast<std::size_t>(row) >= documents.recordCount()) {
+        return;
+    }
+    documents.first();
+    for (int i = 0; i < row; ++i) {
+        documents.next();
+    }
+    documents.deleteRecord();
+}
+
+int CheckDuplicateDocuments(const CentralContext& context, MoneyTableSet& moneyTables,
+                            Reporter& reporter, SalesImportState& state) {
+    reporter.ui().showWorking(true, kChecking, false);
+    moneyTables.closeAll();
+    state.duplicates.clear();
+    if (state.tables.mtExpDokl.isEmpty()) {
+        hideWorking(reporter);
+        reporter.ReportError("Nebyly nalezeny žádné doklady k importu.", MessageBoxType::Warning);
+        return -1;
+    }
+    const std::string stockDocuments = context.yearFolder + "SKSEZDOK";
+    const std::string cashDocuments = context.yearFolder + "SZOBDOKL";
+    if (!OpenMoneyTable(moneyTables, 0, stockDocuments, "CisloDokla", reporter) ||
+        !OpenMoneyTable(moneyTables, 1, cashDocuments, "Doklad", reporter)) {
+        return -1;
+    }
+    try {
+        for (const Record& r : state.tables.mtExpDokl.records()) {
+            const std::string doklad = r.asString("Doklad");
+            if (moneyTables[0].Seek(doklad) == money::kStatusFound) {
+                state.duplicates.add(doklad, "P");
+            }
+            if (moneyTables[1].Seek(doklad) == money::kStatusFound) {
+                state.duplicates.add(doklad, "X");
+            }
+        }
+    } catch (const std::exception& error) {
+        moneyTables.closeAll();
+        hideWorking(reporter);
+        reporter.ReportError(error.what(), MessageBoxType::Error);
+        return -1;
+    }
+    moneyTables.closeAll();
+    hideWorking(reporter);
+    if (!state.duplicates.empty()) {
+        std::vector<std::string> lines = {
+            "",
+            "VAROVÁNÍ: některá čísla dokladů již v Money existují, NÍŽE UVEDENÉ PRODEJKY TEDY "
+            "NELZE IMPORTOVAT! - v agendě není možné evidovat 2 doklady se stejným číslem. "
+            "Možné příčiny:",
+            "",
+            "a) číselná řada určená pro prodejnu \"" + state.shopName +
+                "\" byla použita také v této centrální agendě Money, případně (máte-li více "
+                "prodejen) byla použita v jiné prodejně",
+            "",
+            "   nebo...",
+            "",
+            "b) načítáte přenosový soubor, který již byl v minulosti importován",
+            "",
+            "   nebo...",
+            "",
+            "c) při vytváření přenosového souboru byla obsluhou prodejny zvolena možnost, která "
+            "dovoluje do přenosu zahrnout v minulosti již exportované prodejky - uvědomte si "
+            "však, že do Money je možné importovat pouze nové doklady, případné opravy již "
+            "přenesených prodejek je nutné provést manuálně",
+            "",
+            "",
+            "Seznam dokladů, které importní funkce vynechá:"};
+        for (const Record& r : state.duplicates.mtDuplDokl().records()) {
+            lines.push_back(r.asString("Doklad") + " - doklad již existuje " +
+                            (r.asString("TypDB") == "P"
+                                 ? "v seznamu skladových dokladů"
+                                 : "v seznamu vkladů/výběrů provozních pokladen"));
+        }
+        reporter.ui().showFreeText(lines);
+    }
+    return 0;
+}
+
+int CheckAccountingYear(const CentralContext& context, Reporter& reporter,
+                        const RegionalFormats& formats, const SalesImportState& state) {
+    reporter.ui().showWorking(true, kChecking, false);
+    TS3IniFile year(context.yearFolder + "ROK.INI", formats);
+    const double first = DateNumbers::fromMoneyDay(
+        static_cast<double>(year.ReadInteger("Global", "Hospodářský rok od", 0)));
+    const double last = DateNumbers::fromMoneyDay(
+        static_cast<double>(year.ReadInteger("Global", "Hospodářský rok do", 0)));
+    std::vector<std::string> lines = {
+        "",
+        "VAROVÁNÍ: datum vystavení u některých dokladů (které se mají importovat) nespadá do "
+        "aktuálně nastaveného hospodářského roku v Money. Doporučení: po klepnutí na "
+        "[Pokračovat], přerušte import tlačítkem [Zavřít] a zkontrolujte, zda se v Money "
+        "nacházíte ve správnem roce.",
+        "",
+        "Aktuálně nastavený hospodářský rok v Money: od " + DateToStr(first, formats) + " do " +
+            DateToStr(last, formats),
+        ""};
+    bool listed = false;
+    for (const Record& r : state.tables.mtExpDokl.records()) {
+        const double date = r.asFloat("Datum");
+        if (date < first || date > last) {
+            lines.push_back("[•] doklad " + r.asString("Doklad") + " datum vystavení " +
+                            DateToStr(date, formats));
+            listed = true;
+        }
+    }
+    hideWorking(reporter);
+    if (listed) {
+        reporter.ui().showFreeText(lines);
+    }
+    return 0;
+}
+
+}  // namespace velorin::central

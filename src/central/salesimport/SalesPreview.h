@@ -1,0 +1,61 @@
+// The preview of an unpacked shop file and the checks before its import:
+// the descriptor and the shop, the loaded sales tables in document-number
+// order, then (leaving the preview) the numbers Money already holds and the
+// dates outside the accounting year.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "central/CentralContext.h"
+#include "central/ShopRegistry.h"
+#include "central/salesimport/SalesImportState.h"
+#include "common/context/MoneyTableSet.h"
+#include "common/text/RegionalFormats.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin::central {
+
+// The card dialog opened on the registry's current card, as "Opravit" does.
+using EditCardAction = std::function<void()>;
+
+// Reads the descriptor, finds the shop's card (a card the user deleted is
+// created again with the file's shop ID and shown in the card dialog; the
+// preview then fails), checks its analytic codes and number series, and loads
+// the seven tables from the temporary folder. 0, or -1 after a report.
+int BuildSalesPreview(const CentralContext& context, ShopRegistry& registry,
+                      MoneyTableSet& moneyTables, Reporter& reporter,
+                      const RegionalFormats& formats, const EditCardAction& editCard,
+                      SalesImportState& state);
+
+// What the preview page shows.
+struct SalesPreviewPage {
+    std::string IDPrenosu;        // lblIDPrenosu
+    std::string DatumCasPrenosu;  // lblDatumCasPrenosu
+    std::string NazevProdejny;    // lblImpNazevProdejny
+    std::string MetodaExportu;    // lblImpMetodaExportu
+    std::string PocetDokladu;     // lblPocetImpDokladu
+    bool showMessage = false;     // lblImpTextZpravaNadpis and memImpTextZprava
+    std::string message;
+    // grExpDokl: "Číslo dokladu", "Datum", "Celkem s DPH", "Vystavil".
+    std::vector<std::vector<std::string>> rows;
+};
+SalesPreviewPage DescribeSalesPreview(const SalesImportState& state,
+                                      const RegionalFormats& formats);
+
+// Administration mode: drops the document at `row` (grid order) from the import.
+void RemovePreviewDocument(SalesImportState& state, int row);
+
+// Lists the documents whose number is already in `SKSEZDOK` ("P") or
+// `SZOBDOKL` ("X"), shows the list when there are any, and succeeds; fails
+// only when the file has no documents or a table cannot be read.
+int CheckDuplicateDocuments(const CentralContext& context, MoneyTableSet& moneyTables,
+                            Reporter& reporter, SalesImportState& state);
+
+// Lists the documents dated outside the accounting year of "Rok.ini" (both
+// ends belong to the year) in the free-text window. Always 0.
+int CheckAccountingYear(const CentralContext& context, Reporter& reporter,
+                        const RegionalFormats& formats, const SalesImportState& state);
+
+}  // namespace velorin::central

@@ -1,0 +1,201 @@
+// The import of a previewed shop file with the real `mons3`: what Money holds
+// afterwards, the direct writes' edge cases, the protocol, the card's
+// counters, a second import of the same file, and the failures of the run.
+#include <gtest/gtest.h>
+
+#include "SalesImportAgenda.h"
+#include "SalesTestTables.h"
+#include "central/salesimport/SalesImportRun.h"
+#include "central/salesimport/SalesPreview.h"
+
+namespace velorin::central::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SalesImportRunTest : public ::testing::Test {
+  protected:
+    // Preview, checks and import as the wizard runs them.
+    int importFile(SalesImportResult& result) {
+        state = SalesImportState{};
+        const RegionalFormats formats = RegionalFormats::czech();
+        if (BuildSalesPreview(agenda.context, agenda.registry, agenda.moneyTables, agenda.reporter,
+                              formats, {}, state) != 0 ||
+            CheckDuplicateDocuments(agenda.context, agenda.moneyTables, agenda.reporter, state) !=
+                0) {
+            return -2;
+        }
+        return RunSalesImport(agenda.context, agenda.registry, agenda.moneyTables, agenda.reporter,
+                              formats, state, ImportFileChoice{}, {}, result);
+    }
+
+    // Three receipts, one of them without lines (Money refuses it), two cash
+    // documents and their payments.
+    transfer::ShopToCentralTables shopFile() {
+        transfer::ShopToCentralTables t;
+        AddReceipt(t, 1, "PA160001", 11, 100, 1, 2);
+        AddReceipt(t, 2, "PA160002", 12, 50.5, 2, 1);
+        addRow(t.mtExpDokl, {{"ID", 3},
+                             {"Doklad", "PA160003"},
+                             {"Cislo", 13},
+                             {"Typ", "P"},
+                             {"Celkem", 5.0},
+                             {"Datum", 42728.0}});
+        AddCashDocument(t, 4, "PP160001", 21, "PP16", 1, 500);  // the series' next number
+        AddCashDocument(t, 5, "PP160000", 22, "PP16", 0, 20);   // below it: unchanged
+        for (const auto& [kind, cislo, amount] :
+             {std::tuple{"S", 11, 100.0}, std::tuple{"S", 13, 5.0}, std::tuple{"P", 21, 500.0},
+              std::tuple{"S", 99, 1.0}}) {
+            addRow(t.mtExpPla1, {{"TypDokladu", kind},
+                                 {"CDokladu", cislo},
+                                 {"Vydaj", false},
+                                 {"TypMj", "H"},
+                                 {"Castka", amount},
+                                 {"MnozstviMJ", amount},
+                                 {"KodMj", "KČ"}});
+        }
+        addRow(t.mtExpPla2, {{"Kod", "KČ"},
+                             {"TypMJ", "H"},
+                             {"Popis", "Koruny"},
+                             {"Mnozstvi", 1},
+                             {"TypPlatid", "H"}});
+        addRow(t.mtExpPla3, {{"Kod", "EUR"}, {"Datum", 42728.0}, {"Kurz", 27.02}, {"Typ", "P"}});
+        return t;
+    }
+
+    SalesImportAgenda agenda;
+    SalesImportState state;
+};
+
+TEST_F(SalesImportRunTest, BooksReceiptsCashDocumentsAndPaymentsAndVerifies) {
+    {
+        // Store 1 has never exchanged data: its GUID is still null.
+        auto stores = agenda.open("SKSEZSKL");
+        stores->First();
+        stores->SetGuidField("GUID", money::Guid::null());
+        ASSERT_EQ(stores->Post(), money::kStatusOk);
+        auto free = agenda.open("ROK.2016/VOLNECIS");
+        free->Append();
+        free->SetFieldValue("Rada", "PP16");
+        free->SetFieldValue("Nenab", false);
+        free->SetFieldValue("Cislo", 0);
+        ASSERT_EQ(free->Post(), money::kStatusOk);
+    }
+    auto file = shopFile();
+    agenda.writeShopFile(file, 3);
+    SalesImportResult result;
+    ASSERT_EQ(importFile(result), 0) << agenda.reporter.logText();
+
+    auto receipts = agenda.open("ROK.2016/SKSEZDOK", "CisloDokla");
+    EXPECT_EQ(receipts->RecordCount(), 2);
+    ASSERT_EQ(receipts->Seek("PA160002"), money::kStatusFound);
+    EXPECT_DOUBLE_EQ(receipts->Value("Celkem").toDouble(), 50.5);
+    EXPECT_EQ(receipts->Value("Vystavil").toString(), "Eva");
+    EXPECT_EQ(agenda.count("ROK.2016/SKSEZPOL"), 2);
+
+    auto cash = agenda.open("ROK.2016/SZOBDOKL", "Doklad");
+    ASSERT_EQ(cash->RecordCount(), 2);
+    ASSERT_EQ(cash->Seek("PP160001"), money::kStatusFound);
+    EXPECT_EQ(cash->Value("Cislo").toInt(), 2);  // PP160000 came first in number order
+    EXPECT_EQ(cash->Value("DRada").toString(), "PP16");
+    EXPECT_EQ(cash->Value("DatVyst").toString(), "2016-12-24");
+    EXPECT_EQ(cash->Value("KomuOdKoho").toString(), "Banka");
+
+    auto series = agenda.open("ROK.2016/CISRADY", "Rada");
+    ASSERT_EQ(series->Seek("PP16"), money::kStatusFound);
+    EXPECT_EQ(series->Value("Cislo").toInt(), 2);  // advanced by PP160001 only
+    EXPECT_EQ(agenda.count("ROK.2016/VOLNECIS"), 0);
+
+    // Payments: the receipt PA160001 and the cash document; the line-less
+    // receipt and the unknown document lose theirs.
+    auto payments = agenda.open("ROK.2016/SZOBPOL");
+    EXPECT_EQ(payments->RecordCount(), 2);
+    auto means = agenda.open("SZMJ", "Kod");
+    ASSERT_EQ(means->Seek("KČ"), money::kStatusFound);
+    EXPECT_EQ(means->Value("Popis").toString(), "Koruny");
+    EXPECT_GE(agenda.count("MENYOBD"), 1);
+
+    auto stores = agenda.open("SKSEZSKL");
+    stores->First();
+    EXPECT_NE(stores->GetGuidText("GUID"), money::kNullGuidText);
+
+    EXPECT_TRUE(result.protocol.errorsFound);
+    EXPECT_EQ(result.protocol.lines.back(), "[•] skladová prodejka PA160003 - import se nezdařil");
+    EXPECT_EQ(result.texts.text1,
+              "POZOR: během importu došlo k automatickému potvrzení některých varovných hlášení - "
+              "viz. Detaily");
+
+    ASSERT_TRUE(agenda.registry.SelectShop(1));
+    EXPECT_EQ(agenda.registry.mtProdejny().current().asInteger("PoslIDImp"), 3);
+    EXPECT_NE(agenda.registry.mtProdejny().current().asString("PoslImport").find(" hod"),
+              std::string::npos);
+
+    // The password is nowhere in the log.
+    EXPECT_EQ(agenda.reporter.logText().find("heslo"), std::string::npos);
+
+    // Again: every booked document is a duplicate, nothing is booked twice,
+    // and an older number leaves `PoslIDImp` as it is.
+    agenda.writeShopFile(file, 2);
+    ASSERT_EQ(importFile(result), 0) << agenda.reporter.logText();
+    EXPECT_EQ(state.duplicates.mtDuplDokl().recordCount(), 4u);
+    EXPECT_EQ(agenda.count("ROK.2016/SKSEZDOK"), 2);
+    EXPECT_EQ(agenda.count("ROK.2016/SZOBDOKL"), 2);
+    EXPECT_EQ(agenda.count("ROK.2016/SZOBPOL"), 2);
+    ASSERT_TRUE(agenda.registry.SelectShop(1));
+    EXPECT_EQ(agenda.registry.mtProdejny().current().asInteger("PoslIDImp"), 3);
+}
+
+TEST_F(SalesImportRunTest, OnlyCashDocumentsStillRunMoneyOnAnEmptyDocument) {
+    transfer::ShopToCentralTables t;
+    AddCashDocument(t, 1, "PP160001", 21, "PP16", 1, 500);
+    agenda.writeShopFile(t, 1);
+    SalesImportResult result;
+    ASSERT_EQ(importFile(result), 0) << agenda.reporter.logText();
+    EXPECT_EQ(agenda.count("ROK.2016/SZOBDOKL"), 1);
+    EXPECT_FALSE(result.protocol.errorsFound);
+    EXPECT_TRUE(result.texts.text1.empty());
+    EXPECT_TRUE(fs::exists(fs::path(agenda.context.tempFolder) / "#IReport.xml"));
+}
+
+TEST_F(SalesImportRunTest, AMissingImportProgramIsReportedWithoutThePassword) {
+    fs::remove(fs::path(agenda.context.moneyMainFolder) / "mons3");
+    auto file = shopFile();
+    agenda.writeShopFile(file, 1);
+    SalesImportResult result;
+    EXPECT_EQ(importFile(result), -1);
+    const std::string message = agenda.ui.messages.back().text;
+    EXPECT_EQ(message.rfind("Nastala chyba při parametrickém spouštění \"", 0), 0u) << message;
+    EXPECT_NE(message.find(" /p***** /fmE"), std::string::npos) << message;
+    EXPECT_EQ(message.find("heslo"), std::string::npos) << message;
+    EXPECT_EQ(agenda.reporter.logText().find("heslo"), std::string::npos);
+    ASSERT_TRUE(agenda.registry.SelectShop(1));
+    EXPECT_EQ(agenda.registry.mtProdejny().current().asInteger("PoslIDImp"), 0);
+}
+
+TEST_F(SalesImportRunTest, AnImportProgramThatEndsWithoutAReportFails) {
+    const fs::path program = fs::path(agenda.context.moneyMainFolder) / "mons3";
+    fs::remove(program);
+    TransferTestAgenda::writeFile(program, "#!/bin/sh\nexit 0\n");
+    fs::permissions(program, fs::perms::owner_all);
+    auto file = shopFile();
+    agenda.writeShopFile(file, 1);
+    SalesImportResult result;
+    EXPECT_EQ(importFile(result), -1);
+    EXPECT_EQ(agenda.ui.messages.back().text,
+              "Soubor s výstupní XML zprávou neexistuje - buď bylo parametrické spouštění Money "
+              "uživatelsky stornováno nebo došlo k jiné chybě.");
+    EXPECT_EQ(agenda.count("ROK.2016/SZOBDOKL"), 0);
+}
+
+TEST_F(SalesImportRunTest, AnItemOfAnUnknownStockCardStopsBeforeMoneyRuns) {
+    transfer::ShopToCentralTables t;
+    AddReceipt(t, 1, "PA160001", 11, 100, 42, 2);
+    agenda.writeShopFile(t, 1);
+    SalesImportResult result;
+    EXPECT_EQ(importFile(result), -1);
+    EXPECT_EQ(agenda.ui.messages.back().text, "Nebyla nalezena kmenová karta č. 42 \"Zboží 42\"");
+    EXPECT_FALSE(fs::exists(fs::path(agenda.context.tempFolder) / "#IReport.xml"));
+}
+
+}  // namespace
+}  // namespace velorin::central::test
