@@ -5,6 +5,7 @@
 
 #include "CentralScreens.h"
 #include "CommonScreens.h"
+#include "LauncherScreens.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
 
     std::vector<velorin::Screen> screens = commonScreens();
     for (velorin::Screen& screen : centralScreens()) {
+        screens.push_back(std::move(screen));
+    }
+    for (velorin::Screen& screen : launcherScreens()) {
         screens.push_back(std::move(screen));
     }
     return velorin::saveScreens(screens, folder) == 0 ? 0 : 1;

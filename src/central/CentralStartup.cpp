@@ -4,6 +4,7 @@
 #include <map>
 #include <system_error>
 
+#include "common/context/AccountingYears.h"
 #include "common/context/MoneyFolders.h"
 #include "common/ini/IniFile.h"
 #include "common/settings/TS3IniFile.h"
@@ -192,12 +193,10 @@ bool CentralStartup::Initialise(const StartupEnvironment& environment, CentralCo
         return false;
     }
     context.yearFolder = WithTrailingSeparator(*context.mtParametry.value("AKTROK"));
-    context.yearName =
-        TS3IniFile(context.yearFolder + "ROK.INI").ReadString("Global", "Účetní rok", "---");
+    context.yearName = YearDisplayName(context.yearFolder);
     const DerivedFolders derived = DeriveFromYearFolder(context.yearFolder);
     context.agendaFolder = derived.agendaFolder;
-    context.agendaName = TS3IniFile(context.agendaFolder + "AGENDA.INI")
-                             .ReadString("Údaje o firmě", "Název-obchodní", "");
+    context.agendaName = AgendaDisplayName(context.agendaFolder);
     context.dataRoot = derived.dataRoot;
 
     for (const char* name : {"MVERZE", "AKTDATUMM", "AKTHESLO", "AKTJMENO", "AKTCFGNAME"}) {

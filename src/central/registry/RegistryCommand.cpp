@@ -14,8 +14,8 @@
 #include "central/registry/MoneyCodeLists.h"
 #include "central/registry/ShopCard.h"
 #include "central/registry/ShopChecks.h"
+#include "common/context/AccountingYears.h"
 #include "common/context/MoneyFolders.h"
-#include "common/settings/TS3IniFile.h"
 #include "common/text/NumberFormat.h"
 #include "common/text/TextCase.h"
 
@@ -163,8 +163,7 @@ class RegistryTool {
         }
         context_.agendaFolder = WithTrailingSeparator(command_.positional[0]);
         context_.yearFolder = WithTrailingSeparator(*yearDir);
-        context_.yearName =
-            TS3IniFile(context_.yearFolder + "ROK.INI").ReadString("Global", "Účetní rok", "---");
+        context_.yearName = YearDisplayName(context_.yearFolder);
         context_.dataRoot = DeriveFromYearFolder(context_.yearFolder).dataRoot;
         context_.userPassword = command_.value("--password").value_or("");
         const std::string verb = command_.positional[1];

@@ -15,13 +15,18 @@ void LinkLabel::setUnderlined(bool on) {
     setFont(f);
 }
 
+void LinkLabel::setAlwaysUnderlined(bool on) {
+    alwaysUnderlined_ = on;
+    setUnderlined(on);
+}
+
 void LinkLabel::enterEvent(QEnterEvent* event) {
     setUnderlined(true);
     QLabel::enterEvent(event);
 }
 
 void LinkLabel::leaveEvent(QEvent* event) {
-    setUnderlined(false);
+    setUnderlined(alwaysUnderlined_);
     QLabel::leaveEvent(event);
 }
 

@@ -8,21 +8,25 @@ namespace velorin {
 
 class LinkLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
 
-signals:
+    // A link that stays underlined when the mouse leaves it (a menu's main action).
+    void setAlwaysUnderlined(bool on);
+
+  signals:
     void clicked();
 
-protected:
+  protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void setUnderlined(bool on);
     bool pressed_ = false;
+    bool alwaysUnderlined_ = false;
 };
 
 }  // namespace velorin

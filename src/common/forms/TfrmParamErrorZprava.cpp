@@ -122,7 +122,7 @@ void TfrmParamErrorZprava::setStatus(LogKind kind) {
             break;
         case LogKind::Success:
             imgOK->show();
-            text = QStringLiteral("Status: OK");
+            text = successText_;
             colour = QColor(0x00, 0x80, 0x00);
             break;
     }

@@ -19,7 +19,7 @@ class Dialogs;
 
 class TfrmParamErrorZprava : public QDialog {
     Q_OBJECT
-public:
+  public:
     // Seconds before the window closes itself.
     static constexpr int kCountdownSeconds = 20;
 
@@ -32,6 +32,8 @@ public:
     void setStatus(LogKind kind);
     // "/ERRORCLOSE" or a launcher in parametric mode: error windows count down too.
     void setCloseErrorWindows(bool on) { closeErrorWindows_ = on; }
+    // The status text of a success ("Status: OK"; the launchers show "OK").
+    void setSuccessText(const QString& text) { successText_ = text; }
     // The log file that "Uložit protokol" opens.
     void setLogFile(const QString& path) { logFile_ = path; }
     // Where the countdown starts when the window is shown (default: see
@@ -56,21 +58,22 @@ public:
     QPushButton* btnUlozit;
     QTimer* timAutoClose;
 
-public slots:
+  public slots:
     void timAutoCloseTimer();
     void btnZavritClick();
     void btnNezaviratClick();
     void btnUlozitClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     void FormShow();
 
     Dialogs& dialogs_;
     QString logFile_;
+    QString successText_ = QStringLiteral("Status: OK");
     bool errorMark_ = false;
     bool closeErrorWindows_ = false;
     int countdownStart_;

@@ -26,6 +26,9 @@ void WidgetUserInterface::showProtocol(const std::string& logText, LogKind kind,
                                        bool closeErrorsItself) {
     // Created for one showing and released when it closes.
     TfrmParamErrorZprava protocol(parent_, &dialogs_);
+    if (!successText_.isEmpty()) {
+        protocol.setSuccessText(successText_);
+    }
     protocol.setProtocol(displayText(logText), kind);
     protocol.setCloseErrorWindows(closeErrorsItself);
     protocol.setLogFile(logFile_);

@@ -33,6 +33,8 @@ class WidgetUserInterface : public UserInterface {
     void setParent(QWidget* parent) { parent_ = parent; }
     // The program's free-text window (kept for the run; may stay unset).
     void setFreeTextWindow(TfrmFreeText* window) { freeText_ = window; }
+    // The protocol window's success status text (launchers: "OK").
+    void setSuccessText(const QString& text) { successText_ = text; }
 
     void showMessage(const std::string& text, MessageBoxType type) override;
     bool askYesNo(const std::string& text, MessageBoxType type) override;
@@ -48,6 +50,7 @@ class WidgetUserInterface : public UserInterface {
     TfrmFreeText* freeText_ = nullptr;
     Dialogs& dialogs_;
     QString logFile_;
+    QString successText_;
     ProgressHandler progress_;
 };
 

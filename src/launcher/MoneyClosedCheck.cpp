@@ -1,0 +1,18 @@
+#include "launcher/MoneyClosedCheck.h"
+
+#include "money/netacc/NetAccLock.h"
+
+namespace velorin::launcher {
+
+bool MoneyIsClosedEverywhere(const std::string& dataRoot, LauncherLog& log) {
+    if (money::deleteNetAccIfFree(dataRoot)) {
+        return true;
+    }
+    log.Fail(
+        "Před spuštěním tohoto programu je nutné ukončit na všech stanicích (včetně tohoto "
+        "počítače) program Money S3 nebo Money S3 KASA.",
+        MessageBoxType::Warning);
+    return false;
+}
+
+}  // namespace velorin::launcher

@@ -1,0 +1,59 @@
+#include "launcher/MoneyLogin.h"
+
+#include "launcher/MoneyDataLocation.h"
+#include "money/TBFTable.h"
+#include "money/catalogue/MoneyPassword.h"
+
+namespace velorin::launcher {
+
+bool MoneyLogin(LauncherContext& context, const PasswordSource& password, LauncherLog& log) {
+    const std::string path = context.dataRoot + "PRISTUP";
+    auto users = money::CreateTBFTable();
+    const std::string openError = "CHYBA: nastala chyba při otevírání databáze " + path + ".DAT";
+    if (users->Open(path) != money::kStatusOk) {
+        log.Fail(openError);
+        return false;
+    }
+    int matches = 0;
+    try {
+        if (users->RecordCount() <= 0) {
+            users->Close();
+            return true;
+        }
+        const std::optional<std::string> typed = password ? password() : std::nullopt;
+        if (!typed) {
+            users->Close();
+            return false;
+        }
+        const std::string scrambled = money::ScrambleMoneyPassword(*typed);
+        users->First();
+        do {
+            if (users->Value("Password").toString() != scrambled) {
+                continue;
+            }
+            ++matches;
+            if (users->Value("UseAgRok").toBool()) {
+                context.agendaFolder =
+                    SubFolder(context.dataRoot, users->Value("DefAgenda").toString());
+                context.yearFolder =
+                    SubFolder(context.agendaFolder, users->Value("DefRok").toString());
+            }
+            context.password = *typed;
+            context.configurationName = users->Value("KonfigName").toString();
+            context.userName = users->Value("Jmeno").toString();
+        } while (users->Next() != money::kStatusEnd);
+    } catch (const std::exception& error) {
+        users->Close();
+        log.Fail(openError + "\r" + error.what());
+        return false;
+    }
+    users->Close();
+    if (matches == 0) {
+        log.Fail(context.isShop() ? "CHYBA: neplatné heslo."
+                                  : "CHYBA: neplatné nebo chybějící heslo.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velorin::launcher

@@ -1,0 +1,120 @@
+#include "launcher/forms/LauncherProgram.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <iostream>
+
+#include "common/context/AccountingYears.h"
+#include "common/forms/ApplicationTitle.h"
+#include "common/forms/Dialogs.h"
+#include "common/forms/TfrmWorking.h"
+#include "common/forms/WidgetUserInterface.h"
+#include "common/platform/CommonDocuments.h"
+#include "common/text/DateNumbers.h"
+#include "common/text/DateTimeFormat.h"
+#include "launcher/LauncherStartup.h"
+#include "launcher/ShopMarking.h"
+#include "launcher/forms/TfrmGetAgenda.h"
+#include "launcher/forms/TfrmHeslo.h"
+#include "launcher/forms/TfrmMain.h"
+
+namespace velorin::launcher {
+
+void UseOffscreenPlatformWithoutDisplay(int argc) {
+    const bool parametric = argc > 1;
+    if (parametric && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
+                       const std::vector<std::string>& arguments,
+                       const LauncherServices& services) {
+    setApplicationTitle(QString::fromUtf8(kind == LauncherKind::Shop ? kShopTitle : kCentralTitle));
+    const RegionalFormats formats = RegionalFormats::system().withNormalisedDateSeparator();
+
+    Dialogs& dialogs = services.dialogs != nullptr ? *services.dialogs : defaultDialogs();
+    TfrmMain frmMain(kind);
+    TfrmWorking working;
+    TfrmHeslo frmHeslo(&frmMain);
+    TfrmGetAgenda frmGetAgenda(&frmMain);
+    WidgetUserInterface ui(&frmMain, &working, &dialogs);
+    ui.setSuccessText(QStringLiteral("OK"));
+    Reporter reporter("", ui);
+    LauncherLog log(reporter, &std::cerr);
+    LauncherContext context;
+
+    working.ShowWorking(true, "Inicializace programu\rčekejte prosím...", false);
+
+    frmGetAgenda.markAsShop = [&](const std::string& agendaFolder) {
+        MarkAsShop(agendaFolder, context.dataRoot, log);
+    };
+    LauncherEnvironment environment;
+    environment.kind = kind;
+    environment.programFolder = programFolder;
+    environment.commonDocumentsFolder = CommonDocumentsFolder();
+    environment.today = DateNumbers::today();
+    environment.now = [&formats] { return DateTimeToStr(DateNumbers::now(), formats); };
+    environment.askPassword = [&]() -> std::optional<std::string> {
+        working.ShowWorking(false, "", false);
+        frmHeslo.edtHeslo->clear();
+        if (dialogs.runModal(frmHeslo) != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return frmHeslo.edtHeslo->text().toStdString();
+    };
+    environment.chooseAgenda = [&](LauncherContext& current) {
+        working.ShowWorking(false, "", false);
+        return ChooseAgenda(frmGetAgenda, dialogs, current);
+    };
+
+    const LauncherCommandLine commandLine(arguments);
+    LauncherStartup startup(log);
+    if (!startup.Run(environment, commandLine, context)) {
+        working.ShowWorking(false, "", false);
+        return kLauncherFailed;
+    }
+    ui.setLogFile(QString::fromStdString(context.logFile));
+
+    int exitStatus = 0;
+    frmMain.startBridge = [&] {
+        const BridgeOutcome outcome = StartBridge(
+            context, commandLine, DateToStr(environment.today, formats), services.runner, log);
+        if (!context.parametric) {
+            if (outcome.started) {
+                frmMain.close();
+            }
+            return;
+        }
+        if (!outcome.started) {
+            exitStatus = kLauncherFailed;
+        } else if (!outcome.exitCode) {
+            log.Fail("CHYBA: modul byl neočekávaně ukončen.");
+            exitStatus = kLauncherFailed;
+        } else {
+            exitStatus = *outcome.exitCode;
+        }
+        frmMain.close();
+    };
+    frmMain.changeAgenda = [&] {
+        if (ChooseAgenda(frmGetAgenda, dialogs, context)) {
+            context.agendaName = AgendaDisplayName(context.agendaFolder);
+            context.yearName = YearDisplayName(context.yearFolder);
+            frmMain.ShowNames(context.agendaName, context.yearName);
+        }
+    };
+    frmMain.openHelp = [&] { dialogs.openFile(QString::fromStdString(context.helpFile)); };
+
+    working.ShowWorking(false, "", false);
+    frmMain.setParametric(context.parametric);
+    frmMain.ShowNames(context.agendaName, context.yearName);
+    frmMain.show();
+    if (context.parametric) {
+        frmMain.StartTimer();
+    }
+    QApplication::exec();
+    return exitStatus;
+}
+
+}  // namespace velorin::launcher

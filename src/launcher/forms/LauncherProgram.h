@@ -1,0 +1,38 @@
+// A launcher's program run: windows, start-up, the menu or the parametric
+// start of the bridge, and the process's exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "launcher/BridgeStart.h"
+#include "launcher/LauncherContext.h"
+
+namespace velorin {
+class Dialogs;
+}
+
+namespace velorin::launcher {
+
+// Exit status of a launcher that failed itself (start-up, a missing bridge,
+// a bridge that could not be started or crashed).
+inline constexpr int kLauncherFailed = 2;
+
+struct LauncherServices {
+    Dialogs* dialogs = nullptr;  // nullptr: the real boxes
+    BridgeRunner runner;
+};
+
+// Before the QApplication exists: a parametric run without a display (cron, a
+// systemd timer) uses the offscreen platform, for the launcher and the bridge
+// it starts, unless QT_QPA_PLATFORM says otherwise.
+void UseOffscreenPlatformWithoutDisplay(int argc);
+
+// Runs the launcher inside an existing QApplication. Parametric mode: the
+// bridge's exit status when it ran, kLauncherFailed otherwise. Interactive:
+// 0, or kLauncherFailed when start-up failed.
+int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
+                       const std::vector<std::string>& arguments,
+                       const LauncherServices& services = {});
+
+}  // namespace velorin::launcher

@@ -1,0 +1,300 @@
+// Runs the real launchers as a scheduler would, in installations made by
+// money-admin: vlrcrun with the real central bridge, vlrprun with a stand-in
+// bridge that records how it was started.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/text/Codec.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velorin::testing::readBytes;
+using velorin::testing::writeBytes;
+
+struct ProcessRun {
+    int exitCode = -1;
+    bool finished = false;
+    std::string output;  // standard output and error
+};
+
+ProcessRun runProgram(const fs::path& program, const std::vector<std::string>& arguments,
+                      const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProgram(QString::fromStdString(program.string()));
+    QStringList list;
+    for (const std::string& argument : arguments) {
+        list << QString::fromStdString(argument);
+    }
+    process.setArguments(list);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    ProcessRun run;
+    run.finished = process.waitForFinished(120000);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = process.readAll().toStdString();
+    return run;
+}
+
+class LauncherProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        money = temp / "Money";
+        admin({"init", money.string()});
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("VELORIN_AUTOCLOSE_SECONDS", "0");
+        environment.insert("VELORIN_COMMON_DOCUMENTS",
+                           QString::fromStdString((temp / "Docs").string()));
+        environment.insert("LANG", "cs_CZ.UTF-8");
+    }
+
+    void admin(const std::vector<std::string>& arguments) {
+        const ProcessRun run = runProgram(fs::path(VELORIN_BIN_DIR) / "money-admin", arguments,
+                                          QProcessEnvironment::systemEnvironment());
+        ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output;
+    }
+
+    // A program of the build, copied where the installer puts it.
+    void install(const fs::path& from, const fs::path& to) {
+        fs::create_directories(to.parent_path());
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    }
+
+    std::string log(const char* name) { return velorin::fromWin1250(readBytes(money / name)); }
+
+    velorin::testing::TempFolder temp;
+    fs::path money;
+    QProcessEnvironment environment;
+};
+
+// ---- the central launcher with the real central bridge ----
+
+class CentralLauncherProcessTest : public LauncherProcessTest {
+  protected:
+    void SetUp() override {
+        LauncherProcessTest::SetUp();
+        year = std::to_string(QDate::currentDate().year());
+        admin({"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", year});
+        admin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
+        agenda = money / "DATA" / "AGENDA.CEN";
+        admin({"sample", "central", agenda.string(), "--stores", "2", "--cards", "50",
+               "--addresses", "5", "--seed", "3"});
+        shopFolder = temp / "Prodejna";
+        fs::create_directories(shopFolder);
+        const ProcessRun card =
+            runProgram(fs::path(VELORIN_BIN_DIR) / "vlrreg",
+                       {agenda.string(), "--year-dir", (agenda / ("ROK." + year)).string(),
+                        "--password", "heslo", "add", "--name", "Prodejna Brno", "--stores", "2",
+                        "--series", "PA#YY#;", "--folder", shopFolder.string()},
+                       environment);
+        ASSERT_TRUE(card.finished && card.exitCode == 0) << card.output;
+        install(fs::path(VELORIN_BIN_DIR) / "vlrcrun", money / "vlrcrun");
+        install(fs::path(VELORIN_BIN_DIR) / "vlrcen", money / "VLN_CEN" / "vlrcen");
+    }
+
+    ProcessRun vlrcrun(const std::vector<std::string>& arguments) {
+        return runProgram(money / "vlrcrun", arguments, environment);
+    }
+
+    std::string year;
+    fs::path agenda;
+    fs::path shopFolder;
+};
+
+TEST_F(CentralLauncherProcessTest, ANightlyExportDeliversTheShopsFileAndEndsWithZero) {
+    const ProcessRun run =
+        vlrcrun({"/AGENDA", "CEN", "/ROK", "#A#", "/HESLO", "heslo", "/IDPRODEJNY", "1"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.output << log("VlrCLog.txt");
+    EXPECT_TRUE(fs::exists(shopFolder / "PRENOSP1.S3C"));
+    // The bridge read and deleted its parameter file; its log replaced the launcher's.
+    EXPECT_FALSE(fs::exists(money / "VLN_CEN" / "~param1"));
+    EXPECT_NE(log("VlrCLog.txt").find("Agenda: Sklad Čechy (CEN) Rok: " + year), std::string::npos);
+    EXPECT_EQ(log("VlrCLog.txt").find("heslo"), std::string::npos);
+}
+
+TEST_F(CentralLauncherProcessTest, TheBridgesErrorStatusReachesTheScheduler) {
+    // No shop 7: the bridge reports an error and ends with 1.
+    const ProcessRun run =
+        vlrcrun({"/AGENDA", "CEN", "/ROK", year, "/HESLO", "heslo", "/IDPRODEJNY", "7"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1) << run.output << log("VlrCLog.txt");
+    EXPECT_FALSE(fs::exists(shopFolder / "PRENOSP1.S3C"));
+}
+
+TEST_F(CentralLauncherProcessTest, APasswordFileReadableByOthersIsRefused) {
+    const fs::path file = temp / "heslo";
+    writeBytes(file, "heslo\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+                    fs::perm_options::replace);
+    const std::vector<std::string> arguments = {"/AGENDA",      "CEN",         "/ROK",        "#A#",
+                                                "/HESLOSOUBOR", file.string(), "/IDPRODEJNY", "1"};
+    ProcessRun run = vlrcrun(arguments);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("mohou číst nebo měnit i jiní uživatelé"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(shopFolder / "PRENOSP1.S3C"));
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace);
+    run = vlrcrun(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.output << log("VlrCLog.txt");
+    EXPECT_TRUE(fs::exists(shopFolder / "PRENOSP1.S3C"));
+}
+
+TEST_F(CentralLauncherProcessTest, LauncherFailuresEndWithTwoAndTheirTextInTheLog) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"/AGENDA", "CEN", "/ROK", "#A#", "/HESLO", "spatne", "/IDPRODEJNY", "1"},
+         "CHYBA: neplatné nebo chybějící heslo."},
+        {{"/AGENDA", "CEN", "/HESLO", "heslo"},
+         "CHYBA: parametr /AGENDA není možné zadat bez parametru /ROK"},
+        {{"/AGENDA", "CEN", "/ROK", "1999", "/HESLO", "heslo"},
+         "CHYBA: neexistuje cesta k zadanému roku "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const ProcessRun run = vlrcrun(c.arguments);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(log("VlrCLog.txt").find(c.expected), std::string::npos) << log("VlrCLog.txt");
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+        EXPECT_EQ(log("VlrCLog.txt").find("Protokol parametrického spuštění Velorin:"), 0u);
+    }
+
+    fs::remove(money / "VLN_CEN" / "vlrcen");
+    const ProcessRun run = vlrcrun({"/AGENDA", "CEN", "/ROK", "#A#", "/HESLO", "heslo"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(log("VlrCLog.txt")
+                  .find("CHYBA: nebyl nalezen spouštěcí soubor modulu [Skladová "
+                        "centrála]"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(money / "VLN_CEN" / "~param1"));
+}
+
+// ---- the shop launcher with a stand-in bridge ----
+
+class ShopLauncherProcessTest : public LauncherProcessTest {
+  protected:
+    void SetUp() override {
+        LauncherProcessTest::SetUp();
+        admin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno", "--year",
+               "2026", "--shop"});
+        admin({"user", money.string(), "--name", "Novák", "--password", "heslo", "--config",
+               "Pokladna"});
+        install(fs::path(VELORIN_BIN_DIR) / "vlrprun", money / "vlrprun");
+        install(VELORIN_STANDIN_BRIDGE, money / "vlrprod");
+    }
+
+    ProcessRun vlrprun(const std::vector<std::string>& arguments) {
+        return runProgram(money / "vlrprun", arguments, environment);
+    }
+
+    // The stand-in's record: its lines in order.
+    std::vector<std::string> bridgeRun() {
+        std::vector<std::string> lines;
+        std::ifstream in(money / "bridge-run.txt");
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+};
+
+TEST_F(ShopLauncherProcessTest, AnImportRunPassesTheContextAndSwitchesAndTheBridgesStatus) {
+    environment.insert("VELORIN_STANDIN_EXIT", "5");
+    const ProcessRun run = vlrprun({"/agenda", "PRO", "/ROK", "2026", "/HESLO", "heslo", "/ISOUBOR",
+                                    "/srv/shop/in/PRENOSP1.S3C", "/DELETE"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 5) << run.output << log("VlrPLog.txt");
+    const std::string year = (money / "DATA" / "AGENDA.PRO" / "ROK.2026").string() + "/";
+    const std::vector<std::string> lines = bridgeRun();
+    ASSERT_GE(lines.size(), 12u) << run.output;
+    EXPECT_EQ(lines[0], "program=vlrprod");
+    EXPECT_EQ(lines[1], "cwd=" + (money / "VLN_PROD").string());
+    EXPECT_EQ(lines[2], "arg=?AKTROK=" + year + "?AKTROK");
+    EXPECT_EQ(lines[3], "arg=?AKTCFGNAME=Pokladna?AKTCFGNAME");
+    EXPECT_EQ(lines[4], "arg=?MAIN=" + money.string() + "/?MAIN");
+    EXPECT_EQ(lines[5], "arg=?MVERZE=17,100?MVERZE");
+    EXPECT_EQ(lines[6], "arg=?AKTJMENO=Novák?AKTJMENO");
+    EXPECT_EQ(lines[7].rfind("arg=?AKTDATUMM=", 0), 0u);
+    EXPECT_EQ(lines[8], "arg=?/AUTOEXPIMP=~param1?/AUTOEXPIMP");
+    EXPECT_EQ(lines[9], "mode=600");
+    EXPECT_EQ(lines[10], "file=[MAIN]\r");
+    EXPECT_EQ(lines[11],
+              "PARAM=?AKTHESLO=heslo?AKTHESLO?/DELETE=?/DELETE"
+              "?/ISOUBOR=/srv/shop/in/PRENOSP1.S3C?/ISOUBOR?/ERRORCLOSE=?/ERRORCLOSE\r");
+    EXPECT_FALSE(fs::exists(money / "VLN_PROD" / "~param1"));
+}
+
+TEST_F(ShopLauncherProcessTest, AnExportRunTakesTheNextFreeParameterFile) {
+    fs::create_directories(money / "VLN_PROD");
+    writeBytes(money / "VLN_PROD" / "~param1", "");
+    writeBytes(money / "VLN_PROD" / "~param2", "");
+    const ProcessRun run = vlrprun({"/AGENDA", "PRO", "/ROK", "2026", "/HESLO", "heslo", "/EXPORT",
+                                    "/ESOUBOR", "PRODEJ.S3P", "/ESLOZKA", "/srv/export/"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = bridgeRun();
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_EQ(lines[8], "arg=?/AUTOEXPIMP=~param3?/AUTOEXPIMP");
+    EXPECT_EQ(lines[11],
+              "PARAM=?AKTHESLO=heslo?AKTHESLO?/EXPORT=?/EXPORT?/ESOUBOR=PRODEJ.S3P?/ESOUBOR"
+              "?/ESLOZKA=/srv/export/?/ESLOZKA?/ERRORCLOSE=?/ERRORCLOSE\r");
+}
+
+TEST_F(ShopLauncherProcessTest, ACrashedBridgeEndsTheLauncherWithTwo) {
+    environment.insert("VELORIN_STANDIN_EXIT", "crash");
+    const ProcessRun run =
+        vlrprun({"/AGENDA", "PRO", "/ROK", "2026", "/HESLO", "heslo", "/ISOUBOR", "x.S3C"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("CHYBA: modul byl neočekávaně ukončen."), std::string::npos);
+}
+
+TEST_F(ShopLauncherProcessTest, StartUpFailuresStartNothingAndEndWithTwo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"/AGENDA", "PRO", "/ROK", "2026", "/HESLO", "heslo"},
+         "CHYBA: chybí povinný parametr /ISOUBOR"},
+        {{"/AGENDA", "PRO", "/ROK", "2026", "/HESLO", "heslo", "/EXPORT", "/ESOUBOR", "P.S3P"},
+         "CHYBA: chybí povinný parametr /ESLOZKA"},
+        {{"/ROK", "2026", "/HESLO", "heslo", "/ISOUBOR", "x"},
+         "CHYBA: parametr /ROK není možné zadat bez parametru /AGENDA"},
+        {{"/AGENDA", "PRO", "/ROK", "2030", "/HESLO", "heslo", "/ISOUBOR", "x"},
+         "CHYBA: neexistuje cesta k zadané agendě "},
+        {{"/AGENDA", "PRO", "/ROK", "2026", "/HESLO", "jine", "/ISOUBOR", "x"},
+         "CHYBA: neplatné heslo."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const ProcessRun run = vlrprun(c.arguments);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(log("VlrPLog.txt").find(c.expected), std::string::npos) << log("VlrPLog.txt");
+        EXPECT_FALSE(fs::exists(money / "bridge-run.txt"));
+    }
+}
+
+}  // namespace

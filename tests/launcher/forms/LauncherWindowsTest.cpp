@@ -1,0 +1,236 @@
+// The shop launcher's windows offscreen: the menu, the password dialog and
+// the agenda dialog with "klepněte zde", clicked as a user would.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "LauncherFixture.h"
+#include "common/forms/LinkLabel.h"
+#include "common/forms/QtTestSupport.h"
+#include "common/forms/ScriptedDialogs.h"
+#include "common/ini/IniFile.h"
+#include "launcher/ShopMarking.h"
+#include "launcher/forms/LauncherProgram.h"
+#include "launcher/forms/TfrmGetAgenda.h"
+#include "launcher/forms/TfrmHeslo.h"
+#include "launcher/forms/TfrmMain.h"
+
+namespace velorin::launcher::test {
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+
+QStringList rows(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) {
+        texts << list->item(i)->text();
+    }
+    return texts;
+}
+
+void clickRow(QListWidget* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    list->setCurrentItem(item);
+    emit list->itemClicked(item);
+}
+
+class LauncherWindowsTest : public LauncherFixture {};
+
+TEST_F(LauncherWindowsTest, TheShopMenuOffersItsFourActions) {
+    TfrmMain frm(LauncherKind::Shop);
+    int starts = 0;
+    int changes = 0;
+    int helps = 0;
+    frm.startBridge = [&] { ++starts; };
+    frm.changeAgenda = [&] { ++changes; };
+    frm.openHelp = [&] { ++helps; };
+    frm.ShowNames("Prodejna Brno", "2026");
+    frm.show();
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("Prodejna"));
+    EXPECT_TRUE(frm.lblNadpis->isVisible());
+    EXPECT_EQ(frm.lblNadpis->text(), QStringLiteral("Jakou akci chcete provést ?"));
+    EXPECT_TRUE(frm.lblSpustit->font().bold());
+    EXPECT_TRUE(frm.lblSpustit->font().underline());
+    EXPECT_FALSE(frm.lblZmenitAgendu->font().underline());
+    EXPECT_FALSE(frm.panCekejte->isVisible());
+    EXPECT_EQ(frm.lblAgendaName->toolTip(), QStringLiteral("Aktuálně nastavená agenda"));
+    EXPECT_EQ(frm.lblYearName->text(), QStringLiteral("2026"));
+
+    QTest::mouseClick(frm.lblSpustit, Qt::LeftButton);
+    QTest::mouseClick(frm.lblZmenitAgendu, Qt::LeftButton);
+    QTest::mouseDClick(frm.lblAgendaName, Qt::LeftButton);
+    QTest::mouseClick(frm.lblYearName, Qt::LeftButton);
+    QTest::mouseClick(frm.lblNapoveda, Qt::LeftButton);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(helps, 1);
+    QTest::mouseClick(frm.lblUkoncit, Qt::LeftButton);
+    EXPECT_FALSE(frm.isVisible());
+}
+
+TEST_F(LauncherWindowsTest, ParametricAndCentralWindowsShowOnlyTheWaitTextAndTheAgenda) {
+    for (const LauncherKind kind : {LauncherKind::Shop, LauncherKind::Central}) {
+        TfrmMain frm(kind);
+        int starts = 0;
+        frm.startBridge = [&] { ++starts; };
+        frm.setParametric(true);
+        frm.show();
+        EXPECT_FALSE(frm.lblSpustit->isVisible());
+        frm.StartTimer();
+        EXPECT_TRUE(frm.lblCekejte->isVisible());
+        EXPECT_EQ(frm.lblCekejte->text(), QStringLiteral("prosím čekejte..."));
+        QTRY_COMPARE_WITH_TIMEOUT(starts, 1, 5000);
+        EXPECT_FALSE(frm.lblCekejte->isVisible());
+    }
+    EXPECT_EQ(TfrmMain(LauncherKind::Central).windowTitle(), QStringLiteral("Skladová centrála"));
+}
+
+TEST_F(LauncherWindowsTest, TheAgendaDialogListsAgendasAndYearsByTheirNames) {
+    const fs::path shop = addAgenda("PRO", "Prodejna Brno", {"2025", "2026"}, true);
+    addAgenda("CEN", "Centrála Praha", {"2026"});
+    TfrmGetAgenda frm;
+    frm.Load(folder(dataRoot), folder(shop), folder(shop / "ROK.2025"));
+    frm.show();
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("Změna agendy a účetního roku"));
+    EXPECT_EQ(rows(frm.ListBox1), (QStringList{"Centrála Praha", "Prodejna Brno"}));
+    EXPECT_EQ(frm.ListBox1->currentRow(), 1);
+    EXPECT_EQ(rows(frm.ListBox2), (QStringList{"2025", "2026"}));
+    EXPECT_EQ(frm.ListBox2->currentRow(), 0);
+    EXPECT_EQ(frm.Label1->text().toStdString(), folder(shop / "ROK.2025"));
+    EXPECT_TRUE(frm.btnOK->isEnabled());
+
+    clickRow(frm.ListBox2, 1);
+    EXPECT_EQ(frm.Label1->text().toStdString(), folder(shop / "ROK.2026"));
+    clickRow(frm.ListBox1, 0);
+    EXPECT_EQ(rows(frm.ListBox2), (QStringList{"2026"}));
+    QTest::mouseClick(frm.btnOK, Qt::LeftButton);
+    EXPECT_EQ(frm.result(), QDialog::Accepted);
+    EXPECT_EQ(frm.choice().selectedAgenda(), folder(dataRoot / "AGENDA.CEN"));
+    EXPECT_EQ(frm.choice().selectedYear(), folder(dataRoot / "AGENDA.CEN" / "ROK.2026"));
+}
+
+TEST_F(LauncherWindowsTest, WithoutACurrentAgendaOkWaitsForAClick) {
+    addAgenda("PRO", "Prodejna Brno", {"2026"}, true);
+    TfrmGetAgenda frm;
+    frm.Load(folder(dataRoot), "", "");
+    frm.show();
+    EXPECT_FALSE(frm.btnOK->isEnabled());
+    EXPECT_EQ(frm.ListBox2->count(), 0);
+    // Double-clicking a list acts as OK, which is not yet enabled.
+    emit frm.ListBox1->itemDoubleClicked(frm.ListBox1->item(0));
+    EXPECT_TRUE(frm.isVisible());
+    clickRow(frm.ListBox1, 0);
+    EXPECT_TRUE(frm.btnOK->isEnabled());
+}
+
+struct MarkCase {
+    const char* what;
+    const char* record;  // table that holds a record ("" none)
+    const char* state;
+    bool marked;
+    const char* message;
+};
+
+TEST_F(LauncherWindowsTest, KlepneteZdeMarksOnlyAnEmptyAgenda) {
+    const MarkCase cases[] = {
+        {"an empty agenda", "", "NORMAL", true, "Vybraná agenda byla nastavena jako prodejna."},
+        {"a received invoice in the second year", "ROK.2026/PFAKTURY", "NORMAL", false,
+         "Tato agenda již obsahuje data, nelze ji tedy nastavit jako prodejnu (nalezen záznam v "
+         "seznamu přijatých faktur roku 2026)."},
+        {"a slave agenda", "", "slave", false,
+         "Tato agenda již obsahuje data, nelze ji tedy nastavit jako prodejnu (nalezen příznak "
+         "pobočkového zpracování dat - agenda je centrála nebo pobočka)."},
+    };
+    int number = 0;
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clearRecords();
+        const fs::path agenda = addAgenda("N" + std::to_string(++number), "Nová", {"2025", "2026"});
+        if (*c.record) {
+            addRecord(agenda / c.record);
+        }
+        IniFile(agenda / "Agenda.ini").WriteString("Export/Import", "Stav", c.state);
+        TfrmGetAgenda frm;
+        frm.markAsShop = [&](const std::string& folderPath) {
+            MarkAsShop(folderPath, folder(dataRoot), log);
+        };
+        frm.Load(folder(dataRoot), folder(agenda), "");
+        frm.show();
+        EXPECT_EQ(frm.lblNastavProd->text(), QStringLiteral("klepněte zde"));
+        EXPECT_EQ(frm.lblNastavProd->cursor().shape(), Qt::PointingHandCursor);
+        ui.queueAnswer(true);
+        QTest::mouseClick(frm.lblNastavProd, Qt::LeftButton);
+        EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(IniFile(agenda / "Agenda.ini").ReadBool("VLN_PROD", "Prodejna", false), c.marked);
+        EXPECT_TRUE(frm.isVisible()) << "the dialog stays open";
+    }
+}
+
+// The interactive shop launcher as a whole: the password dialog, the menu and
+// "Spustit Velorin", which starts the bridge and ends the launcher.
+TEST_F(LauncherWindowsTest, TheInteractiveShopLauncherSignsInAndStartsTheBridge) {
+    addAgenda("PRO", "Prodejna Brno", {"2026"}, true);
+    addUser("Novák", "heslo");
+    testing::writeBytes(money / "vlrprod", "");
+    ScriptedDialogs dialogs;
+    bool masked = false;
+    dialogs.modalActions.push_back([&](QDialog& dialog) {
+        auto& frm = dynamic_cast<TfrmHeslo&>(dialog);
+        EXPECT_EQ(frm.windowTitle(), QStringLiteral("Ověření přístupových práv"));
+        EXPECT_TRUE(frm.edtHeslo->text().isEmpty());
+        masked = frm.edtHeslo->echoMode() == QLineEdit::Password;
+        velorin::test::typeText(frm.edtHeslo, QStringLiteral("heslo"));
+        QTest::mouseClick(frm.btnOK, Qt::LeftButton);
+    });
+    LauncherServices services;
+    services.dialogs = &dialogs;
+    std::vector<std::string> started;
+    services.runner.startDetached = [&](const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const std::string&) {
+        started = arguments;
+        started.insert(started.begin(), program);
+        return true;
+    };
+    // Once the menu shows (after the sign-in), the user clicks "Spustit Velorin".
+    QTimer user;
+    user.setInterval(10);
+    QObject::connect(&user, &QTimer::timeout, [&user] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* frm = dynamic_cast<TfrmMain*>(window); frm && frm->isVisible()) {
+                user.stop();
+                EXPECT_EQ(frm->lblAgendaName->text(), QStringLiteral("Prodejna Brno"));
+                QTest::mouseClick(frm->lblSpustit, Qt::LeftButton);
+            }
+        }
+    });
+    user.start();
+    EXPECT_EQ(RunLauncherProgram(LauncherKind::Shop, money.string(), {}, services), 0);
+    EXPECT_TRUE(masked);
+    ASSERT_EQ(started.size(), 8u);
+    EXPECT_EQ(started[0], (money / "vlrprod").string());
+    EXPECT_EQ(started[2], "?AKTHESLO=heslo?AKTHESLO");
+    EXPECT_EQ(started[6], "?AKTJMENO=Novák?AKTJMENO");
+}
+
+TEST_F(LauncherWindowsTest, ZpetInThePasswordDialogEndsTheLauncherQuietly) {
+    addAgenda("PRO", "Prodejna Brno", {"2026"}, true);
+    addUser("Novák", "heslo");
+    ScriptedDialogs dialogs;
+    dialogs.modalActions.push_back([](QDialog& dialog) {
+        QTest::mouseClick(dynamic_cast<TfrmHeslo&>(dialog).btnZpet, Qt::LeftButton);
+    });
+    LauncherServices services;
+    services.dialogs = &dialogs;
+    EXPECT_EQ(RunLauncherProgram(LauncherKind::Shop, money.string(), {}, services),
+              kLauncherFailed);
+    EXPECT_TRUE(dialogs.texts(Kind::Message).empty());
+}
+
+}  // namespace
+}  // namespace velorin::launcher::test
