@@ -1,19 +1,6 @@
 // vlrcrun: the central launcher.
-#include <QApplication>
-
-#include <string>
-#include <vector>
-
 #include "launcher/forms/LauncherProgram.h"
 
 int main(int argc, char** argv) {
-    velorin::launcher::UseOffscreenPlatformWithoutDisplay(argc);
-    QApplication app(argc, argv);
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.emplace_back(argv[i]);
-    }
-    return velorin::launcher::RunLauncherProgram(
-        velorin::launcher::LauncherKind::Central,
-        QCoreApplication::applicationDirPath().toStdString(), arguments);
+    return velorin::launcher::LauncherMain(velorin::launcher::LauncherKind::Central, argc, argv);
 }

@@ -20,14 +20,6 @@
 
 namespace velorin::launcher {
 
-void UseOffscreenPlatformWithoutDisplay(int argc) {
-    const bool parametric = argc > 1;
-    if (parametric && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
-
 int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
                        const std::vector<std::string>& arguments,
                        const LauncherServices& services) {
@@ -115,6 +107,21 @@ int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
     }
     QApplication::exec();
     return exitStatus;
+}
+
+int LauncherMain(LauncherKind kind, int argc, char** argv) {
+    const bool parametric = argc > 1;
+    if (parametric && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    return RunLauncherProgram(kind, QCoreApplication::applicationDirPath().toStdString(),
+                              arguments);
 }
 
 }  // namespace velorin::launcher

@@ -23,16 +23,16 @@ struct LauncherServices {
     BridgeRunner runner;
 };
 
-// Before the QApplication exists: a parametric run without a display (cron, a
-// systemd timer) uses the offscreen platform, for the launcher and the bridge
-// it starts, unless QT_QPA_PLATFORM says otherwise.
-void UseOffscreenPlatformWithoutDisplay(int argc);
-
 // Runs the launcher inside an existing QApplication. Parametric mode: the
 // bridge's exit status when it ran, kLauncherFailed otherwise. Interactive:
 // 0, or kLauncherFailed when start-up failed.
 int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
                        const std::vector<std::string>& arguments,
                        const LauncherServices& services = {});
+
+// A launcher's main(): the application and the run. A parametric run without
+// a display (cron, a systemd timer) uses the offscreen platform, for the
+// launcher and the bridge it starts, unless QT_QPA_PLATFORM says otherwise.
+int LauncherMain(LauncherKind kind, int argc, char** argv);
 
 }  // namespace velorin::launcher
