@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "launcher/forms/TfrmGetAgenda.h"
 #include "launcher/forms/TfrmHeslo.h"
