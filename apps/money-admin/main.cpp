@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/platform/ProgramGuard.h"
 #include "money/TBFTable.h"
 #include "money/installation/Installation.h"
+#include "money/installation/InstallationCheck.h"
 #include "money/installation/SampleData.h"
 #include "money/installation/TableDump.h"
 #include "money/netacc/NetAccLock.h"
@@ -41,6 +44,9 @@ constexpr const char* kUsage = R"(usage: money-admin COMMAND ...
       the table as tab-separated UTF-8 text
   hold DATA_ROOT
       holds the NET.ACC lock until SIGINT or SIGTERM
+  check DIR
+      SQLite's integrity check of every table file (.DAT) below DIR, with the
+      engine's collation registered; exit 1 when any file has problems
 )";
 
 class UsageError : public std::runtime_error {
@@ -221,6 +227,12 @@ int runDump(int argc, char** argv) {
     return 0;
 }
 
+int runCheck(int argc, char** argv) {
+    const auto args = parse(argc, argv, 2, {}, {});
+    const fs::path folder = onePositional(args, "a folder");
+    return money::checkInstallation(folder, std::cout) == 0 ? 0 : 1;
+}
+
 int runHold(int argc, char** argv) {
     const auto args = parse(argc, argv, 2, {}, {});
     const fs::path dataRoot = onePositional(args, "the data root");
@@ -237,7 +249,7 @@ int runHold(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runCommand(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;
@@ -266,12 +278,20 @@ int main(int argc, char** argv) {
             return runDump(argc, argv);
         if (command == "hold")
             return runHold(argc, argv);
+        if (command == "check")
+            return runCheck(argc, argv);
         throw UsageError("unknown command " + command);
     } catch (const UsageError& error) {
         std::cerr << "money-admin: " << error.what() << "\n\n" << kUsage;
         return 2;
+    } catch (const std::bad_alloc&) {
+        throw;  // runGuarded says it plainly
     } catch (const std::exception& error) {
         std::cerr << "money-admin: " << error.what() << "\n";
         return 1;
     }
+}
+
+int main(int argc, char** argv) {
+    return velorin::runGuarded("money-admin", 1, [&] { return runCommand(argc, argv); });
 }

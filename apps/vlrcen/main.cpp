@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "central/forms/CentralProgram.h"
+#include "common/platform/ArgumentSecrets.h"
+#include "common/platform/ProgramGuard.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -12,6 +14,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
-    return velorin::central::RunCentralProgram(QCoreApplication::applicationDirPath().toStdString(),
-                                               arguments);
+    // Read now: from here on `ps` shows no password.
+    velorin::hidePluginPassword(argc, argv);
+    // Exit code 1: the run ended in an error, as for a reported one.
+    return velorin::runGuarded("vlrcen", 1, [&] {
+        return velorin::central::RunCentralProgram(
+            QCoreApplication::applicationDirPath().toStdString(), arguments);
+    });
 }

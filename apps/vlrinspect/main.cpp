@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "common/platform/ProgramGuard.h"
 #include "common/transfer/TransferInspector.h"
 
 int main(int argc, char** argv) {
@@ -16,8 +17,10 @@ int main(int argc, char** argv) {
         (argc == 2 ? std::cout : std::cerr) << usage;
         return argc == 2 ? 0 : 2;
     }
-    if (argc == 2) {
-        return velorin::transfer::inspectFile(argv[1], std::cout);
-    }
-    return velorin::transfer::printTable(argv[1], argv[2], std::cout, std::cerr);
+    return velorin::runGuarded("vlrinspect", velorin::transfer::kInspectUnreadable, [&] {
+        if (argc == 2) {
+            return velorin::transfer::inspectFile(argv[1], std::cout);
+        }
+        return velorin::transfer::printTable(argv[1], argv[2], std::cout, std::cerr);
+    });
 }

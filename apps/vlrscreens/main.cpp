@@ -6,6 +6,7 @@
 #include "CentralScreens.h"
 #include "CommonScreens.h"
 #include "LauncherScreens.h"
+#include "common/platform/ProgramGuard.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -14,12 +15,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
 
-    std::vector<velorin::Screen> screens = commonScreens();
-    for (velorin::Screen& screen : centralScreens()) {
-        screens.push_back(std::move(screen));
-    }
-    for (velorin::Screen& screen : launcherScreens()) {
-        screens.push_back(std::move(screen));
-    }
-    return velorin::saveScreens(screens, folder) == 0 ? 0 : 1;
+    return velorin::runGuarded("vlrscreens", 1, [&] {
+        std::vector<velorin::Screen> screens = commonScreens();
+        for (velorin::Screen& screen : centralScreens()) {
+            screens.push_back(std::move(screen));
+        }
+        for (velorin::Screen& screen : launcherScreens()) {
+            screens.push_back(std::move(screen));
+        }
+        return velorin::saveScreens(screens, folder) == 0 ? 0 : 1;
+    });
 }

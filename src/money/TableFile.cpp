@@ -173,6 +173,35 @@ sqlite3* openDatabase(const fs::path& file, int& status, TableSchema& schema) {
     return db;
 }
 
+std::string checkIntegrity(const fs::path& file) {
+    int status = kStatusOk;
+    TableSchema schema;
+    sqlite3* db = openDatabase(file, status, schema);
+    if (db == nullptr) {
+        return status == kStatusFileNotFound ? "no such file" : "not a table file";
+    }
+    std::string problems;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+        problems = sqlite3_errmsg(db);
+    } else {
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const std::string line = text != nullptr ? text : "";
+            if (line != "ok") {
+                problems += (problems.empty() ? "" : "\n") + line;
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            problems += (problems.empty() ? "" : "\n") + std::string(sqlite3_errmsg(db));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return problems;
+}
+
 }  // namespace tablefile
 
 void CreateTableFile(const std::string& path, const TableSchema& schema) {

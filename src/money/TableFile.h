@@ -37,4 +37,9 @@ std::string columnName(int position);
 // (12) or is not a table (30).
 sqlite3* openDatabase(const std::filesystem::path& file, int& status, TableSchema& schema);
 
+// SQLite's integrity check of a table file with the collation registered
+// (a plain sqlite3 shell cannot check the text indexes). Empty when the file
+// is sound, otherwise what is wrong, one finding per line.
+std::string checkIntegrity(const std::filesystem::path& file);
+
 }  // namespace money::tablefile

@@ -86,6 +86,9 @@ FtpTestServer::FtpTestServer(FtpTestServerOptions options) : options_(std::move(
     if (options_.dropUploadAfter > 0) {
         args << "--drop-upload-after" << QString::number(options_.dropUploadAfter);
     }
+    if (options_.dieDuringUploadAfter > 0) {
+        args << "--die-during-upload-after" << QString::number(options_.dieDuringUploadAfter);
+    }
     process_ = std::make_unique<Process>();
     process_->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->process.start(kPython, args);

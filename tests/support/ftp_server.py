@@ -8,6 +8,7 @@ Prints "PORT <n>" once it listens, serves until its standard input closes
                 [--deny-dir NAME]...   the user may not enter DIR/NAME
                 [--no-files-450]       an empty directory's name list is "450 No files found"
                 [--drop-upload-after N]  close the data connection after N bytes of a STOR
+                [--die-during-upload-after N]  the server process ends after N bytes of a STOR
                 [--lifetime SECONDS]
 """
 import argparse
@@ -28,6 +29,7 @@ def main():
     parser.add_argument("--deny-dir", action="append", default=[])
     parser.add_argument("--no-files-450", action="store_true")
     parser.add_argument("--drop-upload-after", type=int, default=0)
+    parser.add_argument("--die-during-upload-after", type=int, default=0)
     parser.add_argument("--lifetime", type=float, default=600.0)
     args = parser.parse_args()
 
@@ -50,7 +52,7 @@ def main():
                     return
             return FTPHandler.ftp_NLST(self, path)
 
-    if args.drop_upload_after > 0:
+    if args.drop_upload_after > 0 or args.die_during_upload_after > 0:
         class DroppingDTP(DTPHandler):
             received = 0
 
@@ -58,7 +60,11 @@ def main():
                 DTPHandler.handle_read(self)
                 if self.receive:
                     self.received = self.tot_bytes_received
-                    if self.received >= args.drop_upload_after:
+                    if 0 < args.die_during_upload_after <= self.received:
+                        if self.file_obj is not None:
+                            self.file_obj.flush()
+                        os._exit(0)
+                    if 0 < args.drop_upload_after <= self.received:
                         self.close()
 
             handle_read_event = handle_read

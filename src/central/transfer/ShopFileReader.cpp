@@ -2,6 +2,7 @@
 
 #include "common/archive/TransferArchive.h"
 #include "common/platform/FileNames.h"
+#include "common/transfer/TransferFileLimits.h"
 
 namespace velorin::central {
 
@@ -17,7 +18,12 @@ int UnpackTransferFile(const fs::path& file, const fs::path& tempFolder,
     }
     reporter.setAbortFlag(false);
     try {
-        TransferArchive(file).extractAll(tempFolder);
+        // Only the direction's members, within the size limits and the free
+        // space: a file that holds anything else is refused before extraction.
+        TransferArchive(file).extractAll(
+            tempFolder, transfer::extractionLimits(direction == TransferDirection::CentralToShop
+                                                       ? transfer::Direction::CentralToShop
+                                                       : transfer::Direction::ShopToCentral));
     } catch (const std::exception& error) {
         reporter.ReportError(error.what());
         return -1;

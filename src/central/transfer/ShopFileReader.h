@@ -14,8 +14,10 @@ namespace velorin::central {
 
 // Deletes the table files of the direction, "Prenos.def" and "Zprava.txt"
 // from the temporary folder, then extracts every entry of `file` into it,
-// overwriting. An archive that cannot be read, or holds an entry that is not
-// a plain file name, is reported with the archive's own text; -1 then.
+// overwriting. An archive that cannot be read, holds an entry that is not
+// a plain file name or not one of the direction's, two names that differ only
+// in case, or more than the size limits or the disk allow, is reported with
+// the archive's own text and nothing is extracted; -1 then.
 int UnpackTransferFile(const std::filesystem::path& file, const std::filesystem::path& tempFolder,
                        TransferDirection direction, Reporter& reporter);
 

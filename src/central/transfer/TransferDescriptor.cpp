@@ -5,11 +5,12 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "common/ini/IniFile.h"
+#include "common/ini/IniSnapshot.h"
 #include "common/platform/FileNames.h"
 #include "common/text/Codec.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
+#include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferTables.h"
 
 namespace velorin::central {
@@ -21,7 +22,7 @@ namespace {
 constexpr const char* kMain = "MAIN";
 constexpr const char* kSetting = "SETTING";
 // A message larger than this is not a message; read as far as this.
-constexpr std::streamsize kMaxMessageBytes = 16 * 1024 * 1024;
+constexpr auto kMaxMessageBytes = static_cast<std::streamsize>(transfer::kMaxMessageBytes);
 
 fs::path existingOrPlain(const fs::path& path) {
     return FileNames::findExistingPath(path).value_or(path);
@@ -57,7 +58,9 @@ int ReadTransferDescriptor(const fs::path& folder, const DescriptorExpectation& 
                              MessageBoxType::Error);
         return -1;
     }
-    IniFile ini(*found, formats);
+    // Parsed once, and no larger than a descriptor can be: a damaged or
+    // hostile file reads as empty and fails as a file of another direction.
+    IniSnapshot ini(*found, transfer::kMaxDescriptorBytes, formats);
     descriptor = TransferDescriptor{};
     descriptor.Typ = ini.ReadString(kMain, "Typ", "");
     if (descriptor.Typ != DescriptorType(expected.direction)) {

@@ -2,8 +2,13 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <map>
 #include <system_error>
+
+#include "common/text/TextCase.h"
 
 namespace velorin {
 
@@ -139,17 +144,80 @@ void TransferArchive::openSource(void* sourcePointer) {
     }
 }
 
+namespace {
+
+// "CON", "aux.dat", "Com1.txt": names Windows keeps for devices, with or
+// without an extension.
+bool isWindowsDeviceName(std::string_view name) {
+    const std::string stem = upperCase(name.substr(0, name.find('.')));
+    static const std::array<std::string_view, 4> plain = {"CON", "PRN", "AUX", "NUL"};
+    if (std::find(plain.begin(), plain.end(), stem) != plain.end()) {
+        return true;
+    }
+    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
+std::string mebibytes(std::uint64_t bytes) {
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
+}  // namespace
+
 bool TransferArchive::isSafeMemberName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") {
         return false;
     }
     for (char c : name) {
         const auto b = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || c == ':' || b < 0x20 || b == 0x7F) {
+        if (c == '/' || c == '\\' || c == ':' || b < 0x20 || b == 0x7F ||
+            std::string_view("<>\"|?*").find(c) != std::string_view::npos) {
             return false;
         }
     }
-    return true;
+    if (name.back() == '.' || name.back() == ' ') {
+        return false;
+    }
+    return !isWindowsDeviceName(name);
+}
+
+std::vector<std::string> TransferArchive::problems(const ExtractionLimits& limits) const {
+    std::vector<std::string> found;
+    std::map<std::string, std::string> byFoldedName;
+    std::uint64_t total = 0;
+    for (const ArchiveMember& m : members_) {
+        const std::string quoted = "\"" + m.name + "\"";
+        if (!isSafeMemberName(m.name)) {
+            found.push_back("the member name " + quoted + " is not a plain file name");
+            continue;
+        }
+        const std::string folded = foldCase(m.name);
+        if (const auto [it, added] = byFoldedName.emplace(folded, m.name); !added) {
+            found.push_back("the member names \"" + it->second + "\" and " + quoted +
+                            " differ only in letter case");
+        }
+        if (!limits.expectedMembers.empty() &&
+            std::none_of(limits.expectedMembers.begin(), limits.expectedMembers.end(),
+                         [&](const std::string& e) { return foldCase(e) == folded; })) {
+            found.push_back("the member " + quoted + " does not belong in this transfer file");
+        }
+        std::uint64_t cap = limits.maxMemberBytes;
+        for (const auto& [capped, bytes] : limits.memberCaps) {
+            if (foldCase(capped) == folded) {
+                cap = std::min(cap, bytes);
+            }
+        }
+        if (m.size > cap) {
+            found.push_back("the member " + quoted + " unpacks to " + std::to_string(m.size) +
+                            " bytes, more than the " + std::to_string(cap) + " bytes it may hold");
+        }
+        total += std::min<std::uint64_t>(m.size, limits.maxTotalBytes + 1);
+    }
+    if (total > limits.maxTotalBytes) {
+        found.push_back("the members unpack to more than the " + mebibytes(limits.maxTotalBytes) +
+                        " a transfer file may hold");
+    }
+    return found;
 }
 
 std::vector<std::string> TransferArchive::unsafeMembers() const {
@@ -180,13 +248,23 @@ std::string TransferArchive::read(std::string_view name, std::uint64_t maxBytes)
     throw ArchiveError("The archive " + label_ + " has no member " + std::string(name));
 }
 
-void TransferArchive::extractAll(const std::filesystem::path& folder) const {
-    if (const auto unsafe = unsafeMembers(); !unsafe.empty()) {
-        throw ArchiveError("The archive " + label_ + " is damaged: the member name \"" +
-                           unsafe.front() + "\" is not a plain file name");
+void TransferArchive::extractAll(const std::filesystem::path& folder,
+                                 const ExtractionLimits& limits) const {
+    if (const auto found = problems(limits); !found.empty()) {
+        throw ArchiveError("The archive " + label_ + " is damaged: " + found.front());
     }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    std::uint64_t total = 0;
+    for (const ArchiveMember& m : members_) {
+        total += m.size;
+    }
+    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    if (!ec && space.available < total + limits.keepFreeBytes) {
+        throw ArchiveError("The archive " + label_ + " needs " + mebibytes(total) +
+                           " unpacked and " + folder.string() + " has only " +
+                           mebibytes(space.available) + " free");
+    }
     for (std::size_t i = 0; i < members_.size(); ++i) {
         const std::string& name = members_[i].name;
         const std::filesystem::path target = folder / std::u8string(name.begin(), name.end());
@@ -196,7 +274,15 @@ void TransferArchive::extractAll(const std::filesystem::path& folder) const {
             throw ArchiveError(what + " cannot be written to " + target.string());
         }
         try {
+            std::uint64_t written = 0;
             streamMember(handle_->zip, i, what, [&](std::string_view chunk) {
+                // The declared size was checked against the limits and the
+                // free space: a member may not unpack to more.
+                written += chunk.size();
+                if (written > members_[i].size) {
+                    throw ArchiveError(what + " is damaged: it unpacks to more than the " +
+                                       std::to_string(members_[i].size) + " bytes it declares");
+                }
                 out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
                 if (!out) {
                     throw ArchiveError(what + " cannot be written to " + target.string());

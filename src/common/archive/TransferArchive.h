@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velorin {
@@ -18,6 +19,21 @@ namespace velorin {
 class ArchiveError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// What extraction accepts. The members a transfer file of one direction
+// holds, and how large they may be once unpacked: a member compressed a
+// thousand to one must not fill the disk. The sizes are generous for a
+// million stock items (about 360 MB in "ImpZas.dat").
+struct ExtractionLimits {
+    // Compared without regard to case; empty accepts any plain name.
+    std::vector<std::string> expectedMembers;
+    std::uint64_t maxMemberBytes = std::uint64_t{1} << 30;
+    std::uint64_t maxTotalBytes = std::uint64_t{2} << 30;
+    // Left free on the disk of the target folder after extraction.
+    std::uint64_t keepFreeBytes = std::uint64_t{64} << 20;
+    // Lower caps for single members (name without regard to case, bytes).
+    std::vector<std::pair<std::string, std::uint64_t>> memberCaps;
 };
 
 struct ArchiveMember {
@@ -39,25 +55,34 @@ class TransferArchive {
 
     const std::vector<ArchiveMember>& members() const { return members_; }
     // Member names that extraction refuses (folders, "..", drive letters,
-    // absolute names); empty for a sound transfer file.
+    // absolute names, names Windows cannot hold); empty for a sound transfer file.
     std::vector<std::string> unsafeMembers() const;
+    // Everything extraction under `limits` refuses, one text each: unsafe
+    // names, two names that differ only in letter case, members the direction
+    // does not expect, members or a whole larger than allowed. Empty when the
+    // archive may be extracted.
+    std::vector<std::string> problems(const ExtractionLimits& limits) const;
 
     // The member's content (first member of that name, compared exactly);
     // throws when it is missing, damaged or larger than `maxBytes`.
     std::string read(std::string_view name, std::uint64_t maxBytes = 256u << 20) const;
 
-    // Extracts every member into `folder`, overwriting files there. All names
-    // are checked first: with an unsafe name nothing is extracted and
-    // ArchiveError says the archive is damaged.
-    void extractAll(const std::filesystem::path& folder) const;
+    // Extracts every member into `folder`, overwriting files there. The
+    // archive is checked first (problems()) and so is the free space: with
+    // any problem nothing is extracted and ArchiveError says why. A member
+    // that unpacks to more than it declares is refused as damaged and its
+    // partial file removed.
+    void extractAll(const std::filesystem::path& folder, const ExtractionLimits& limits = {}) const;
 
     // Writes a new archive at `archive` (replacing it) holding `files` in
     // this order, each under its file name only.
     static void pack(const std::filesystem::path& archive,
                      const std::vector<std::filesystem::path>& files);
 
-    // A plain file name: not empty, no "/" or "\\", no ":" (drive letters,
-    // streams), not "." or "..", no control characters.
+    // A plain file name that every system the bridges run on can hold: not
+    // empty, no "/" or "\\", no ":" (drive letters, streams), none of
+    // < > " | ? *, not "." or "..", no control characters, no trailing dot or
+    // blank, not a Windows device name ("CON", "NUL", "COM1", "lpt1.txt").
     static bool isSafeMemberName(std::string_view name);
 
   private:

@@ -497,6 +497,26 @@ bool FtpClient::upload(const std::filesystem::path& localFile, const std::string
     if (!safeName(name)) {
         return fail("Invalid file name: " + name);
     }
+    // A receiver that lists the folder while the data flows, or after the
+    // server died half-way, must never find a truncated file under the name.
+    const std::string partial = partialName(name);
+    if (!store(localFile, partial, progress)) {
+        return false;
+    }
+    if (rename(partial, name)) {
+        return true;
+    }
+    // Some servers do not rename over an existing file: delete it, try again.
+    removeQuietly(name);
+    if (rename(partial, name)) {
+        return true;
+    }
+    removeQuietly(partial);
+    return false;
+}
+
+bool FtpClient::store(const std::filesystem::path& localFile, const std::string& name,
+                      const Progress& progress) {
     std::error_code ec;
     const auto length = std::filesystem::file_size(localFile, ec);
     FilePtr file(ec ? nullptr : openFile(localFile, false));
@@ -515,16 +535,33 @@ bool FtpClient::upload(const std::filesystem::path& localFile, const std::string
     if (perform(fileUrl(name))) {
         return true;
     }
-    // The server took the name and part of the data: do not leave a truncated
-    // file that looks like a complete one.
+    // The server took the name and part of the data: do not leave it behind.
     if (handle_->uploadStarted) {
-        const std::string error = errorText_;
-        const bool wasAborted = aborted_;
-        remove(name);
-        errorText_ = error;
-        aborted_ = wasAborted;
+        removeQuietly(name);
     }
     return false;
+}
+
+void FtpClient::removeQuietly(const std::string& name) {
+    const std::string error = errorText_;
+    const bool wasAborted = aborted_;
+    remove(name);
+    errorText_ = error;
+    aborted_ = wasAborted;
+}
+
+bool FtpClient::command(const std::vector<std::string>& lines) {
+    prepare();
+    curl_slist* commands = nullptr;
+    for (const std::string& line : lines) {
+        commands = curl_slist_append(commands, line.c_str());
+    }
+    curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(handle_->curl, CURLOPT_POSTQUOTE, commands);
+    const bool ok = perform(baseUrl_ + directoryPath_);
+    curl_easy_setopt(handle_->curl, CURLOPT_POSTQUOTE, nullptr);
+    curl_slist_free_all(commands);
+    return ok;
 }
 
 bool FtpClient::remove(const std::string& name) {
@@ -534,14 +571,17 @@ bool FtpClient::remove(const std::string& name) {
     if (!safeName(name)) {
         return fail("Invalid file name: " + name);
     }
-    prepare();
-    curl_slist* commands = curl_slist_append(nullptr, ("DELE " + name).c_str());
-    curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(handle_->curl, CURLOPT_POSTQUOTE, commands);
-    const bool ok = perform(baseUrl_ + directoryPath_);
-    curl_easy_setopt(handle_->curl, CURLOPT_POSTQUOTE, nullptr);
-    curl_slist_free_all(commands);
-    return ok;
+    return command({"DELE " + name});
+}
+
+bool FtpClient::rename(const std::string& from, const std::string& to) {
+    if (!connected_) {
+        return fail("Not connected.");
+    }
+    if (!safeName(from) || !safeName(to)) {
+        return fail("Invalid file name: " + (safeName(from) ? to : from));
+    }
+    return command({"RNFR " + from, "RNTO " + to});
 }
 
 bool isNoFilesFoundReply(const std::string& text) {

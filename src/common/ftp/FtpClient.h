@@ -71,11 +71,18 @@ class FtpClient {
     // the data goes to a temporary file beside it that is renamed at the end.
     bool download(const std::string& name, const std::filesystem::path& localFile,
                   const Progress& progress = {});
-    // Uploads under `name`. A partly stored file left by a failed or aborted
-    // upload is deleted from the server (failure to do so is ignored).
+    // Uploads under `name` so that the name holds the whole file or nothing:
+    // the data goes to `name` + ".part" on the server, which is renamed to
+    // `name` when complete (replacing an older file). A failed or aborted
+    // upload deletes its partial file from the server (failure to do so,
+    // e.g. because the server died, is ignored: only a ".part" name remains).
     bool upload(const std::filesystem::path& localFile, const std::string& name,
                 const Progress& progress = {});
     bool remove(const std::string& name);
+    bool rename(const std::string& from, const std::string& to);
+
+    // The name an upload stores its data under until it is complete.
+    static std::string partialName(const std::string& name) { return name + ".part"; }
 
     // Text of the last failure: the server's reply ("530 Login incorrect.")
     // when it refused, otherwise libcurl's description.
@@ -87,6 +94,12 @@ class FtpClient {
 
   private:
     bool perform(const std::string& url);
+    bool store(const std::filesystem::path& localFile, const std::string& name,
+               const Progress& progress);
+    // Sends the commands in the working directory; true when all succeeded.
+    bool command(const std::vector<std::string>& commands);
+    // Deletes `name` keeping the error text and abort state of what failed before.
+    void removeQuietly(const std::string& name);
     bool fail(const std::string& text);
     std::string fileUrl(const std::string& name) const;
     void prepare();

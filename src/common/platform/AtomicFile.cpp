@@ -31,7 +31,7 @@ std::string randomSuffix() {
 }
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) {
@@ -47,11 +47,34 @@ public:
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
+mode_t currentUmask() {
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
+
+int createPrivateFileBeside(const fs::path& path, fs::path& temporary) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        temporary = folder / ("." + path.filename().string() + "." + randomSuffix() + ".tmp");
+        // Readable by the owner only from its first moment: the content may
+        // be a secret before the final permissions are set.
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EEXIST) {
+            fail(path, "cannot create a file in its folder", errno);
+        }
+    }
+    fail(path, "cannot create a temporary file", EEXIST);
+}
 
 void writeFileAtomically(const fs::path& requested, std::string_view bytes) {
     fs::path path = requested;
@@ -75,19 +98,7 @@ void writeFileAtomically(const fs::path& requested, std::string_view bytes) {
     }
 
     fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-        temporary = folder / ("." + path.filename().string() + "." + randomSuffix() + ".tmp");
-        // 0666 lets the umask decide for a new file, as a plain create would.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            fail(path, "cannot create a file in its folder", errno);
-        }
-    }
-    if (fd < 0) {
-        fail(path, "cannot create a temporary file", EEXIST);
-    }
-    FileDescriptor file(fd);
+    FileDescriptor file(createPrivateFileBeside(path, temporary));
     auto abandon = [&](const std::string& what) {
         const int error = errno;
         ::unlink(temporary.c_str());
@@ -105,8 +116,11 @@ void writeFileAtomically(const fs::path& requested, std::string_view bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (exists && ::fchmod(file.get(), existing.st_mode & 07777) != 0) {
-        abandon("cannot keep its permissions");
+    // Only the whole content gets the final permissions: those of the file
+    // it replaces, or for a new file what a plain create would give.
+    const mode_t mode = exists ? existing.st_mode & 07777 : 0666 & ~currentUmask();
+    if (::fchmod(file.get(), mode) != 0) {
+        abandon("cannot set its permissions");
     }
     if (::fsync(file.get()) != 0) {
         abandon("cannot flush it to disk");

@@ -9,7 +9,7 @@
 namespace velorin {
 
 class AtomicWriteError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -18,5 +18,11 @@ public:
 // one gets the process's default ones); a symbolic link is followed and its
 // target replaced. Throws AtomicWriteError naming the file.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Creates a new, empty file beside `path` that only its owner may read or
+// write (mode 600 from the start), names it in `temporary` and returns its
+// open descriptor. The temporary file of writeFileAtomically; throws
+// AtomicWriteError.
+int createPrivateFileBeside(const std::filesystem::path& path, std::filesystem::path& temporary);
 
 }  // namespace velorin

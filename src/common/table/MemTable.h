@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/table/FieldValue.h"
+#include "common/table/TableFile.h"
 
 namespace velorin {
 
@@ -172,16 +173,17 @@ class MemTable {
 
     // Whole-table file (format in docs/table-file-format.md). Throws
     // TableFileError. Loading requires the file's field list to equal this
-    // table's (names without regard to case, types and sizes exactly); the
-    // table is unchanged when loading fails.
+    // table's (names without regard to case, types and sizes exactly), checked
+    // before any record is read; a file that would exceed `limits` is refused
+    // before its records are allocated. The table is unchanged when loading fails.
     void saveToFile(const std::filesystem::path& path) const;
-    void loadFromFile(const std::filesystem::path& path);
+    void loadFromFile(const std::filesystem::path& path, tablefile::ReadLimits limits = {});
     std::string saveToBuffer() const;
-    void loadFromBuffer(std::string_view bytes);
+    void loadFromBuffer(std::string_view bytes, tablefile::ReadLimits limits = {});
     // A table with the field list the file carries (for files of an older
     // layout and for inspection).
-    static MemTable fromFile(const std::filesystem::path& path);
-    static MemTable fromBuffer(std::string_view bytes);
+    static MemTable fromFile(const std::filesystem::path& path, tablefile::ReadLimits limits = {});
+    static MemTable fromBuffer(std::string_view bytes, tablefile::ReadLimits limits = {});
 
     // Copies every record of `source`, field by field by name; fields this
     // table has and the source lacks stay null. Values convert by type.

@@ -208,9 +208,16 @@ Header readHeader(Reader& in) {
     return header;
 }
 
+std::string prefixFor(const std::string& table) {
+    return table.empty() ? std::string("The table file") : "The table file for " + table;
+}
+
+std::string megabytes(std::size_t bytes) {
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
 void checkLayout(const TableLayout& declared, const TableLayout& file, const std::string& table) {
-    const std::string prefix =
-        table.empty() ? std::string("The table file") : "The table file for " + table;
+    const std::string prefix = prefixFor(table);
     if (declared.size() != file.size()) {
         throw TableFileError(prefix + " has " + std::to_string(file.size()) +
                              " fields, the table declares " + std::to_string(declared.size()));
@@ -321,7 +328,8 @@ struct TableFileCodec {
 
     // Decodes into `table`: with `ownLayout` the table takes the file's field
     // list, otherwise the file must match the table's. All or nothing.
-    static void decode(Reader& in, MemTable& table, bool ownLayout) {
+    static void decode(Reader& in, MemTable& table, bool ownLayout,
+                       const tablefile::ReadLimits& limits) {
         Header header = readHeader(in);
         if (ownLayout) {
             try {
@@ -342,19 +350,44 @@ struct TableFileCodec {
             throw TableFileError("Table file is damaged: " + std::to_string(header.recordCount) +
                                  " records cannot fit in the file");
         }
-        std::vector<TableRow> rows;
-        rows.reserve(header.recordCount);
-        std::int32_t nextAutoInc = header.nextAutoInc < 1 ? 1 : header.nextAutoInc;
+        // A record of null fields takes one bit per field on disk but a slot
+        // per field in memory: what the records will cost is charged before
+        // they are allocated, and their text as it is read.
+        if (header.recordCount > limits.maxRecords) {
+            throw TableFileError(prefixFor(table.name_) + " holds " +
+                                 std::to_string(header.recordCount) + " records, more than the " +
+                                 std::to_string(limits.maxRecords) + " a table may hold");
+        }
         // Room for a typical record's text, so that appending rarely reallocates.
         std::size_t textEstimate = 0;
         for (const FieldDef& def : layout) {
             textEstimate += def.type == FieldType::String ? std::min(def.size, 24) : 0;
         }
+        const std::size_t perRecord = tablefile::recordMemory(layout);
+        if (header.recordCount > limits.maxMemoryBytes / (perRecord + textEstimate)) {
+            throw TableFileError(prefixFor(table.name_) + " would need more than the " +
+                                 megabytes(limits.maxMemoryBytes) + " of memory a table may use (" +
+                                 std::to_string(header.recordCount) + " records)");
+        }
+        std::size_t charged = header.recordCount * perRecord;
+        auto charge = [&](std::size_t bytes) {
+            if (bytes > limits.maxMemoryBytes - charged) {
+                throw TableFileError(prefixFor(table.name_) + " would need more than the " +
+                                     megabytes(limits.maxMemoryBytes) +
+                                     " of memory a table may use (its text)");
+            }
+            charged += bytes;
+        };
+        std::vector<TableRow> rows;
+        rows.reserve(header.recordCount);
+        std::int32_t nextAutoInc = header.nextAutoInc < 1 ? 1 : header.nextAutoInc;
         for (std::uint32_t r = 0; r < header.recordCount; ++r) {
             in.setContext("record", r + 1);
             auto what = [r] { return "record " + std::to_string(r + 1); };
             TableRow row = table.newRow();
             row.text.reserve(textEstimate);
+            std::size_t textCharged = row.text.capacity();
+            charge(textCharged);
             const auto bitmap = in.take(bitmapBytes);
             for (std::size_t f = 0; f < n; ++f) {
                 const bool isNull = (static_cast<unsigned char>(bitmap[f / 8]) >> (f % 8)) & 1u;
@@ -384,6 +417,14 @@ struct TableFileCodec {
                         }
                         const auto raw = in.take(length);
                         const std::size_t offset = row.text.size();
+                        // Converted text takes up to three bytes a character,
+                        // and growing the record's text may double it.
+                        if (row.text.size() + raw.size() * 3 > row.text.capacity()) {
+                            const std::size_t grown =
+                                std::max(row.text.capacity() * 2, row.text.size() + raw.size() * 3);
+                            charge(grown - textCharged);
+                            textCharged = grown;
+                        }
                         if (isAscii(raw)) {
                             row.text.append(raw);
                         } else {
@@ -439,6 +480,14 @@ struct TableFileCodec {
         table.first();
     }
 };
+
+std::size_t tablefile::recordMemory(const TableLayout& layout) {
+    // The record itself in the table's vector, its slots and null words, and
+    // what the allocator adds to each of its two blocks.
+    constexpr std::size_t kAllocationOverhead = 16;
+    const std::size_t slots = layout.size() + (layout.size() + 63) / 64;
+    return sizeof(TableRow) + slots * sizeof(std::uint64_t) + 2 * kAllocationOverhead;
+}
 
 TableLayout tablefile::readLayout(std::string_view bytes) {
     Reader in(bytes);
@@ -501,36 +550,36 @@ void MemTable::saveToFile(const std::filesystem::path& path) const {
     }
 }
 
-void MemTable::loadFromBuffer(std::string_view bytes) {
+void MemTable::loadFromBuffer(std::string_view bytes, tablefile::ReadLimits limits) {
     requireActive();
     Reader in(bytes);
-    TableFileCodec::decode(in, *this, false);
+    TableFileCodec::decode(in, *this, false, limits);
 }
 
-void MemTable::loadFromFile(const std::filesystem::path& path) {
+void MemTable::loadFromFile(const std::filesystem::path& path, tablefile::ReadLimits limits) {
     requireActive();
     InputFile file(path);
     Reader in(file.stream, file.size);
     try {
-        TableFileCodec::decode(in, *this, false);
+        TableFileCodec::decode(in, *this, false, limits);
     } catch (const TableFileError& e) {
         throw TableFileError(withFileName(e, path));
     }
 }
 
-MemTable MemTable::fromBuffer(std::string_view bytes) {
+MemTable MemTable::fromBuffer(std::string_view bytes, tablefile::ReadLimits limits) {
     MemTable table;
     Reader in(bytes);
-    TableFileCodec::decode(in, table, true);
+    TableFileCodec::decode(in, table, true, limits);
     return table;
 }
 
-MemTable MemTable::fromFile(const std::filesystem::path& path) {
+MemTable MemTable::fromFile(const std::filesystem::path& path, tablefile::ReadLimits limits) {
     InputFile file(path);
     Reader in(file.stream, file.size);
     MemTable table;
     try {
-        TableFileCodec::decode(in, table, true);
+        TableFileCodec::decode(in, table, true, limits);
         return table;
     } catch (const TableFileError& e) {
         throw TableFileError(withFileName(e, path));

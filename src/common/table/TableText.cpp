@@ -39,6 +39,34 @@ std::string dateText(double number, bool withTime) {
 
 }  // namespace
 
+namespace {
+
+std::string hexEscape(unsigned char byte) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0x0F];
+}
+
+// U+0080 to U+009F (C2 80 to C2 9F in UTF-8): terminals obey some of them.
+std::string escapeC1Controls(const std::string& text) {
+    if (text.find('\xC2') == std::string::npos) {
+        return text;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (text[i] == '\xC2' && next >= 0x80 && next <= 0x9F) {
+            out += "\\u00" + hexEscape(next).substr(2);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string escapeCellText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -57,10 +85,14 @@ std::string escapeCellText(std::string_view text) {
                 out += "\\n";
                 break;
             default:
-                out += c;
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    out += hexEscape(static_cast<unsigned char>(c));
+                } else {
+                    out += c;
+                }
         }
     }
-    return out;
+    return escapeC1Controls(out);
 }
 
 std::string formatCell(FieldType type, const FieldValue& value) {

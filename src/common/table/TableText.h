@@ -10,7 +10,8 @@
 
 namespace velorin {
 
-// Backslash, tab, CR and LF as \\, \t, \r and \n.
+// Backslash, tab, CR and LF as \\, \t, \r and \n; every other control
+// character as \xNN (C0, DEL) or \u00NN (C1), so that no text can steer a terminal.
 std::string escapeCellText(std::string_view text);
 
 // One value as the text form prints it: text escaped, numbers with "." as the

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "common/table/TableFile.h"
 #include "common/table/TableText.h"
 #include "common/text/Codec.h"
+#include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferTables.h"
 
 namespace velorin::transfer {
@@ -19,9 +22,6 @@ namespace velorin::transfer {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Members are read into memory for inspection; larger ones are reported.
-constexpr std::uint64_t kMaxMemberBytes = 512u << 20;
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -55,7 +55,8 @@ FileKind detectKind(const fs::path& file) {
     return FileKind::Unknown;
 }
 
-// Windows-1250 text with CR LF line ends, shown as UTF-8 lines indented by two.
+// Windows-1250 text with CR LF line ends, shown as UTF-8 lines indented by
+// two, control characters escaped so that a file cannot steer the terminal.
 std::string showText(std::string_view bytes) {
     std::string text = fromWin1250(bytes);
     std::string out;
@@ -65,10 +66,52 @@ std::string showText(std::string_view bytes) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        out += "  " + line + "\n";
+        out += "  " + escapeCellText(line) + "\n";
     }
     return out;
 }
+
+// The whole of a small file.
+std::string readSmallFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The field list a table file declares, read from its header only.
+std::optional<TableLayout> fileLayout(const fs::path& file) {
+    // The largest header: 4096 definitions of at most 259 bytes each.
+    constexpr std::size_t kMaxHeader = 24 + std::size_t{tablefile::kMaxFields} * 259;
+    std::ifstream in(file, std::ios::binary);
+    std::string head(kMaxHeader, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    try {
+        return tablefile::readLayout(head);
+    } catch (const TableError&) {
+        return std::nullopt;
+    }
+}
+
+// A folder of its own under the system's temporary folder, removed with it.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::random_device random;
+        path_ = fs::temp_directory_path() /
+                ("vlrinspect-" + std::to_string(random()) + std::to_string(random()));
+        fs::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
 
 // The value of key `key` in section "MAIN" of descriptor text, if present.
 std::optional<std::string> descriptorValue(std::string_view bytes, std::string_view key) {
@@ -91,11 +134,15 @@ std::optional<std::string> descriptorValue(std::string_view bytes, std::string_v
     return std::nullopt;
 }
 
-void describeTable(const MemTable& table, std::ostream& out) {
-    out << "  fields (" << table.fieldCount() << "):\n";
-    for (std::size_t f = 0; f < table.fieldCount(); ++f) {
-        out << "    " << (f + 1) << "\t" << describeField(table.fieldDef(f)) << "\n";
+void describeLayout(const TableLayout& layout, std::ostream& out) {
+    out << "  fields (" << layout.size() << "):\n";
+    for (std::size_t f = 0; f < layout.size(); ++f) {
+        out << "    " << (f + 1) << "\t" << escapeCellText(describeField(layout[f])) << "\n";
     }
+}
+
+void describeTable(const MemTable& table, std::ostream& out) {
+    describeLayout(table.layout(), out);
     out << "  records: " << table.recordCount() << "\n";
 }
 
@@ -133,59 +180,49 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
     try {
         opened.emplace(file);
     } catch (const ArchiveError& e) {
-        out << "PROBLEMS:\n  " << e.what() << "\n";
+        out << "PROBLEMS:\n  " << escapeCellText(e.what()) << "\n";
         return kInspectUnreadable;
     }
     const TransferArchive& archive = *opened;
-    out << "Transfer file: " << file.string() << "\n\nMembers (" << archive.members().size()
-        << "):\n";
+    out << "Transfer file: " << escapeCellText(file.string()) << "\n\nMembers ("
+        << archive.members().size() << "):\n";
     for (const ArchiveMember& m : archive.members()) {
-        out << "  " << m.name << "\t" << m.size << " bytes\t" << m.compressedSize
+        out << "  " << escapeCellText(m.name) << "\t" << m.size << " bytes\t" << m.compressedSize
             << " compressed\n";
     }
-    for (const std::string& name : archive.unsafeMembers()) {
-        problems.push_back("unsafe member name \"" + name +
-                           "\": the bridges refuse the file as damaged");
-    }
 
-    auto readMember = [&](const ArchiveMember& m) -> std::optional<std::string> {
+    // The descriptor tells the direction, and with it what the file may hold.
+    // It is read within the bridges' cap for it, as everything below is.
+    std::optional<std::string> typ;
+    std::optional<std::string> descriptor;
+    if (const ArchiveMember* m = findMember(archive, kDescriptorFile)) {
         try {
-            return archive.read(m.name, kMaxMemberBytes);
+            descriptor = archive.read(m->name, kMaxDescriptorBytes);
+            typ = descriptorValue(*descriptor, "Typ");
         } catch (const ArchiveError& e) {
             problems.push_back(e.what());
-            return std::nullopt;
         }
-    };
+    }
+    const std::optional<Direction> direction = directionOf(archive, typ);
+    const ExtractionLimits limits = direction ? extractionLimits(*direction) : ExtractionLimits{};
+    for (const std::string& p : archive.problems(limits)) {
+        problems.push_back(p + ": the bridges refuse the file");
+    }
 
-    std::optional<std::string> typ;
     out << "\nDescriptor " << kDescriptorFile << ":\n";
-    if (const ArchiveMember* m = findMember(archive, kDescriptorFile)) {
-        if (auto bytes = readMember(*m)) {
-            out << showText(*bytes);
-            typ = descriptorValue(*bytes, "Typ");
-            if (!typ) {
-                problems.push_back("the descriptor has no key Typ in section MAIN");
-            } else if (*typ != "CEN>PROD" && *typ != "PROD>CEN") {
-                problems.push_back("the descriptor's Typ \"" + *typ +
-                                   "\" is neither CEN>PROD nor PROD>CEN");
-            }
-        }
-    } else {
+    if (findMember(archive, kDescriptorFile) == nullptr) {
         out << "  (missing)\n";
         problems.push_back("the descriptor " + std::string(kDescriptorFile) + " is missing");
-    }
-
-    out << "\nMessage " << kMessageFile << ":\n";
-    if (const ArchiveMember* m = findMember(archive, kMessageFile)) {
-        if (auto bytes = readMember(*m)) {
-            out << (bytes->empty() ? std::string("  (empty)\n") : showText(*bytes));
+    } else if (descriptor) {
+        out << showText(*descriptor);
+        if (!typ) {
+            problems.push_back("the descriptor has no key Typ in section MAIN");
+        } else if (*typ != "CEN>PROD" && *typ != "PROD>CEN") {
+            problems.push_back("the descriptor's Typ \"" + *typ +
+                               "\" is neither CEN>PROD nor PROD>CEN");
         }
-    } else {
-        out << "  (missing)\n";
-        problems.push_back("the message file " + std::string(kMessageFile) + " is missing");
     }
 
-    const std::optional<Direction> direction = directionOf(archive, typ);
     out << "\nDirection: "
         << (!direction ? "unknown"
                        : (*direction == Direction::CentralToShop ? "central to shop (CEN>PROD)"
@@ -202,31 +239,67 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
             }
         }
     }
+    if (findMember(archive, kMessageFile) == nullptr) {
+        problems.push_back("the message file " + std::string(kMessageFile) + " is missing");
+    }
 
-    for (const ArchiveMember& m : archive.members()) {
-        if (!endsWithNoCase(m.name, ".dat") || !TransferArchive::isSafeMemberName(m.name)) {
-            continue;
+    // Unpacked as a bridge unpacks it, and only when a bridge would: every
+    // table is then read from its file within the reader's limits.
+    std::optional<ScratchFolder> unpacked;
+    try {
+        unpacked.emplace();
+        archive.extractAll(unpacked->path(), limits);
+    } catch (const std::exception& e) {
+        if (archive.problems(limits).empty()) {
+            problems.push_back(std::string("the file cannot be unpacked: ") + e.what());
         }
-        const TransferTable* declared = direction ? findByFileName(*direction, m.name) : nullptr;
-        out << "\nTable " << m.name;
-        if (declared != nullptr) {
-            out << " (" << declared->tableName << ")";
+        out << "\nNot unpacked: the tables are not read.\n";
+        unpacked.reset();
+    }
+    if (unpacked) {
+        out << "\nMessage " << kMessageFile << ":\n";
+        if (const ArchiveMember* m = findMember(archive, kMessageFile)) {
+            const std::string bytes = readSmallFile(unpacked->path() / m->name);
+            out << (bytes.empty() ? std::string("  (empty)\n") : showText(bytes));
+        } else {
+            out << "  (missing)\n";
         }
-        out << ":\n";
-        const auto bytes = readMember(m);
-        if (!bytes) {
-            continue;
-        }
-        try {
-            const MemTable table = MemTable::fromBuffer(*bytes);
-            describeTable(table, out);
-            if (declared != nullptr) {
-                MemTable check = declared->create();
-                check.loadFromBuffer(*bytes);
+        for (const ArchiveMember& m : archive.members()) {
+            if (!endsWithNoCase(m.name, ".dat")) {
+                continue;
             }
-        } catch (const TableError& e) {
-            out << "  does not load: " << e.what() << "\n";
-            problems.push_back(m.name + " does not load: " + e.what());
+            const TransferTable* declared =
+                direction ? findByFileName(*direction, m.name) : nullptr;
+            out << "\nTable " << escapeCellText(m.name);
+            if (declared != nullptr) {
+                out << " (" << declared->tableName << ")";
+            }
+            out << ":\n";
+            const fs::path path = unpacked->path() / m.name;
+            try {
+                // A declared table is read against its layout, so a file of
+                // other fields is refused at its header.
+                if (declared != nullptr) {
+                    MemTable table = declared->create();
+                    table.loadFromFile(path);
+                    describeTable(table, out);
+                } else {
+                    describeTable(MemTable::fromFile(path), out);
+                }
+            } catch (const TableError& e) {
+                if (const auto layout = fileLayout(path)) {
+                    describeLayout(*layout, out);
+                }
+                // The scratch folder means nothing to the reader.
+                std::string reason = e.what();
+                if (const auto at = reason.find(" (" + path.string() + ")");
+                    at != std::string::npos) {
+                    reason.erase(at);
+                }
+                reason = escapeCellText(reason);
+                out << "  does not load: " << reason << "\n";
+                problems.push_back(m.name + " does not load: " + reason);
+            }
         }
     }
 
@@ -236,7 +309,7 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
     }
     out << "\nPROBLEMS:\n";
     for (const std::string& p : problems) {
-        out << "  " << p << "\n";
+        out << "  " << escapeCellText(p) << "\n";
     }
     return kInspectProblems;
 }
@@ -309,9 +382,9 @@ int printTable(const fs::path& file, std::string_view table, std::ostream& out, 
             case FileKind::Zip: {
                 const TransferArchive archive(file);
                 std::string member(table);
+                const std::optional<Direction> direction = directionOf(archive, std::nullopt);
                 if (findMember(archive, member) == nullptr) {
                     // A table name such as mtExpZas: its file in this direction.
-                    const std::optional<Direction> direction = directionOf(archive, std::nullopt);
                     const auto* tables = !direction ? nullptr
                                          : *direction == Direction::CentralToShop
                                              ? &centralToShop::tablesInArchiveOrder()
@@ -328,14 +401,18 @@ int printTable(const fs::path& file, std::string_view table, std::ostream& out, 
                     err << "The transfer file has no table " << table << "\n";
                     return kInspectProblems;
                 }
-                writeTableText(MemTable::fromBuffer(archive.read(m->name, kMaxMemberBytes)), out);
+                // Unpacked and read as a bridge would, within the same limits.
+                ScratchFolder unpacked;
+                archive.extractAll(unpacked.path(),
+                                   direction ? extractionLimits(*direction) : ExtractionLimits{});
+                writeTableText(MemTable::fromFile(unpacked.path() / m->name), out);
                 return kInspectOk;
             }
             case FileKind::Unknown:
                 break;
         }
     } catch (const std::exception& e) {
-        err << e.what() << "\n";
+        err << escapeCellText(e.what()) << "\n";
         return kInspectProblems;
     }
     err << file.string() << " is neither a transfer file (ZIP) nor a table file\n";

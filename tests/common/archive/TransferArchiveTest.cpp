@@ -9,6 +9,8 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "common/archive/TransferArchive.h"
 
@@ -84,8 +86,51 @@ class TransferArchiveTest : public ::testing::Test {
         return dir_ / fileName;
     }
 
+    // A zip whose members hold `size` zero bytes each, compressed a thousand
+    // to one; with `declare` every member claims that size instead (both
+    // headers agree, so only unpacking can tell).
+    fs::path craftZeros(const std::string& fileName,
+                        const std::vector<std::pair<std::string, long>>& members,
+                        long declare = -1) {
+        QStringList args{"-c",
+                         "import sys, struct, zipfile\n"
+                         "path, declare = sys.argv[1], int(sys.argv[2])\n"
+                         "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                         "    for i in range(3, len(sys.argv), 2):\n"
+                         "        with z.open(sys.argv[i], 'w', force_zip64=False) as m:\n"
+                         "            left = int(sys.argv[i + 1])\n"
+                         "            while left > 0:\n"
+                         "                n = min(left, 1 << 20); m.write(bytes(n)); left -= n\n"
+                         "if declare >= 0:\n"
+                         "    data = bytearray(open(path, 'rb').read())\n"
+                         "    at = 0\n"
+                         "    while (at := data.find(b'PK\\x03\\x04', at)) >= 0:\n"
+                         "        struct.pack_into('<I', data, at + 22, declare); at += 4\n"
+                         "    at = 0\n"
+                         "    while (at := data.find(b'PK\\x01\\x02', at)) >= 0:\n"
+                         "        struct.pack_into('<I', data, at + 24, declare); at += 4\n"
+                         "    open(path, 'wb').write(data)\n",
+                         q(dir_ / fileName), QString::number(declare)};
+        for (const auto& [name, size] : members) {
+            args << QString::fromStdString(name) << QString::number(size);
+        }
+        const ToolRun r = run("/usr/bin/python3", args);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return dir_ / fileName;
+    }
+
     fs::path dir_;
 };
+
+std::string extractionError(const TransferArchive& archive, const fs::path& target,
+                            const ExtractionLimits& limits) {
+    try {
+        archive.extractAll(target, limits);
+    } catch (const ArchiveError& e) {
+        return e.what();
+    }
+    return "(extracted)";
+}
 
 }  // namespace
 
@@ -162,7 +207,10 @@ TEST_F(TransferArchiveTest, SafeNamesAreOnlyPlainFileNames) {
          {"Prenos.def", "zprava.txt", "ImpZas.dat", "~exp.tmp", "a..b", "Řád.dat"}) {
         EXPECT_TRUE(TransferArchive::isSafeMemberName(good)) << good;
     }
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:x", "x\tb"}) {
+    for (const char* bad :
+         {"",    ".",    "..",       "a/b",     "a\\b", "c:x",         "x\tb",        "CON",
+          "nul", "Com1", "lpt9.dat", "aux.txt", "PRN",  "Prenos.def.", "zprava.txt ", "a<b",
+          "a>b", "a\"b", "a|b",      "a?b",     "a*b"}) {
         EXPECT_FALSE(TransferArchive::isSafeMemberName(bad)) << bad;
     }
 }
@@ -217,4 +265,74 @@ TEST_F(TransferArchiveTest, PackingAMissingFileFailsAndKeepsTheOldArchive) {
     EXPECT_THROW(TransferArchive::pack(dir_ / "b.zip", {dir_ / "src" / "one.dat",
                                                         dir_ / "src" / "sub" / ".." / "one.dat"}),
                  ArchiveError);
+}
+
+TEST_F(TransferArchiveTest, ABombIsRefusedBeforeAnythingIsExtracted) {
+    // 8 MiB of zeros take a few kilobytes in the file.
+    const fs::path archive =
+        craftZeros("bomb.S3P", {{"Prenos.def", 10}, {"ExpPol.dat", 8 << 20}, {"ExpDokl.dat", 10}});
+    EXPECT_LT(fs::file_size(archive), 64u * 1024);
+    const TransferArchive read(archive);
+    struct Case {
+        const char* what;
+        ExtractionLimits limits;
+        const char* message;
+    };
+    ExtractionLimits member;
+    member.maxMemberBytes = 4 << 20;
+    ExtractionLimits total;
+    total.maxTotalBytes = (8 << 20) + 10;
+    ExtractionLimits disk;
+    disk.keepFreeBytes = std::uint64_t{1} << 60;
+    ExtractionLimits unexpected;
+    unexpected.expectedMembers = {"prenos.DEF", "ExpDokl.dat"};
+    ExtractionLimits descriptor;
+    descriptor.memberCaps = {{"PRENOS.def", 9}};
+    const Case cases[] = {
+        {"member cap", member, "\"ExpPol.dat\" unpacks to 8388608 bytes"},
+        {"whole file cap", total, "more than the 8 MiB a transfer file may hold"},
+        {"free space", disk, "free"},
+        {"member not expected", unexpected, "\"ExpPol.dat\" does not belong"},
+        {"a member's own cap", descriptor, "\"Prenos.def\" unpacks to 10 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target = dir_ / "out";
+        fs::remove_all(target);
+        fs::create_directories(target);
+        EXPECT_NE(extractionError(read, target, c.limits).find(c.message), std::string::npos)
+            << extractionError(read, target, c.limits);
+        EXPECT_TRUE(fs::is_empty(target));
+    }
+    // The defaults hold it.
+    read.extractAll(dir_ / "whole");
+    EXPECT_EQ(fs::file_size(dir_ / "whole" / "ExpPol.dat"), 8u << 20);
+}
+
+TEST_F(TransferArchiveTest, AMemberThatUnpacksToMoreThanItDeclaresIsCutOffAndRemoved) {
+    const fs::path archive = craftZeros("liar.S3P", {{"ExpPol.dat", 4 << 20}}, 1000);
+    const TransferArchive read(archive);
+    ASSERT_EQ(read.members().front().size, 1000u);
+    EXPECT_NE(extractionError(read, dir_ / "out", {}).find("more than the 1000 bytes it declares"),
+              std::string::npos)
+        << extractionError(read, dir_ / "out", {});
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "ExpPol.dat"));
+}
+
+TEST_F(TransferArchiveTest, NamesThatDifferOnlyInLetterCaseAreRefused) {
+    // Two descriptors: one reader would take the first, a file system the second.
+    for (const auto& [first, second] : std::vector<std::pair<std::string, std::string>>{
+             {"PRENOS.DEF", "Prenos.def"}, {"Řád.dat", "řÁD.DAT"}}) {
+        SCOPED_TRACE(second);
+        const fs::path archive = craft("twins.S3P", {first, "zprava.txt", second});
+        const TransferArchive read(archive);
+        EXPECT_TRUE(read.unsafeMembers().empty());
+        const auto problems = read.problems({});
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems.front().find("differ only in letter case"), std::string::npos);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        EXPECT_THROW(read.extractAll(dir_ / "out"), ArchiveError);
+        EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+    }
 }

@@ -203,6 +203,45 @@ TEST(FtpClientDroppedUpload, AnUploadCutByTheServerFailsAndIsRemoved) {
     EXPECT_FALSE(std::filesystem::exists(server.root() / "big.bin"));
 }
 
+TEST_F(FtpClientTest, AnUploadAppearsUnderItsNameOnlyWhenComplete) {
+    const auto source = local.path() / "PRENOSP1.S3C";
+    std::ofstream(source, std::ios::binary) << std::string(std::size_t{4} << 20, 'n');
+    std::ofstream(server.root() / "PRENOSP1.S3C", std::ios::binary) << "older file";
+    ASSERT_TRUE(client.connect(connectionTo(server)));
+    bool partialSeen = false;
+    bool finalChanged = false;
+    ASSERT_TRUE(client.upload(source, "PRENOSP1.S3C", [&](std::int64_t done, std::int64_t) {
+        if (done > 0) {
+            partialSeen =
+                partialSeen || std::filesystem::exists(server.root() / "PRENOSP1.S3C.part");
+            finalChanged = finalChanged || readFile(server.root() / "PRENOSP1.S3C") != "older file";
+        }
+        return true;
+    })) << client.errorText();
+    EXPECT_TRUE(partialSeen);
+    EXPECT_FALSE(finalChanged);
+    EXPECT_EQ(std::filesystem::file_size(server.root() / "PRENOSP1.S3C"), std::uintmax_t{4} << 20);
+    EXPECT_FALSE(std::filesystem::exists(server.root() / "PRENOSP1.S3C.part"));
+}
+
+TEST(FtpClientDyingServer, AServerThatDiesMidUploadLeavesNoTruncatedFileUnderTheName) {
+    FtpTestServerOptions options;
+    options.dieDuringUploadAfter = 1 << 20;
+    FtpTestServer server(options);
+    ASSERT_TRUE(server.running()) << server.error();
+    TemporaryFolder local;
+    const auto source = local.path() / "PRENOSP1.S3C";
+    std::ofstream(source, std::ios::binary) << std::string(std::size_t{8} << 20, 'x');
+    FtpClient client;
+    client.setTimeouts(shortTimeouts());
+    ASSERT_TRUE(client.connect(connectionTo(server)));
+    EXPECT_FALSE(client.upload(source, "PRENOSP1.S3C"));
+    EXPECT_FALSE(client.errorText().empty());
+    // Nobody could clean up after the server: only the temporary name holds data.
+    EXPECT_FALSE(std::filesystem::exists(server.root() / "PRENOSP1.S3C"));
+    EXPECT_TRUE(std::filesystem::exists(server.root() / "PRENOSP1.S3C.part"));
+}
+
 TEST_F(FtpClientTest, WorksThroughSocks5WithAndWithoutAuthentication) {
     server.putFile("Export.S3C", "via proxy");
     struct Case {

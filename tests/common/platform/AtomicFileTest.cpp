@@ -1,5 +1,6 @@
 // Whole-file replacement: content, permissions, links and failures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/platform/AtomicFile.h"
@@ -64,3 +65,37 @@ TEST(AtomicFile, ReadOnlyFileIsNotReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+fs::perms permissionsOf(const fs::path& file) {
+    return fs::status(file).permissions() & fs::perms::all;
+}
+
+}  // namespace
+
+TEST(AtomicFilePermissions, TheTemporaryCopyIsOwnerOnlyBeforeAnythingIsWritten) {
+    // A settings file holding a password: its copy must never be readable by
+    // others, not even for the moment between creating and filling it.
+    TempFolder tmp;
+    const mode_t previous = ::umask(0);
+    fs::path temporary;
+    const int fd = velorin::createPrivateFileBeside(tmp / "VlrCSet.ini", temporary);
+    ::umask(previous);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fs::file_size(temporary), 0u);
+    EXPECT_EQ(permissionsOf(temporary), fs::perms::owner_read | fs::perms::owner_write);
+    ::close(fd);
+}
+
+TEST(AtomicFilePermissions, TheWholeFileGetsTheFinalPermissions) {
+    TempFolder tmp;
+    const mode_t previous = ::umask(022);
+    writeFileAtomically(tmp / "new.ini", "[MAIN]\r\n");
+    ::umask(previous);
+    EXPECT_EQ(permissionsOf(tmp / "new.ini"), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(tmp / "new.ini", fs::perms::owner_read | fs::perms::owner_write);
+    writeFileAtomically(tmp / "new.ini", "[FTPSERVER]\r\nFTPHeslo=626466\r\n");
+    EXPECT_EQ(permissionsOf(tmp / "new.ini"), fs::perms::owner_read | fs::perms::owner_write);
+}

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "common/table/MemTable.h"
@@ -293,4 +294,95 @@ TEST(TableFile, LargeFilesReadThroughTheWindowExactlyAsFromMemory) {
     std::filesystem::resize_file(dir / "big.dat", bytes.size() - 5000);
     EXPECT_THROW(MemTable::fromFile(dir / "big.dat"), TableFileError);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A table file of `count` records whose fields are all null: one bit per
+// field on disk, a slot per field in memory.
+std::string nullRecords(const TableLayout& layout, std::uint32_t count) {
+    std::string bytes = MemTable(layout).saveToBuffer();
+    bytes.resize(bytes.size() - sizeof tablefile::kEndMark);
+    for (int b = 0; b < 4; ++b) {
+        bytes[16 + b] = static_cast<char>((count >> (8 * b)) & 0xFF);
+    }
+    const std::size_t bitmapBytes = (layout.size() + 7) / 8;
+    std::string bitmap(bitmapBytes, '\xFF');
+    if (layout.size() % 8 != 0) {
+        bitmap.back() = static_cast<char>((1u << (layout.size() % 8)) - 1);
+    }
+    bytes.reserve(bytes.size() + count * bitmapBytes + 4);
+    for (std::uint32_t r = 0; r < count; ++r) {
+        bytes += bitmap;
+    }
+    return bytes + std::string(tablefile::kEndMark, sizeof tablefile::kEndMark);
+}
+
+std::string errorOf(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const TableFileError& e) {
+        return e.what();
+    }
+    return "(accepted)";
+}
+
+}  // namespace
+
+TEST(TableFileLimits, NullRecordsAreChargedTheirMemoryBeforeTheyAreAllocated) {
+    const TableLayout layout = {stringField("Nazev", 30), integerField("Cislo"), floatField("Cena"),
+                                memoField("Popis")};
+    const std::string bytes = nullRecords(layout, 1000);
+    // The memory a record costs is the reader's own measure: a limit below
+    // what the announced records cost refuses the file before reading them.
+    MemTable probe = MemTable::fromBuffer(bytes);
+    ASSERT_EQ(probe.recordCount(), 1000u);
+    const std::size_t perRecord = tablefile::recordMemory(layout);
+    tablefile::ReadLimits tight;
+    tight.maxMemoryBytes = 1000 * perRecord - 1;
+    EXPECT_NE(errorOf([&] { MemTable::fromBuffer(bytes, tight); }).find("of memory"),
+              std::string::npos);
+    MemTable declared(layout, "mtTest");
+    EXPECT_NE(errorOf([&] { declared.loadFromBuffer(bytes, tight); }).find("mtTest"),
+              std::string::npos);
+    tablefile::ReadLimits fewRecords;
+    fewRecords.maxRecords = 999;
+    EXPECT_NE(errorOf([&] { MemTable::fromBuffer(bytes, fewRecords); }).find("999"),
+              std::string::npos);
+}
+
+TEST(TableFileLimits, AFileOfAFewMegabytesCannotAskForGigabytes) {
+    // 2,000,001 records of one null field take two megabytes on disk.
+    EXPECT_NE(
+        errorOf([&] {
+            MemTable::fromBuffer(nullRecords({integerField("A")}, tablefile::kMaxRecords + 1));
+        }).find("more than the 2000000"),
+        std::string::npos);
+    // A wide layout reaches the memory cap long before the record cap: what
+    // the file announces, times what a record of its fields costs.
+    TableLayout wide;
+    for (int f = 0; f < 80; ++f) {
+        wide.push_back(floatField("F" + std::to_string(f)));
+    }
+    const auto count =
+        static_cast<std::uint32_t>(tablefile::kMaxTableMemory / tablefile::recordMemory(wide)) + 1;
+    const std::string bytes = nullRecords(wide, count);
+    EXPECT_LT(bytes.size(), std::size_t{5} << 20);
+    EXPECT_NE(errorOf([&] { MemTable::fromBuffer(bytes); }).find("192 MiB"), std::string::npos);
+}
+
+TEST(TableFileLimits, LongTextIsChargedAsItIsRead) {
+    MemTable t({memoField("M")});
+    for (int i = 0; i < 4; ++i) {
+        t.append();
+        t.field("M") = std::string(1u << 20, 'm');
+        t.post();
+    }
+    const std::string bytes = t.saveToBuffer();
+    tablefile::ReadLimits limits;
+    limits.maxMemoryBytes = 6u << 20;
+    EXPECT_NE(errorOf([&] { MemTable::fromBuffer(bytes, limits); }).find("its text"),
+              std::string::npos);
+    limits.maxMemoryBytes = 32u << 20;
+    EXPECT_EQ(MemTable::fromBuffer(bytes, limits).recordCount(), 4u);
 }

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "common/archive/TransferArchive.h"
+#include "common/table/TableFile.h"
 #include "common/text/Codec.h"
+#include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferInspector.h"
 #include "common/transfer/TransferTables.h"
 
@@ -60,6 +62,21 @@ class TransferInspectorTest : public ::testing::Test {
             }
         }
         const fs::path archive = dir_ / "prodejna.S3P";
+        TransferArchive::pack(archive, files);
+        return archive;
+    }
+
+    // The shop file with one more member.
+    fs::path shopFileWith(const std::string& extraName, const std::string& extraBytes) {
+        const fs::path sound = shopFile();
+        std::vector<fs::path> files;
+        for (const std::string& name : shopToCentral::archiveMembers()) {
+            files.push_back(dir_ / "parts" / name);
+        }
+        fs::create_directories(dir_ / "extra");
+        std::ofstream(dir_ / "extra" / extraName, std::ios::binary) << extraBytes;
+        files.push_back(dir_ / "extra" / extraName);
+        const fs::path archive = dir_ / ("with-" + extraName + ".S3P");
         TransferArchive::pack(archive, files);
         return archive;
     }
@@ -157,4 +174,88 @@ TEST_F(TransferInspectorTest, UnreadableFilesAndSingleTableFiles) {
     std::ostringstream err;
     EXPECT_EQ(printTable(dir_ / "VlrProdC.tld", "-", rows, err), kInspectOk);
     EXPECT_EQ(rows.str(), "Nazev\tID\nProdejna Žižkov\t3\n");
+}
+
+namespace {
+
+// `count` records of the table's layout with every field null: one bit per
+// field in the file, compressed to almost nothing in the archive.
+std::string nullRecords(const TransferTable& table, std::uint32_t count) {
+    std::string bytes = table.create().saveToBuffer();
+    bytes.resize(bytes.size() - sizeof tablefile::kEndMark);
+    for (int b = 0; b < 4; ++b) {
+        bytes[16 + b] = static_cast<char>((count >> (8 * b)) & 0xFF);
+    }
+    const std::size_t n = table.layout.size();
+    std::string bitmap((n + 7) / 8, '\xFF');
+    if (n % 8 != 0) {
+        bitmap.back() = static_cast<char>((1u << (n % 8)) - 1);
+    }
+    bytes.reserve(bytes.size() + count * bitmap.size() + 4);
+    for (std::uint32_t r = 0; r < count; ++r) {
+        bytes += bitmap;
+    }
+    return bytes + std::string(tablefile::kEndMark, sizeof tablefile::kEndMark);
+}
+
+}  // namespace
+
+TEST_F(TransferInspectorTest, ATinyFileOfNullRecordsIsRefusedByTheReadersLimits) {
+    const std::string table = nullRecords(shopToCentral::expPla1(), tablefile::kMaxRecords + 1);
+    const fs::path file = shopFile("", "ExpPla1.dat", table);
+    EXPECT_LT(fs::file_size(file), 64u * 1024);
+    const std::string out = inspect(file, kInspectProblems);
+    EXPECT_TRUE(contains(out,
+                         "ExpPla1.dat does not load: The table file for mtExpPla1 holds "
+                         "2000001 records, more than the 2000000 a table may hold"))
+        << out;
+    std::ostringstream rows;
+    std::ostringstream err;
+    EXPECT_EQ(printTable(file, "ExpPla1.dat", rows, err), kInspectProblems);
+    EXPECT_TRUE(contains(err.str(), "more than the 2000000")) << err.str();
+}
+
+TEST_F(TransferInspectorTest, FlagsWhatExtractionRefusesAndReadsNoTable) {
+    struct Case {
+        const char* what;
+        fs::path file;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a member the direction does not hold", shopFileWith("payload.exe", "MZ"),
+         "the member \"payload.exe\" does not belong in this transfer file"},
+        {"a second descriptor", shopFileWith("PRENOS.DEF", "[MAIN]\r\nTyp=CEN>PROD\r\n"),
+         "\"Prenos.def\" and \"PRENOS.DEF\" differ only in letter case"},
+        {"a table of a device name", shopFileWith("NUL.dat", ""),
+         "the member name \"NUL.dat\" is not a plain file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = inspect(c.file, kInspectProblems);
+        EXPECT_TRUE(contains(out, c.problem)) << out;
+        EXPECT_TRUE(contains(out, "Not unpacked: the tables are not read.")) << out;
+        EXPECT_FALSE(contains(out, "No problems found.")) << out;
+    }
+}
+
+TEST_F(TransferInspectorTest, AHugeDescriptorIsReadNoFurtherThanItsCap) {
+    // One line of 400 MiB: the inspector reads at most the bridges' cap.
+    std::string line = "[MAIN]\r\nTyp=PROD>CEN\r\nNazevProdejny=";
+    line.resize(400u << 20, 'A');
+    const std::string out = inspect(shopFile("", "Prenos.def", line), kInspectProblems);
+    EXPECT_TRUE(contains(out, "\"Prenos.def\" unpacks to 419430400 bytes, more than the " +
+                                  std::to_string(kMaxDescriptorBytes) + " bytes it may hold"))
+        << out.substr(0, 2000);
+    EXPECT_TRUE(contains(out, "is larger than " + std::to_string(kMaxDescriptorBytes) + " bytes"))
+        << out.substr(0, 2000);
+    EXPECT_LT(out.size(), 64u * 1024);
+}
+
+TEST_F(TransferInspectorTest, ControlCharactersArePrintedEscaped) {
+    const std::string out =
+        inspect(shopFile("", "Prenos.def",
+                         "[MAIN]\r\nTyp=PROD>CEN\r\nNazevProdejny=\x1B]0;owned\x07\x1B[2J\r\n"),
+                kInspectOk);
+    EXPECT_FALSE(contains(out, "\x1B")) << out;
+    EXPECT_TRUE(contains(out, "NazevProdejny=\\x1B]0;owned\\x07\\x1B[2J\n")) << out;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -52,7 +53,7 @@ std::vector<std::string> columns(const std::string& line) {
 }
 
 class MoneyAdminProcess : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device random;
         root_ = fs::temp_directory_path() / ("velorin-money-admin-" + std::to_string(random()));
@@ -77,11 +78,11 @@ TEST_F(MoneyAdminProcess, BuildsAnInstallationWithSampleDataAndDumpsIt) {
                    "--year", "2025", "--config", "dat", "--shop"})
                   .exitCode,
               0);
-    ASSERT_EQ(run({"user", program().string(), "--name", "Správce", "--password", "tajné",
-                   "--export", "A", "--import", "N", "--default-agenda", "CEN", "--default-year",
-                   "2024"})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        run({"user", program().string(), "--name", "Správce", "--password", "tajné", "--export",
+             "A", "--import", "N", "--default-agenda", "CEN", "--default-year", "2024"})
+            .exitCode,
+        0);
     const Result sample = run({"sample", "central", (data() / "AGENDA.CEN").string(), "--stores",
                                "2", "--cards", "40", "--addresses", "12", "--seed", "3"});
     ASSERT_EQ(sample.exitCode, 0) << sample.err;
@@ -102,8 +103,8 @@ TEST_F(MoneyAdminProcess, BuildsAnInstallationWithSampleDataAndDumpsIt) {
     EXPECT_EQ(user[5], "AGENDA.CEN");
 
     // Stores in the order of an index, without ".DAT".
-    const Result stores = run({"dump", (data() / "AGENDA.CEN" / "SKSEZSKL").string(), "--index",
-                               "Název"});
+    const Result stores =
+        run({"dump", (data() / "AGENDA.CEN" / "SKSEZSKL").string(), "--index", "Název"});
     ASSERT_EQ(stores.exitCode, 0) << stores.err;
     const auto storeLines = lines(stores.out);
     ASSERT_EQ(storeLines.size(), 3u);
@@ -114,8 +115,8 @@ TEST_F(MoneyAdminProcess, BuildsAnInstallationWithSampleDataAndDumpsIt) {
 
     // Stock items: 40 cards in 2 stores give at least 40 records; the header
     // names the ten price levels.
-    const Result items = run({"dump", (data() / "AGENDA.CEN" / "SKSEZZAS.DAT").string(),
-                              "--index", "Sklad+Cislo"});
+    const Result items =
+        run({"dump", (data() / "AGENDA.CEN" / "SKSEZZAS.DAT").string(), "--index", "Sklad+Cislo"});
     ASSERT_EQ(items.exitCode, 0);
     const auto itemLines = lines(items.out);
     EXPECT_GE(itemLines.size(), 41u);
@@ -138,7 +139,8 @@ TEST_F(MoneyAdminProcess, ReportsErrorsWithNonZeroExit) {
     const Case cases[] = {
         {{"frobnicate"}, 2, "unknown command"},
         {{"agenda", program().string(), "--name", "X", "--year", "2024"}, 2, "missing --code"},
-        {{"agenda", program().string(), "--code", "X", "--name", "X", "--year", "2024"}, 1,
+        {{"agenda", program().string(), "--code", "X", "--name", "X", "--year", "2024"},
+         1,
          "run init first"},
         {{"init", program().string(), "--bogus"}, 2, "unknown option --bogus"},
         {{"dump", (root_ / "NOSUCH").string()}, 1, "NOSUCH"},
@@ -175,3 +177,34 @@ TEST_F(MoneyAdminProcess, HoldKeepsNetAccLockedUntilTerminated) {
 }
 
 }  // namespace
+
+TEST_F(MoneyAdminProcess, CheckVerifiesEveryTableWithTheCollationAndNamesDamagedOnes) {
+    ASSERT_EQ(run({"init", program().string()}).exitCode, 0);
+    ASSERT_EQ(run({"agenda", program().string(), "--code", "CEN", "--name", "Centrála", "--year",
+                   "2025", "--config", "dat"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(
+        run({"sample", "central", (data() / "AGENDA.CEN").string(), "--cards", "400"}).exitCode, 0);
+    // Text indexes use the engine's collation, which a plain sqlite3 shell lacks.
+    const Result sound = run({"check", program().string()});
+    EXPECT_EQ(sound.exitCode, 0) << sound.out << sound.err;
+    EXPECT_NE(sound.out.find("SKSEZZAS.DAT: ok\n"), std::string::npos) << sound.out;
+    EXPECT_NE(sound.out.find("Agenda.DAT: ok\n"), std::string::npos) << sound.out;
+    EXPECT_NE(sound.out.find(" with problems\n"), std::string::npos) << sound.out;
+
+    // Damage the stock items' file in the middle; plant a file that is no table.
+    const fs::path items = data() / "AGENDA.CEN" / "SKSEZZAS.DAT";
+    {
+        std::fstream file(items, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(fs::file_size(items) / 2));
+        const std::string garbage(8192, '\xA5');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    std::ofstream(data() / "NOTE.DAT") << "not a table";
+    const Result damaged = run({"check", data().string()});
+    EXPECT_EQ(damaged.exitCode, 1) << damaged.out;
+    EXPECT_EQ(damaged.out.find("SKSEZZAS.DAT: ok"), std::string::npos) << damaged.out;
+    EXPECT_NE(damaged.out.find("NOTE.DAT: not a table file"), std::string::npos) << damaged.out;
+    EXPECT_NE(damaged.out.find(", 2 with problems\n"), std::string::npos) << damaged.out;
+}

@@ -240,3 +240,27 @@ TEST_F(VlrcenProcessTest, AMissingParameterEndsTheProcessAfterTheHelpQuestion) {
 }
 
 }  // namespace
+
+TEST_F(VlrcenProcessTest, ThePasswordIsNotInTheArgumentsOfTheRunningBridge) {
+    QProcess process;
+    process.setProgram(QString::fromStdString((program / "vlrcen").string()));
+    process.setArguments(parameters());
+    process.setProcessEnvironment(environment());
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    // The log is written by start-up, after the arguments were read: from then
+    // on the bridge waits on its wizard page.
+    const fs::path log = money / "VlrCLog.txt";
+    for (int i = 0; i < 600 && !fs::exists(log); ++i) {
+        process.waitForFinished(100);
+    }
+    ASSERT_TRUE(fs::exists(log)) << process.readAll().toStdString();
+    ASSERT_EQ(process.state(), QProcess::Running);
+    const std::string cmdline =
+        readBytes("/proc/" + std::to_string(process.processId()) + "/cmdline");
+    process.kill();
+    process.waitForFinished();
+    EXPECT_NE(cmdline.find("?AKTJMENO=Novák?AKTJMENO"), std::string::npos);
+    EXPECT_EQ(cmdline.find("heslo?"), std::string::npos);
+    EXPECT_NE(cmdline.find("?AKTHESLO=xxxxx?AKTHESLO"), std::string::npos);
+}
