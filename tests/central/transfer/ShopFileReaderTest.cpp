@@ -9,6 +9,7 @@
 #include "common/ini/IniFile.h"
 #include "common/text/Codec.h"
 #include "common/text/DateNumbers.h"
+#include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferTables.h"
 
 namespace velorin::central::test {
@@ -22,6 +23,9 @@ struct ShopFile {
     std::string guid = kCentralGuid;
     int version = 5;
     bool withDescriptor = true;
+    // Another member and its content, added after the message.
+    std::string extraName;
+    std::string extraBytes;
 };
 
 class ShopFileReaderTest : public ::testing::Test {
@@ -59,6 +63,11 @@ class ShopFileReaderTest : public ::testing::Test {
         }
         TransferTestAgenda::writeFile(folder / "zprava.txt", toWin1250("Tržba za týden\r\n"));
         entries.push_back(folder / "zprava.txt");
+        if (!shop.extraName.empty()) {
+            fs::create_directories(folder / "extra");
+            TransferTestAgenda::writeFile(folder / "extra" / shop.extraName, shop.extraBytes);
+            entries.push_back(folder / "extra" / shop.extraName);
+        }
         const fs::path file = folder / "PRODEJNA.S3P";
         TransferArchive::pack(file, entries);
         return file;
@@ -199,6 +208,53 @@ TEST_F(ShopFileReaderTest, ADamagedFileIsReportedWithTheArchiveText) {
     ASSERT_FALSE(agenda.ui.messages.empty());
     EXPECT_NE(agenda.ui.messages.back().text.find("broken.S3P"), std::string::npos);
     EXPECT_TRUE(agenda.reporter.errorFlag());
+}
+
+TEST_F(ShopFileReaderTest, AFileWithMembersOfItsOwnIsRefusedBeforeAnythingIsExtracted) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a member no shop file holds", "VlrCSet.ini", "[FTPSERVER]\r\n",
+         "\"VlrCSet.ini\" does not belong"},
+        {"a second descriptor in other letter case", "PRENOS.DEF",
+         "[MAIN]\r\nTyp=PROD>CEN\r\nIDPrenosu=99\r\n", "differ only in letter case"},
+        {"a member of a million zeros", "ImpZas.dat", std::string(1u << 20, '\0'),
+         "\"ImpZas.dat\" does not belong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path temp = agenda.context.tempFolder;
+        fs::remove_all(temp);
+        fs::create_directories(temp);
+        ShopFile shop;
+        shop.extraName = c.name;
+        shop.extraBytes = c.bytes;
+        EXPECT_EQ(UnpackTransferFile(build(shop), temp, TransferDirection::ShopToCentral,
+                                     agenda.reporter),
+                  -1);
+        EXPECT_NE(lastMessage().find(c.message), std::string::npos) << lastMessage();
+        EXPECT_TRUE(fs::is_empty(temp));
+    }
+}
+
+TEST_F(ShopFileReaderTest, ADescriptorLargerThanAnyDescriptorIsNotParsed) {
+    // Sound keys first, then one endless line: the reader refuses to parse it
+    // at all, so the file reads as one of no known direction.
+    std::string text = "[MAIN]\r\nTyp=PROD>CEN\r\nGUIDCentraly=" + std::string(kCentralGuid) +
+                       "\r\nNazevProdejny=";
+    text.resize(transfer::kMaxDescriptorBytes + 1, 'A');
+    const fs::path temp = agenda.context.tempFolder;
+    TransferTestAgenda::writeFile(temp / "Prenos.def", text);
+    TransferDescriptor descriptor;
+    EXPECT_EQ(ReadShopFileDescriptor(agenda.context, agenda.reporter, RegionalFormats::czech(),
+                                     descriptor),
+              -1);
+    EXPECT_NE(lastMessage().find("není určen pro import dat z prodejny"), std::string::npos)
+        << lastMessage();
 }
 
 const std::string kSequenceHead =
