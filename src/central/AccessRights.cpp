@@ -24,11 +24,13 @@ bool CheckAccessRights(const std::string& dataRoot, const std::string& password,
     money::TBFTable& users = tables[0];
     try {
         if (users.RecordCount() > 0) {
+            rights.anyUser = true;
             users.First();
             do {
                 if (users.Value("Password").toString() == scrambled) {
                     rights.exportRight = upperCase(users.Value("SkRegExpor").toString());
                     rights.importRight = upperCase(users.Value("SkRegImpor").toString());
+                    rights.userFound = true;
                     break;
                 }
             } while (users.Next() != money::kStatusEnd);

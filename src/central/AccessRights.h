@@ -13,11 +13,17 @@ namespace velorin::central {
 struct TPristupVar {
     std::string exportRight = "A";
     std::string importRight = "A";
+    // Whether the user table has any user, and whether the password matched
+    // one: the bridge trusts the accounting system's own sign-in, a tool
+    // started by anyone must not (see vlrreg).
+    bool anyUser = false;
+    bool userFound = false;
 };
 
 // Reads the rights of the user whose password is `password` from
 // dataRoot + "PRISTUP" using table object 0 of `tables`. A user who is not
-// found keeps full rights. False (reported) when the table cannot be opened.
+// found keeps full rights (the bridge runs signed in by the accounting
+// system). False (reported) when the table cannot be opened.
 bool CheckAccessRights(const std::string& dataRoot, const std::string& password,
                        MoneyTableSet& tables, Reporter& reporter, TPristupVar& rights);
 

@@ -16,6 +16,7 @@
 #include "central/registry/ShopChecks.h"
 #include "common/context/AccountingYears.h"
 #include "common/context/MoneyFolders.h"
+#include "common/platform/PasswordInput.h"
 #include "common/text/NumberFormat.h"
 #include "common/text/TextCase.h"
 
@@ -52,8 +53,9 @@ class ConsoleUserInterface : public UserInterface {
 
 // Options with a value, and switches (which take "=no" to turn them off).
 const std::set<std::string> kValueOptions = {
-    "--year-dir", "--password", "--name",        "--stores", "--groups", "--series",  "--folder",
-    "--email",    "--file",     "--price-level", "--centre", "--order",  "--activity"};
+    "--year-dir",    "--password", "--password-file", "--name",    "--stores",
+    "--groups",      "--series",   "--folder",        "--email",   "--file",
+    "--price-level", "--centre",   "--order",         "--activity"};
 const std::set<std::string> kSwitches = {"--only-groups",      "--ftp",
                                          "--last-price",       "--addresses",
                                          "--update-addresses", "--no-address-edit",
@@ -165,7 +167,6 @@ class RegistryTool {
         context_.yearFolder = WithTrailingSeparator(*yearDir);
         context_.yearName = YearDisplayName(context_.yearFolder);
         context_.dataRoot = DeriveFromYearFolder(context_.yearFolder).dataRoot;
-        context_.userPassword = command_.value("--password").value_or("");
         const std::string verb = command_.positional[1];
         const std::size_t expected = verb == "list" || verb == "add" ? 2 : 3;
         if (command_.positional.size() != expected) {
@@ -181,8 +182,7 @@ class RegistryTool {
                  << " není složkou účetního roku agendy (AGENDA.*/ROK.*).\n";
             return 1;
         }
-        if (!CheckAccessRights(context_.dataRoot, context_.userPassword, tables_, reporter_,
-                               rights_)) {
+        if (!signIn()) {
             return 1;
         }
         registry_.setAgendaFolder(context_.agendaFolder);
@@ -211,6 +211,39 @@ class RegistryTool {
     }
 
   private:
+    // Anyone may start this tool: where the accounting system has users, the
+    // password must be one of theirs (the bridge trusts the accounting
+    // system's own sign-in instead). It comes from --password-file (readable
+    // by its owner only), --password, or the terminal.
+    bool signIn() {
+        std::optional<std::string> password = command_.value("--password");
+        if (const auto file = command_.value("--password-file")) {
+            std::string problem;
+            password = readOwnerOnlyPasswordFile(*file, problem);
+            if (!password) {
+                err_ << problem << "\n";
+                return false;
+            }
+        }
+        context_.userPassword = password.value_or("");
+        if (!CheckAccessRights(context_.dataRoot, context_.userPassword, tables_, reporter_,
+                               rights_)) {
+            return false;
+        }
+        if (rights_.anyUser && !rights_.userFound && !password) {
+            context_.userPassword = readPasswordFromInput("Heslo: ").value_or("");
+            if (!CheckAccessRights(context_.dataRoot, context_.userPassword, tables_, reporter_,
+                                   rights_)) {
+                return false;
+            }
+        }
+        if (rights_.anyUser && !rights_.userFound) {
+            err_ << "CHYBA: neplatné nebo chybějící heslo.\n";
+            return false;
+        }
+        return true;
+    }
+
     int list() {
         for (const Record& record : registry_.mtProdejny().records()) {
             out_ << record.asInteger("ID") << "\t" << record.asString("Nazev") << "\t"
@@ -460,7 +493,11 @@ class RegistryTool {
 }  // namespace
 
 std::string RegistryCommandUsage() {
-    return "usage: vlrreg AGENDA_DIR --year-dir YEAR_DIR [--password PW] COMMAND\n"
+    return "usage: vlrreg AGENDA_DIR --year-dir YEAR_DIR [--password-file FILE] COMMAND\n"
+           "sign-in: where the accounting system has users, a user's password is required:\n"
+           "  --password-file FILE (first line; the file must be readable by its owner only),\n"
+           "  or typed at the prompt (or the first line of standard input); --password PW\n"
+           "  works too but shows the password to every local user\n"
            "commands:\n"
            "  list                 one line per shop: ID, name, delivery, last transfer numbers\n"
            "                       (sent, imported), last export and import\n"

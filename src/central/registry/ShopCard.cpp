@@ -1,5 +1,6 @@
 #include "central/registry/ShopCard.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -79,6 +80,25 @@ std::string GroupFilterText(const std::vector<CardGroup>& groups) {
     return text;
 }
 
+namespace {
+
+std::size_t characterCount(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+int fieldSize(const char* name) {
+    for (const FieldDef& def : ShopRegistryLayout()) {
+        if (def.name == name) {
+            return def.size;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 void WriteShopCard(const ShopCard& card, MemTable& mtProdejny, bool isNew) {
     if (isNew) {
         mtProdejny.append();
@@ -114,11 +134,45 @@ void WriteShopCard(const ShopCard& card, MemTable& mtProdejny, bool isNew) {
     mtProdejny.post();
 }
 
+std::optional<CardProblem> TooLongCardValue(const ShopCard& card) {
+    // What the registry's fields hold; a longer value would be cut when it is
+    // stored, and a cut folder is another folder.
+    const struct {
+        const char* field;
+        const char* label;
+        std::string value;
+    } values[] = {
+        {"Nazev", "Název prodejny", card.Nazev},
+        {"ExpSlozka", "Složka", WithTrailingSeparator(card.ExpSlozka)},
+        {"EmailAdr", "E-mailová adresa", card.EmailAdr},
+        {"NazevSoub", "Název souboru", card.NazevSoub},
+        {"Stredisko", "Středisko", card.Stredisko},
+        {"Zakazka", "Zakázka", card.Zakazka},
+        {"Cinnost", "Činnost", card.Cinnost},
+        {"CenHlad", "Cenová hladina", card.CenHlad},
+    };
+    for (const auto& entry : values) {
+        const std::size_t length = characterCount(entry.value);
+        const int size = fieldSize(entry.field);
+        if (length > static_cast<std::size_t>(size)) {
+            return CardProblem{std::string("Hodnota pole \"") + entry.label +
+                                   "\" je příliš dlouhá (" + std::to_string(length) +
+                                   " znaků), pole pojme nejvýše " + std::to_string(size) +
+                                   " znaků. Zadejte kratší hodnotu.",
+                               MessageBoxType::Warning};
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<CardProblem> ValidateShopCard(const ShopCard& card, MemTable& mtProdejny,
                                             const std::string& yearName,
                                             std::optional<int> editedId,
                                             const CodeLookup& codeExists) {
     using T = MessageBoxType;
+    if (auto tooLong = TooLongCardValue(card)) {
+        return tooLong;
+    }
     if (trim(card.Nazev).empty()) {
         return CardProblem{"Zadejte libovolný název prodejny.", T::Information};
     }

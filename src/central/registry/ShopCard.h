@@ -78,7 +78,12 @@ struct CardProblem {
 // Looks an analytic code up (CodeExists over the accounting tables).
 using CodeLookup = std::function<bool(CodeKind kind, const std::string& code)>;
 
-// The checks on OK, in their order; the first failure, or nothing. `editedId`
+// A value longer than the registry's field holds (name, folder with its
+// trailing separator, e-mail, file name, codes): refused, never cut.
+std::optional<CardProblem> TooLongCardValue(const ShopCard& card);
+
+// The checks on OK, in their order (values that are too long first); the
+// first failure, or nothing. `editedId`
 // is the card's own ID when an existing card is edited (it does not collide
 // with itself).
 std::optional<CardProblem> ValidateShopCard(const ShopCard& card, MemTable& mtProdejny,

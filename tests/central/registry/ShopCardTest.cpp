@@ -146,6 +146,66 @@ TEST(ShopCardValidation, EditedCardDoesNotCollideWithItself) {
     EXPECT_TRUE(ValidateShopCard(card, registry, "2026", std::nullopt, lookup));
 }
 
+TEST(ShopCardValidation, AValueLongerThanItsFieldIsRefusedNeverCut) {
+    // A real folder whose path is longer than the registry's 255 characters:
+    // cut, it would name its parent folder.
+    fs::path folder = fs::temp_directory_path() / "velorin-long-folder";
+    fs::remove_all(folder);
+    fs::path deep = folder;
+    while (deep.string().size() < 266) {
+        deep /= std::string(40, 'd');
+    }
+    deep = fs::path(deep.string().substr(0, 266));
+    fs::create_directories(deep);
+    ASSERT_EQ(deep.string().size(), 266u);
+    // Lengths count characters: "ř" is two bytes.
+    auto czech = [](int characters) {
+        std::string text;
+        for (int i = 0; i < characters; ++i) {
+            text += "ř";
+        }
+        return text;
+    };
+    using Edit = std::function<void(ShopCard&)>;
+    const struct {
+        const char* name;
+        Edit edit;
+        std::string message;
+    } cases[] = {
+        {"a 266-character folder",
+         [&](ShopCard& c) {
+             c.delivery = Delivery::Folder;
+             c.ExpSlozka = deep.string();
+         },
+         "Hodnota pole \"Složka\" je příliš dlouhá (267 znaků), pole pojme nejvýše 255 znaků."},
+        {"a name of 101 Czech letters", [&](ShopCard& c) { c.Nazev = czech(101); },
+         "\"Název prodejny\" je příliš dlouhá (101 znaků)"},
+        {"an e-mail address", [](ShopCard& c) { c.EmailAdr = std::string(250, 'a') + "@b.cz"; },
+         "\"E-mailová adresa\" je příliš dlouhá (255"},
+        {"a file name", [](ShopCard& c) { c.NazevSoub = std::string(252, 'P') + ".S3C"; },
+         "\"Název souboru\" je příliš dlouhá (256"},
+        {"a centre code", [](ShopCard& c) { c.Stredisko = "STREDISKO01"; },
+         "\"Středisko\" je příliš dlouhá (11 znaků), pole pojme nejvýše 10"},
+    };
+    const CodeLookup lookup = [](CodeKind, const std::string&) { return true; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemTable registry = registryWithShop();
+        ShopCard card = validCard();
+        c.edit(card);
+        const auto problem = ValidateShopCard(card, registry, "2026", std::nullopt, lookup);
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->message.find(c.message), std::string::npos) << problem->message;
+        EXPECT_EQ(problem->type, MessageBoxType::Warning);
+    }
+    // Exactly the field's size is fine.
+    ShopCard card = validCard();
+    card.Nazev = czech(100);
+    MemTable registry = registryWithShop();
+    EXPECT_FALSE(ValidateShopCard(card, registry, "2026", std::nullopt, lookup));
+    fs::remove_all(folder);
+}
+
 TEST(ShopCardRecord, NewCardWrittenAndReadBack) {
     const fs::path folder =
         fs::temp_directory_path() / ("shopcard-test-" + std::to_string(std::random_device{}()));

@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace {
@@ -16,9 +17,12 @@ struct ProgramRun {
     std::string err;
 };
 
-ProgramRun run(const QString& program, const QStringList& arguments) {
+ProgramRun run(const QString& program, const QStringList& arguments,
+               const std::string& input = {}) {
     QProcess process;
     process.start(program, arguments);
+    process.write(input.data(), static_cast<qint64>(input.size()));
+    process.closeWriteChannel();
     const bool finished = process.waitForFinished(60000);
     ProgramRun result;
     result.exitCode = finished ? process.exitCode() : -1;
@@ -146,3 +150,47 @@ TEST_F(VlrregProcessTest, RefusalsPrintTheCardsMessage) {
 }
 
 }  // namespace
+
+TEST_F(VlrregProcessTest, SignsInWithAUsersPasswordOnly) {
+    const QStringList base = {QString::fromStdString(agenda.string()), "--year-dir",
+                              QString::fromStdString((agenda / "ROK.2026").string())};
+    const QString program = QString(VELORIN_BIN_DIR) + "/vlrreg";
+    const fs::path file = root / "heslo.txt";
+    std::ofstream(file) << "heslo\n";
+    const QString fileArgument = QString::fromStdString(file.string());
+    const std::string refused = "CHYBA: neplatné nebo chybějící heslo.";
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        std::string input;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a password that matches no user", {"--password", "spatne"}, "", 1, refused},
+        {"no password and nothing typed", {}, "", 1, refused},
+        {"a wrong password typed", {}, "spatne\n", 1, refused},
+        {"the right password typed", {}, "heslo\n", 0, ""},
+        {"a password file others may read",
+         {"--password-file", fileArgument},
+         "",
+         1,
+         "smí číst jen jeho vlastník"},
+    };
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun r = run(program, base + c.arguments + QStringList{"list"}, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ProgramRun r = run(program, base + QStringList{"--password-file", fileArgument, "list"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // A user without full rights may look but not change.
+    r = run(program,
+            base + QStringList{"add", "--name", "X", "--stores", "1", "--series", "PX26;", "--ftp"},
+            "host\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("nemáte v Money dostatečná oprávnění"), std::string::npos) << r.err;
+}

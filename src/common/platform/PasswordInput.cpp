@@ -1,0 +1,75 @@
+#include "common/platform/PasswordInput.h"
+
+#include <fstream>
+#include <iostream>
+
+#ifndef _WIN32
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace velorin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void dropLineEnd(std::string& line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> readPasswordFromInput(const std::string& prompt) {
+    std::cerr << prompt << std::flush;
+    std::string line;
+    bool read = false;
+#ifndef _WIN32
+    termios saved{};
+    const bool terminal = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    read = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::cerr << "\n";
+    }
+#else
+    read = static_cast<bool>(std::getline(std::cin, line));
+#endif
+    if (!read) {
+        return std::nullopt;
+    }
+    dropLineEnd(line);
+    return line;
+}
+
+std::optional<std::string> readOwnerOnlyPasswordFile(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::is_regular_file(status)) {
+        error = "Soubor s heslem " + file.string() + " nelze přečíst.";
+        return std::nullopt;
+    }
+    const fs::perms others = fs::perms::group_all | fs::perms::others_all;
+    if ((status.permissions() & others) != fs::perms::none) {
+        error = "Soubor s heslem " + file.string() +
+                " smí číst jen jeho vlastník (nastavte mu práva 600).";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) {
+        error = "Soubor s heslem " + file.string() + " nelze přečíst.";
+        return std::nullopt;
+    }
+    dropLineEnd(line);
+    return line;
+}
+
+}  // namespace velorin
