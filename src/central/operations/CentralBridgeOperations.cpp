@@ -86,10 +86,12 @@ int CentralBridgeOperations::runExport(int shopId, const ExportOptions& options)
     // The registry may have moved while the tables were filled.
     registry_.SelectShop(shopId);
     CentralTransferWriter writer;
+    undeliveredExportDate_ = 0;
     if (writer.Write(context_, registry_, options.sendMessage, options.message, tables_,
                      moneyTables_, reporter_, formats_) < 0) {
         return -1;
     }
+    undeliveredExportDate_ = writer.exportDate();
     ui.setProgress("[prosím čekejte]", 0, 0);
     results_.text1 = StockExportResultText(tables_.mtExpZas.recordCount());
     return 0;
@@ -99,8 +101,18 @@ int CentralBridgeOperations::deliverExport(int shopId) {
     if (!selectShop(shopId)) {
         return -1;
     }
-    return DeliverExport(context_, DeliveryTarget::FromCard(registry_.mtProdejny()), services_,
-                         reporter_, results_);
+    const int delivered = DeliverExport(context_, DeliveryTarget::FromCard(registry_.mtProdejny()),
+                                        services_, reporter_, results_);
+    if (delivered != 0 || undeliveredExportDate_ == 0) {
+        return delivered;
+    }
+    // Delivered: changes-only exports start from this file's date from now on.
+    MemTable& card = registry_.mtProdejny();
+    card.edit();
+    card.field("PoslExpDat") = FieldValue(undeliveredExportDate_);
+    card.post();
+    undeliveredExportDate_ = 0;
+    return registry_.Save() ? 0 : -1;
 }
 
 std::string CentralBridgeOperations::fetchImportFileFromFtp() {

@@ -56,6 +56,8 @@ class CentralBridgeOperations : public CentralOperations {
     CentralToShopTables tables_;
     DeliveryServices services_;
     ResultTexts results_;
+    // The date of the file runExport built, until deliverExport delivered it.
+    double undeliveredExportDate_ = 0;
     FtpFetch lastFetch_;
 };
 

@@ -263,15 +263,19 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
         return -1;
     }
 
-    // The card: this number is now used up, whatever the delivery does.
+    // The card: this number is now used up, whatever the delivery does. The
+    // date changes-only exports start from ("PoslExpDat") moves only when the
+    // file has been delivered (see exportDate()), so that a file that never
+    // reached the shop cannot make the next one skip its changes.
+    exportDate_ = 0;
     card.edit();
-    card.field("PoslExpDat") = FieldValue(today);
     card.field("PoslExport") = FieldValue(FormatDateTime("dd.MM.yyyy HH:mm", now) + " hod");
     card.field("PoslIDExp") = FieldValue(static_cast<std::int32_t>(nextNumber));
     card.post();
     if (!registry.Save()) {
         return -1;
     }
+    exportDate_ = today;
     return 0;
 }
 

@@ -35,8 +35,13 @@ class CentralTransferWriter {
               const std::string& message, const CentralToShopTables& tables,
               MoneyTableSet& moneyTables, Reporter& reporter, const RegionalFormats& formats);
 
+    // The date of the file the last Write built (0 when it failed): what the
+    // card's "PoslExpDat" becomes once that file has been delivered.
+    double exportDate() const { return exportDate_; }
+
   private:
     std::function<double()> clock_;
+    double exportDate_ = 0;
 };
 
 }  // namespace velorin::central

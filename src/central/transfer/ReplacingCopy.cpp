@@ -6,11 +6,28 @@ namespace velorin::central {
 
 namespace fs = std::filesystem;
 
+void RemoveLeftoverCopies(const fs::path& target) {
+    // "~NAME.<number>.part": what a copy killed half-way leaves beside NAME.
+    const std::string prefix = "~" + target.filename().string() + ".";
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() + 5 && name.starts_with(prefix) &&
+            name.ends_with(".part") &&
+            name.find_first_not_of("0123456789", prefix.size()) == name.size() - 5) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
 bool CopyReplacing(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     if (!fs::is_regular_file(source, ec) || !fs::is_directory(target.parent_path(), ec)) {
         return false;
     }
+    RemoveLeftoverCopies(target);
     std::random_device random;
     const fs::path part = target.parent_path() / ("~" + target.filename().string() + "." +
                                                   std::to_string(random()) + ".part");

@@ -9,8 +9,12 @@
 namespace velorin::central {
 
 // False when the copy could not be made; the target is then unchanged and
-// no temporary file is left behind.
+// no temporary file is left behind. Partial copies of the same target that
+// an earlier, killed run left ("~NAME.<number>.part") are removed first.
 bool CopyReplacing(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Removes the partial copies of `target` that killed runs left beside it.
+void RemoveLeftoverCopies(const std::filesystem::path& target);
 
 // "Při kopírování z " + source + " na " + target + " došlo k chybě."
 std::string CopyFailureText(const std::filesystem::path& source,

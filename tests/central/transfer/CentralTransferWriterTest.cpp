@@ -171,7 +171,8 @@ TEST_F(CentralTransferWriterTest, TheCardCountsTheFileOnlyOnceItHasBeenCopied) {
     EXPECT_EQ(lastExportNumbers(), std::make_pair(4, 4));
     const Record card = agenda.registry.mtProdejny().current();
     EXPECT_EQ(card.asString("PoslExport"), "07.03.2016 14:05 hod");
-    EXPECT_DOUBLE_EQ(card.asFloat("PoslExpDat"), *DateNumbers::fromDate(2016, 3, 7));
+    // Only a delivery moves the changes-only date; the writer reports it.
+    EXPECT_DOUBLE_EQ(card.asFloat("PoslExpDat"), 0);
 
     // The next file carries the next number.
     ASSERT_EQ(write(), 0);

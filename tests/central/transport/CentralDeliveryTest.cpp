@@ -3,6 +3,7 @@
 // a shop file and the cleanup after an import.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -71,6 +72,24 @@ TEST_F(CentralDeliveryTest, FolderDeliveryReplacesAFileOfTheSameName) {
     target.ExpSlozka += "/";
     ASSERT_EQ(DeliverToFolder(context, target, reporter, results), 0);
     EXPECT_EQ(results.text3, delivered.string());
+}
+
+TEST_F(CentralDeliveryTest, FolderDeliveryClearsPartialCopiesThatAKilledRunLeft) {
+    const fs::path shared = folder.path() / "Shared";
+    // Left by a run killed while copying; the other files are not ours to remove.
+    writeFile(shared / "~PRODEJNA1.S3C.3141592653.part", "half a file");
+    writeFile(shared / "~PRODEJNA1.S3C.17.part", "another half");
+    writeFile(shared / "~PRODEJNA2.S3C.17.part", "another shop's copy");
+    writeFile(shared / "~PRODEJNA1.S3C.notes.part", "not a copy of ours");
+    target.UlozitDoSl = true;
+    ASSERT_EQ(DeliverExport(context, target, {}, reporter, results), 0) << lastMessage();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(shared)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"PRODEJNA1.S3C", "~PRODEJNA1.S3C.notes.part",
+                                               "~PRODEJNA2.S3C.17.part"}));
 }
 
 TEST_F(CentralDeliveryTest, AFolderThatIsGoneFailsWithTheCopyText) {

@@ -33,6 +33,7 @@
 #include "common/ini/IniFile.h"
 #include "common/mail/CommandMailHandOver.h"
 #include "common/mail/RecordingMailCommand.h"
+#include "common/text/DateNumbers.h"
 #include "money/installation/Installation.h"
 #include "money/installation/SampleData.h"
 #include "support/ScriptedUserInterface.h"
@@ -180,6 +181,21 @@ class DeliveryWizardTest : public ::testing::Test {
         return registry.records().at(0).asInteger("PoslIDExp");
     }
 
+    // "PoslExpDat": where the next changes-only export starts.
+    double changesOnlyDate() const {
+        const MemTable registry = MemTable::fromFile(agendaFolder() / kRegistryFileName);
+        return registry.records().at(0).asFloat("PoslExpDat");
+    }
+    void setChangesOnlyDate(double date) {
+        ShopRegistry registry((agendaFolder() / "").string(), reporter);
+        ASSERT_TRUE(registry.Load());
+        registry.mtProdejny().first();
+        registry.mtProdejny().edit();
+        registry.mtProdejny().field("PoslExpDat") = FieldValue(date);
+        registry.mtProdejny().post();
+        ASSERT_TRUE(registry.Save());
+    }
+
     void writeFtpSettings(const velorin::test::FtpTestServer& server, const std::string& password,
                           const std::string& directory = "") {
         FtpSettings settings;
@@ -298,6 +314,8 @@ TEST_F(DeliveryWizardTest, EmailDeliveryHandsTheCopiedFileToTheMailCommand) {
     EXPECT_TRUE(form->btnZavrit->isEnabled());
     EXPECT_TRUE(ui.messages.empty()) << lastMessage();
     EXPECT_EQ(lastTransferNumber(), 1);
+    // Delivered: the next changes-only export starts from today.
+    EXPECT_DOUBLE_EQ(changesOnlyDate(), DateNumbers::datePart(DateNumbers::now()));
 
     // The mail program runs detached; give it a bounded time to record.
     EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.ran(); }, 10000));
@@ -356,6 +374,9 @@ TEST_F(DeliveryWizardTest, AFailedUploadLeavesTheRunRepeatableWithTheCardAdvance
         ASSERT_TRUE(server.running()) << server.error();
         server.putFile("prenos/jiny.S3C", "x");
         addShop(Delivery::Ftp);
+        // The last file that reached the shop was made on 1 December.
+        const double delivered = *DateNumbers::fromDate(2026, 12, 1);
+        setChangesOnlyDate(delivered);
         startWizard();
         writeFtpSettings(server, c.wrongPassword ? "jine-heslo" : server.password(), c.directory);
         toRunPage();
@@ -376,6 +397,9 @@ TEST_F(DeliveryWizardTest, AFailedUploadLeavesTheRunRepeatableWithTheCardAdvance
         EXPECT_EQ(lastMessage(), "Při nahrávání souboru " + lastExportFile().string() +
                                      " na FTP server (soubor " + kShopFile + ") došlo k chybě.");
         EXPECT_EQ(lastTransferNumber(), 1);
+        // The file never reached the shop: the next changes-only export still
+        // starts from the last delivered file, so it carries these changes too.
+        EXPECT_DOUBLE_EQ(changesOnlyDate(), delivered);
         EXPECT_TRUE(fs::is_regular_file(lastExportFile()));
         EXPECT_FALSE(fs::exists(server.root() / kShopFile));
         EXPECT_FALSE(fs::exists(server.root() / "prenos" / kShopFile));
