@@ -386,8 +386,6 @@ struct TableFileCodec {
             auto what = [r] { return "record " + std::to_string(r + 1); };
             TableRow row = table.newRow();
             row.text.reserve(textEstimate);
-            std::size_t textCharged = row.text.capacity();
-            charge(textCharged);
             const auto bitmap = in.take(bitmapBytes);
             for (std::size_t f = 0; f < n; ++f) {
                 const bool isNull = (static_cast<unsigned char>(bitmap[f / 8]) >> (f % 8)) & 1u;
@@ -418,12 +416,10 @@ struct TableFileCodec {
                         const auto raw = in.take(length);
                         const std::size_t offset = row.text.size();
                         // Converted text takes up to three bytes a character,
-                        // and growing the record's text may double it.
-                        if (row.text.size() + raw.size() * 3 > row.text.capacity()) {
-                            const std::size_t grown =
-                                std::max(row.text.capacity() * 2, row.text.size() + raw.size() * 3);
-                            charge(grown - textCharged);
-                            textCharged = grown;
+                        // and growing the record's text may need twice that
+                        // for a moment: what a long memo may not exceed.
+                        if (raw.size() > (limits.maxMemoryBytes - charged) / 6) {
+                            charge(raw.size() * 6);
                         }
                         if (isAscii(raw)) {
                             row.text.append(raw);
@@ -463,6 +459,7 @@ struct TableFileCodec {
                         break;
                 }
             }
+            charge(row.text.capacity());
             rows.push_back(std::move(row));
         }
         in.setContext("the end mark");
