@@ -6,6 +6,7 @@
 #include <array>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <system_error>
 
 #include "common/text/TextCase.h"
@@ -42,24 +43,26 @@ constexpr std::size_t kChunk = 64 * 1024;
 // is never used to allocate.
 template <typename Sink>
 void streamMember(zip_t* zip, zip_uint64_t index, const std::string& what, Sink&& sink) {
-    zip_file_t* file = zip_fopen_index(zip, index, 0);
-    if (file == nullptr) {
+    // Closed however the reading ends, also when the sink refuses the data.
+    struct Closer {
+        void operator()(zip_file_t* f) const { zip_fclose(f); }
+    };
+    std::unique_ptr<zip_file_t, Closer> file(zip_fopen_index(zip, index, 0));
+    if (!file) {
         throw ArchiveError(what + " cannot be read: " + errorText(zip_get_error(zip)));
     }
     std::string buffer(kChunk, '\0');
     for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
         if (n < 0) {
-            const std::string reason = errorText(zip_file_get_error(file));
-            zip_fclose(file);
-            throw ArchiveError(what + " is damaged: " + reason);
+            throw ArchiveError(what + " is damaged: " + errorText(zip_file_get_error(file.get())));
         }
         if (n == 0) {
             break;
         }
         sink(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
-    if (const int code = zip_fclose(file); code != 0) {
+    if (const int code = zip_fclose(file.release()); code != 0) {
         throw ArchiveError(what + " is damaged: " + errorText(code));
     }
 }

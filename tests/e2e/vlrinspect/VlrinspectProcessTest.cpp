@@ -81,7 +81,9 @@ TEST_F(VlrinspectProcess, RefusesAnArchiveWithAFolderInAMemberName) {
     ASSERT_EQ(crafted.exitCode, 0) << crafted.err;
     const Result r = vlrinspect({q(dir_ / "bad.S3P")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("unsafe member name \"../ExpDokl.dat\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the member name \"../ExpDokl.dat\" is not a plain file name"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST_F(VlrinspectProcess, UsageAndUnreadableFiles) {
