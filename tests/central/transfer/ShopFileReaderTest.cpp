@@ -11,6 +11,7 @@
 #include "common/text/DateNumbers.h"
 #include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferTables.h"
+#include "support/ToolRun.h"
 
 namespace velorin::central::test {
 namespace {
@@ -69,7 +70,23 @@ class ShopFileReaderTest : public ::testing::Test {
             entries.push_back(folder / "extra" / shop.extraName);
         }
         const fs::path file = folder / "PRODEJNA.S3P";
-        TransferArchive::pack(file, entries);
+        if (shop.extraName.empty()) {
+            TransferArchive::pack(file, entries);
+            return file;
+        }
+        // Written by Python's zipfile: our own writer refuses names that
+        // differ only in case, and such files come from elsewhere.
+        QStringList args{"-c",
+                         "import sys, zipfile\n"
+                         "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                         "    for f in sys.argv[2:]:\n"
+                         "        z.write(f, f.split('/')[-1])\n",
+                         QString::fromStdString(file.string())};
+        for (const fs::path& f : entries) {
+            args << QString::fromStdString(f.string());
+        }
+        const auto run = velorin::testing::runTool("/usr/bin/python3", args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
         return file;
     }
 

@@ -11,6 +11,7 @@
 #include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferInspector.h"
 #include "common/transfer/TransferTables.h"
+#include "support/ToolRun.h"
 
 using namespace velorin;
 using namespace velorin::transfer;
@@ -76,8 +77,20 @@ class TransferInspectorTest : public ::testing::Test {
         fs::create_directories(dir_ / "extra");
         std::ofstream(dir_ / "extra" / extraName, std::ios::binary) << extraBytes;
         files.push_back(dir_ / "extra" / extraName);
+        // Written by Python's zipfile: our own writer refuses names that
+        // differ only in case, and such files come from elsewhere.
         const fs::path archive = dir_ / ("with-" + extraName + ".S3P");
-        TransferArchive::pack(archive, files);
+        QStringList args{"-c",
+                         "import sys, zipfile\n"
+                         "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                         "    for f in sys.argv[2:]:\n"
+                         "        z.write(f, f.split('/')[-1])\n",
+                         QString::fromStdString(archive.string())};
+        for (const fs::path& f : files) {
+            args << QString::fromStdString(f.string());
+        }
+        const auto run = velorin::testing::runTool("/usr/bin/python3", args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
         return archive;
     }
 
