@@ -258,23 +258,6 @@ std::string ExpandYearPlaceholders(const std::string& code, const std::string& y
     return replaceAllIgnoreCase(expanded, "#Y#", characters[3]);
 }
 
-std::vector<std::string> SplitSeriesList(const std::string& list, bool lastWithoutSeparator) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (start < list.size()) {
-        const std::size_t end = list.find(';', start);
-        if (end == std::string::npos) {
-            if (lastWithoutSeparator) {
-                items.push_back(list.substr(start));
-            }
-            break;
-        }
-        items.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return items;
-}
-
 bool SeriesCollide(MemTable& registry, const std::string& list, const std::string& yearName,
                    std::optional<int> skipId) {
     const std::vector<std::string> items =

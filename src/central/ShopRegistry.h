@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/table/MemTable.h"
+#include "common/text/SeriesList.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -59,10 +60,6 @@ class ShopRegistry {
 // (any letter case) replaced from the year name; unchanged when the year name
 // has three characters or fewer.
 std::string ExpandYearPlaceholders(const std::string& code, const std::string& yearName);
-
-// The items of a ";"-terminated list; a last item without ";" counts when
-// `lastWithoutSeparator` is set.
-std::vector<std::string> SplitSeriesList(const std::string& list, bool lastWithoutSeparator);
 
 // Whether any series of `list` is already used by another shop's card
 // (`skipId`: the card being edited). The registry position is kept.

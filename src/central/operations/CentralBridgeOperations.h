@@ -9,7 +9,7 @@
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
 #include "central/ShopRegistry.h"
-#include "central/transfer/CentralToShopTables.h"
+#include "common/transfer/CentralToShopTables.h"
 #include "central/transport/CentralDelivery.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"

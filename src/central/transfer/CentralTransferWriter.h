@@ -10,7 +10,7 @@
 
 #include "central/CentralContext.h"
 #include "central/ShopRegistry.h"
-#include "central/transfer/CentralToShopTables.h"
+#include "common/transfer/CentralToShopTables.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"
 #include "common/ui/Reporter.h"

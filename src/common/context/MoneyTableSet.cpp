@@ -2,9 +2,11 @@
 
 namespace velorin {
 
-MoneyTableSet::MoneyTableSet(std::size_t count) : slots_(count) {
+MoneyTableSet::MoneyTableSet(std::size_t count) : MoneyTableSet(count, money::CreateTBFTable) {}
+
+MoneyTableSet::MoneyTableSet(std::size_t count, const TableFactory& factory) : slots_(count) {
     for (Slot& slot : slots_) {
-        slot.table = money::CreateTBFTable();
+        slot.table = factory();
     }
 }
 

@@ -2,6 +2,7 @@
 // mark, and "close all Money tables" over them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,11 @@ namespace velorin {
 
 class MoneyTableSet {
   public:
+    using TableFactory = std::function<std::unique_ptr<money::TBFTable>()>;
+
     explicit MoneyTableSet(std::size_t count);
+    // Objects made by `factory` (tests put a failing engine in between).
+    MoneyTableSet(std::size_t count, const TableFactory& factory);
 
     money::TBFTable& operator[](std::size_t index) { return *slots_.at(index).table; }
     // Opens `path` on the object and marks it open; the engine's status.
