@@ -1,0 +1,184 @@
+#include "shop/import/ImportSession.h"
+
+#include <exception>
+
+#include "common/text/DateNumbers.h"
+#include "money/TextFold.h"
+
+namespace velorin::shop {
+
+namespace {
+
+constexpr int kEventStep = 10;
+// The last day the platform keeps: 31 December 9999.
+constexpr double kLastMoneyDay = 2958465;
+
+}  // namespace
+
+std::size_t characterCount(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+ImportSession::ImportSession(MoneyTableSet& tables, Reporter& reporter,
+                             money::FileSnapshot& snapshot)
+    : tables_(tables), reporter_(reporter), snapshot_(snapshot) {}
+
+money::TBFTable& ImportSession::open(std::size_t slot, const std::string& folder,
+                                     const std::string& table) {
+    Opened& opened = opened_.at(slot);
+    opened = Opened{folder + table, {}};
+    const std::string file = opened.path + ".DAT";
+    try {
+        snapshot_.protect(file);
+    } catch (const std::exception& error) {
+        fail("Nastala chyba při zálohování databáze " + file + "\r" + error.what());
+    }
+    if (tables_.open(slot, opened.path) != money::kStatusOk)
+        fail("Nastala chyba při otevírání databáze " + file);
+    try {
+        for (const money::FieldDef& field : money::ReadTableSchema(file))
+            if (field.type == money::FieldType::Text)
+                opened.textSizes[money::foldCase(field.name)] = field.size;
+    } catch (const std::exception&) {
+        fail("Nastala chyba při otevírání databáze " + file);
+    }
+    return tables_[slot];
+}
+
+void ImportSession::setIndex(std::size_t slot, const std::string& expression) {
+    if (tables_[slot].SetIndex(expression) != money::kStatusOk) {
+        const std::string file = path(slot) + ".DAT";
+        tables_.closeAll();
+        fail("Nastala chyba při nastavení indexu v " + file);
+    }
+}
+
+void ImportSession::set(std::size_t slot, const std::string& field, const money::Variant& value) {
+    if (const std::string* text = value.textIf()) {
+        const auto& sizes = opened_.at(slot).textSizes;
+        const auto it = sizes.find(money::foldCase(field));
+        if (it != sizes.end() && it->second > 0 &&
+            characterCount(*text) > static_cast<std::size_t>(it->second)) {
+            failSaving(slot, "Text pole \"" + field + "\" je delší než " +
+                                 std::to_string(it->second) + " znaků: \"" + *text + "\"");
+        }
+    }
+    try {
+        tables_[slot].SetFieldValue(field, value);
+    } catch (const std::exception& error) {
+        failSaving(slot, "Pole \"" + field + "\": " + error.what());
+    }
+}
+
+void ImportSession::post(std::size_t slot) {
+    int status = money::kStatusIoError;
+    try {
+        status = tables_[slot].Post();
+    } catch (const std::exception&) {
+    }
+    if (status != money::kStatusOk)
+        failSaving(slot);
+}
+
+void ImportSession::beginBatch(std::size_t slot) {
+    try {
+        tables_[slot].BeginBatch();
+    } catch (const std::exception&) {
+        failSaving(slot);
+    }
+}
+
+void ImportSession::commit(std::size_t slot) {
+    try {
+        tables_[slot].CommitBatch();
+    } catch (const std::exception&) {
+        failSaving(slot);
+    }
+}
+
+void ImportSession::closeAll() {
+    tables_.closeAll();
+}
+
+void ImportSession::protect(const std::filesystem::path& file) {
+    try {
+        snapshot_.protect(file);
+    } catch (const std::exception& error) {
+        fail("Nastala chyba při zálohování souboru " + file.string() + "\r" + error.what());
+    }
+}
+
+void ImportSession::fail(const std::string& message, MessageBoxType type) {
+    reporter_.ReportError(message, type);
+    throw ImportFailed{};
+}
+
+void ImportSession::failSaving(std::size_t slot, const std::string& detail) {
+    const std::string file = path(slot) + ".DAT";
+    tables_.closeAll();
+    fail("Nastala chyba při ukládání záznamu v " + file + (detail.empty() ? "" : "\r" + detail));
+}
+
+money::Variant ImportSession::value(const Record& row, std::string_view field,
+                                    const std::string& fileName) {
+    const FieldValue value = row.value(field);
+    const FieldType type = row.table().fieldDef(row.table().fieldIndex(field)).type;
+    switch (type) {
+        case FieldType::String:
+        case FieldType::Memo:
+            return money::Variant(value.asString());
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return money::Variant(value.asInteger());
+        case FieldType::Boolean:
+            return money::Variant(value.asBoolean());
+        case FieldType::Currency:
+        case FieldType::Float:
+            return money::Variant(value.asFloat());
+        case FieldType::Date:
+        case FieldType::DateTime: {
+            if (value.isNull())
+                return money::Variant(money::DayNumber{0});
+            const money::DayNumber day = DateNumbers::toMoneyDay(value.asFloat());
+            if (!(day.value >= 0 && day.value < kLastMoneyDay + 1)) {
+                tables_.closeAll();
+                fail("Přenosový soubor obsahuje v tabulce " + fileName + " v poli " +
+                     std::string(field) + " datum, které Money neumí uložit (" + value.asString() +
+                     ").");
+            }
+            return money::Variant(day);
+        }
+    }
+    return {};
+}
+
+void ImportSession::status(const std::string& text) {
+    status_ = text;
+    reporter_.ui().setProgress(status_, position_, maximum_);
+}
+
+void ImportSession::progress(int position, int maximum) {
+    position_ = position;
+    maximum_ = maximum;
+    reporter_.ui().setProgress(status_, position_, maximum_);
+}
+
+void ImportSession::step(int row) {
+    if (row % kEventStep != 0)
+        return;
+    processEvents();
+    progress(row, maximum_);
+}
+
+void ImportSession::processEvents() {
+    reporter_.ui().processEvents();
+    if (reporter_.abortFlag()) {
+        tables_.closeAll();
+        reporter_.WriteLog("Import byl přerušen uživatelem.", false, LogKind::Error);
+        throw ImportFailed{};
+    }
+}
+
+}  // namespace velorin::shop

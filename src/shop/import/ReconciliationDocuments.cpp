@@ -1,0 +1,281 @@
+#include "shop/import/ReconciliationDocuments.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "common/text/DateNumbers.h"
+
+namespace velorin::shop {
+
+namespace {
+
+using money::Variant;
+
+enum class Kind { Receipt, Issue };
+
+// One document line (`mtSkPolTemp`).
+struct Line {
+    int store;  // CSkladu
+    int card;   // CKmenKarty
+    std::string name;
+    std::string unit;
+    double quantity;  // PocetMJ, always positive
+    double vat;       // DPH
+    double central;   // PuvZas, the central's quantity
+    int decimals;     // SizeDecima
+};
+
+struct KindTexts {
+    const char* headerType;
+    const char* description;
+    const char* lineType;
+    const char* priceOrder;
+    const char* documentType;
+    const char* movementType;
+};
+
+const KindTexts& textsOf(Kind kind) {
+    static const KindTexts receipt{"S", "Přenosová off-line příjemka", "J", "G", "S", "PJ"};
+    static const KindTexts issue{"V", "Přenosová off-line výdejka", "D", "Z", "V", "VJ"};
+    return kind == Kind::Receipt ? receipt : issue;
+}
+
+struct Header {
+    int number = 0;
+    std::string numberText;
+    Variant date;
+};
+
+class DocumentWriter {
+  public:
+    DocumentWriter(const StockImportOptions& options, ImportSession& session, Variant date)
+        : options_(options), session_(session), date_(std::move(date)) {}
+
+    void write(Kind kind, const std::vector<Line>& lines) {
+        const KindTexts& texts = textsOf(kind);
+        session_.closeAll();
+        money::TBFTable& documents = session_.open(kTable1, options_.yearFolder, "SKSEZDOK");
+        session_.setIndex(kTable1, "CDokladu");
+        Header header;
+        header.number = 1;
+        if (documents.RecordCount() > 0 && documents.Last() == money::kStatusOk)
+            header.number = documents.Value("CDokladu").toInt() + 1;
+        header.numberText = DocumentNumberText(header.number);
+        header.date = date_;
+        documents.Append();
+        session_.set(kTable1, "CDokladu", header.number);
+        session_.set(kTable1, "CisloDokla", header.numberText);
+        session_.set(kTable1, "Typ", texts.headerType);
+        session_.set(kTable1, "Datum ", header.date);
+        session_.set(kTable1, "SpusobZdph", "M");
+        session_.set(kTable1, "SpusobZclk", "M");
+        session_.set(kTable1, "DSkamaPohy", "S");
+        session_.set(kTable1, "PopisX", texts.description);
+        session_.set(kTable1, "DatSkPoh", header.date);
+        session_.set(kTable1, "DatPor", header.date);
+        session_.post(kTable1);
+
+        session_.open(kTable2, options_.yearFolder, "SKSEZPOL");
+        session_.open(kTable3, options_.yearFolder, "SKSEZPOH");
+        session_.open(kTable4, options_.agendaFolder, "SKSEZDOD");
+        session_.setIndex(kTable4, "CSkladu+CKmk+CDodavky");
+        for (std::size_t slot : {kTable2, kTable3, kTable4}) session_.beginBatch(slot);
+        int n = 0;
+        for (const Line& line : lines) {
+            ++n;
+            if (kind == Kind::Receipt) {
+                const int delivery =
+                    std::max(0, highest(kTable4, nullptr, line, "CKmk", "CDodavky")) + 1;
+                session_[kTable4].Append();
+                session_.set(kTable4, "CSkladu", line.store);
+                session_.set(kTable4, "CKmk", line.card);
+                session_.set(kTable4, "CDodavky", delivery);
+                session_.set(kTable4, "Cis.Dokl", header.numberText);
+                session_.set(kTable4, "DatNakupu", header.date);
+                session_.set(kTable4, "PocetNakMJ", line.quantity);
+                session_.set(kTable4, "Zasoba", line.quantity);
+                session_.post(kTable4);
+                movement(kind, header, line, n, delivery, line.quantity);
+            } else {
+                double remaining = line.quantity;
+                while (remaining > 0) {
+                    const double before = remaining;
+                    const int delivery = draw(line, remaining);
+                    movement(kind, header, line, n, delivery, before - remaining);
+                }
+            }
+            documentLine(kind, header, line, n);
+        }
+        for (std::size_t slot : {kTable2, kTable3, kTable4}) session_.commit(slot);
+        session_.closeAll();
+    }
+
+  private:
+    // The largest `numberField` of the store and card on the object (with
+    // `index` set first when given); 0 when there is none.
+    int highest(std::size_t slot, const char* index, const Line& line, const char* cardField,
+                const char* numberField) {
+        if (index)
+            session_.setIndex(slot, index);
+        money::TBFTable& table = session_[slot];
+        int result = 0;
+        if (table.SeekKeys({Variant(line.store), Variant(line.card)}) == money::kStatusFound) {
+            do {
+                if (table.Value("CSkladu").toInt() != line.store ||
+                    table.Value(cardField).toInt() != line.card)
+                    break;
+                result = table.Value(numberField).toInt();
+            } while (table.Next() == money::kStatusOk);
+        }
+        return result;
+    }
+
+    void movement(Kind kind, const Header& header, const Line& line, int n, int delivery,
+                  double quantity) {
+        const int number = highest(kTable3, "CSkladu+CKmK+CPohybu", line, "CKmK", "CPohybu") + 1;
+        const int order = highest(kTable3, "CSkladu+CKmK+Poradi", line, "CKmK", "Poradi") + 1;
+        session_[kTable3].Append();
+        session_.set(kTable3, "CSkladu", line.store);
+        session_.set(kTable3, "CKmK", line.card);
+        session_.set(kTable3, "Poradi", order);
+        session_.set(kTable3, "CPohybu", number);
+        session_.set(kTable3, "SKama", "S");
+        session_.set(kTable3, "CDokladu", header.number);
+        session_.set(kTable3, "CPolozky", n);
+        session_.set(kTable3, "CDodavky", delivery);
+        session_.set(kTable3, "Typ", textsOf(kind).movementType);
+        session_.set(kTable3, "PocetMJ", quantity);
+        session_.set(kTable3, "ZasPred", line.central);
+        session_.set(kTable3, "ZasPo", line.central + line.quantity);
+        session_.post(kTable3);
+    }
+
+    void documentLine(Kind kind, const Header& header, const Line& line, int n) {
+        const KindTexts& texts = textsOf(kind);
+        session_[kTable2].Append();
+        session_.set(kTable2, "TypDokladu", texts.headerType);
+        session_.set(kTable2, "CDokladu", header.number);
+        session_.set(kTable2, "TypPolozky", texts.lineType);
+        session_.set(kTable2, "CisloPoloz", n);
+        session_.set(kTable2, "HeadCislo", n);
+        session_.set(kTable2, "CSkladu", line.store);
+        session_.set(kTable2, "CKmenKarty", line.card);
+        session_.set(kTable2, "Nazev", line.name);
+        session_.set(kTable2, "MJ", line.unit);
+        session_.set(kTable2, "PocetMJ", line.quantity);
+        session_.set(kTable2, "DPH", line.vat);
+        session_.set(kTable2, "MJNaSadu", 1.0);
+        session_.set(kTable2, "Datum", header.date);
+        session_.set(kTable2, "CisDokl", header.numberText);
+        session_.set(kTable2, "Poradi", n);
+        session_.set(kTable2, "VyberDodav", "S");
+        session_.set(kTable2, "PorPorCeny", texts.priceOrder);
+        session_.set(kTable2, "DatSkPoh", header.date);
+        session_.set(kTable2, "TypSkDok", texts.documentType);
+        session_.set(kTable2, "SizeDecima", line.decimals);
+        session_.post(kTable2);
+    }
+
+    // Takes as much of `remaining` as one delivery gives: the first one in
+    // index order with stock or the negative one; a new negative delivery
+    // when none is there. Returns the delivery number.
+    int draw(const Line& line, double& remaining) {
+        money::TBFTable& deliveries = session_[kTable4];
+        bool chosen = false;
+        if (deliveries.SeekKeys({Variant(line.store), Variant(line.card)}) == money::kStatusFound) {
+            do {
+                if (deliveries.Value("CSkladu").toInt() != line.store ||
+                    deliveries.Value("CKmk").toInt() != line.card)
+                    break;
+                if (deliveries.Value("CDodavky").toInt() == -1 ||
+                    deliveries.Value("Zasoba").toDouble() > 0) {
+                    chosen = true;
+                    break;
+                }
+            } while (deliveries.Next() == money::kStatusOk);
+        }
+        if (!chosen) {
+            deliveries.Append();
+            session_.set(kTable4, "CSkladu", line.store);
+            session_.set(kTable4, "CKmk", line.card);
+            session_.set(kTable4, "CDodavky", -1);
+            session_.set(kTable4, "Zasoba", -remaining);
+            session_.set(kTable4, "Prazdna", false);
+            session_.post(kTable4);
+            remaining = 0;
+            return -1;
+        }
+        const int number = deliveries.Value("CDodavky").toInt();
+        const double available = deliveries.Value("Zasoba").toDouble();
+        if (remaining >= available && number != -1) {
+            session_.set(kTable4, "Zasoba", 0.0);
+            session_.set(kTable4, "Prazdna", true);
+            remaining -= available;
+        } else {
+            session_.set(kTable4, "Zasoba", available - remaining);
+            remaining = 0;
+        }
+        session_.post(kTable4);
+        return number;
+    }
+
+    const StockImportOptions& options_;
+    ImportSession& session_;
+    Variant date_;
+};
+
+}  // namespace
+
+std::string DocumentNumberText(int number) {
+    if (number > 999999 || number < 0)
+        return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "#%06d", number);
+    return text;
+}
+
+void WriteReconciliationDocuments(const StockImportOptions& options, const MemTable& mtExpZas,
+                                  ImportSession& session) {
+    session.status(kStatusReconciliation);
+    // The document date: the day the central made the file.
+    MemTable dateHolder({dateField("Datum")});
+    dateHolder.append();
+    dateHolder.field("Datum") = options.file.transferDate;
+    dateHolder.post();
+    const Variant date = session.value(dateHolder.current(), "Datum", "Prenos.def");
+    DocumentWriter writer(options, session, date);
+
+    for (Kind kind : {Kind::Receipt, Kind::Issue}) {
+        std::vector<Record> rows;
+        for (const Record& row : mtExpZas.records()) {
+            const double difference = row.asFloat("RozdilZas");
+            if (kind == Kind::Receipt ? difference > 0 : difference < 0)
+                rows.push_back(row);
+        }
+        if (rows.empty())
+            continue;
+        const int count = static_cast<int>(rows.size());
+        session.progress(0, count);
+        session.processEvents();
+        std::vector<Line> buffer;
+        buffer.reserve(kLinesPerDocument);
+        for (int i = 0; i < count; ++i) {
+            const Record& row = rows[static_cast<std::size_t>(i)];
+            const double difference = row.asFloat("RozdilZas");
+            buffer.push_back({row.asInteger("Sklad"), row.asInteger("Cislo"), row.asString("Popis"),
+                              row.asString("MJ"), kind == Kind::Receipt ? difference : -difference,
+                              row.asFloat("NakDPH"), row.asFloat("Zasoba"),
+                              row.asInteger("DesMist")});
+            if (static_cast<int>(buffer.size()) == kLinesPerDocument) {
+                writer.write(kind, buffer);
+                buffer.clear();
+            }
+            session.step(i);
+        }
+        if (!buffer.empty())
+            writer.write(kind, buffer);
+    }
+}
+
+}  // namespace velorin::shop

@@ -1,0 +1,180 @@
+#include "shop/import/StockImport.h"
+
+#include <exception>
+#include <filesystem>
+#include <utility>
+
+#include "common/ini/IniFile.h"
+#include "common/platform/FileNames.h"
+#include "common/text/DateNumbers.h"
+#include "money/FileSnapshot.h"
+#include "shop/import/ImportConstants.h"
+#include "shop/import/ImportSession.h"
+#include "shop/import/ReconciliationDocuments.h"
+#include "shop/import/ReferenceDataImport.h"
+#include "shop/import/StockTablesImport.h"
+
+namespace velorin::shop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path snapshotFolder(const std::string& agendaFolder) {
+    return fs::path(agendaFolder) / kSnapshotFolderName;
+}
+
+// Puts the snapshot back and forgets it; false (reported) when that fails.
+bool restoreSnapshot(money::FileSnapshot& snapshot, Reporter& reporter, const char* protocolLine) {
+    try {
+        snapshot.restore();
+        snapshot.drop();
+    } catch (const std::exception& error) {
+        reporter.ReportError(
+            std::string("Data agendy se nepodařilo vrátit do stavu před zahájením importu: ") +
+            error.what() + "\rProgram se o to pokusí znovu při příštím spuštění.");
+        return false;
+    }
+    reporter.WriteLog(protocolLine, false, LogKind::Error);
+    return true;
+}
+
+void writeShopSettings(const StockImportOptions& options, ImportSession& session) {
+    session.protect(options.settingsFile);
+    try {
+        IniFile settings(options.settingsFile, options.formats);
+        settings.WriteInteger("MAIN", "IDProdejny", options.file.shopId);
+        settings.WriteInteger("MAIN", "IDPoslImpPrenosu", options.file.transferNumber);
+        settings.WriteDate("MAIN", "DatPoslImpPrenosu", DateNumbers::today());
+        settings.WriteTime("MAIN", "CasPoslImpPrenosu", DateNumbers::now());
+        settings.WriteString("MAIN", "NazevProdejny", options.file.shopName);
+        settings.WriteBool("MAIN", "Kontrola", options.file.controlList);
+    } catch (const std::exception& error) {
+        session.fail("Nastala chyba při zápisu do souboru " + options.settingsFile.string() + "\r" +
+                     error.what());
+    }
+}
+
+void deleteImportedFile(const StockImportOptions& options) {
+    std::error_code ignored;
+    if (options.deleteFileAfterImport) {
+        if (options.fromFtp) {
+            if (options.deleteRemoteFile)
+                options.deleteRemoteFile();
+        } else {
+            FileNames::removeIgnoreCase(options.importFile);
+        }
+    }
+    if (options.fromFtp && !options.importFile.empty() && fs::exists(options.importFile, ignored))
+        fs::remove(options.importFile, ignored);
+}
+
+}  // namespace
+
+std::string LoadCentralToShopTables(const fs::path& folder, transfer::CentralToShopTables& tables) {
+    const std::pair<MemTable*, const transfer::TransferTable*> all[] = {
+        {&tables.mtExpSkl, &transfer::centralToShop::expSkl()},
+        {&tables.mtExpZas, &transfer::centralToShop::expZas()},
+        {&tables.mtExpSady, &transfer::centralToShop::expSady()},
+        {&tables.mtExpPopl, &transfer::centralToShop::expPopl()},
+        {&tables.mtExpHlad, &transfer::centralToShop::expHlad()},
+        {&tables.mtExpSkup, &transfer::centralToShop::expSkup()},
+        {&tables.mtExpPla2, &transfer::centralToShop::expPla2()},
+        {&tables.mtExpPla3, &transfer::centralToShop::expPla3()},
+        {&tables.mtExpASkup, &transfer::centralToShop::expASkup()},
+        {&tables.mtExpAdr, &transfer::centralToShop::expAdr()},
+    };
+    for (const auto& [table, definition] : all) {
+        const fs::path file = FileNames::findExistingPath(folder / definition->fileName)
+                                  .value_or(folder / definition->fileName);
+        try {
+            *table = definition->create();
+            table->loadFromFile(file);
+        } catch (const std::exception&) {
+            return file.string();
+        }
+    }
+    return {};
+}
+
+int RecoverInterruptedImport(const std::string& agendaFolder, Reporter& reporter) {
+    if (agendaFolder.empty())
+        return 0;
+    auto snapshot = money::OpenFileSnapshot(snapshotFolder(agendaFolder));
+    if (!snapshot->pending())
+        return 0;
+    return restoreSnapshot(*snapshot, reporter, kRestoredAfterCrash) ? 1 : -1;
+}
+
+int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopTables& tables,
+                     MoneyTableSet& moneyTables, Reporter& reporter) {
+    resultText_.clear();
+    centralGuid_ = options.storedCentralGuid;
+    moneyTables.closeAll();
+    if (RecoverInterruptedImport(options.agendaFolder, reporter) < 0)
+        return -1;
+    if (runs_++ > 0) {
+        const std::string failed = LoadCentralToShopTables(options.tempFolder, tables);
+        if (!failed.empty()) {
+            reporter.ReportError("Nastala chyba při načítání uložených záznamů ze souboru\r" +
+                                 failed);
+            return -1;
+        }
+    }
+
+    // Refusals that need nothing written first.
+    std::string problem = MissingTransferKeys(tables);
+    const std::vector<ImportedSeries> series = ParseNumberSeries(options.file, problem);
+    if (!problem.empty()) {
+        reporter.ReportError(problem);
+        return -1;
+    }
+
+    auto snapshot = money::OpenFileSnapshot(snapshotFolder(options.agendaFolder));
+    ImportSession session(moneyTables, reporter, *snapshot);
+    try {
+        session.status(kStatusConstants);
+        session.processEvents();
+        const int slave = ImportConstants(options, session);
+        ImportNumberSeries(options, series, session);
+
+        ImportPaymentMeans(options, tables, session);
+        ImportPriceLevels(options, tables, slave, session);
+        ImportAddressBook(options, tables, session);
+        ApplyAddressGroupSettings(options, session);
+
+        session.closeAll();
+        tables.mtExpZas.clearFilter();
+        ImportStores(options, tables, slave, session);
+        session.closeAll();
+        ImportStockItems(options, tables, session);
+        session.closeAll();
+        ImportStockGroups(options, tables, session);
+        session.closeAll();
+        WriteReconciliationDocuments(options, tables.mtExpZas, session);
+
+        session.closeAll();
+        writeShopSettings(options, session);
+        snapshot->drop();
+    } catch (const ImportFailed&) {
+        moneyTables.closeAll();
+        restoreSnapshot(*snapshot, reporter, kRestoredAfterFailure);
+        return -1;
+    } catch (const std::exception& error) {
+        // The engine refused a call the import makes (a field missing from a
+        // table, a value that does not convert).
+        moneyTables.closeAll();
+        reporter.ReportError(std::string("Nastala chyba při zápisu do databáze Money: ") +
+                             error.what());
+        restoreSnapshot(*snapshot, reporter, kRestoredAfterFailure);
+        return -1;
+    }
+    if (options.storedCentralGuid.empty())
+        centralGuid_ = options.file.centralGuid;
+    session.status(kStatusWait);
+    resultText_ = kImportDoneText;
+    deleteImportedFile(options);
+    return 0;
+}
+
+}  // namespace velorin::shop

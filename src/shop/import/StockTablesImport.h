@@ -1,0 +1,30 @@
+// The stock steps of the import: stores, stock cards with their stock items
+// (and the quantity difference of every item), sets, fees and stock groups.
+#pragma once
+
+#include "common/transfer/CentralToShopTables.h"
+#include "shop/import/ImportSession.h"
+#include "shop/import/StockImportOptions.h"
+
+namespace velorin::shop {
+
+inline constexpr const char* kStatusStores = "Import skladů... [prosím čekejte]";
+inline constexpr const char* kStatusStock = "Import zásob... [prosím čekejte]";
+
+// `SKSEZSKL`: every store of the file with the slave mark.
+void ImportStores(const StockImportOptions& options, transfer::CentralToShopTables& tables,
+                  int slaveNumber, ImportSession& session);
+// `SKKMKART` and `SKSEZZAS`; sets `RozdilZas` of every `mtExpZas` row to the
+// central's quantity minus the shop's before the import. Then `SKSEZSAD`
+// and `SKSZPOPL` made equal to the file (the two tables are emptied).
+void ImportStockItems(const StockImportOptions& options, transfer::CentralToShopTables& tables,
+                      ImportSession& session);
+// `SKSEZSKP`, with "CisloSkup" only when the shop's table has the field.
+void ImportStockGroups(const StockImportOptions& options, transfer::CentralToShopTables& tables,
+                       ImportSession& session);
+
+// The first row of a table whose key fields are empty, as a message naming
+// the table file; "" when every row has its keys.
+std::string MissingTransferKeys(const transfer::CentralToShopTables& tables);
+
+}  // namespace velorin::shop
