@@ -1,0 +1,311 @@
+// Central to shop with real processes: money-admin builds a central with
+// sample data and a shop agenda, vlrcen exports automatically for the shop,
+// and the shop's import takes the file. The shop's tables are then compared
+// field by field with the central's for the card's stores, and the
+// reconciliation documents of later exports line by line.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+
+#include "central/transfer/ShopFileReader.h"
+#include "central/transfer/TransferDescriptor.h"
+#include "common/context/MoneyTableSet.h"
+#include "common/settings/TS3IniFile.h"
+#include "common/ui/Reporter.h"
+#include "money/TBFTable.h"
+#include "shop/import/ShopImportFixture.h"
+#include "shop/import/StockImport.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace velorin::shop::test {
+namespace {
+
+namespace fs = std::filesystem;
+using money::Variant;
+
+using Row = std::map<std::string, std::string>;
+
+std::string run(const QString& program, const QStringList& arguments,
+                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(300000));
+    const std::string output = process.readAll().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << "\n" << output;
+    return output;
+}
+
+QStringList qt(const std::vector<std::string>& list) {
+    QStringList out;
+    for (const auto& s : list) out << QString::fromStdString(s);
+    return out;
+}
+
+class ShopImportRoundTrip : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device random;
+        root = fs::temp_directory_path() / ("shopimport-e2e-" + std::to_string(random()));
+        money = root / "Money";
+        program = root / "Velorin";
+        out = root / "Prodejna";
+        fs::create_directories(program);
+        fs::create_directories(out);
+        fs::copy_file(fs::path(VELORIN_BIN_DIR) / "vlrcen", program / "vlrcen");
+        admin({"init", money.string()});
+        admin(
+            {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", "2026"});
+        admin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno", "--year",
+               "2026", "--shop"});
+        admin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
+        central = money / "DATA" / "AGENDA.CEN";
+        centralYear = central / "ROK.2026";
+        admin({"sample", "central", central.string(), "--stores", "3", "--cards", "300",
+               "--addresses", "30", "--seed", "7"});
+        run(QString(VELORIN_BIN_DIR) + "/vlrreg",
+            qt({central.string(), "--year-dir", centralYear.string(), "--password", "heslo", "add",
+                "--name", "Prodejna Brno", "--stores", "1,3", "--series", "PA#YY#;", "--folder",
+                out.string(), "--addresses"}));
+        shop.programDir = money;
+        shop.agenda = money / "DATA" / "AGENDA.PRO";
+        shop.year = shop.agenda / "ROK.2026";
+        shop.temp = root / "Temp";
+        fs::create_directories(shop.temp);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void admin(const std::vector<std::string>& arguments) {
+        run(QString(VELORIN_BIN_DIR) + "/money-admin", qt(arguments));
+    }
+
+    // One automatic export for shop 1; the file it delivered.
+    fs::path exportAtCentral(int number) {
+        const std::string name = "~param" + std::to_string(number);
+        std::ofstream(program / name, std::ios::binary)
+            << "[MAIN]\r\nPARAM=?/IDPRODEJNY=1?/IDPRODEJNY\r\n";
+        QStringList arguments = {
+            "?MAIN=" + QString::fromStdString(money.string()) + "?MAIN",
+            "?AKTROK=" + QString::fromStdString(centralYear.string()) + "?AKTROK",
+            "?MVERZE=17,100?MVERZE",
+            "?AKTDATUMM=14.12.2026?AKTDATUMM",
+            "?AKTHESLO=heslo?AKTHESLO",
+            "?AKTJMENO=Novák?AKTJMENO",
+            "?AKTCFGNAME=Hlavní?AKTCFGNAME",
+            QString::fromStdString("?/AUTOEXPIMP=" + name + "?/AUTOEXPIMP")};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VELORIN_AUTOCLOSE_SECONDS", "0");
+        run(QString::fromStdString((program / "vlrcen").string()), arguments, env);
+        const fs::path file = out / "PRENOSP1.S3C";
+        EXPECT_TRUE(fs::exists(file));
+        return file;
+    }
+
+    // The shop's import of the file, as the shop bridge's "OK" runs it.
+    void importAtShop(const fs::path& file) {
+        velorin::test::ScriptedUserInterface ui;
+        Reporter reporter(root / "VlrPLog.txt", ui);
+        ASSERT_EQ(central::UnpackTransferFile(file, shop.temp,
+                                              central::TransferDirection::CentralToShop, reporter),
+                  0);
+        central::TransferDescriptor descriptor;
+        central::DescriptorExpectation expected{central::TransferDirection::CentralToShop, "", {}};
+        ASSERT_EQ(central::ReadTransferDescriptor(shop.temp, expected, reporter,
+                                                  RegionalFormats::czech(), descriptor),
+                  0);
+        CentralFileValues values;
+        values.transferNumber = descriptor.IDPrenosu;
+        values.transferDate = descriptor.DatPrenosu;
+        values.shopId = descriptor.IDProdejny;
+        values.shopName = descriptor.NazevProdejny;
+        values.centralGuid = descriptor.GUIDCentraly;
+        values.controlList = descriptor.Kontrola;
+        values.addressesReadOnly = descriptor.ZakEditAdr;
+        values.storesMayGoNegative = descriptor.SkladDoMinusu;
+        values.seriesPrefixes = descriptor.PrefixCR;
+        values.seriesLeadingZeros = descriptor.NulyCR;
+        values.seriesDigits = descriptor.PocMistCR;
+        values.seriesNames = descriptor.NazevCR;
+        transfer::CentralToShopTables tables;
+        ASSERT_EQ(LoadCentralToShopTables(shop.temp, tables), "");
+        StockImportOptions options = shop.options(values);
+        options.storedCentralGuid = TS3IniFile(shop.agenda / "Agenda.ini", RegionalFormats::czech())
+                                        .ReadString("VLN_PROD", "GUIDCentraly", "");
+        MoneyTableSet moneyTables(4);
+        StockImport import;
+        ASSERT_EQ(import.Run(options, tables, moneyTables, reporter), 0) << reporter.logText();
+    }
+
+    // Changes the central's quantity of the stock items by `delta`.
+    void changeCentralQuantities(const std::vector<std::pair<int, int>>& items, double delta) {
+        auto t = money::CreateTBFTable();
+        ASSERT_EQ(t->Open((central / "SKSEZZAS").string()), 0);
+        ASSERT_EQ(t->SetIndex("Sklad+Cislo"), 0);
+        for (const auto& [store, card] : items) {
+            ASSERT_EQ(t->SeekKeys({Variant(store), Variant(card)}), money::kStatusFound);
+            t->SetFieldValue("Zásoba", t->Value("Zásoba").toDouble() + delta);
+            ASSERT_EQ(t->Post(), 0);
+        }
+    }
+
+    // Stock items of the shop whose card keeps stock.
+    std::vector<std::pair<int, int>> stockedItems(std::size_t count) {
+        std::set<int> withStock;
+        for (const Row& card : TableRows(shop.agenda / "SKKMKART"))
+            if (card.at("EvZas") == "1")
+                withStock.insert(std::stoi(card.at("Cislo")));
+        std::vector<std::pair<int, int>> items;
+        for (const Row& item : TableRows(shop.agenda / "SKSEZZAS", "Sklad+Cislo")) {
+            const int card = std::stoi(item.at("Cislo"));
+            if (withStock.count(card) && items.size() < count)
+                items.emplace_back(std::stoi(item.at("Sklad")), card);
+        }
+        return items;
+    }
+
+    fs::path root, money, program, out, central, centralYear;
+    ShopAgenda shop;
+};
+
+// Rows of a table by the key made of `fields`.
+std::map<std::string, Row> byKey(const std::vector<Row>& rows,
+                                 const std::vector<std::string>& fields) {
+    std::map<std::string, Row> keyed;
+    for (const Row& row : rows) {
+        std::string key;
+        for (const auto& f : fields) key += row.at(f) + "|";
+        keyed[key] = row;
+    }
+    return keyed;
+}
+
+void expectSameFields(const Row& shopRow, const Row& centralRow, const std::set<std::string>& skip,
+                      const std::string& where) {
+    for (const auto& [field, value] : centralRow) {
+        if (skip.count(field) || !shopRow.count(field))
+            continue;
+        EXPECT_EQ(shopRow.at(field), value) << where << " field " << field;
+    }
+}
+
+TEST_F(ShopImportRoundTrip, TheShopMatchesTheCentralForTheCardsStoresAndBooksEveryChange) {
+    importAtShop(exportAtCentral(1));
+
+    // Stores 1 and 3, with the slave mark.
+    const auto centralStores = byKey(TableRows(central / "SKSEZSKL"), {"Číslo"});
+    const auto shopStores = TableRows(shop.agenda / "SKSEZSKL", "Číslo");
+    ASSERT_EQ(shopStores.size(), 2u);
+    for (const Row& store : shopStores) {
+        ASSERT_TRUE(store.at("Číslo") == "1" || store.at("Číslo") == "3");
+        expectSameFields(store, centralStores.at(store.at("Číslo") + "|"),
+                         {"Slave", "SlaveMask", "GUID"}, "store " + store.at("Číslo"));
+        EXPECT_EQ(store.at("Slave"), "1");
+    }
+
+    // Stock cards: every field but the GUID (not sent) and, for card types the
+    // shop does not know, the flags.
+    const auto centralCards = byKey(TableRows(central / "SKKMKART"), {"Cislo"});
+    const auto shopCards = TableRows(shop.agenda / "SKKMKART");
+    ASSERT_FALSE(shopCards.empty());
+    for (const Row& card : shopCards) {
+        const Row& source = centralCards.at(card.at("Cislo") + "|");
+        std::set<std::string> skip = {"GUID"};
+        if (source.at("EvDruhy") == "1")  // a combination no card type stands for
+            skip.insert({"Sada", "EvZas", "ZaCenSad", "EvDruhy", "EvVyrCis"});
+        expectSameFields(card, source, skip, "card " + card.at("Cislo"));
+    }
+
+    // Stock items of the two stores: all that travelled, equal field by field.
+    const auto centralItems = byKey(TableRows(central / "SKSEZZAS"), {"Sklad", "Cislo"});
+    const auto shopItems = TableRows(shop.agenda / "SKSEZZAS", "Sklad+Cislo");
+    std::size_t centralCount = 0;
+    for (const auto& [key, item] : centralItems) {
+        const Row* card = centralCards.count(item.at("Cislo") + "|")
+                              ? &centralCards.at(item.at("Cislo") + "|")
+                              : nullptr;
+        const bool serial = card && card->at("EvVyrCis") == "1";
+        if ((item.at("Sklad") == "1" || item.at("Sklad") == "3") && card && !serial)
+            ++centralCount;
+    }
+    EXPECT_EQ(shopItems.size(), centralCount);
+    for (const Row& item : shopItems) {
+        const Row& card = centralCards.at(item.at("Cislo") + "|");
+        std::set<std::string> skip = {"DatPor", "Posl.N.Cen", "SDPH0",
+                                      "Zaok0",  "SpusobZao0", "Cena01"};
+        if (card.at("Sada") == "1" && card.at("EvZas") == "0")
+            skip.insert("Zásoba");  // sets without stock travel with 0
+        expectSameFields(item, centralItems.at(item.at("Sklad") + "|" + item.at("Cislo") + "|"),
+                         skip, "item " + item.at("Sklad") + "/" + item.at("Cislo"));
+    }
+
+    // Sets, fees, price levels, payment means, address groups: equal tables.
+    for (const char* table : {"SKSEZSAD", "SKSZPOPL"})
+        EXPECT_EQ(TableRows(shop.agenda / table, "CisKmK+Poradi"),
+                  TableRows(central / table, "CisKmK+Poradi"))
+            << table;
+    const auto shopLevels = byKey(TableRows(shop.agenda / "SKSEZCEN"), {"Zkrat"});
+    for (const auto& [key, level] : byKey(TableRows(central / "SKSEZCEN"), {"Zkrat"}))
+        expectSameFields(shopLevels.at(key), level, {"SlaveMask", "TypOp"}, "level " + key);
+    EXPECT_EQ(TableRows(shop.agenda / "SZMJ", "Kod").size(), TableRows(central / "SZMJ").size());
+    const auto shopFirms = byKey(TableRows(shop.agenda / "ADRESARF"), {"GUID"});
+    const auto centralFirms = TableRows(central / "ADRESARF");
+    EXPECT_EQ(shopFirms.size(), centralFirms.size());
+    for (const Row& firm : centralFirms)
+        expectSameFields(shopFirms.at(firm.at("GUID") + "|"), firm, {"Cislo"},
+                         "firm " + firm.at("Nazev"));
+
+    // The shop's settings record the transfer.
+    IniFile settings(shop.agenda / "VlrPSet.ini", RegionalFormats::czech());
+    EXPECT_EQ(settings.ReadInteger("MAIN", "IDPoslImpPrenosu", 0), 1);
+    EXPECT_EQ(settings.ReadInteger("MAIN", "IDProdejny", 0), 1);
+    EXPECT_EQ(settings.ReadString("MAIN", "NazevProdejny", ""), "Prodejna Brno");
+    const std::string guid = TS3IniFile(shop.agenda / "Agenda.ini", RegionalFormats::czech())
+                                 .ReadString("VLN_PROD", "GUIDCentraly", "");
+    EXPECT_EQ(guid.size(), 38u);
+    const std::size_t documentsAfterFirst = TableRows(shop.year / "SKSEZDOK").size();
+    const std::size_t linesAfterFirst = TableRows(shop.year / "SKSEZPOL").size();
+
+    // One rise and one fall: one receipt and one issue with one line each.
+    const auto items = stockedItems(2);
+    ASSERT_EQ(items.size(), 2u);
+    changeCentralQuantities({items[0]}, 5);
+    changeCentralQuantities({items[1]}, -3);
+    importAtShop(exportAtCentral(2));
+    auto documents = TableRows(shop.year / "SKSEZDOK", "CDokladu");
+    ASSERT_EQ(documents.size(), documentsAfterFirst + 2);
+    EXPECT_EQ(documents[documentsAfterFirst].at("Typ"), "S");
+    EXPECT_EQ(documents[documentsAfterFirst + 1].at("Typ"), "V");
+    auto lines = TableRows(shop.year / "SKSEZPOL", "CDokladu+CisloPoloz");
+    ASSERT_EQ(lines.size(), linesAfterFirst + 2);
+    EXPECT_EQ(lines[linesAfterFirst].at("CKmenKarty"), std::to_string(items[0].second));
+    EXPECT_EQ(lines[linesAfterFirst].at("PocetMJ"), "5");
+    EXPECT_EQ(lines[linesAfterFirst + 1].at("CKmenKarty"), std::to_string(items[1].second));
+    EXPECT_EQ(lines[linesAfterFirst + 1].at("PocetMJ"), "3");
+    EXPECT_EQ(lines[linesAfterFirst + 1].at("TypPolozky"), "D");
+
+    // 150 rises: two receipts of 100 and 50 lines.
+    const auto many = stockedItems(150);
+    ASSERT_EQ(many.size(), 150u);
+    changeCentralQuantities(many, 1);
+    importAtShop(exportAtCentral(3));
+    documents = TableRows(shop.year / "SKSEZDOK", "CDokladu");
+    ASSERT_EQ(documents.size(), documentsAfterFirst + 4);
+    lines = TableRows(shop.year / "SKSEZPOL", "CDokladu+CisloPoloz");
+    std::map<std::string, int> perDocument;
+    for (std::size_t i = linesAfterFirst + 2; i < lines.size(); ++i)
+        ++perDocument[lines[i].at("CDokladu")];
+    ASSERT_EQ(perDocument.size(), 2u);
+    EXPECT_EQ(perDocument.begin()->second, 100);
+    EXPECT_EQ(perDocument.rbegin()->second, 50);
+}
+
+}  // namespace
+}  // namespace velorin::shop::test
