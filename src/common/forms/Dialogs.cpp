@@ -44,7 +44,7 @@ bool QtDialogs::askYesNo(QWidget* parent, const QString& text, MessageBoxType ty
 }
 
 QString QtDialogs::getSaveFileName(QWidget* parent, const SaveFileRequest& request) {
-    QFileDialog dialog(parent, request.title, QString(), request.filter);
+    QFileDialog dialog(parent, request.title, request.folder, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);

@@ -19,6 +19,7 @@ struct SaveFileRequest {
     QString title;          // "Uložit do souboru"
     QString filter;         // Qt filter list, ";;" between entries
     QString defaultSuffix;  // appended when the typed name has none
+    QString folder = {};    // where the dialog opens; "" = the dialog's own choice
 };
 
 class Dialogs {
