@@ -5,7 +5,9 @@
 
 #include "CentralScreens.h"
 #include "CommonScreens.h"
+#include "InstallerScreens.h"
 #include "LauncherScreens.h"
+#include "PrintScreens.h"
 #include "common/platform/ProgramGuard.h"
 
 int main(int argc, char** argv) {
@@ -17,11 +19,11 @@ int main(int argc, char** argv) {
 
     return velorin::runGuarded("vlrscreens", 1, [&] {
         std::vector<velorin::Screen> screens = commonScreens();
-        for (velorin::Screen& screen : centralScreens()) {
-            screens.push_back(std::move(screen));
-        }
-        for (velorin::Screen& screen : launcherScreens()) {
-            screens.push_back(std::move(screen));
+        for (auto&& group :
+             {centralScreens(), launcherScreens(), printScreens(), installerScreens()}) {
+            for (const velorin::Screen& screen : group) {
+                screens.push_back(screen);
+            }
         }
         return velorin::saveScreens(screens, folder) == 0 ? 0 : 1;
     });

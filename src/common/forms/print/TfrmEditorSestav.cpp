@@ -22,7 +22,8 @@ namespace velorin {
 
 namespace {
 
-constexpr int kPreviewDotsPerInch = 48;
+constexpr int kPreviewDotsPerInch = 96;
+constexpr int kPreviewBox = 440;  // the picture fits a square of this many pixels
 
 QDoubleSpinBox* marginBox(double value) {
     auto* box = new QDoubleSpinBox;
@@ -125,7 +126,7 @@ TfrmEditorSestav::TfrmEditorSestav(Report& sestava, ReportTemplate report, Dialo
     imgNahled = new QLabel;
     imgNahled->setObjectName(QStringLiteral("imgNahled"));
     imgNahled->setAlignment(Qt::AlignCenter);
-    imgNahled->setMinimumSize(300, 420);
+    imgNahled->setFixedSize(kPreviewBox, kPreviewBox);
 
     btnUlozit = new QPushButton(QStringLiteral("Uložit"));
     btnUlozit->setEnabled(!IsShippedTemplate(sestava_.templateName));
@@ -193,7 +194,8 @@ QImage TfrmEditorSestav::previewPicture() const {
 void TfrmEditorSestav::UpdatePreview() {
     ProtocolReport report = sestava_.MakeReport(currentTemplate());
     picture_ = RenderPagePicture(report, 0, kPreviewDotsPerInch);
-    imgNahled->setPixmap(QPixmap::fromImage(picture_));
+    imgNahled->setPixmap(QPixmap::fromImage(picture_.scaled(
+        kPreviewBox, kPreviewBox, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TfrmEditorSestav::updateCaption() {

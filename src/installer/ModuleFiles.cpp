@@ -1,0 +1,38 @@
+#include "installer/ModuleFiles.h"
+
+namespace velorin::installer {
+
+std::string ModuleName(Module module) {
+    return module == Module::Central ? "[Skladová centrála]" : "[Prodejna]";
+}
+
+std::string ExecutableName(const std::string& program) {
+#ifdef _WIN32
+    return program + ".exe";
+#else
+    return program;
+#endif
+}
+
+std::string SetupProgramName(Module module) {
+    return ExecutableName(module == Module::Central ? "velsetc" : "velsetp");
+}
+
+const std::vector<ModuleItem>& ModuleItems(Module module) {
+    // The launchers live in the Money folder; the central bridge in its
+    // subfolder "VLN_CEN" with its print templates, the shop bridge beside
+    // its launcher with its own folder "Vln_prod".
+    static const std::vector<ModuleItem> central{
+        {ItemKind::Program, "vlrcrun", "vlrcrun"},
+        {ItemKind::Program, "vlrcen", "VLN_CEN/vlrcen"},
+        {ItemKind::Folder, "PrintFrm", "VLN_CEN/PrintFrm"},
+    };
+    static const std::vector<ModuleItem> shop{
+        {ItemKind::Program, "vlrprun", "vlrprun"},
+        {ItemKind::Program, "vlrprod", "vlrprod"},
+        {ItemKind::Folder, "Vln_prod", "Vln_prod"},
+    };
+    return module == Module::Central ? central : shop;
+}
+
+}  // namespace velorin::installer

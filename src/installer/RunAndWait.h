@@ -1,0 +1,16 @@
+// Starting a setup program and waiting for its end while the caller's
+// windows stay alive: started with an argument vector (no shell), then
+// polled every 10 ms with the caller's pending events processed between.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velorin::installer {
+
+// False when the program cannot be started; otherwise true after it ended.
+bool RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                const std::function<void()>& processEvents = {});
+
+}  // namespace velorin::installer

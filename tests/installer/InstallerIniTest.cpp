@@ -1,0 +1,65 @@
+// "insvlr.ini": the Money folder recorded without its trailing separator,
+// and the two refusals.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "installer/InstallerIni.h"
+#include "support/TempFolder.h"
+
+namespace velorin::installer {
+namespace {
+
+namespace fs = std::filesystem;
+using velorin::testing::readBytes;
+using velorin::testing::TempFolder;
+using velorin::testing::writeBytes;
+
+TEST(InstallerIni, HoldsTheFolderWithoutItsTrailingSeparator) {
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(WriteInstallerIni(folder.path(), "/srv/Money/", error)) << error;
+    EXPECT_EQ(readBytes(folder / "insvlr.ini"), "[MAIN]\r\nMoneyPath=/srv/Money\r\n");
+    EXPECT_EQ(ReadInstallerIni(folder.path()), "/srv/Money");
+    ASSERT_TRUE(WriteInstallerIni(folder.path(), "/srv/Účetnictví", error)) << error;
+    EXPECT_EQ(ReadInstallerIni(folder.path()), "/srv/Účetnictví");
+}
+
+TEST(InstallerIni, AnOldFileIsReplacedNotMerged) {
+    TempFolder folder;
+    writeBytes(folder / "INSVLR.INI", "[MAIN]\r\nMoneyPath=/old\r\nJiny=1\r\n");
+    std::string error;
+    ASSERT_TRUE(WriteInstallerIni(folder.path(), "/new/", error)) << error;
+    EXPECT_FALSE(fs::exists(folder / "INSVLR.INI"));
+    EXPECT_EQ(readBytes(folder / "insvlr.ini"), "[MAIN]\r\nMoneyPath=/new\r\n");
+}
+
+TEST(InstallerIni, AReadOnlyFileIsNotReplaced) {
+    TempFolder folder;
+    writeBytes(folder / "insvlr.ini", "[MAIN]\r\nMoneyPath=/old\r\n");
+    fs::permissions(folder / "insvlr.ini", fs::perms::owner_read);
+    std::string error;
+    EXPECT_FALSE(WriteInstallerIni(folder.path(), "/new/", error));
+    EXPECT_EQ(error, "Chyba: nelze přepsat soubor " + (folder / "insvlr.ini").string());
+    EXPECT_EQ(ReadInstallerIni(folder.path()), "/old");
+}
+
+TEST(InstallerIni, AFolderWithoutWritePermissionIsReported) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into any folder";
+    }
+    TempFolder folder;
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    EXPECT_FALSE(WriteInstallerIni(folder.path(), "/new/", error));
+    EXPECT_EQ(error, "Nastala chyba při zápisu do souboru " + (folder / "insvlr.ini").string());
+    fs::permissions(folder.path(), fs::perms::owner_all);
+}
+
+TEST(InstallerIni, AMissingFileReadsEmpty) {
+    TempFolder folder;
+    EXPECT_EQ(ReadInstallerIni(folder.path()), "");
+}
+
+}  // namespace
+}  // namespace velorin::installer
