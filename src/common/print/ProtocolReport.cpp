@@ -144,9 +144,11 @@ void ProtocolReport::paintPage(QPainter& painter, int page) const {
     painter.restore();
 }
 
-bool ProtocolReport::printTo(QPagedPaintDevice& device) {
-    // A printer that cannot take the template's margins keeps its own.
-    device.setPageLayout(pageLayout());
+bool ProtocolReport::printTo(QPagedPaintDevice& device, bool applyTemplateLayout) {
+    if (applyTemplateLayout) {
+        // A printer that cannot take the template's margins keeps its own.
+        device.setPageLayout(pageLayout());
+    }
     QPainter painter;
     if (!painter.begin(&device)) {
         return false;

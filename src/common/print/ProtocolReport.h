@@ -41,9 +41,10 @@ class ProtocolReport {
     // Paints one page (0-based) of the last paginate() into `area`.
     void paintPage(QPainter& painter, int page) const;
 
-    // Sets the device's page layout, paginates and paints every page. False
+    // Sets the device's page layout (unless the user chose one for this print,
+    // as in the preview's page setup), paginates and paints every page. False
     // when the device cannot be painted on (a printer that fails).
-    bool printTo(QPagedPaintDevice& device);
+    bool printTo(QPagedPaintDevice& device, bool applyTemplateLayout = true);
 
   private:
     QString substitute(const std::string& text, int page) const;

@@ -56,17 +56,15 @@ class InstallerWindow : public ::testing::Test {
 
     // Types each folder in turn into the dialog and presses OK.
     void typeFolders(std::vector<QString> folders) {
-        environment.prepareFolderDialog = [this, folders](TfrmSlozkaMoney& dialog) {
+        environment.prepareFolderDialog = [this, folders](TfrmSlozkaMoney&) {
             dialogs.modalActions.push_back([this, folders](QDialog& shown) {
                 auto& frm = dynamic_cast<TfrmSlozkaMoney&>(shown);
                 offered = frm.edtSlozkaMoney->text();
-                focusOnOk = frm.btnOK->hasFocus() || QApplication::focusWidget() == frm.btnOK;
                 for (const QString& typed : folders) {
                     frm.edtSlozkaMoney->setText(typed);
                     QTest::mouseClick(frm.btnOK, Qt::LeftButton);
                 }
             });
-            (void)dialog;
         };
     }
 
@@ -79,7 +77,6 @@ class InstallerWindow : public ::testing::Test {
     bool startSucceeds = true;
     int ended = 0;
     QString offered;
-    bool focusOnOk = false;
 };
 
 TEST_F(InstallerWindow, CaptionTextsAndHelp) {

@@ -40,7 +40,7 @@ class PreviewDialog : public QPrintPreviewDialog {
         setWindowTitle(QStringLiteral("Náhled"));
         printer_->setPageLayout(report.pageLayout());
         connect(this, &QPrintPreviewDialog::paintRequested, this,
-                [&report](QPrinter* target) { report.printTo(*target); });
+                [&report](QPrinter* target) { report.printTo(*target, false); });
     }
 
   private:

@@ -92,7 +92,6 @@ TEST(PrintDialog, WithoutPrintersThePdfFileIsStillOffered) {
 
 TEST(PrintDialog, StoredChoicesAreOfferedQuotesDropped) {
     PrintFixture fixture;
-    IniFile(fixture.settingsFile()).WriteString("PRINTCEN", "DefaultPrinter1", "1");
     testing::writeBytes(fixture.settingsFile(),
                         "[PRINTCEN]\r\nDefaultPrinter1=1\r\nFRMName1=\"MUJ\"\r\n");
     EXPECT_EQ(runJob(fixture, {}).formular, "MUJ");
