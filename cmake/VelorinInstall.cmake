@@ -1,12 +1,17 @@
 # The installation set that `cmake --install` lays out in its prefix: the
 # installer, the two setup programs and every module program side by side,
 # with the shipped folders ("PrintFrm", "Vln_prod", "napoveda") and the
-# "build" file beside them, exactly as build/bin holds them. The setup
-# programs install from that folder. A module program that is not built
-# (yet) is left out; the setup programs report it as missing.
+# "build" file beside them, exactly as build/bin holds them (whatever a part
+# of the tree copies into those folders of build/bin travels along). The
+# setup programs install from that folder. A module program that is not
+# built (yet) is left out; the setup programs report it as missing.
 set(VELORIN_INSTALLATION_SET insvlr velsetc velsetp vlrcen vlrcrun vlrprod vlrprun)
 foreach(program IN LISTS VELORIN_INSTALLATION_SET)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION .)
   endif()
 endforeach()
+foreach(folder PrintFrm Vln_prod napoveda)
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/bin/${folder} DESTINATION . OPTIONAL)
+endforeach()
+install(FILES ${PROJECT_BINARY_DIR}/bin/build DESTINATION .)

@@ -142,7 +142,9 @@ TEST_F(InstallerEndToEnd, BothModulesInstallThroughTheInstallerAndTheBridgeRunsF
     EXPECT_EQ(installThroughTheWindow(Module::Central).toStdString(), money.string() + "/");
     EXPECT_EQ(readBytes(set / "insvlr.ini"), "[MAIN]\r\nMoneyPath=" + money.string() + "\r\n");
     ASSERT_TRUE(fs::is_regular_file(money / "VLN_CEN" / "vlrcen"));
-    EXPECT_TRUE(fs::is_regular_file(money / "VLN_CEN" / "PrintFrm" / "_PROTOKOL.PTS"));
+    for (const char* shipped : {"_PROTOKOL.PTS", "_#P_UPDADR.def", "_#P_NOUPDADR.def"}) {
+        EXPECT_TRUE(fs::is_regular_file(money / "VLN_CEN" / "PrintFrm" / shipped)) << shipped;
+    }
     EXPECT_EQ(fs::exists(money / "vlrcrun"), fs::exists(set / "vlrcrun"));
 
     installThroughTheWindow(Module::Shop);
