@@ -1,6 +1,6 @@
 // Starting a setup program and waiting for its end while the caller's
-// windows stay alive: started with an argument vector (no shell), then
-// polled every 10 ms with the caller's pending events processed between.
+// windows stay alive: the shared program run (argument vector, no shell,
+// polled every 10 ms with the caller's pending events processed between).
 #pragma once
 
 #include <functional>

@@ -45,7 +45,10 @@ struct BridgeRunner {
     std::function<ProgramRunResult(const std::string& program,
                                    const std::vector<std::string>& arguments,
                                    const std::string& workingFolder)>
-        runAndWait = runProgramAndWait;
+        runAndWait = [](const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& workingFolder) {
+            return runProgramAndWait(program, arguments, workingFolder);
+        };
     // Interactive mode: start and leave it running.
     std::function<bool(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& workingFolder)>

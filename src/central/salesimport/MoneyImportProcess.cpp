@@ -1,11 +1,11 @@
 #include "central/salesimport/MoneyImportProcess.h"
 
-#include <QProcess>
 #include <fstream>
 #include <iterator>
 
 #include "central/salesimport/ImportConfigurationStep.h"
 #include "common/platform/FileNames.h"
+#include "common/platform/process/ProgramRun.h"
 #include "common/text/TextCase.h"
 
 namespace velorin::central {
@@ -38,20 +38,12 @@ int RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Repor
     const std::string masked = MoneyImportParameters(context, report, xmlFile, true);
     const fs::path program = fs::path(context.moneyMainFolder) / kMoneyImportProgram;
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(QString::fromStdString(program.string()), {QString::fromStdString(parameters)});
-    if (!process.waitForStarted(-1)) {
-        reportStartFailure(context, masked, process.errorString().toStdString(), reporter);
+    const ProgramRunResult run = runProgramAndWait(program.string(), {parameters}, {},
+                                                   [&reporter] { reporter.ui().processEvents(); });
+    if (!run.started) {
+        reportStartFailure(context, masked, run.errorText, reporter);
         return -1;
     }
-    while (!process.waitForFinished(10)) {
-        if (process.state() == QProcess::NotRunning) {
-            break;
-        }
-        reporter.ui().processEvents();
-    }
-    reporter.ui().processEvents();
 
     const auto found = FileNames::findExistingPath(report);
     if (!found) {

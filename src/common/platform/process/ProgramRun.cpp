@@ -1,6 +1,6 @@
 #include "common/platform/process/ProgramRun.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
 
@@ -16,11 +16,18 @@ QStringList toList(const std::vector<std::string>& arguments) {
     return list;
 }
 
+void processPendingEvents() {
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::processEvents();
+    }
+}
+
 }  // namespace
 
 ProgramRunResult runProgramAndWait(const std::string& program,
                                    const std::vector<std::string>& arguments,
-                                   const std::string& workingFolder) {
+                                   const std::string& workingFolder,
+                                   const std::function<void()>& whileWaiting) {
     QProcess process;
     process.setProgram(QString::fromStdString(program));
     process.setArguments(toList(arguments));
@@ -29,24 +36,20 @@ ProgramRunResult runProgramAndWait(const std::string& program,
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
 
     ProgramRunResult result;
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            loop.quit();
-        }
-    });
     process.start();
     if (!process.waitForStarted(-1)) {
+        result.errorText = process.errorString().toStdString();
         return result;
     }
     result.started = true;
-    if (process.state() != QProcess::NotRunning) {
-        loop.exec();
+    const std::function<void()>& turn = whileWaiting ? whileWaiting : processPendingEvents;
+    while (!process.waitForFinished(10)) {
+        if (process.state() == QProcess::NotRunning) {
+            break;
+        }
+        turn();
     }
-    if (process.state() != QProcess::NotRunning) {
-        process.waitForFinished(-1);
-    }
+    turn();
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = result.crashed ? -1 : process.exitCode();
     return result;
