@@ -1,6 +1,6 @@
 // The password for a scheduled run, read from a file instead of the command
-// line (where every local user can see it). The file must be readable by its
-// owner only; its first line is the password (UTF-8, line end removed).
+// line (where every local user can see it): the shared owner-only password
+// file reader, with the launcher's messages.
 #pragma once
 
 #include <optional>
@@ -14,8 +14,5 @@ struct PasswordFileResult {
 };
 
 PasswordFileResult ReadPasswordFile(const std::string& path);
-
-// Files larger than this are no password files.
-inline constexpr std::size_t kMaxPasswordFileSize = 4096;
 
 }  // namespace velorin::launcher

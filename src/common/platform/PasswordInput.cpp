@@ -49,27 +49,53 @@ std::optional<std::string> readPasswordFromInput(const std::string& prompt) {
     return line;
 }
 
-std::optional<std::string> readOwnerOnlyPasswordFile(const fs::path& file, std::string& error) {
+PasswordFileContent readPasswordFile(const fs::path& file) {
+    PasswordFileContent result;
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     if (ec || !fs::is_regular_file(status)) {
-        error = "Soubor s heslem " + file.string() + " nelze přečíst.";
-        return std::nullopt;
+        result.problem = PasswordFileProblem::Missing;
+        return result;
     }
     const fs::perms others = fs::perms::group_all | fs::perms::others_all;
     if ((status.permissions() & others) != fs::perms::none) {
-        error = "Soubor s heslem " + file.string() +
-                " smí číst jen jeho vlastník (nastavte mu práva 600).";
-        return std::nullopt;
+        result.problem = PasswordFileProblem::SharedWithOthers;
+        return result;
     }
     std::ifstream in(file, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) {
-        error = "Soubor s heslem " + file.string() + " nelze přečíst.";
-        return std::nullopt;
+    std::string bytes(kMaxPasswordFileSize + 1, '\0');
+    if (in) {
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    dropLineEnd(line);
-    return line;
+    if (!in && !in.eof()) {
+        result.problem = PasswordFileProblem::Unreadable;
+        return result;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMaxPasswordFileSize) {
+        result.problem = PasswordFileProblem::TooLarge;
+        return result;
+    }
+    if (bytes.empty()) {
+        result.problem = PasswordFileProblem::Empty;
+    }
+    result.password = bytes.substr(0, bytes.find_first_of("\r\n"));
+    return result;
+}
+
+std::optional<std::string> readOwnerOnlyPasswordFile(const fs::path& file, std::string& error) {
+    PasswordFileContent content = readPasswordFile(file);
+    switch (content.problem) {
+        case PasswordFileProblem::None:
+            return content.password;
+        case PasswordFileProblem::SharedWithOthers:
+            error = "Soubor s heslem " + file.string() +
+                    " smí číst jen jeho vlastník (nastavte mu práva 600).";
+            return std::nullopt;
+        default:
+            error = "Soubor s heslem " + file.string() + " nelze přečíst.";
+            return std::nullopt;
+    }
 }
 
 }  // namespace velorin

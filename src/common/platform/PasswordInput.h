@@ -14,9 +14,30 @@ namespace velorin {
 // nullopt when the input ends before a line.
 std::optional<std::string> readPasswordFromInput(const std::string& prompt);
 
-// The first line of `file` (CR LF or LF ended). nullopt with `error` set when
-// the file cannot be read or when its group or others have any permission on
-// it (mode 600 or 400 is expected).
+// Why a password file gave no password.
+enum class PasswordFileProblem {
+    None,
+    Missing,           // no such file, or not a regular file
+    SharedWithOthers,  // its group or others have a permission on it
+    Unreadable,
+    TooLarge,  // more than kMaxPasswordFileSize bytes: no password file
+    Empty,     // no byte at all (the password is then empty)
+};
+
+inline constexpr std::size_t kMaxPasswordFileSize = 4096;
+
+struct PasswordFileContent {
+    std::optional<std::string> password;  // set for None and Empty
+    PasswordFileProblem problem = PasswordFileProblem::None;
+};
+
+// The first line of `file` (CR LF, LF or CR ended), read only when the file
+// is a regular file of at most kMaxPasswordFileSize bytes that its owner
+// alone may use (mode 600 or 400). Each tool words the problem itself.
+PasswordFileContent readPasswordFile(const std::filesystem::path& file);
+
+// readPasswordFile with the command-line tools' messages: nullopt with
+// `error` set unless the file holds a line.
 std::optional<std::string> readOwnerOnlyPasswordFile(const std::filesystem::path& file,
                                                      std::string& error);
 
