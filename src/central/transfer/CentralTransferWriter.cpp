@@ -38,28 +38,6 @@ const std::vector<std::string>& accountingKeys() {
     return keys;
 }
 
-struct TableFile {
-    const char* name;
-    const MemTable CentralToShopTables::*table;
-};
-
-// The order the table files are saved in.
-const std::vector<TableFile>& tableFiles() {
-    static const std::vector<TableFile> files = {
-        {"ImpSkl.dat", &CentralToShopTables::mtExpSkl},
-        {"ImpZas.dat", &CentralToShopTables::mtExpZas},
-        {"ImpSady.dat", &CentralToShopTables::mtExpSady},
-        {"ImpPopl.dat", &CentralToShopTables::mtExpPopl},
-        {"ImpHlad.dat", &CentralToShopTables::mtExpHlad},
-        {"ImpSkup.dat", &CentralToShopTables::mtExpSkup},
-        {"ImpPla2.dat", &CentralToShopTables::mtExpPla2},
-        {"ImpPla3.dat", &CentralToShopTables::mtExpPla3},
-        {"ImpAdr.dat", &CentralToShopTables::mtExpAdr},
-        {"ImpASkup.dat", &CentralToShopTables::mtExpASkup},
-    };
-    return files;
-}
-
 struct NumberSeries {
     std::string code;
     bool Nuly = false;
@@ -124,8 +102,8 @@ CentralTransferWriter::CentralTransferWriter(std::function<double()> clock)
 void CentralTransferWriter::DeleteRunFiles(const CentralContext& context) {
     const fs::path temp = context.tempFolder;
     std::vector<std::string> names;
-    for (const auto& file : tableFiles()) {
-        names.emplace_back(file.name);
+    for (const transfer::TransferTable* table : transfer::centralToShop::tablesInArchiveOrder()) {
+        names.push_back(table->fileName);
     }
     names.insert(names.end(), {kDescriptorFileName, "Zprava.txt", kPackedFileName});
     for (const auto& name : names) {
@@ -223,10 +201,10 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
     }
 
     // The tables.
-    for (const auto& file : tableFiles()) {
-        const fs::path path = freshPath(temp, file.name);
+    for (const auto& [table, declaration] : tables.inSaveOrder()) {
+        const fs::path path = freshPath(temp, declaration->fileName);
         try {
-            (tables.*file.table).saveToFile(path);
+            table->saveToFile(path);
         } catch (const std::exception&) {
             reporter.ReportError("Nastala chyba při ukládání souboru\r" + path.string());
             return -1;

@@ -3,6 +3,9 @@
 // unpacked file and its stock import writes them into Money.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "common/table/MemTable.h"
 #include "common/transfer/TransferTables.h"
 
@@ -19,6 +22,27 @@ struct CentralToShopTables {
     MemTable mtExpPla3 = centralToShop::expPla3().create();
     MemTable mtExpASkup = centralToShop::expASkup().create();
     MemTable mtExpAdr = centralToShop::expAdr().create();
+
+    // Each table with its declaration, in the order the container writer
+    // saves their files (the archive takes its own member order).
+    std::vector<std::pair<MemTable*, const TransferTable*>> inSaveOrder() {
+        return pairsOf<MemTable*>(*this);
+    }
+    std::vector<std::pair<const MemTable*, const TransferTable*>> inSaveOrder() const {
+        return pairsOf<const MemTable*>(*this);
+    }
+
+  private:
+    template <typename Table, typename Tables>
+    static std::vector<std::pair<Table, const TransferTable*>> pairsOf(Tables& t) {
+        return {
+            {&t.mtExpSkl, &centralToShop::expSkl()},   {&t.mtExpZas, &centralToShop::expZas()},
+            {&t.mtExpSady, &centralToShop::expSady()}, {&t.mtExpPopl, &centralToShop::expPopl()},
+            {&t.mtExpHlad, &centralToShop::expHlad()}, {&t.mtExpSkup, &centralToShop::expSkup()},
+            {&t.mtExpPla2, &centralToShop::expPla2()}, {&t.mtExpPla3, &centralToShop::expPla3()},
+            {&t.mtExpAdr, &centralToShop::expAdr()},   {&t.mtExpASkup, &centralToShop::expASkup()},
+        };
+    }
 };
 
 }  // namespace velorin::transfer

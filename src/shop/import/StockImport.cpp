@@ -72,19 +72,7 @@ void deleteImportedFile(const StockImportOptions& options) {
 }  // namespace
 
 std::string LoadCentralToShopTables(const fs::path& folder, transfer::CentralToShopTables& tables) {
-    const std::pair<MemTable*, const transfer::TransferTable*> all[] = {
-        {&tables.mtExpSkl, &transfer::centralToShop::expSkl()},
-        {&tables.mtExpZas, &transfer::centralToShop::expZas()},
-        {&tables.mtExpSady, &transfer::centralToShop::expSady()},
-        {&tables.mtExpPopl, &transfer::centralToShop::expPopl()},
-        {&tables.mtExpHlad, &transfer::centralToShop::expHlad()},
-        {&tables.mtExpSkup, &transfer::centralToShop::expSkup()},
-        {&tables.mtExpPla2, &transfer::centralToShop::expPla2()},
-        {&tables.mtExpPla3, &transfer::centralToShop::expPla3()},
-        {&tables.mtExpASkup, &transfer::centralToShop::expASkup()},
-        {&tables.mtExpAdr, &transfer::centralToShop::expAdr()},
-    };
-    for (const auto& [table, definition] : all) {
+    for (const auto& [table, definition] : tables.inSaveOrder()) {
         const fs::path file = FileNames::findExistingPath(folder / definition->fileName)
                                   .value_or(folder / definition->fileName);
         try {

@@ -114,19 +114,8 @@ void CentralFile::addItem(int store, int card, double quantity, int type) {
 }
 
 void CentralFile::save(const fs::path& folder) const {
-    const std::pair<const MemTable*, const transfer::TransferTable*> all[] = {
-        {&tables.mtExpSkl, &transfer::centralToShop::expSkl()},
-        {&tables.mtExpZas, &transfer::centralToShop::expZas()},
-        {&tables.mtExpSady, &transfer::centralToShop::expSady()},
-        {&tables.mtExpPopl, &transfer::centralToShop::expPopl()},
-        {&tables.mtExpHlad, &transfer::centralToShop::expHlad()},
-        {&tables.mtExpSkup, &transfer::centralToShop::expSkup()},
-        {&tables.mtExpPla2, &transfer::centralToShop::expPla2()},
-        {&tables.mtExpPla3, &transfer::centralToShop::expPla3()},
-        {&tables.mtExpASkup, &transfer::centralToShop::expASkup()},
-        {&tables.mtExpAdr, &transfer::centralToShop::expAdr()},
-    };
-    for (const auto& [table, definition] : all) table->saveToFile(folder / definition->fileName);
+    for (const auto& [table, definition] : tables.inSaveOrder())
+        table->saveToFile(folder / definition->fileName);
     fs::remove(folder / "Prenos.def");
     IniFile ini(folder / "Prenos.def", RegionalFormats::czech());
     ini.WriteString("MAIN", "Typ", "CEN>PROD");
