@@ -3,7 +3,6 @@
 // xmllint; the skipped documents; saving and the return-goods notice.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "common/text/DateNumbers.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 namespace velorin::central::test {
 namespace {
@@ -195,15 +195,10 @@ TEST(SalesXmlDocument, PugixmlAndXmllintReadTheSameDocument) {
     velorin::testing::TempFolder folder;
     const fs::path file = folder.path() / "doc.xml";
     std::ofstream(file, std::ios::binary) << document.bytes;
-    const std::string command = "xmllint --encode UTF-8 '" + file.string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string converted;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        converted.append(buffer, n);
-    }
-    ASSERT_EQ(pclose(pipe), 0);
+    const velorin::testing::ToolRun xmllint = velorin::testing::runProgram(
+        "xmllint", {"--encode", "UTF-8", file.string()}, {.mergeChannels = false});
+    ASSERT_EQ(xmllint.exitCode, 0) << xmllint.errors;
+    const std::string& converted = xmllint.output;
     pugi::xml_document theirs;
     ASSERT_TRUE(theirs.load_buffer(converted.data(), converted.size(), pugi::parse_default,
                                    pugi::encoding_utf8));

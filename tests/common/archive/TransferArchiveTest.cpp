@@ -13,32 +13,17 @@
 #include <vector>
 
 #include "common/archive/TransferArchive.h"
+#include "support/ToolRun.h"
 
 using namespace velorin;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;
-};
+using velorin::testing::ToolRun;
 
 ToolRun run(const QString& program, const QStringList& args, const fs::path& workDir = {}) {
-    QProcess process;
-    if (!workDir.empty()) {
-        process.setWorkingDirectory(QString::fromStdString(workDir.string()));
-    }
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    ToolRun result;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = process.readAll().toStdString();
-    return result;
+    return velorin::testing::runTool(program, args, {.workingFolder = workDir, .timeoutMs = 30000});
 }
 
 QString q(const fs::path& p) {

@@ -19,6 +19,7 @@
 #include "installer/forms/TfrmMain.h"
 #include "installer/forms/TfrmSlozkaMoney.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 namespace velorin::installer {
 namespace {
@@ -28,23 +29,12 @@ using velorin::testing::readBytes;
 using velorin::testing::TempFolder;
 using velorin::testing::writeBytes;
 
-struct ProcessRun {
-    bool finished = false;
-    int exitCode = -1;
-    std::string output;
-};
+using ProcessRun = velorin::testing::ToolRun;
 
 ProcessRun run(const QString& program, const QStringList& arguments,
                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    ProcessRun result;
-    result.finished = process.waitForFinished(180000);
-    result.exitCode = process.exitCode();
-    result.output = process.readAll().toStdString();
-    return result;
+    return velorin::testing::runTool(program, arguments,
+                                     {.environment = environment, .timeoutMs = 180000});
 }
 
 QString q(const fs::path& path) {

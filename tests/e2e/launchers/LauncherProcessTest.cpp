@@ -13,6 +13,7 @@
 
 #include "common/text/Codec.h"
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 namespace {
 
@@ -20,33 +21,12 @@ namespace fs = std::filesystem;
 using velorin::testing::readBytes;
 using velorin::testing::writeBytes;
 
-struct ProcessRun {
-    int exitCode = -1;
-    bool finished = false;
-    std::string output;  // standard output and error
-};
+using ProcessRun = velorin::testing::ToolRun;
 
 ProcessRun runProgram(const fs::path& program, const std::vector<std::string>& arguments,
                       const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProgram(QString::fromStdString(program.string()));
-    QStringList list;
-    for (const std::string& argument : arguments) {
-        list << QString::fromStdString(argument);
-    }
-    process.setArguments(list);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start();
-    ProcessRun run;
-    run.finished = process.waitForFinished(120000);
-    if (!run.finished) {
-        process.kill();
-        process.waitForFinished();
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = process.readAll().toStdString();
-    return run;
+    return velorin::testing::runProgram(program, arguments,
+                                        {.environment = environment, .timeoutMs = 120000});
 }
 
 class LauncherProcessTest : public ::testing::Test {

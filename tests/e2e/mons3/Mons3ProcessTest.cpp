@@ -10,6 +10,7 @@
 
 #include "ImportInstallation.h"
 #include "money/installation/Installation.h"
+#include "support/ToolRun.h"
 
 namespace money::test {
 namespace {
@@ -38,13 +39,12 @@ class Mons3Process : public ::testing::Test {
 
     Result run(const QStringList& arguments) {
         fs::remove(report());
-        QProcess process;
-        process.start(QString::fromStdString((money.programDir() / "mons3").string()), arguments);
+        const velorin::testing::ToolRun run = velorin::testing::runTool(
+            QString::fromStdString((money.programDir() / "mons3").string()), arguments,
+            {.mergeChannels = false});
         Result r;
-        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit) {
-            r.exitCode = process.exitCode();
-        }
-        r.err = process.readAllStandardError().toStdString();
+        r.exitCode = run.exitCode;
+        r.err = run.errors;
         return r;
     }
     QString parameters(const std::string& password) const {

@@ -22,6 +22,7 @@
 #include "shop/import/ShopImportFixture.h"
 #include "shop/import/StockImport.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/ToolRun.h"
 
 namespace velorin::shop::test {
 namespace {
@@ -33,14 +34,11 @@ using Row = std::map<std::string, std::string>;
 
 std::string run(const QString& program, const QStringList& arguments,
                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(300000));
-    const std::string output = process.readAll().toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << "\n" << output;
-    return output;
+    const velorin::testing::ToolRun r =
+        velorin::testing::runTool(program, arguments, {.environment = env, .timeoutMs = 300000});
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << program.toStdString() << "\n" << r.output;
+    return r.output;
 }
 
 QStringList qt(const std::vector<std::string>& list) {

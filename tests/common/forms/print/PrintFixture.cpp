@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include "support/ToolRun.h"
 
 namespace velorin::testing {
 
@@ -16,15 +16,16 @@ std::string LongCzechProtocol(int lines) {
 
 PdfText ReadPdf(const std::filesystem::path& pdf) {
     PdfText result;
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"),
-                   QString::fromStdString(pdf.string()), QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed: " << process.readAllStandardError().toStdString();
+    const velorin::testing::ToolRun run = velorin::testing::runTool(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"),
+         QString::fromStdString(pdf.string()), QStringLiteral("-")},
+        {.mergeChannels = false});
+    if (run.exitCode != 0) {
+        ADD_FAILURE() << "pdftotext failed: " << run.errors;
         return result;
     }
-    const std::string text = process.readAllStandardOutput().toStdString();
+    const std::string& text = run.output;
     // Pages end with a form feed.
     std::size_t start = 0;
     for (std::size_t feed = text.find('\f'); feed != std::string::npos;
