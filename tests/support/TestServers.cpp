@@ -83,6 +83,9 @@ FtpTestServer::FtpTestServer(FtpTestServerOptions options) : options_(std::move(
     if (options_.noFiles450) {
         args << "--no-files-450";
     }
+    if (options_.sendLimit > 0) {
+        args << "--send-limit" << QString::number(options_.sendLimit);
+    }
     if (options_.dropUploadAfter > 0) {
         args << "--drop-upload-after" << QString::number(options_.dropUploadAfter);
     }

@@ -16,6 +16,7 @@ struct FtpTestServerOptions {
     std::vector<std::string> deniedDirs;  // folders of the root the user may not enter
     bool noFiles450 = false;              // an empty name list is "450 No files found"
     long dropUploadAfter = 0;             // close an upload's data connection after N bytes
+    long sendLimit = 0;                   // bytes per second on data connections (0: no limit)
     long dieDuringUploadAfter = 0;        // end the whole server after N bytes of an upload
 };
 

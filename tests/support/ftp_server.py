@@ -9,6 +9,7 @@ Prints "PORT <n>" once it listens, serves until its standard input closes
                 [--no-files-450]       an empty directory's name list is "450 No files found"
                 [--drop-upload-after N]  close the data connection after N bytes of a STOR
                 [--die-during-upload-after N]  the server process ends after N bytes of a STOR
+                [--send-limit BYTES]   send at most BYTES per second on data connections
                 [--lifetime SECONDS]
 """
 import argparse
@@ -17,7 +18,7 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -30,6 +31,7 @@ def main():
     parser.add_argument("--no-files-450", action="store_true")
     parser.add_argument("--drop-upload-after", type=int, default=0)
     parser.add_argument("--die-during-upload-after", type=int, default=0)
+    parser.add_argument("--send-limit", type=int, default=0)
     parser.add_argument("--lifetime", type=float, default=600.0)
     args = parser.parse_args()
 
@@ -70,6 +72,13 @@ def main():
             handle_read_event = handle_read
 
         Handler.dtp_handler = DroppingDTP
+
+    if args.send_limit > 0:
+        # A slow line: a download lasts long enough for a test to act on it.
+        class SlowDTP(ThrottledDTPHandler):
+            write_limit = args.send_limit
+
+        Handler.dtp_handler = SlowDTP
 
     Handler.authorizer = authorizer
     Handler.banner = "Velorin test server ready."

@@ -258,8 +258,14 @@ TEST_F(FtpWindowTest, AWrongServerAddressGivesTwoReportsAndMinusOne) {
     EXPECT_EQ(ui.messages[1].text.rfind("FTP příkaz ChangeDir selhal:\r", 0), 0u);
 }
 
+// The download comes from a server that sends 64 KiB a second: the 4 MiB
+// file would take a minute, so the cancel always meets a running transfer.
 TEST_F(FtpWindowTest, ZrusitCancelsALargeDownloadSilently) {
-    server.putFile("big.S3C", std::size_t{32} << 20);
+    test::FtpTestServer slow({.sendLimit = 64 * 1024});
+    ASSERT_TRUE(slow.running()) << slow.error();
+    settings.port = slow.port();
+    writeSettings();
+    slow.putFile("big.S3C", std::size_t{4} << 20);
     std::ofstream(localFile(), std::ios::binary) << "old";
     bool cancelVisible = false;
     ui.onProcessEvents = [&] {
@@ -273,7 +279,11 @@ TEST_F(FtpWindowTest, ZrusitCancelsALargeDownloadSilently) {
     std::string remote = "big.S3C";
     EXPECT_EQ(run(5, remote, true), -1);
     EXPECT_TRUE(cancelVisible);
-    EXPECT_EQ(readFile(localFile()), "old");
+    // Sizes, not contents: a failure must not print megabytes into the log.
+    EXPECT_EQ(std::filesystem::file_size(localFile()), 3u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_NE(entry.path().extension(), ".part") << "partial download left behind";
+    }
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(reporter.errorFlag());
 }
