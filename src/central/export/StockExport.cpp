@@ -13,6 +13,7 @@
 #include "central/export/StockCardType.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
+#include "common/transfer/MoneyFieldCopy.h"
 #include "money/Guid.h"
 #include "money/TBFTable.h"
 
@@ -22,6 +23,10 @@ namespace {
 
 using money::TBFTable;
 using money::Variant;
+using transfer::CopyFields;
+using transfer::FieldCopies;
+using transfer::MapFields;
+using transfer::SameNamedFields;
 
 constexpr std::size_t kFirstTable = 0;
 constexpr std::size_t kSecondTable = 1;
@@ -30,65 +35,6 @@ constexpr int kEventStep = 10;
 
 // Ends a run whose failure has been reported already (or needs no message).
 struct RunFailed {};
-
-// A Money value as the transfer field's type: texts as they are (the table
-// cuts them), numbers and booleans converted, dates from the platform's day
-// numbers to the programs' date numbers.
-FieldValue convert(const Variant& value, FieldType type) {
-    switch (type) {
-        case FieldType::String:
-        case FieldType::Memo:
-            return FieldValue(value.toString());
-        case FieldType::Integer:
-        case FieldType::AutoInc:
-            return FieldValue(value.toInt());
-        case FieldType::Boolean:
-            return FieldValue(value.toBool());
-        case FieldType::Currency:
-        case FieldType::Float:
-            return FieldValue(value.toDouble());
-        case FieldType::Date:
-        case FieldType::DateTime:
-            return FieldValue(DateNumbers::fromMoneyDay(value.toDayNumber()));
-    }
-    return {};
-}
-
-// One transfer field filled from one Money field.
-struct FieldCopy {
-    std::size_t target;
-    std::string source;
-    FieldType type;
-};
-using FieldCopies = std::vector<FieldCopy>;
-
-// Transfer field -> Money field, by name.
-FieldCopies mapFields(const MemTable& table,
-                      const std::vector<std::pair<std::string, std::string>>& pairs) {
-    FieldCopies copies;
-    copies.reserve(pairs.size());
-    for (const auto& [target, source] : pairs) {
-        const std::size_t index = table.fieldIndex(target);
-        copies.push_back({index, source, table.fieldDef(index).type});
-    }
-    return copies;
-}
-
-// Every transfer field from the Money field of the same name, except `skip`.
-FieldCopies sameNamedFields(const MemTable& table, std::string_view skip = {}) {
-    FieldCopies copies;
-    for (std::size_t i = 0; i < table.fieldCount(); ++i) {
-        const FieldDef& def = table.fieldDef(i);
-        if (def.name != skip)
-            copies.push_back({i, def.name, def.type});
-    }
-    return copies;
-}
-
-void copyFields(TBFTable& from, MemTable& to, const FieldCopies& copies) {
-    for (const FieldCopy& copy : copies)
-        to.field(copy.target) = convert(from.Value(copy.source), copy.type);
-}
 
 // Names of the ten price-level fields of one family, built once.
 std::array<std::string, 10> levelNames(const std::string& prefix, const std::string& suffix = {}) {
@@ -225,7 +171,7 @@ class ExportRun {
 
         MemTable& out = tables_.mtExpSkl;
         out.emptyTable();
-        const FieldCopies copies = mapFields(out, {{"IDSkladu", "Číslo"},
+        const FieldCopies copies = MapFields(out, {{"IDSkladu", "Číslo"},
                                                    {"Nazev", "Název"},
                                                    {"KodSkladu", "KodSkladu"},
                                                    {"Minus", "Minus"},
@@ -248,7 +194,7 @@ class ExportRun {
             if (!wanted.count(number))
                 continue;
             out.append();
-            copyFields(stores, out, copies);
+            CopyFields(stores, out, copies);
             out.post();
             exportedStores_.insert(number);
         }
@@ -299,8 +245,8 @@ class ExportRun {
 
         MemTable& out = tables_.mtExpZas;
         out.emptyTable();
-        const FieldCopies itemCopies = mapFields(out, stockItemFieldPairs());
-        const FieldCopies cardCopies = mapFields(out, stockCardFieldPairs());
+        const FieldCopies itemCopies = MapFields(out, stockItemFieldPairs());
+        const FieldCopies cardCopies = MapFields(out, stockCardFieldPairs());
         const std::size_t zasoba = out.fieldIndex("Zasoba");
         const std::size_t typKarty = out.fieldIndex("TypKarty");
         const std::size_t rozdilZas = out.fieldIndex("RozdilZas");
@@ -345,8 +291,8 @@ class ExportRun {
                 continue;
 
             out.append();
-            copyFields(items, out, itemCopies);
-            copyFields(cards, out, cardCopies);
+            CopyFields(items, out, itemCopies);
+            CopyFields(cards, out, cardCopies);
             if (IsCardTypeWithoutStock(type))
                 out.field(zasoba) = 0.0;
             out.field(typKarty) = type;
@@ -369,14 +315,14 @@ class ExportRun {
     // Every record of a composition table, in the order of "CisKmK+Poradi".
     void Compositions(const std::string& table, MemTable& out) {
         out.emptyTable();
-        const FieldCopies copies = sameNamedFields(out);
+        const FieldCopies copies = SameNamedFields(out);
         money_.closeAll();
         TBFTable& source = open(kFirstTable, table);
         setIndex(kFirstTable, table, "CisKmK+Poradi");
         if (source.RecordCount() > 0) {
             for (int st = source.First(); st == money::kStatusOk; st = source.Next()) {
                 out.append();
-                copyFields(source, out, copies);
+                CopyFields(source, out, copies);
                 out.post();
             }
         }
@@ -410,7 +356,7 @@ class ExportRun {
                                                                   {"Zkratka", "Zkratka"}};
         if (hasGroupNumber)
             pairs.emplace_back("CisloSkup", "CisloSkup");
-        const FieldCopies copies = mapFields(out, pairs);
+        const FieldCopies copies = MapFields(out, pairs);
         if (groups.RecordCount() > 0) {
             for (int st = groups.First(); st == money::kStatusOk; st = groups.Next()) {
                 const int store = groups.Value("Sklad").toInt();
@@ -419,7 +365,7 @@ class ExportRun {
                 if (groupFilter_ && !inGroupFilter(groups.Value("Číslo").toInt(), store))
                     continue;
                 out.append();
-                copyFields(groups, out, copies);
+                CopyFields(groups, out, copies);
                 out.post();
             }
         }
@@ -433,7 +379,7 @@ class ExportRun {
         MemTable& rates = tables_.mtExpPla3;
         means.emptyTable();
         rates.emptyTable();
-        const FieldCopies meansCopies = mapFields(means, {{"Kod", "Kod"},
+        const FieldCopies meansCopies = MapFields(means, {{"Kod", "Kod"},
                                                           {"TypMJ", "TypMJ"},
                                                           {"Popis", "Popis"},
                                                           {"Mnozstvi", "Mnozstvi"},
@@ -442,14 +388,14 @@ class ExportRun {
                                                           {"VarSymb", "VarSymb"},
                                                           {"TypPlatid", "TypPlatid"},
                                                           {"HotKey", "Hotkey"}});
-        const FieldCopies rateCopies = sameNamedFields(rates);
+        const FieldCopies rateCopies = SameNamedFields(rates);
 
         money_.closeAll();
         TBFTable& source = open(kFirstTable, "SZMJ");
         if (source.RecordCount() > 0) {
             for (int st = source.First(); st == money::kStatusOk; st = source.Next()) {
                 means.append();
-                copyFields(source, means, meansCopies);
+                CopyFields(source, means, meansCopies);
                 means.post();
             }
         }
@@ -469,7 +415,7 @@ class ExportRun {
                 if (rateTable.Value("Typ").toString() != "P")
                     continue;
                 rates.append();
-                copyFields(rateTable, rates, rateCopies);
+                CopyFields(rateTable, rates, rateCopies);
                 rates.post();
             } while (rateTable.Next() == money::kStatusOk);
         }
@@ -492,10 +438,10 @@ class ExportRun {
             money_.closeAll();
             return;
         }
-        const FieldCopies groupCopies = sameNamedFields(groupsOut);
+        const FieldCopies groupCopies = SameNamedFields(groupsOut);
         for (int st = groups.First(); st == money::kStatusOk; st = groups.Next()) {
             groupsOut.append();
-            copyFields(groups, groupsOut, groupCopies);
+            CopyFields(groups, groupsOut, groupCopies);
             groupsOut.post();
         }
         money_.closeAll();
@@ -503,7 +449,7 @@ class ExportRun {
         TBFTable& addresses = open(kFirstTable, "ADRESARF");
         const int total = addresses.RecordCount();
         if (total > 0) {
-            const FieldCopies copies = sameNamedFields(out, "GUID");
+            const FieldCopies copies = SameNamedFields(out, "GUID");
             const std::size_t guidField = out.fieldIndex("GUID");
             progress(0, total);
             int count = 0;
@@ -515,7 +461,7 @@ class ExportRun {
                     guid = GiveGuid(addresses);
                 out.append();
                 out.field(guidField) = guid;
-                copyFields(addresses, out, copies);
+                CopyFields(addresses, out, copies);
                 out.post();
             }
         }
@@ -543,13 +489,13 @@ class ExportRun {
         status(kStatusPriceLevels);
         MemTable& out = tables_.mtExpHlad;
         out.emptyTable();
-        const FieldCopies copies = sameNamedFields(out);
+        const FieldCopies copies = SameNamedFields(out);
         money_.closeAll();
         TBFTable& levels = open(kFirstTable, "SKSEZCEN");
         if (levels.RecordCount() > 0) {
             for (int st = levels.First(); st == money::kStatusOk; st = levels.Next()) {
                 out.append();
-                copyFields(levels, out, copies);
+                CopyFields(levels, out, copies);
                 out.post();
             }
         }

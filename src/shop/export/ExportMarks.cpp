@@ -1,0 +1,72 @@
+#include "shop/export/ExportMarks.h"
+
+#include <exception>
+
+#include "common/text/DateNumbers.h"
+#include "shop/export/SalesSelection.h"
+
+namespace velorin::shop {
+
+namespace {
+
+constexpr int kEventStep = 10;
+
+}  // namespace
+
+bool WriteExportMarks(const MemTable& mtExpDokl, MoneyTableSet& moneyTables, std::size_t slot,
+                      const std::string& agendaFolder, const std::string& yearCode, double now,
+                      Reporter& reporter) {
+    using money::Variant;
+    money::TBFTable& marks = moneyTables[slot];
+    const Variant date(DateNumbers::toMoneyDay(DateNumbers::datePart(now)));
+    const Variant time(money::DayNumber{DateNumbers::timePart(now)});
+    int written = 0;
+    bool ok = true;
+    try {
+        // One transaction for the run: thousands of marks in a moment. Each
+        // mark still counts on its own, as the run's snapshot decides
+        // whether the marks stay.
+        marks.BeginBatch();
+        for (const Record& document : mtExpDokl.records()) {
+            const char* entity =
+                document.asString("Typ") == "P" ? kReceiptEntity : kCashDocumentEntity;
+            const std::string number = std::to_string(document.asInteger("Cislo"));
+            if (marks.SeekKeys({Variant(entity), Variant(number), Variant(yearCode)}) ==
+                money::kStatusFound) {
+                marks.SetFieldValue("ExpNo", Variant(marks.Value("ExpNo").toInt() + 1));
+            } else {
+                marks.Append();
+                marks.SetFieldValue("Entita", Variant(entity));
+                marks.SetFieldValue("IDEntita", Variant(number));
+                marks.SetFieldValue("RokEntita", Variant(yearCode));
+                marks.SetFieldValue("ExpCislo", Variant(0));
+                marks.SetFieldValue("ExpNo", Variant(1));
+            }
+            marks.SetFieldValue("ExpDate", date);
+            marks.SetFieldValue("ExpTime", time);
+            if (marks.Post() != money::kStatusOk) {
+                ok = false;
+                break;
+            }
+            if (written++ % kEventStep == 0) {
+                reporter.ui().processEvents();
+                if (reporter.abortFlag()) {
+                    marks.CommitBatch();
+                    reporter.WriteLog("Export byl přerušen uživatelem.", false, LogKind::Error);
+                    return false;
+                }
+            }
+        }
+        marks.CommitBatch();
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) {
+        moneyTables.closeAll();
+        reporter.ReportError("Nastala chyba při ukládání záznamu v " + agendaFolder +
+                             "XMLENTEX.DAT");
+    }
+    return ok;
+}
+
+}  // namespace velorin::shop

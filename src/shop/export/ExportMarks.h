@@ -1,0 +1,23 @@
+// The export marks of `XMLENTEX`: one record per exported document, found
+// again by kind, internal number and year, and counted up at every further
+// export, so that the default export skips the document next time.
+#pragma once
+
+#include <string>
+
+#include "common/context/MoneyTableSet.h"
+#include "common/table/MemTable.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin::shop {
+
+// Marks every row of `mtExpDokl` on the table object `slot`, which holds
+// the agenda's `XMLENTEX` with the mark index active. `now` is the
+// programs' date number of the export. A record that cannot be stored is
+// reported and ends the marking there; false then. "Přerušit" ends it too
+// (false, logged only).
+bool WriteExportMarks(const MemTable& mtExpDokl, MoneyTableSet& moneyTables, std::size_t slot,
+                      const std::string& agendaFolder, const std::string& yearCode, double now,
+                      Reporter& reporter);
+
+}  // namespace velorin::shop

@@ -1,0 +1,60 @@
+// Reading the shop's sales from Money into the shop-to-central tables: the
+// receipt pass (items, stores, partners), the cash-document pass and the
+// payments with their payment means and "P" rates. Uses the four table
+// objects of the main form; a failure closes them all.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+#include "common/context/MoneyTableSet.h"
+#include "common/transfer/ShopToCentralTables.h"
+#include "common/ui/Reporter.h"
+#include "shop/export/SalesExportOptions.h"
+
+namespace velorin::shop {
+
+// Ends a run whose failure has been reported already (or needs no message,
+// as after "Přerušit").
+struct ExportFailed {};
+
+class SalesDocuments {
+  public:
+    SalesDocuments(const SalesExportOptions& options, transfer::ShopToCentralTables& tables,
+                   MoneyTableSet& moneyTables, Reporter& reporter);
+
+    // Receipts of `SKSEZDOK` that the selection takes, each with its item
+    // lines; a receipt without lines is left out with a warning. Stops at
+    // "Přerušit" (ExportFailed without a message).
+    void ReceiptPass();
+    // Cash documents of `SZOBDOKL` that the selection takes.
+    void CashDocumentPass();
+    // Payment lines of every exported document, their payment means and the
+    // means' "P" exchange rates.
+    void Payments();
+
+    // Documents in `ExpDokl` (receipts and cash documents).
+    int exportedCount() const { return exported_; }
+    // The table the engine was working on when it threw ("…/SKSEZDOK").
+    const std::string& currentTable() const { return currentTable_; }
+
+  private:
+    money::TBFTable& open(std::size_t slot, const std::string& folder, const std::string& table,
+                          const std::string& index = {});
+    void progress(int position);
+    void receiptItems(int id, int receiptNumber);
+    std::string partnerGuid(int addressNumber, const std::string& receipt);
+
+    const SalesExportOptions& options_;
+    transfer::ShopToCentralTables& tables_;
+    MoneyTableSet& money_;
+    Reporter& reporter_;
+    std::string currentTable_;
+    int runningNumber_ = 0;
+    int exported_ = 0;
+    int progressMaximum_ = 0;
+    bool foreignCurrency_ = false;
+    std::unordered_set<std::string> partnerGuids_;  // upper case
+};
+
+}  // namespace velorin::shop

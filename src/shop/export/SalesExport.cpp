@@ -1,0 +1,264 @@
+#include "shop/export/SalesExport.h"
+
+#include <exception>
+#include <filesystem>
+#include <vector>
+
+#include "central/transfer/ReplacingCopy.h"
+#include "central/transfer/TransferDescriptor.h"
+#include "common/archive/TransferArchive.h"
+#include "common/ini/IniFile.h"
+#include "common/platform/FileNames.h"
+#include "common/text/DateNumbers.h"
+#include "common/text/DateTimeFormat.h"
+#include "money/FileSnapshot.h"
+#include "shop/export/ExportFileName.h"
+#include "shop/export/ExportMarks.h"
+#include "shop/export/SalesDocuments.h"
+
+namespace velorin::shop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMarksTable = 2;  // `XMLENTEX` stays open there after the receipt pass
+
+fs::path snapshotFolder(const std::string& agendaFolder) {
+    return fs::path(agendaFolder) / kExportSnapshotFolderName;
+}
+
+// The path to write a file of the run under its own spelling, after every
+// other spelling of the name has been removed (the archive takes the names
+// as they are on disk).
+fs::path freshPath(const fs::path& folder, const std::string& name) {
+    while (FileNames::removeIgnoreCase(folder / name)) {
+    }
+    return folder / name;
+}
+
+void deleteRunFiles(const fs::path& temp) {
+    for (const transfer::TransferTable* table : transfer::shopToCentral::tablesInArchiveOrder())
+        freshPath(temp, table->fileName);
+    for (const char* name :
+         {central::kDescriptorFileName, central::kMessageFileName, central::kPackedFileName})
+        freshPath(temp, name);
+}
+
+[[noreturn]] void fail(Reporter& reporter, const std::string& message) {
+    reporter.ReportError(message);
+    throw ExportFailed{};
+}
+
+void saveTable(const MemTable& table, const fs::path& temp, const std::string& name,
+               MoneyTableSet& moneyTables, Reporter& reporter) {
+    const fs::path path = freshPath(temp, name);
+    try {
+        table.saveToFile(path);
+    } catch (const std::exception&) {
+        moneyTables.closeAll();
+        fail(reporter, "Nastala chyba při ukládání záznamů do souboru\r" + path.string());
+    }
+}
+
+// Puts the snapshot back and forgets it; false (reported) when that fails.
+bool restoreSnapshot(money::FileSnapshot& snapshot, Reporter& reporter, const char* protocolLine) {
+    try {
+        snapshot.restore();
+        snapshot.drop();
+    } catch (const std::exception& error) {
+        reporter.ReportError(
+            std::string("Značky exportu dokladů se nepodařilo vrátit do stavu před exportem: ") +
+            error.what() + "\rProgram se o to pokusí znovu při příštím spuštění.");
+        return false;
+    }
+    reporter.WriteLog(protocolLine, false, LogKind::Error);
+    return true;
+}
+
+void protect(money::FileSnapshot& snapshot, const fs::path& file, Reporter& reporter) {
+    try {
+        snapshot.protect(file);
+    } catch (const std::exception& error) {
+        fail(reporter,
+             "Nastala chyba při zálohování souboru " + file.string() + "\r" + error.what());
+    }
+}
+
+// The descriptor "Prenos.def" of the run; the transfer number it carries.
+int writeDescriptor(const SalesExportOptions& options, const fs::path& temp, double now,
+                    money::FileSnapshot& snapshot, Reporter& reporter) {
+    const fs::path path = freshPath(temp, central::kDescriptorFileName);
+    if (FileNames::existsIgnoreCase(path))
+        fail(reporter, "Nelze přepsat soubor " + path.string());
+
+    IniFile settings(options.settingsFile, options.formats);
+    const int shopId = settings.ReadInteger("MAIN", "IDProdejny", 0);
+    const int number = settings.ReadInteger("MAIN", "IDPoslExpPrenosu", 0) + 1;
+    const std::string shopName = settings.ReadString("MAIN", "NazevProdejny", "");
+    const bool control = settings.ReadBool("MAIN", "Kontrola", false);
+    const std::string method = options.byDate
+                                   ? "pouze prodejky s dat. vyst. od " +
+                                         DateToStr(options.issuedFrom, options.formats) + " do " +
+                                         DateToStr(options.issuedTo, options.formats)
+                                   : "všechny dosud neexportované prodejky";
+
+    protect(snapshot, options.settingsFile, reporter);
+    try {
+        settings.WriteInteger("MAIN", "IDPoslExpPrenosu", number);
+    } catch (const std::exception& error) {
+        fail(reporter, "Nastala chyba při zápisu do souboru " + options.settingsFile.string() +
+                           "\r" + error.what());
+    }
+    try {
+        IniFile descriptor(path, options.formats);
+        descriptor.WriteString("MAIN", "Typ",
+                               central::DescriptorType(central::TransferDirection::ShopToCentral));
+        descriptor.WriteInteger("MAIN", "IDPrenosu", number);
+        descriptor.WriteInteger("MAIN", "IDProdejny", shopId);
+        descriptor.WriteDate("MAIN", "DatPrenosu", DateNumbers::datePart(now));
+        descriptor.WriteTime("MAIN", "CasPrenosu", now);
+        descriptor.WriteString("MAIN", "NazevProdejny", shopName);
+        descriptor.WriteInteger("MAIN", "IDVer", central::kDescriptorFormatVersion);
+        descriptor.WriteBool("MAIN", "Zprava", options.sendMessage);
+        descriptor.WriteString("MAIN", "MetodaExp", method);
+        descriptor.WriteString("MAIN", "GUIDCentraly", options.centralGuid);
+        descriptor.WriteString("MAIN", "ProgramVer", kShopProgramVersion);
+        descriptor.WriteBool("MAIN", "Kontrola", control);
+    } catch (const std::exception&) {
+        fail(reporter, "Nelze přepsat soubor " + path.string());
+    }
+    return number;
+}
+
+}  // namespace
+
+std::string LastShopExportFile(const std::string& lastExportFolder) {
+    return FileNames::pathForWriting(fs::path(lastExportFolder) / central::kShopLastFileName)
+        .string();
+}
+
+int RecoverInterruptedExport(const std::string& agendaFolder, Reporter& reporter) {
+    if (agendaFolder.empty())
+        return 0;
+    auto snapshot = money::OpenFileSnapshot(snapshotFolder(agendaFolder));
+    if (!snapshot->pending())
+        return 0;
+    return restoreSnapshot(*snapshot, reporter, kExportRolledBackAfterCrash) ? 1 : -1;
+}
+
+int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralTables& tables,
+                     MoneyTableSet& moneyTables, Reporter& reporter) {
+    fileName_.clear();
+    resultText_.clear();
+    transferNumber_ = 0;
+    exportedCount_ = 0;
+    foundNothing_ = false;
+    moneyTables.closeAll();
+    if (RecoverInterruptedExport(options.agendaFolder, reporter) < 0)
+        return -1;
+    const double now = options.clock ? options.clock() : DateNumbers::now();
+    const fs::path temp = options.tempFolder;
+
+    reporter.ui().setProgress(kStatusExport, 0, 0);
+    deleteRunFiles(temp);
+    for (const auto& [table, declaration] : tables.inSaveOrder()) *table = declaration->create();
+
+    // Reading: nothing is written into Money or the settings yet.
+    SalesDocuments documents(options, tables, moneyTables, reporter);
+    try {
+        documents.ReceiptPass();
+        documents.CashDocumentPass();
+        if (tables.mtExpDokl.isEmpty()) {
+            if (options.resendArchive)
+                options.resendArchive();
+            moneyTables.closeAll();
+            reporter.WriteLog("");
+            reporter.WriteLog(kNothingToExport, reporter.automaticMode(), LogKind::Information);
+            reporter.setErrorFlag(true);
+            if (!reporter.automaticMode())
+                reporter.ui().showMessage(kNothingToExport, MessageBoxType::Information);
+            foundNothing_ = true;
+            return -1;
+        }
+        documents.Payments();
+        for (const auto& [table, declaration] : tables.inSaveOrder())
+            saveTable(*table, temp, declaration->fileName, moneyTables, reporter);
+    } catch (const ExportFailed&) {
+        moneyTables.closeAll();
+        return -1;
+    } catch (const std::exception& error) {
+        // The engine refused a call (a field missing from a table, a value
+        // that does not convert): the agenda is not what the export reads.
+        moneyTables.closeAll();
+        reporter.ReportError("Nastala chyba při čtení databáze " + documents.currentTable() +
+                             ".DAT\r" + error.what());
+        return -1;
+    }
+
+    // Writing: from the first mark on, the snapshot holds what was there.
+    auto snapshot = money::OpenFileSnapshot(snapshotFolder(options.agendaFolder));
+    try {
+        reporter.ui().setProgress(kStatusFinishing, 0, 0);
+        reporter.ui().processEvents();
+        protect(*snapshot, options.agendaFolder + "XMLENTEX.DAT", reporter);
+        if (!WriteExportMarks(tables.mtExpDokl, moneyTables, kMarksTable, options.agendaFolder,
+                              options.yearCode, now, reporter) &&
+            reporter.abortFlag())
+            throw ExportFailed{};
+        moneyTables.closeAll();
+
+        saveTable(transfer::shopToCentral::kontrDokl().create(), temp,
+                  transfer::shopToCentral::kontrDokl().fileName, moneyTables, reporter);
+        reporter.setAbortFlag(false);
+
+        const int number = writeDescriptor(options, temp, now, *snapshot, reporter);
+        const fs::path messagePath = freshPath(temp, central::kMessageFileName);
+        try {
+            central::SaveMessageFile(messagePath,
+                                     options.sendMessage ? options.message : std::string());
+        } catch (const std::exception&) {
+            fail(reporter, "Nastala chyba při ukládání souboru\r" + messagePath.string());
+        }
+
+        const fs::path packed = freshPath(temp, central::kPackedFileName);
+        if (FileNames::existsIgnoreCase(packed))
+            fail(reporter, "Chyba : nelze přepsat tempový soubor " + packed.string());
+        std::vector<fs::path> members;
+        for (const std::string& name : transfer::shopToCentral::archiveMembers())
+            members.push_back(temp / name);
+        try {
+            TransferArchive::pack(packed, members);
+        } catch (const std::exception& error) {
+            std::error_code ignored;
+            fs::remove(packed, ignored);
+            fail(reporter, error.what());
+        }
+
+        const std::string resolved = ResolveExportFileName(options.fileNamePattern, now, number);
+        const fs::path target = LastShopExportFile(options.lastExportFolder);
+        if (!central::CopyReplacing(packed, target))
+            fail(reporter, central::CopyFailureText(packed, target));
+
+        // "EXPFILE.S3P" is whole: the marks and the number count from here.
+        snapshot->drop();
+        fileName_ = resolved;
+        transferNumber_ = number;
+    } catch (const ExportFailed&) {
+        moneyTables.closeAll();
+        restoreSnapshot(*snapshot, reporter, kExportRolledBack);
+        return -1;
+    } catch (const std::exception& error) {
+        moneyTables.closeAll();
+        reporter.ReportError(std::string("Nastala chyba při zápisu do databáze Money: ") +
+                             error.what());
+        restoreSnapshot(*snapshot, reporter, kExportRolledBack);
+        return -1;
+    }
+    reporter.ui().setProgress(kStatusExportWait, 0, 0);
+    exportedCount_ = documents.exportedCount();
+    resultText_ = "Celkový počet vyexportovaných dokladů: " + std::to_string(exportedCount_);
+    return 0;
+}
+
+}  // namespace velorin::shop
