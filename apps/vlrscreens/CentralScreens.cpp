@@ -20,16 +20,16 @@ namespace {
 // Operations that only supply what the pages show.
 class SampleOperations : public CentralOperations {
   public:
-    bool loadShopRegistry() override { return true; }
+    Outcome loadShopRegistry() override { return Outcome::Done; }
     std::vector<ShopSummary> shops() const override { return {}; }
-    bool prepareExport(int) override { return true; }
-    int runExport(int, const ExportOptions&) override { return 0; }
-    int deliverExport(int) override { return 0; }
-    bool prepareImport(const std::string&) override { return true; }
+    Outcome prepareExport(int) override { return Outcome::Done; }
+    Outcome runExport(int, const ExportOptions&) override { return Outcome::Done; }
+    Outcome deliverExport(int) override { return Outcome::Done; }
+    Outcome prepareImport(const std::string&) override { return Outcome::Done; }
     int previewDocumentCount() const override { return 2; }
     void removePreviewDocument(int) override {}
-    bool checkImport() override { return true; }
-    int runImport() override { return 0; }
+    Outcome checkImport() override { return Outcome::Done; }
+    Outcome runImport() override { return Outcome::Done; }
     ResultTexts resultTexts() const override { return {}; }
 };
 

@@ -146,7 +146,7 @@ int runExport(const fs::path& dir, bool earlierPacking) {
     } ui;
     Reporter reporter(dir / "VlrCLog.txt", ui);
     reporter.setAutomaticMode(true);
-    central::CentralToShopTables tables;
+    transfer::CentralToShopTables tables;
     MoneyTableSet money(3);
 
     const auto t0 = std::chrono::steady_clock::now();

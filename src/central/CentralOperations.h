@@ -1,10 +1,13 @@
 // The operations the central wizard runs behind its pages: the shop registry,
 // the checks before an export or an import, the export, the import and the
-// deliveries. The main form holds one implementation for the whole run.
+// deliveries. The main form holds one implementation for the whole run. Every
+// step returns an Outcome: Failed means the user has been told why.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "bridge/BridgeResult.h"
 
 namespace velorin::central {
 
@@ -28,38 +31,30 @@ struct ExportOptions {
     std::string message;       // memTextZprava
 };
 
-// What a run leaves for the result panel (`lblVysledekText1`..3).
-struct ResultTexts {
-    std::string text1;
-    std::string text2;
-    std::string text3;
-};
-
 class CentralOperations {
   public:
     virtual ~CentralOperations() = default;
 
-    // Loads the shop registry of the agenda; false when reported.
-    virtual bool loadShopRegistry() = 0;
+    // Loads the shop registry of the agenda.
+    virtual Outcome loadShopRegistry() = 0;
     virtual std::vector<ShopSummary> shops() const = 0;
 
-    // Export: loads the store filter of the shop and checks its number
-    // series; false when reported.
-    virtual bool prepareExport(int shopId) = 0;
-    // Runs the export for the shop into a transfer file; 0 or -1.
-    virtual int runExport(int shopId, const ExportOptions& options) = 0;
-    // Delivers the last transfer file by the card's choice; 0 or -1.
-    virtual int deliverExport(int shopId) = 0;
+    // Export: loads the store filter of the shop and checks its number series.
+    virtual Outcome prepareExport(int shopId) = 0;
+    // Runs the export for the shop into a transfer file.
+    virtual Outcome runExport(int shopId, const ExportOptions& options) = 0;
+    // Delivers the last transfer file by the card's choice.
+    virtual Outcome deliverExport(int shopId) = 0;
 
     // Import: unpacks the transfer file and builds its preview with checks.
-    virtual bool prepareImport(const std::string& transferFile) = 0;
+    virtual Outcome prepareImport(const std::string& transferFile) = 0;
     virtual int previewDocumentCount() const = 0;
     // Administration mode: drops a document from the list the import works on.
     virtual void removePreviewDocument(int index) = 0;
-    // Identity and pre-import checks; false when reported.
-    virtual bool checkImport() = 0;
-    // Runs the import; 0 or -1.
-    virtual int runImport() = 0;
+    // Identity and pre-import checks.
+    virtual Outcome checkImport() = 0;
+    // Runs the import.
+    virtual Outcome runImport() = 0;
 
     // The result texts of the last run (cleared when a run starts).
     virtual ResultTexts resultTexts() const = 0;

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "CentralFixture.h"
-#include "central/AccessRights.h"
-#include "central/AccountingYears.h"
+#include "bridge/AccessRights.h"
+#include "bridge/AccountingYears.h"
 #include "central/CentralStartup.h"
 #include "common/context/MoneyTableSet.h"
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QUrl>
 
+#include "bridge/forms/BridgeWindows.h"
 #include "central/CentralStartup.h"
 #include "central/forms/TfrmMain.h"
 #include "central/forms/card/ShopCardDialogActions.h"
@@ -15,12 +16,9 @@
 #include "common/forms/Dialogs.h"
 #include "common/forms/TfrmFreeText.h"
 #include "common/forms/TfrmWorking.h"
-#include "common/forms/WidgetUserInterface.h"
 #include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
 #include "common/mail/CommandMailHandOver.h"
-#include "common/text/DateNumbers.h"
-#include "common/text/DateTimeFormat.h"
 
 namespace velorin::central {
 
@@ -28,20 +26,17 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     setApplicationTitle(kApplicationTitle);
     const RegionalFormats formats = RegionalFormats::system().withNormalisedDateSeparator();
 
-    Dialogs& dialogs = defaultDialogs();
-    TfrmWorking working;
+    BridgeWindows windows;
+    Dialogs& dialogs = windows.dialogs;
+    TfrmWorking& working = windows.working;
+    Reporter& reporter = windows.reporter;
     TfrmFreeText freeText(TfrmFreeText::Variant::Central);
-    WidgetUserInterface ui(nullptr, &working, &dialogs);
-    Reporter reporter("", ui);
     CentralContext context;
     MoneyTableSet moneyTables(3);
     CentralBridgeOperations operations(context, reporter, moneyTables, formats);
     TfrmMain frmMain(context, reporter, operations, moneyTables, formats);
-    ui.setParent(&frmMain);
-    ui.setFreeTextWindow(&freeText);
-    ui.setProgressHandler([&frmMain](const std::string& status, int position, int maximum) {
-        frmMain.ShowProgress(status, position, maximum);
-    });
+    windows.attach(frmMain);
+    windows.ui.setFreeTextWindow(&freeText);
     ShopCardDialogActions cardActions(
         CardEnvironment{context, moneyTables, reporter, operations.registry(), dialogs, {}},
         [&](TPristupVar& rights) {
@@ -49,8 +44,6 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
                                      rights);
         });
     frmMain.shopCardActions = &cardActions;
-    QObject::connect(&working, &TfrmWorking::interruptRequested,
-                     [&reporter] { reporter.setAbortFlag(true); });
 
     frmMain.askAdminCode = [&frmMain] {
         return QInputDialog::getText(&frmMain, "Admin", "Zadejte administrační kód").toStdString();
@@ -70,20 +63,10 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
 
     working.ShowWorking(true, "Spouštění zásuvného modulu\rčekejte prosím...", false);
 
-    StartupEnvironment environment;
-    environment.programFolder = programFolder;
-    environment.arguments = arguments;
-    environment.formats = formats;
-    environment.openInShell = [&dialogs](const std::string& path) {
-        dialogs.openFile(QString::fromStdString(path));
-    };
-    environment.now = [&formats] { return DateTimeToStr(DateNumbers::now(), formats); };
-
     CentralStartup startup(reporter);
-    if (!startup.Initialise(environment, context)) {
-        return 2;
+    if (!startup.Initialise(windows.environment(programFolder, arguments, formats), context)) {
+        return BridgeWindows::exitStatus(true, context.automaticMode, reporter.errorFlag());
     }
-    ui.setLogFile(QString::fromStdString(context.logFile()));
 
     CommandMailHandOver mail(CommandMailHandOver::commandFromSettings(context.settingsFile()));
     DeliveryServices services;
@@ -105,7 +88,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     installWindowBehaviour(&frmMain);
     frmMain.show();
     QApplication::exec();
-    return context.automaticMode && reporter.errorFlag() ? 1 : 0;
+    return BridgeWindows::exitStatus(false, context.automaticMode, reporter.errorFlag());
 }
 
 }  // namespace velorin::central

@@ -1,51 +1,41 @@
-// The central bridge's main window: the five-page wizard (welcome, choice,
-// export options, import preview, run and result), its dispatcher behind
-// "Další >", and the automatic driver.
+// The central bridge's main window: the shared wizard frame with the
+// central's pages (welcome, choice, export options, import preview, run and
+// result) and its dispatcher behind "Další >".
 #pragma once
 
-#include <QWidget>
-
 #include <functional>
+#include <string>
 #include <vector>
 
-#include "central/AccessRights.h"
+#include "bridge/AccessRights.h"
+#include "bridge/forms/BridgeWizard.h"
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
 #include "central/forms/ShopCardActions.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"
-#include "common/ui/Reporter.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class QTableWidget;
-class QTimer;
-class QFrame;
 
 namespace velorin::central {
 
-class TfrmMain : public QWidget {
+class CentralChoicePage;
+class CentralExportPage;
+class CentralImportPage;
+
+class TfrmMain : public BridgeWizard {
     Q_OBJECT
 
   public:
-    enum Page { tsVitejte = 0, tsVyberOperace = 1, tsExport = 2, tsImport = 3, tsFinal = 4 };
-
     TfrmMain(CentralContext& context, Reporter& reporter, CentralOperations& operations,
              MoneyTableSet& moneyTables, RegionalFormats formats, QWidget* parent = nullptr);
 
     // Called once start-up has succeeded: shows the context and the welcome page.
     void ShowContext();
-    void ShowPage(int index);
-    int currentPage() const;
-    // Status text and progress bar of the run page (`lblPBStatus`, `pbMain`);
-    // a maximum of 0 leaves the bar as it is.
-    void ShowProgress(const std::string& status, int position, int maximum);
     // Asks for the text of the administration code (input box "Admin").
     std::function<std::string()> askAdminCode;
     // Opens a help topic of the help file.
@@ -60,13 +50,7 @@ class TfrmMain : public QWidget {
     // Adding, editing and deleting shop cards (none: the buttons do nothing).
     ShopCardActions* shopCardActions = nullptr;
 
-    // Controls, named as the rest of the system refers to them.
-    QStackedWidget* pgcMain = nullptr;
-    QLabel* lblVerze = nullptr;
-    QLabel* lblAgendaName = nullptr;
-    QLabel* lblYearName = nullptr;
-    QLabel* lblInfo1 = nullptr;
-    QLabel* lblNapoveda = nullptr;
+    // The pages' controls, named as the rest of the system refers to them.
     QRadioButton* rbExport = nullptr;
     QRadioButton* rbImport = nullptr;
     QTableWidget* grProdejny = nullptr;
@@ -89,32 +73,11 @@ class TfrmMain : public QWidget {
     QLabel* lblImpPocet = nullptr;
     QPlainTextEdit* memImpZprava = nullptr;
     QTableWidget* grExpDokl = nullptr;
-    QLabel* lblPBStatus = nullptr;
-    QProgressBar* pbMain = nullptr;
-    QLabel* lblFinalInfoText = nullptr;
-    QFrame* panVysledek = nullptr;
-    QLabel* lblVysledekNadpis = nullptr;
-    QLabel* lblVysledekText1 = nullptr;
-    QLabel* lblVysledekText2 = nullptr;
-    QLabel* lblVysledekText3 = nullptr;
-    QPlainTextEdit* memVyslProtokol = nullptr;
-    QPushButton* btnVyslProtTisk = nullptr;
-    QPushButton* btnVyslReport = nullptr;
-    QPushButton* btnZpet = nullptr;
-    QPushButton* btnDalsi = nullptr;
-    QPushButton* btnZavrit = nullptr;
-    QPushButton* btnPrerusit = nullptr;
-    QTimer* Timer1 = nullptr;
 
     // The result panel's errors-found mark (set by the import).
     bool errorsFound = false;
 
   public slots:
-    void btnDalsiClick();
-    void btnZpetClick();
-    void btnZavritClick();
-    void btnPrerusitClick();
-    void Timer1Timer();
     void lblNapovedaClick();
     void rbOperationClick();
     void ExportPageControls();
@@ -125,49 +88,36 @@ class TfrmMain : public QWidget {
     void btnZFTPClick();
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool DispatchWelcome() override;
+    bool DispatchChoice() override;
+    bool DispatchOptions() override;
+    bool DispatchFinal() override;
+    bool exportChosen() const override;
+    void SaveSettings() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QWidget* buildWelcomePage();
-    QWidget* buildChoicePage();
-    QWidget* buildExportPage();
-    QWidget* buildImportPage();
-    QWidget* buildFinalPage();
-    QWidget* buildButtonBar();
-
-    bool Dispatch();
-    bool DispatchWelcome();
-    bool DispatchChoice();
     bool DispatchChoiceExport();
     bool DispatchChoiceImport();
-    bool DispatchOptions();
-    bool DispatchRun();
     int Perform();
-    void ShowResultPanel(bool show, int result);
+    void AfterRun();
     void ChoicePageControls();
     void FillShopGrid();
     const ShopSummary* SelectedShop();
-    void RestoreFtpImportFile();
-    void SaveSettings();
-    void bringToFront();
+    void SelectShopRow(int row);
+    void connectControls();
 
     CentralContext& context_;
-    Reporter& reporter_;
     CentralOperations& operations_;
     MoneyTableSet& moneyTables_;
     RegionalFormats formats_;
+    CentralChoicePage* choicePage_ = nullptr;
+    CentralExportPage* exportPage_ = nullptr;
+    CentralImportPage* importPage_ = nullptr;
     TPristupVar rights_;
     std::vector<ShopSummary> shops_;
     int exportShopId_ = 0;
     bool registryLoaded_ = false;
-    bool timerStarted_ = false;
-    bool closing_ = false;
-
-    // The import file field's FTP mark and the text it held before.
-    bool importFileFromFtp_ = false;
-    std::string importFileBeforeFtp_;
 };
 
 }  // namespace velorin::central

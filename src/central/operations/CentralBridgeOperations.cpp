@@ -16,14 +16,14 @@ CentralBridgeOperations::CentralBridgeOperations(const CentralContext& context, 
       registry_(context.agendaFolder, reporter),
       mtSkladyFiltr_(StoreFilterLayout(), "mtSkladyFiltr") {}
 
-bool CentralBridgeOperations::notAvailable(const std::string& what) {
+Outcome CentralBridgeOperations::notAvailable(const std::string& what) {
     reporter_.ReportError(what + " není v této verzi programu k dispozici.", MessageBoxType::Error);
-    return false;
+    return Outcome::Failed;
 }
 
-bool CentralBridgeOperations::loadShopRegistry() {
+Outcome CentralBridgeOperations::loadShopRegistry() {
     registry_.setAgendaFolder(context_.agendaFolder);
-    return registry_.Load();
+    return fromBool(registry_.Load());
 }
 
 std::vector<ShopSummary> SummariseShops(const MemTable& mtProdejny) {
@@ -56,19 +56,20 @@ bool CentralBridgeOperations::selectShop(int shopId) {
     return false;
 }
 
-bool CentralBridgeOperations::prepareExport(int shopId) {
+Outcome CentralBridgeOperations::prepareExport(int shopId) {
     if (!selectShop(shopId)) {
-        return false;
+        return Outcome::Failed;
     }
     const Record card = registry_.mtProdejny().current();
-    return LoadStoreFilter(context_, moneyTables_, reporter_, card, mtSkladyFiltr_) &&
-           CheckNumberSeries(context_, moneyTables_, reporter_, registry_.mtProdejny().current());
+    return fromBool(
+        LoadStoreFilter(context_, moneyTables_, reporter_, card, mtSkladyFiltr_) &&
+        CheckNumberSeries(context_, moneyTables_, reporter_, registry_.mtProdejny().current()));
 }
 
-int CentralBridgeOperations::runExport(int shopId, const ExportOptions& options) {
+Outcome CentralBridgeOperations::runExport(int shopId, const ExportOptions& options) {
     results_ = ResultTexts{};
     if (!selectShop(shopId)) {
-        return -1;
+        return Outcome::Failed;
     }
     UserInterface& ui = reporter_.ui();
     ui.setProgress("[prosím čekejte]", 0, 0);
@@ -79,31 +80,35 @@ int CentralBridgeOperations::runExport(int shopId, const ExportOptions& options)
     StockExport stockExport;
     if (stockExport.FillTables(context_, registry_.mtProdejny().current(), mtSkladyFiltr_, options,
                                tables_, moneyTables_, reporter_) < 0) {
-        return -1;
+        return Outcome::Failed;
     }
 
     ui.setProgress("Dokončení přenosu... [prosím čekejte]", 0, 0);
-    // The registry may have moved while the tables were filled.
-    registry_.SelectShop(shopId);
+    // The registry may have moved while the tables were filled; the shop was
+    // found above and nothing deletes cards during a run.
+    if (!selectShop(shopId)) {
+        return Outcome::Failed;
+    }
     CentralTransferWriter writer;
     undeliveredExportDate_ = 0;
     if (writer.Write(context_, registry_, options.sendMessage, options.message, tables_,
                      moneyTables_, reporter_, formats_) < 0) {
-        return -1;
+        return Outcome::Failed;
     }
     undeliveredExportDate_ = writer.exportDate();
     ui.setProgress("[prosím čekejte]", 0, 0);
     results_.text1 = StockExportResultText(tables_.mtExpZas.recordCount());
-    return 0;
+    return Outcome::Done;
 }
 
-int CentralBridgeOperations::deliverExport(int shopId) {
+Outcome CentralBridgeOperations::deliverExport(int shopId) {
     if (!selectShop(shopId)) {
-        return -1;
+        return Outcome::Failed;
     }
-    const int delivered = DeliverExport(context_, DeliveryTarget::FromCard(registry_.mtProdejny()),
-                                        services_, reporter_, results_);
-    if (delivered != 0 || undeliveredExportDate_ == 0) {
+    const Outcome delivered =
+        fromResultCode(DeliverExport(context_, DeliveryTarget::FromCard(registry_.mtProdejny()),
+                                     services_, reporter_, results_));
+    if (delivered != Outcome::Done || undeliveredExportDate_ == 0) {
         return delivered;
     }
     // Delivered: changes-only exports start from this file's date from now on.
@@ -112,7 +117,7 @@ int CentralBridgeOperations::deliverExport(int shopId) {
     card.field("PoslExpDat") = FieldValue(undeliveredExportDate_);
     card.post();
     undeliveredExportDate_ = 0;
-    return registry_.Save() ? 0 : -1;
+    return registry_.Save() ? Outcome::Done : Outcome::Failed;
 }
 
 std::string CentralBridgeOperations::fetchImportFileFromFtp() {
@@ -124,16 +129,16 @@ std::string CentralBridgeOperations::fetchImportFileFromFtp() {
     return fetched.localFile;
 }
 
-bool CentralBridgeOperations::prepareImport(const std::string&) {
+Outcome CentralBridgeOperations::prepareImport(const std::string&) {
     return notAvailable("Import přenosového souboru z prodejny");
 }
 
-bool CentralBridgeOperations::checkImport() {
+Outcome CentralBridgeOperations::checkImport() {
     return notAvailable("Import přenosového souboru z prodejny");
 }
 
-int CentralBridgeOperations::runImport() {
-    return notAvailable("Import přenosového souboru z prodejny") ? 0 : -1;
+Outcome CentralBridgeOperations::runImport() {
+    return notAvailable("Import přenosového souboru z prodejny");
 }
 
 }  // namespace velorin::central

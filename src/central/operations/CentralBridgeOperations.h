@@ -1,7 +1,7 @@
 // The central wizard's operations: the shop registry, the checks before an
 // export, the stock export with its transfer file and delivery, and the FTP
 // fetch of a shop's file. The import of shop files reports that it is not
-// available in this build, so such a run stops cleanly.
+// available in this build and fails, so such a run stops cleanly.
 #pragma once
 
 #include <functional>
@@ -25,16 +25,16 @@ class CentralBridgeOperations : public CentralOperations {
     // The FTP window, the mail program and `lblFinalInfoText`, given by the program.
     void setDeliveryServices(DeliveryServices services) { services_ = std::move(services); }
 
-    bool loadShopRegistry() override;
+    Outcome loadShopRegistry() override;
     std::vector<ShopSummary> shops() const override;
-    bool prepareExport(int shopId) override;
-    int runExport(int shopId, const ExportOptions& options) override;
-    int deliverExport(int shopId) override;
-    bool prepareImport(const std::string& transferFile) override;
+    Outcome prepareExport(int shopId) override;
+    Outcome runExport(int shopId, const ExportOptions& options) override;
+    Outcome deliverExport(int shopId) override;
+    Outcome prepareImport(const std::string& transferFile) override;
     int previewDocumentCount() const override { return 0; }
     void removePreviewDocument(int) override {}
-    bool checkImport() override;
-    int runImport() override;
+    Outcome checkImport() override;
+    Outcome runImport() override;
     ResultTexts resultTexts() const override { return results_; }
 
     // "z FTP": the downloaded file's local name, or "" (the user was told why).
@@ -44,7 +44,7 @@ class CentralBridgeOperations : public CentralOperations {
     const CentralToShopTables& exportTables() const { return tables_; }
 
   private:
-    bool notAvailable(const std::string& what);
+    Outcome notAvailable(const std::string& what);
     bool selectShop(int shopId);
 
     const CentralContext& context_;

@@ -8,7 +8,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "central/AccessRights.h"
+#include "bridge/AccessRights.h"
 #include "central/CentralContext.h"
 #include "central/ShopRegistry.h"
 #include "central/registry/MoneyCodeLists.h"

@@ -1,6 +1,6 @@
 #include "central/salesimport/ImportConfigurationStep.h"
 
-#include "central/transfer/ReplacingCopy.h"
+#include "bridge/transfer/ReplacingCopy.h"
 #include "common/context/MoneyTableOpening.h"
 #include "common/platform/FileNames.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "central/salesimport/DuplicateList.h"
-#include "central/transfer/TransferDescriptor.h"
+#include "bridge/transfer/TransferDescriptor.h"
 #include "common/transfer/ShopToCentralTables.h"
 
 namespace velorin::central {

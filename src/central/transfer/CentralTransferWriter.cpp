@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "central/transfer/ReplacingCopy.h"
-#include "central/transfer/TransferDescriptor.h"
+#include "bridge/transfer/ReplacingCopy.h"
+#include "bridge/transfer/TransferDescriptor.h"
 #include "common/archive/TransferArchive.h"
 #include "common/ini/IniFile.h"
 #include "common/platform/FileNames.h"

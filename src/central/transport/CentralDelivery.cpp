@@ -2,10 +2,8 @@
 
 #include <filesystem>
 
-#include "central/transfer/ReplacingCopy.h"
-#include "central/transfer/TransferDescriptor.h"
-#include "common/ftp/FtpSettings.h"
-#include "common/ini/IniFile.h"
+#include "bridge/transfer/ReplacingCopy.h"
+#include "bridge/transfer/TransferDescriptor.h"
 #include "common/platform/FileNames.h"
 
 namespace velorin::central {
@@ -111,38 +109,21 @@ int DeliverExport(const CentralContext& context, const DeliveryTarget& target,
 }
 
 std::string FreeTemporaryImportName(const std::string& tempFolder) {
-    for (int n = 1; n <= 999999; ++n) {
-        const fs::path candidate = fs::path(tempFolder) / ("tmp" + std::to_string(n) + ".s3p");
-        std::error_code ec;
-        if (fs::symlink_status(candidate, ec).type() == fs::file_type::not_found) {
-            return candidate.string();
-        }
-    }
-    return {};
+    return FreeTemporaryName(tempFolder, ".s3p");
 }
 
 int FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterface& ui,
                  FtpFetch& fetched) {
-    IniFile settings(context.settingsFile());
-    if (settings.ReadString(kFtpSection, "FTPServer", "").empty()) {
-        ui.showMessage(
-            "Chcete-li s prodejnou komunikovat pomocí internetového FTP serveru, je "
-            "nutné nejprve nastavit logovací jméno a heslo. Zvolte [Opravit] a na "
-            "kartě prodejny klepněte na tlačítko [Nastavení FTP].",
-            MessageBoxType::Information);
-        return -1;
-    }
-    const std::string local = FreeTemporaryImportName(context.tempFolder);
-    if (local.empty() || !ftp) {
-        return -1;
-    }
-    std::string remote = ".S3P";
-    if (ftp(2, local, true, remote) != 0) {
-        return -1;
-    }
-    fetched.localFile = local;
-    fetched.remoteName = remote;
-    return 0;
+    FtpFetchRequest request;
+    request.settingsFile = context.settingsFile();
+    request.tempFolder = context.tempFolder;
+    request.localExtension = ".s3p";
+    request.remoteExtension = ".S3P";
+    request.missingServerText =
+        "Chcete-li s prodejnou komunikovat pomocí internetového FTP serveru, je nutné nejprve "
+        "nastavit logovací jméno a heslo. Zvolte [Opravit] a na kartě prodejny klepněte na "
+        "tlačítko [Nastavení FTP].";
+    return FetchChosenFile(request, ftp, ui, fetched);
 }
 
 void CleanupAfterImport(const ImportCleanup& cleanup, const FtpRunner& ftp, UserInterface& ui) {

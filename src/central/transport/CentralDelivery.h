@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "bridge/transport/FtpFetch.h"
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
 #include "common/mail/MailHandOver.h"
@@ -15,12 +16,6 @@
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
-
-// The FTP module (RunFtpModule bound to the agenda's settings file and the
-// reporter): mode, local file, whether the user may cancel, and the remote
-// name the module may change. 0 when the FTP window closed with OK.
-using FtpRunner = std::function<int(int mode, const std::string& localPath, bool allowCancel,
-                                    std::string& remoteName)>;
 
 // What a delivery needs of the shop card.
 struct DeliveryTarget {
@@ -67,10 +62,6 @@ int DeliverExport(const CentralContext& context, const DeliveryTarget& target,
 // a new "tmp<n>.s3p" of the temporary folder. -1 when the FTP settings are
 // missing (the user is told), no free name exists, or the FTP window did not
 // end with a download; the form then leaves the import field as it was.
-struct FtpFetch {
-    std::string localFile;
-    std::string remoteName;
-};
 int FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterface& ui,
                  FtpFetch& fetched);
 

@@ -1,6 +1,7 @@
 #include "common/forms/WidgetUserInterface.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "common/forms/Dialogs.h"
 #include "common/forms/TfrmFreeText.h"
@@ -14,24 +15,28 @@ WidgetUserInterface::WidgetUserInterface(QWidget* parent, TfrmWorking* working, 
       working_(working),
       dialogs_(dialogs != nullptr ? *dialogs : defaultDialogs()) {}
 
+QWidget* WidgetUserInterface::owner() const {
+    return parent_ != nullptr && parent_->isVisible() ? parent_ : nullptr;
+}
+
 void WidgetUserInterface::showMessage(const std::string& text, MessageBoxType type) {
-    dialogs_.showMessage(parent_, displayText(text), type);
+    dialogs_.showMessage(owner(), displayText(text), type);
 }
 
 bool WidgetUserInterface::askYesNo(const std::string& text, MessageBoxType type) {
-    return dialogs_.askYesNo(parent_, displayText(text), type);
+    return dialogs_.askYesNo(owner(), displayText(text), type);
 }
 
 void WidgetUserInterface::showProtocol(const std::string& logText, LogKind kind,
                                        bool closeErrorsItself) {
     // Created for one showing and released when it closes.
-    TfrmParamErrorZprava protocol(parent_, &dialogs_);
+    TfrmParamErrorZprava protocol(owner(), &dialogs_);
     if (!successText_.isEmpty()) {
         protocol.setSuccessText(successText_);
     }
     protocol.setProtocol(displayText(logText), kind);
     protocol.setCloseErrorWindows(closeErrorsItself);
-    protocol.setLogFile(logFile_);
+    protocol.setLogFile(logFileSource_ ? logFileSource_() : logFile_);
     dialogs_.runModal(protocol);
 }
 

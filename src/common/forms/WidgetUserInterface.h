@@ -21,13 +21,18 @@ class WidgetUserInterface : public UserInterface {
     using ProgressHandler =
         std::function<void(const std::string& status, int position, int maximum)>;
 
-    // `parent` owns the boxes (usually the main form; may be nullptr);
+    // `parent` owns the boxes (usually the main form; may be nullptr). While
+    // it is hidden (start-up) the boxes have no owner, so they open in the
+    // centre of the screen instead of at a hidden window's corner;
     // `working` is the program's working window (may be nullptr);
     // `dialogs` nullptr means the real boxes.
     WidgetUserInterface(QWidget* parent, TfrmWorking* working, Dialogs* dialogs = nullptr);
 
     // The log file the protocol window's "Uložit protokol" opens.
     void setLogFile(const QString& path) { logFile_ = path; }
+    // The same, asked for each time a protocol is shown: start-up names the
+    // log only part-way, and a protocol shown before that must still open it.
+    void setLogFileSource(std::function<QString()> source) { logFileSource_ = std::move(source); }
     // The main form connects this to its status label and progress bar.
     void setProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
     void setParent(QWidget* parent) { parent_ = parent; }
@@ -49,8 +54,11 @@ class WidgetUserInterface : public UserInterface {
     TfrmWorking* working_;
     TfrmFreeText* freeText_ = nullptr;
     Dialogs& dialogs_;
+    QWidget* owner() const;
+
     QString logFile_;
     QString successText_;
+    std::function<QString()> logFileSource_;
     ProgressHandler progress_;
 };
 

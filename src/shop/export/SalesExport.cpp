@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "central/transfer/ReplacingCopy.h"
-#include "central/transfer/TransferDescriptor.h"
+#include "bridge/transfer/ReplacingCopy.h"
+#include "bridge/transfer/TransferDescriptor.h"
 #include "common/archive/TransferArchive.h"
 #include "common/ini/IniFile.h"
 #include "common/platform/FileNames.h"
@@ -40,8 +40,7 @@ fs::path freshPath(const fs::path& folder, const std::string& name) {
 void deleteRunFiles(const fs::path& temp) {
     for (const transfer::TransferTable* table : transfer::shopToCentral::tablesInArchiveOrder())
         freshPath(temp, table->fileName);
-    for (const char* name :
-         {central::kDescriptorFileName, central::kMessageFileName, central::kPackedFileName})
+    for (const char* name : {kDescriptorFileName, kMessageFileName, kPackedFileName})
         freshPath(temp, name);
 }
 
@@ -88,7 +87,7 @@ void protect(money::FileSnapshot& snapshot, const fs::path& file, Reporter& repo
 // The descriptor "Prenos.def" of the run; the transfer number it carries.
 int writeDescriptor(const SalesExportOptions& options, const fs::path& temp, double now,
                     money::FileSnapshot& snapshot, Reporter& reporter) {
-    const fs::path path = freshPath(temp, central::kDescriptorFileName);
+    const fs::path path = freshPath(temp, kDescriptorFileName);
     if (FileNames::existsIgnoreCase(path))
         fail(reporter, "Nelze přepsat soubor " + path.string());
 
@@ -112,14 +111,13 @@ int writeDescriptor(const SalesExportOptions& options, const fs::path& temp, dou
     }
     try {
         IniFile descriptor(path, options.formats);
-        descriptor.WriteString("MAIN", "Typ",
-                               central::DescriptorType(central::TransferDirection::ShopToCentral));
+        descriptor.WriteString("MAIN", "Typ", DescriptorType(TransferDirection::ShopToCentral));
         descriptor.WriteInteger("MAIN", "IDPrenosu", number);
         descriptor.WriteInteger("MAIN", "IDProdejny", shopId);
         descriptor.WriteDate("MAIN", "DatPrenosu", DateNumbers::datePart(now));
         descriptor.WriteTime("MAIN", "CasPrenosu", now);
         descriptor.WriteString("MAIN", "NazevProdejny", shopName);
-        descriptor.WriteInteger("MAIN", "IDVer", central::kDescriptorFormatVersion);
+        descriptor.WriteInteger("MAIN", "IDVer", kDescriptorFormatVersion);
         descriptor.WriteBool("MAIN", "Zprava", options.sendMessage);
         descriptor.WriteString("MAIN", "MetodaExp", method);
         descriptor.WriteString("MAIN", "GUIDCentraly", options.centralGuid);
@@ -134,8 +132,7 @@ int writeDescriptor(const SalesExportOptions& options, const fs::path& temp, dou
 }  // namespace
 
 std::string LastShopExportFile(const std::string& lastExportFolder) {
-    return FileNames::pathForWriting(fs::path(lastExportFolder) / central::kShopLastFileName)
-        .string();
+    return FileNames::pathForWriting(fs::path(lastExportFolder) / kShopLastFileName).string();
 }
 
 int RecoverInterruptedExport(const std::string& agendaFolder, Reporter& reporter) {
@@ -213,15 +210,14 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
         reporter.setAbortFlag(false);
 
         const int number = writeDescriptor(options, temp, now, *snapshot, reporter);
-        const fs::path messagePath = freshPath(temp, central::kMessageFileName);
+        const fs::path messagePath = freshPath(temp, kMessageFileName);
         try {
-            central::SaveMessageFile(messagePath,
-                                     options.sendMessage ? options.message : std::string());
+            SaveMessageFile(messagePath, options.sendMessage ? options.message : std::string());
         } catch (const std::exception&) {
             fail(reporter, "Nastala chyba při ukládání souboru\r" + messagePath.string());
         }
 
-        const fs::path packed = freshPath(temp, central::kPackedFileName);
+        const fs::path packed = freshPath(temp, kPackedFileName);
         if (FileNames::existsIgnoreCase(packed))
             fail(reporter, "Chyba : nelze přepsat tempový soubor " + packed.string());
         std::vector<fs::path> members;
@@ -237,8 +233,8 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
 
         const std::string resolved = ResolveExportFileName(options.fileNamePattern, now, number);
         const fs::path target = LastShopExportFile(options.lastExportFolder);
-        if (!central::CopyReplacing(packed, target))
-            fail(reporter, central::CopyFailureText(packed, target));
+        if (!CopyReplacing(packed, target))
+            fail(reporter, CopyFailureText(packed, target));
 
         // "EXPFILE.S3P" is whole: the marks and the number count from here.
         snapshot->drop();

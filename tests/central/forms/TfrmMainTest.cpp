@@ -12,11 +12,13 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 
 #include "CentralFixture.h"
 #include "central/CentralStartup.h"
 #include "central/forms/TfrmMain.h"
 #include "common/forms/QtTestSupport.h"
+#include "common/text/DateTimeFormat.h"
 
 namespace velorin::central::test {
 namespace {
@@ -38,46 +40,51 @@ class FakeOperations : public CentralOperations {
     std::vector<std::string> calls;
     ExportOptions lastOptions;
     Reporter* reporter = nullptr;
+    // What a run changes in the registry before it ends (last export).
+    std::function<void()> onRunExport;
 
-    bool loadShopRegistry() override {
+    Outcome loadShopRegistry() override {
         calls.push_back("loadShopRegistry");
         if (!registryLoads) {
             reporter->ReportError("registry", MessageBoxType::Error);
         }
-        return registryLoads;
+        return fromBool(registryLoads);
     }
     std::vector<ShopSummary> shops() const override { return shopList; }
-    bool prepareExport(int id) override {
+    Outcome prepareExport(int id) override {
         calls.push_back("prepareExport " + std::to_string(id));
-        return exportPrepares;
+        return fromBool(exportPrepares);
     }
-    int runExport(int id, const ExportOptions& options) override {
+    Outcome runExport(int id, const ExportOptions& options) override {
         calls.push_back("runExport " + std::to_string(id));
         lastOptions = options;
+        if (onRunExport) {
+            onRunExport();
+        }
         if (exportResult < 0) {
             reporter->ReportError("export", MessageBoxType::Error);
         }
-        return exportResult;
+        return fromResultCode(exportResult);
     }
-    int deliverExport(int id) override {
+    Outcome deliverExport(int id) override {
         calls.push_back("deliverExport " + std::to_string(id));
-        return deliveryResult;
+        return fromResultCode(deliveryResult);
     }
-    bool prepareImport(const std::string& file) override {
+    Outcome prepareImport(const std::string& file) override {
         calls.push_back("prepareImport " + fs::path(file).filename().string());
-        return importPrepares;
+        return fromBool(importPrepares);
     }
     int previewDocumentCount() const override { return documents; }
     void removePreviewDocument(int index) override {
         calls.push_back("removePreviewDocument " + std::to_string(index));
     }
-    bool checkImport() override {
+    Outcome checkImport() override {
         calls.push_back("checkImport");
-        return importChecks;
+        return fromBool(importChecks);
     }
-    int runImport() override {
+    Outcome runImport() override {
         calls.push_back("runImport");
-        return importResult;
+        return fromResultCode(importResult);
     }
     ResultTexts resultTexts() const override { return {"Celkem: 5", "", ""}; }
 };
@@ -277,6 +284,30 @@ TEST_F(WizardTest, TheRunShowsItsResultAndCanBeRepeatedAfterAFailure) {
     EXPECT_TRUE(form->btnVyslReport->isHidden());
     EXPECT_EQ(operations.calls.back(), "deliverExport 1");
     EXPECT_NE(logText().find("Požadovaná operace proběhla úspěšně."), std::string::npos);
+}
+
+TEST_F(WizardTest, AfterAFailedDeliveryBackShowsTheRegistryAsTheRunLeftIt) {
+    operations.shopList = {shop(1, "Brno", false, true, "")};
+    operations.deliveryResult = -1;
+    // The export is written and stamped on the card; only the upload fails.
+    operations.onRunExport = [this] {
+        operations.shopList[0].PoslExport = "14.12.2026 10:00 hod";
+        operations.shopList[0].PoslExpDat = *StrToDate("14.12.2026", RegionalFormats::czech());
+    };
+    startWizard();
+    toExportPage();
+    EXPECT_TRUE(form->edtExpDatOd->text().isEmpty());
+    next();
+    next();  // "OK"
+    ASSERT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace nebyla dokončena.");
+
+    back();
+    back();
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    EXPECT_EQ(form->grProdejny->item(0, 1)->text(), "14.12.2026 10:00 hod");
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsExport);
+    EXPECT_EQ(form->edtExpDatOd->text(), "14.12.2026");
 }
 
 TEST_F(WizardTest, ImportGuardsAndPreview) {

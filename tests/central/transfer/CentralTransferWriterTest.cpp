@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include "TransferTestAgenda.h"
+#include "bridge/transfer/TransferDescriptor.h"
 #include "central/transfer/CentralTransferWriter.h"
-#include "central/transfer/TransferDescriptor.h"
 #include "common/archive/TransferArchive.h"
 #include "common/ini/IniFile.h"
 #include "common/text/Codec.h"

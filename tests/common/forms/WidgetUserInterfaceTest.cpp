@@ -72,6 +72,60 @@ TEST(WidgetUserInterface, ProtocolWindowShowsTheLogWithItsStatus) {
     EXPECT_EQ(dialogs.texts(Kind::Message).size(), 1u);  // only the "Uložit protokol" note
 }
 
+// Records the owner each box was given.
+class OwnerRecordingDialogs : public ScriptedDialogs {
+  public:
+    std::vector<QWidget*> owners;
+    void showMessage(QWidget* parent, const QString& text, MessageBoxType type) override {
+        owners.push_back(parent);
+        ScriptedDialogs::showMessage(parent, text, type);
+    }
+    bool askYesNo(QWidget* parent, const QString& text, MessageBoxType type) override {
+        owners.push_back(parent);
+        return ScriptedDialogs::askYesNo(parent, text, type);
+    }
+};
+
+TEST(WidgetUserInterface, BoxesOfAHiddenMainFormHaveNoOwnerSoTheyOpenCentred) {
+    OwnerRecordingDialogs dialogs;
+    QWidget mainForm;
+    WidgetUserInterface ui(&mainForm, nullptr, &dialogs);
+    QWidget* protocolOwner = &mainForm;
+    dialogs.modalActions.push_back([&](QDialog& d) { protocolOwner = d.parentWidget(); });
+
+    // Start-up: the main form exists but is not shown yet.
+    ui.showMessage("Nelze vytvořit adresář /x", MessageBoxType::Error);
+    EXPECT_FALSE(ui.askYesNo("Chcete zobrazit nápovědu?", MessageBoxType::Error));
+    ui.showProtocol("log", LogKind::Error, false);
+    mainForm.show();
+    ui.showMessage("Soubor x neexistuje.", MessageBoxType::Warning);
+
+    EXPECT_EQ(dialogs.owners, (std::vector<QWidget*>{nullptr, nullptr, &mainForm}));
+    EXPECT_EQ(protocolOwner, nullptr);
+}
+
+TEST(WidgetUserInterface, SaveProtocolOpensTheLogNamedAfterTheWindowWasMade) {
+    QTemporaryDir dir;
+    const QString logFile = dir.filePath(QStringLiteral("VlrPLog.txt"));
+    ScriptedDialogs dialogs;
+    WidgetUserInterface ui(nullptr, nullptr, &dialogs);
+    Reporter reporter("", ui);
+    ui.setLogFileSource(
+        [&reporter] { return QString::fromStdString(reporter.logFile().string()); });
+    dialogs.modalActions.push_back([](QDialog& d) {
+        auto& frm = dynamic_cast<TfrmParamErrorZprava&>(d);
+        QTest::mouseClick(frm.btnUlozit, Qt::LeftButton);
+        QTest::mouseClick(frm.btnZavrit, Qt::LeftButton);
+    });
+
+    // Start-up names the log part-way, then reports a failure in automatic mode.
+    reporter.setLogFile(logFile.toStdString());
+    reporter.setAutomaticMode(true);
+    reporter.ReportError("Nelze vytvořit adresář /x");
+
+    EXPECT_EQ(dialogs.texts(Kind::OpenFile), std::vector<QString>{logFile});
+}
+
 TEST(WidgetUserInterface, ErrorCloseFlagReachesTheProtocolWindow) {
     ScriptedDialogs dialogs;
     WidgetUserInterface ui(nullptr, nullptr, &dialogs);

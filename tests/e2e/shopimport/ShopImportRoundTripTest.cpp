@@ -13,8 +13,9 @@
 #include <random>
 #include <set>
 
+#include "bridge/transfer/TransferDescriptor.h"
+#include "bridge/transfer/TransferUnpacking.h"
 #include "central/transfer/ShopFileReader.h"
-#include "central/transfer/TransferDescriptor.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/settings/TS3IniFile.h"
 #include "common/ui/Reporter.h"
@@ -111,13 +112,12 @@ class ShopImportRoundTrip : public ::testing::Test {
     void importAtShop(const fs::path& file) {
         velorin::test::ScriptedUserInterface ui;
         Reporter reporter(root / "VlrPLog.txt", ui);
-        ASSERT_EQ(central::UnpackTransferFile(file, shop.temp,
-                                              central::TransferDirection::CentralToShop, reporter),
+        ASSERT_EQ(UnpackTransferFile(file, shop.temp, TransferDirection::CentralToShop, reporter),
                   0);
-        central::TransferDescriptor descriptor;
-        central::DescriptorExpectation expected{central::TransferDirection::CentralToShop, "", {}};
-        ASSERT_EQ(central::ReadTransferDescriptor(shop.temp, expected, reporter,
-                                                  RegionalFormats::czech(), descriptor),
+        TransferDescriptor descriptor;
+        DescriptorExpectation expected{TransferDirection::CentralToShop, "", {}};
+        ASSERT_EQ(ReadTransferDescriptor(shop.temp, expected, reporter, RegionalFormats::czech(),
+                                         descriptor),
                   0);
         CentralFileValues values;
         values.transferNumber = descriptor.IDPrenosu;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "central/AccessRights.h"
+#include "bridge/AccessRights.h"
 #include "central/forms/ShopCardActions.h"
 #include "central/forms/card/CardEnvironment.h"
 

@@ -1,4 +1,4 @@
-// The central's accounting-year list (`mtYear`), rebuilt before every run.
+// A bridge's accounting-year list (`mtYear`), rebuilt before every run.
 #pragma once
 
 #include <string>
@@ -7,13 +7,11 @@
 #include "common/context/AccountingYears.h"
 #include "common/ui/Reporter.h"
 
-namespace velorin::central {
-
-using velorin::AccountingYear;
+namespace velorin {
 
 // Fills `years` from the "Rok.*" folders of the agenda folder; false (reported)
 // when the agenda has none.
 bool ListAccountingYears(const std::string& agendaFolder, Reporter& reporter,
                          std::vector<AccountingYear>& years);
 
-}  // namespace velorin::central
+}  // namespace velorin

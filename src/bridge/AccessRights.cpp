@@ -1,9 +1,9 @@
-#include "central/AccessRights.h"
+#include "bridge/AccessRights.h"
 
 #include "common/text/TextCase.h"
 #include "money/catalogue/MoneyPassword.h"
 
-namespace velorin::central {
+namespace velorin {
 
 bool CheckAccessRights(const std::string& dataRoot, const std::string& password,
                        MoneyTableSet& tables, Reporter& reporter, TPristupVar& rights) {
@@ -60,4 +60,29 @@ bool HasFullRights(const TPristupVar& rights, Reporter& reporter) {
     return false;
 }
 
-}  // namespace velorin::central
+namespace {
+
+Outcome requireFullRight(const std::string& right, const std::string& function,
+                         Reporter& reporter) {
+    if (right == "A") {
+        return Outcome::Done;
+    }
+    reporter.ReportError(
+        "Nelze pokračovat - nemáte v Money dostatečná oprávnění pro použití funkce " + function +
+            ".",
+        MessageBoxType::Error);
+    return Outcome::Failed;
+}
+
+}  // namespace
+
+Outcome RequireExportRight(const TPristupVar& rights, Reporter& reporter) {
+    return requireFullRight(rights.exportRight, "Sklady/Registrační pokladny/Export dat", reporter);
+}
+
+Outcome RequireImportRight(const TPristupVar& rights, Reporter& reporter) {
+    return requireFullRight(rights.importRight, "Sklady/Registrační pokladny/Import pohybů",
+                            reporter);
+}
+
+}  // namespace velorin

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace velorin::central {
+namespace velorin {
 
 // False when the copy could not be made; the target is then unchanged and
 // no temporary file is left behind. Partial copies of the same target that
@@ -20,4 +20,4 @@ void RemoveLeftoverCopies(const std::filesystem::path& target);
 std::string CopyFailureText(const std::filesystem::path& source,
                             const std::filesystem::path& target);
 
-}  // namespace velorin::central
+}  // namespace velorin

@@ -1,4 +1,4 @@
-#include "central/transfer/TransferDescriptor.h"
+#include "bridge/transfer/TransferDescriptor.h"
 
 #include <algorithm>
 #include <fstream>
@@ -13,7 +13,7 @@
 #include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferTables.h"
 
-namespace velorin::central {
+namespace velorin {
 
 namespace fs = std::filesystem;
 
@@ -181,4 +181,4 @@ std::string LoadMessageFile(const fs::path& file) {
     return text;
 }
 
-}  // namespace velorin::central
+}  // namespace velorin

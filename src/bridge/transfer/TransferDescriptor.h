@@ -12,7 +12,7 @@
 #include "common/text/RegionalFormats.h"
 #include "common/ui/Reporter.h"
 
-namespace velorin::central {
+namespace velorin {
 
 enum class TransferDirection { CentralToShop, ShopToCentral };
 
@@ -78,4 +78,4 @@ void SaveMessageFile(const std::filesystem::path& file, const std::string& text)
 // The text of a message file ("\n" between lines); empty when there is none.
 std::string LoadMessageFile(const std::filesystem::path& file);
 
-}  // namespace velorin::central
+}  // namespace velorin

@@ -1,8 +1,8 @@
-#include "central/transfer/ReplacingCopy.h"
+#include "bridge/transfer/ReplacingCopy.h"
 
 #include <random>
 
-namespace velorin::central {
+namespace velorin {
 
 namespace fs = std::filesystem;
 
@@ -48,4 +48,4 @@ std::string CopyFailureText(const fs::path& source, const fs::path& target) {
     return "Při kopírování z " + source.string() + " na " + target.string() + " došlo k chybě.";
 }
 
-}  // namespace velorin::central
+}  // namespace velorin

@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "bridge/BridgeResult.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/ui/Reporter.h"
 
-namespace velorin::central {
+namespace velorin {
 
 // `TPristupVar`: one-letter rights; "A" is full access.
 struct TPristupVar {
@@ -27,7 +28,12 @@ struct TPristupVar {
 bool CheckAccessRights(const std::string& dataRoot, const std::string& password,
                        MoneyTableSet& tables, Reporter& reporter, TPristupVar& rights);
 
+// The wizards' guards of the choice page: the export right, the import right
+// must be "A"; otherwise reported as an error naming the function.
+Outcome RequireExportRight(const TPristupVar& rights, Reporter& reporter);
+Outcome RequireImportRight(const TPristupVar& rights, Reporter& reporter);
+
 // True when both rights are "A"; otherwise reports why as an error.
 bool HasFullRights(const TPristupVar& rights, Reporter& reporter);
 
-}  // namespace velorin::central
+}  // namespace velorin

@@ -1,6 +1,6 @@
-#include "central/AccountingYears.h"
+#include "bridge/AccountingYears.h"
 
-namespace velorin::central {
+namespace velorin {
 
 bool ListAccountingYears(const std::string& agendaFolder, Reporter& reporter,
                          std::vector<AccountingYear>& years) {
@@ -13,4 +13,4 @@ bool ListAccountingYears(const std::string& agendaFolder, Reporter& reporter,
     return true;
 }
 
-}  // namespace velorin::central
+}  // namespace velorin

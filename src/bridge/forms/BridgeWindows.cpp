@@ -1,0 +1,47 @@
+#include "bridge/forms/BridgeWindows.h"
+
+#include "bridge/forms/BridgeWizard.h"
+#include "common/forms/Dialogs.h"
+#include "common/text/DateNumbers.h"
+#include "common/text/DateTimeFormat.h"
+
+namespace velorin {
+
+BridgeWindows::BridgeWindows()
+    : dialogs(defaultDialogs()), ui(nullptr, &working, &dialogs), reporter("", ui) {
+    // The log is named part-way through start-up; a protocol shown before
+    // or after that saves the log as it is named then.
+    ui.setLogFileSource([this] { return QString::fromStdString(reporter.logFile().string()); });
+    QObject::connect(&working, &TfrmWorking::interruptRequested,
+                     [this] { reporter.setAbortFlag(true); });
+}
+
+void BridgeWindows::attach(BridgeWizard& mainForm) {
+    ui.setParent(&mainForm);
+    ui.setProgressHandler([&mainForm](const std::string& status, int position, int maximum) {
+        mainForm.ShowProgress(status, position, maximum);
+    });
+}
+
+StartupEnvironment BridgeWindows::environment(const std::string& programFolder,
+                                              const std::vector<std::string>& arguments,
+                                              const RegionalFormats& formats) {
+    StartupEnvironment environment;
+    environment.programFolder = programFolder;
+    environment.arguments = arguments;
+    environment.formats = formats;
+    environment.openInShell = [this](const std::string& path) {
+        dialogs.openFile(QString::fromStdString(path));
+    };
+    environment.now = [formats] { return DateTimeToStr(DateNumbers::now(), formats); };
+    return environment;
+}
+
+int BridgeWindows::exitStatus(bool startupFailed, bool automaticMode, bool errorFlag) {
+    if (startupFailed) {
+        return 2;
+    }
+    return automaticMode && errorFlag ? 1 : 0;
+}
+
+}  // namespace velorin

@@ -1,0 +1,44 @@
+// The windows every bridge program sets up around its main form: the boxes,
+// the working window with its "Přerušit", the windowed UserInterface with
+// the protocol window's log file, and the Reporter over them; then the
+// start-up environment and the exit status a scheduler reads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bridge/BridgeStartup.h"
+#include "common/forms/TfrmWorking.h"
+#include "common/forms/WidgetUserInterface.h"
+#include "common/text/RegionalFormats.h"
+#include "common/ui/Reporter.h"
+
+namespace velorin {
+
+class BridgeWizard;
+class Dialogs;
+
+class BridgeWindows {
+  public:
+    BridgeWindows();
+
+    // Boxes belong to the main form once it shows; its final page shows the
+    // progress of headless work.
+    void attach(BridgeWizard& mainForm);
+
+    // The program folder and arguments with the desktop's shell and clock.
+    StartupEnvironment environment(const std::string& programFolder,
+                                   const std::vector<std::string>& arguments,
+                                   const RegionalFormats& formats);
+
+    // Non-zero after a failed start-up (2), or an automatic run that ended
+    // with an error (1), so a scheduler sees it.
+    static int exitStatus(bool startupFailed, bool automaticMode, bool errorFlag);
+
+    Dialogs& dialogs;
+    TfrmWorking working;
+    WidgetUserInterface ui;
+    Reporter reporter;
+};
+
+}  // namespace velorin

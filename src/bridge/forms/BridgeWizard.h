@@ -1,0 +1,143 @@
+// The wizard frame both bridges' main windows are built on: the five pages
+// (welcome, choice, export options, import preview, run and result), the
+// button bar ("Přerušit", "< Zpět", "Další >", "Zavřít"), "Další >" with its
+// guard of the button states and the table of transitions, Back, the run step
+// with its result panel, the FTP mark of the import file field, the automatic
+// driver on `Timer1`, and closing with the bridge's settings. Each bridge
+// supplies its pages, the steps of its dispatcher and its settings.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bridge/BridgeContext.h"
+#include "bridge/BridgeResult.h"
+#include "common/ui/Reporter.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+namespace velorin {
+
+class FinalPage;
+class WelcomePage;
+
+class BridgeWizard : public QWidget {
+    Q_OBJECT
+
+  public:
+    enum Page { tsVitejte = 0, tsVyberOperace = 1, tsExport = 2, tsImport = 3, tsFinal = 4 };
+
+    BridgeWizard(BridgeContext& context, Reporter& reporter, QWidget* parent = nullptr);
+
+    void ShowPage(int index);
+    int currentPage() const;
+    // Status text and progress bar of the run page (`lblPBStatus`, `pbMain`);
+    // a maximum of 0 leaves the bar as it is.
+    void ShowProgress(const std::string& status, int position, int maximum);
+
+    QStackedWidget* pgcMain = nullptr;
+    QPushButton* btnZpet = nullptr;
+    QPushButton* btnDalsi = nullptr;
+    QPushButton* btnZavrit = nullptr;
+    QPushButton* btnPrerusit = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // The welcome and final pages' controls, named as the system refers to them.
+    QLabel* lblVerze = nullptr;
+    QLabel* lblAgendaName = nullptr;
+    QLabel* lblYearName = nullptr;
+    QLabel* lblInfo1 = nullptr;
+    QLabel* lblNapoveda = nullptr;
+    QLabel* lblPBStatus = nullptr;
+    QProgressBar* pbMain = nullptr;
+    QLabel* lblFinalInfoText = nullptr;
+    QFrame* panVysledek = nullptr;
+    QLabel* lblVysledekNadpis = nullptr;
+    QLabel* lblVysledekText1 = nullptr;
+    QLabel* lblVysledekText2 = nullptr;
+    QLabel* lblVysledekText3 = nullptr;
+    QPlainTextEdit* memVyslProtokol = nullptr;
+    QPushButton* btnVyslProtTisk = nullptr;
+    QPushButton* btnVyslReport = nullptr;
+
+  public slots:
+    void btnDalsiClick();
+    void btnZpetClick();
+    void btnZavritClick();
+    void btnPrerusitClick();
+    void Timer1Timer();
+
+  protected:
+    // Builds the stack: the welcome page, the choice, export and import pages,
+    // the final page. Called once by the bridge's constructor; `importFile`
+    // is the choice page's import file field (`edtImpSoubor`).
+    void installPages(WelcomePage* welcome, QWidget* choice, QWidget* exportOptions,
+                      QWidget* importPreview, FinalPage* final, QLineEdit* importFile);
+    WelcomePage* welcomePage() const { return welcome_; }
+
+    // The steps of the dispatcher, by the page that is showing; false keeps
+    // the page and the earlier button states.
+    virtual bool DispatchWelcome() = 0;
+    virtual bool DispatchChoice() = 0;
+    virtual bool DispatchOptions() = 0;  // export options or import preview
+    virtual bool DispatchFinal() = 0;
+    // Whether the choice page has export chosen (Back from the final page).
+    virtual bool exportChosen() const = 0;
+    // Writes the bridge's settings when a person closes the window.
+    virtual void SaveSettings() {}
+
+    // The FTP mark: the import file field holds `localFile` fetched as
+    // `remoteName`; the text it held before comes back when the choice page
+    // refuses to go on or the wizard goes back to it.
+    void SetFtpMark(const std::string& remoteName, const std::string& localFile);
+    void RestoreFtpImportFile();
+    bool importFileFromFtp_ = false;
+    std::string remoteImportName_;
+
+    // The run on the final page: buttons off and "Přerušit" on, the abort flag
+    // cleared, `perform`, the result panel and its log lines, `afterRun`
+    // (close the tables, refresh what the run changed), and the buttons back;
+    // after a failure "Další >" and "< Zpět" let the run be repeated.
+    struct RunStep {
+        std::function<int()> perform;
+        std::function<ResultTexts()> texts;
+        std::function<void()> afterRun;
+        bool errorsFound = false;
+        bool showDetails = false;
+    };
+    bool DispatchRun(const RunStep& step);
+    // Hides the result panel and clears its title and texts.
+    void HideResultPanel();
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    BridgeContext& bridgeContext_;
+    Reporter& reporter_;
+
+  private:
+    bool Dispatch();
+    int PreviousPage(int page) const;
+    QWidget* buildButtonBar();
+    void logResult(int result);
+    void bringToFront();
+
+    WelcomePage* welcome_ = nullptr;
+    FinalPage* final_ = nullptr;
+    QLineEdit* importFile_ = nullptr;
+    std::string importFileBeforeFtp_;
+    bool timerStarted_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace velorin

@@ -1,0 +1,38 @@
+#include "bridge/transfer/TransferUnpacking.h"
+
+#include "common/archive/TransferArchive.h"
+#include "common/platform/FileNames.h"
+#include "common/transfer/TransferFileLimits.h"
+
+namespace velorin {
+
+namespace fs = std::filesystem;
+
+void RemoveUnpackedFiles(const fs::path& tempFolder, TransferDirection direction) {
+    std::vector<std::string> names = TableEntries(direction);
+    names.insert(names.end(), {kDescriptorFileName, "Zprava.txt"});
+    for (const auto& name : names) {
+        while (FileNames::removeIgnoreCase(tempFolder / name)) {
+        }
+    }
+}
+
+int UnpackTransferFile(const fs::path& file, const fs::path& tempFolder,
+                       TransferDirection direction, Reporter& reporter) {
+    RemoveUnpackedFiles(tempFolder, direction);
+    reporter.setAbortFlag(false);
+    try {
+        // Only the direction's members, within the size limits and the free
+        // space: a file that holds anything else is refused before extraction.
+        TransferArchive(file).extractAll(
+            tempFolder, transfer::extractionLimits(direction == TransferDirection::CentralToShop
+                                                       ? transfer::Direction::CentralToShop
+                                                       : transfer::Direction::ShopToCentral));
+    } catch (const std::exception& error) {
+        reporter.ReportError(error.what());
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace velorin

@@ -1,0 +1,82 @@
+#include "central/CentralWizardChecks.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/ini/IniFile.h"
+#include "common/text/TextCase.h"
+
+namespace velorin::central {
+
+namespace fs = std::filesystem;
+
+Outcome CheckImportFile(const std::string& file, Reporter& reporter) {
+    if (file.empty()) {
+        reporter.ReportError("Zadejte přenosový soubor z prodejny.", MessageBoxType::Warning);
+        return Outcome::Failed;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        reporter.ReportError("Soubor " + file + " neexistuje.", MessageBoxType::Warning);
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+std::string FolderOfFile(const std::string& file) {
+    return fs::path(file).parent_path().string() + std::string(1, fs::path::preferred_separator);
+}
+
+int AutomaticExportShop(const std::vector<ShopSummary>& shops, int requestedShop,
+                        Reporter& reporter) {
+    auto automaticError = [&reporter](const std::string& message) {
+        reporter.WriteLog("");
+        reporter.WriteLog(message, true, LogKind::Error);
+        reporter.setErrorFlag(true);
+        return -1;
+    };
+    for (std::size_t i = 0; i < shops.size(); ++i) {
+        if (shops[i].ID != requestedShop) {
+            continue;
+        }
+        if (!shops[i].UlozitDoSl && !shops[i].NahratNaFTP) {
+            return automaticError(
+                "CHYBA: požadovaná prodejna (ID prodejny " + std::to_string(shops[i].ID) +
+                ") nemá nastavenou volbu \"uložit do složky\" nebo \"nahrát na FTP server\" - "
+                "při parametrickém spuštění není možné zvolit volbu \"automaticky připojit k "
+                "e-mailu\"");
+        }
+        return static_cast<int>(i);
+    }
+    return automaticError(
+        "CHYBA: prodejna určená parametrem /IDPRODEJNY neexistuje - zkontrolujte "
+        "parametrické spuštění programu.");
+}
+
+Outcome CheckExportFolder(const ShopSummary& shop, Reporter& reporter) {
+    std::error_code ec;
+    if (shop.UlozitDoSl && !fs::is_directory(shop.ExpSlozka, ec)) {
+        reporter.WriteLog("");
+        reporter.ReportError("CHYBA: složka pro export přenosových souborů " + shop.ExpSlozka +
+                                 " neexistuje nebo není přístupná. Pokud jde o síťovou "
+                                 "složku, zkontrolujte její dostupnost.",
+                             MessageBoxType::Error);
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+void SaveCentralSettings(const CentralContext& context, bool importFileFromFtp,
+                         bool deleteFileAfterImport, Reporter& reporter) {
+    try {
+        IniFile settings(context.settingsFile());
+        if (!importFileFromFtp) {
+            settings.WriteString("SETTING", "ImpSlozka", context.lastImportFolder);
+        }
+        settings.WriteBool("SETTING", "SmazatSoubor", deleteFileAfterImport);
+    } catch (const std::exception& error) {
+        reporter.WriteLog(error.what());
+    }
+}
+
+}  // namespace velorin::central
