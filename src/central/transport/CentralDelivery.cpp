@@ -4,6 +4,7 @@
 
 #include "bridge/transfer/ReplacingCopy.h"
 #include "bridge/transfer/TransferDescriptor.h"
+#include "common/mail/TransferMail.h"
 #include "common/platform/FileNames.h"
 
 namespace velorin::central {
@@ -51,31 +52,13 @@ int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target, 
         reporter.ReportError(CopyFailureText(source, attachment));
         return -1;
     }
-    UserInterface& ui = reporter.ui();
     results.text2 = "Byl vytvořen přenosový soubor a připojen jako příloha k e-mailu.";
-    ui.processEvents();
-    results.text3 =
-        "Upozornění: vlastní odeslání e-mailu je již v režii konkrétního poštovního "
-        "programu, který používáte.";
-    ui.processEvents();
-    if (setFinalInfoText) {
-        setFinalInfoText(
-            "Počkejte nyní na zobrazení okna e-mailového klienta a zprávu odešlete "
-            "běžným způsobem...");
-    }
-    ui.processEvents();
-
+    results.text3 = kMailSendNotice;
     MailMessage message;
     message.recipient = target.EmailAdr;
     message.subject = "Aktualizační soubor pro prodejnu \"" + target.Nazev + "\"";
     message.attachment = attachment;
-    std::string error;
-    if (!mail.handOver(message, error)) {
-        reporter.ReportError("Přenosový soubor se nepodařilo předat poštovnímu programu.\r" +
-                             error);
-        return -1;
-    }
-    return 0;
+    return HandOverTransferMail(mail, message, reporter, setFinalInfoText);
 }
 
 int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target, const FtpRunner& ftp,
