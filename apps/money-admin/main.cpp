@@ -16,6 +16,7 @@
 #include "money/installation/Installation.h"
 #include "money/installation/InstallationCheck.h"
 #include "money/installation/SampleData.h"
+#include "money/installation/ShopSampleData.h"
 #include "money/installation/TableDump.h"
 #include "money/netacc/NetAccLock.h"
 
@@ -40,6 +41,8 @@ constexpr const char* kUsage = R"(usage: money-admin COMMAND ...
       a user in PRISTUP with the scrambled password
   sample central AGENDA_DIR [--stores N] [--cards N] [--addresses N] [--seed S]
       deterministic sample data for a stock export
+  sample shop AGENDA_DIR [--receipts N] [--cash-documents N] [--lines N] [--seed S]
+      deterministic sales receipts and cash documents for a sales export
   dump TABLE [--index EXPR]
       the table as tab-separated UTF-8 text
   hold DATA_ROOT
@@ -195,10 +198,15 @@ int runUser(int argc, char** argv) {
     return 0;
 }
 
-int runSample(int argc, char** argv) {
-    const auto args = parse(argc, argv, 2, {"--stores", "--cards", "--addresses", "--seed"}, {});
-    if (args.positional.size() != 2 || args.positional[0] != "central")
-        throw UsageError("expected: sample central AGENDA_DIR");
+void printSummary(const money::SampleSummary& summary,
+                  std::chrono::steady_clock::time_point start) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const auto& [table, count] : summary) std::cout << table << "\t" << count << "\n";
+    std::cerr << "sample data written in " << seconds << " s\n";
+}
+
+int runCentralSample(const Arguments& args) {
     money::SampleOptions options;
     options.agendaDir = args.positional[1];
     if (auto v = args.value("--stores"))
@@ -210,12 +218,34 @@ int runSample(int argc, char** argv) {
     if (auto v = args.value("--seed"))
         options.seed = static_cast<std::uint32_t>(number(*v, "--seed", 0, 2147483647));
     const auto start = std::chrono::steady_clock::now();
-    const auto summary = money::generateCentralSample(options);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    for (const auto& [table, count] : summary) std::cout << table << "\t" << count << "\n";
-    std::cerr << "sample data written in " << seconds << " s\n";
+    printSummary(money::generateCentralSample(options), start);
     return 0;
+}
+
+int runShopSample(const Arguments& args) {
+    money::ShopSampleOptions options;
+    options.agendaDir = args.positional[1];
+    if (auto v = args.value("--receipts"))
+        options.receipts = number(*v, "--receipts", 0, 10000000);
+    if (auto v = args.value("--cash-documents"))
+        options.cashDocuments = number(*v, "--cash-documents", 0, 10000000);
+    if (auto v = args.value("--lines"))
+        options.lines = number(*v, "--lines", 1, 1000);
+    if (auto v = args.value("--seed"))
+        options.seed = static_cast<std::uint32_t>(number(*v, "--seed", 0, 2147483647));
+    const auto start = std::chrono::steady_clock::now();
+    printSummary(money::generateShopSample(options), start);
+    return 0;
+}
+
+int runSample(int argc, char** argv) {
+    const bool shop = argc > 2 && std::string(argv[2]) == "shop";
+    const auto args =
+        shop ? parse(argc, argv, 2, {"--receipts", "--cash-documents", "--lines", "--seed"}, {})
+             : parse(argc, argv, 2, {"--stores", "--cards", "--addresses", "--seed"}, {});
+    if (args.positional.size() != 2 || (args.positional[0] != "central" && !shop))
+        throw UsageError("expected: sample central AGENDA_DIR, or sample shop AGENDA_DIR");
+    return shop ? runShopSample(args) : runCentralSample(args);
 }
 
 int runDump(int argc, char** argv) {

@@ -15,6 +15,7 @@
 #include "money/Guid.h"
 #include "money/TBFTable.h"
 #include "money/catalogue/MoneyTables.h"
+#include "money/installation/SampleWriting.h"
 
 namespace fs = std::filesystem;
 
@@ -22,96 +23,20 @@ namespace money {
 
 namespace {
 
-class Random {
-public:
-    explicit Random(std::uint32_t seed) : engine_(seed) {}
-    // Whole number in [low, high].
-    int between(int low, int high) {
-        return low + static_cast<int>(engine_() % static_cast<std::uint32_t>(high - low + 1));
-    }
-    bool chance(int percent) { return between(0, 99) < percent; }
-    template <typename T, std::size_t N>
-    const T& pick(const std::array<T, N>& items) {
-        return items[static_cast<std::size_t>(between(0, static_cast<int>(N) - 1))];
-    }
-    // Amount with two decimals in [low, high).
-    double amount(double low, double high) {
-        const int cents = between(0, static_cast<int>((high - low) * 100) - 1);
-        return low + cents / 100.0;
-    }
-    Guid guid() {
-        Guid g;
-        for (auto& b : g.bytes) b = static_cast<std::uint8_t>(engine_());
-        g.bytes[6] = static_cast<std::uint8_t>((g.bytes[6] & 0x0F) | 0x40);
-        g.bytes[8] = static_cast<std::uint8_t>((g.bytes[8] & 0x3F) | 0x80);
-        return g;
-    }
-
-private:
-    std::mt19937 engine_;
-};
-
-DayNumber dayOf(int year, int month, int day) {
-    return velorin::DateNumbers::toMoneyDay(*velorin::DateNumbers::fromDate(year, month, day));
-}
-DayNumber plusDays(DayNumber day, int days) { return DayNumber{day.value + days}; }
-
-std::string padded(long long number, int width) {
-    std::string digits = std::to_string(number);
-    if (static_cast<int>(digits.size()) < width)
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-    return digits;
-}
+using sample::dayOf;
+using sample::padded;
+using sample::plusDays;
+using sample::Random;
+using sample::TableWriter;
 
 // EAN-13 with its check digit.
 std::string ean13(long long body12) {
     const std::string digits = padded(body12 % 1000000000000LL, 12);
     int sum = 0;
-    for (int i = 0; i < 12; ++i) sum += (digits[static_cast<std::size_t>(i)] - '0') * (i % 2 ? 3 : 1);
+    for (int i = 0; i < 12; ++i)
+        sum += (digits[static_cast<std::size_t>(i)] - '0') * (i % 2 ? 3 : 1);
     return digits + static_cast<char>('0' + (10 - sum % 10) % 10);
 }
-
-// Recreates one table empty (keeping the field form an existing file has)
-// and appends records to it.
-class TableWriter {
-public:
-    TableWriter(const fs::path& folder, const std::string& name)
-        : path_((folder / name).string()) {
-        const fs::path file = folder / (name + ".DAT");
-        TableSchema schema = fs::exists(file) ? ReadTableSchema(file.string()) : moneyTableSchema(name);
-        for (const auto& field : schema) fields_.insert(field.name);
-        CreateTableFile(path_, schema);
-        table_ = CreateTBFTable();
-        if (table_->Open(path_) != kStatusOk) throw EngineError("cannot open " + path_ + ".DAT");
-        // One transaction for the whole table: large samples write in seconds.
-        table_->BeginBatch();
-    }
-    ~TableWriter() {
-        if (table_ && table_->IsOpen()) table_->Close();
-    }
-
-    bool has(const std::string& field) const { return fields_.count(field) > 0; }
-    void append() { table_->Append(); }
-    void set(const std::string& field, const Variant& value) {
-        if (has(field)) table_->SetFieldValue(field, value);
-    }
-    void setGuid(const std::string& field, const Guid& guid) { table_->SetGuidField(field, guid); }
-    void post() {
-        if (table_->Post() != kStatusOk) throw EngineError("cannot post a record in " + path_ + ".DAT");
-        ++count_;
-    }
-    // Commits the records written so far; the number of records.
-    long long finish() {
-        table_->CommitBatch();
-        return count_;
-    }
-
-private:
-    std::string path_;
-    std::set<std::string> fields_;
-    std::unique_ptr<TBFTable> table_;
-    long long count_ = 0;
-};
 
 // Card-type flags Sada, EvZas, ZaCenSad, EvDruhy, EvVyrCis.
 struct CardType {
@@ -136,26 +61,32 @@ const CardType& cardTypeFor(int cardNumber, Random& random) {
     if (cardNumber <= static_cast<int>(kCardTypes.size()))
         return kCardTypes[static_cast<std::size_t>(cardNumber - 1)];
     const int roll = random.between(0, 99);
-    if (roll < 70) return kCardTypes[0];
-    if (roll < 80) return kCardTypes[1];
-    if (roll < 84) return kCardTypes[2];
-    if (roll < 87) return kCardTypes[3];
-    if (roll < 90) return kCardTypes[4];
-    if (roll < 95) return kCardTypes[5];
-    if (roll < 97) return kCardTypes[6];
+    if (roll < 70)
+        return kCardTypes[0];
+    if (roll < 80)
+        return kCardTypes[1];
+    if (roll < 84)
+        return kCardTypes[2];
+    if (roll < 87)
+        return kCardTypes[3];
+    if (roll < 90)
+        return kCardTypes[4];
+    if (roll < 95)
+        return kCardTypes[5];
+    if (roll < 97)
+        return kCardTypes[6];
     return kCardTypes[7];
 }
 
-constexpr std::array<const char*, 8> kStoreNames = {"Hlavní sklad Praha", "Sklad Brno",
-                                                    "Sklad Ostrava",      "Sklad Plzeň",
-                                                    "Sklad Olomouc",      "Sklad Liberec",
-                                                    "Sklad České Budějovice", "Sklad Hradec Králové"};
-constexpr std::array<const char*, 6> kGroupNames = {"Potraviny", "Nápoje",   "Drogerie",
-                                                    "Elektro",   "Textil",   "Železářství"};
+constexpr std::array<const char*, 8> kStoreNames = {
+    "Hlavní sklad Praha", "Sklad Brno",    "Sklad Ostrava",          "Sklad Plzeň",
+    "Sklad Olomouc",      "Sklad Liberec", "Sklad České Budějovice", "Sklad Hradec Králové"};
+constexpr std::array<const char*, 6> kGroupNames = {"Potraviny", "Nápoje", "Drogerie",
+                                                    "Elektro",   "Textil", "Železářství"};
 constexpr std::array<const char*, 6> kGroupCodes = {"POTR", "NAP", "DROG", "ELEK", "TEXT", "ZEL"};
 constexpr std::array<const char*, 16> kGoods = {
-    "Mléko",  "Jogurt",   "Chléb",   "Rohlík",  "Káva",      "Čaj",    "Minerálka", "Pivo",
-    "Mýdlo",  "Šampon",   "Žárovka", "Baterie", "Ponožky",   "Tričko", "Šroubovák", "Hřebíky"};
+    "Mléko", "Jogurt", "Chléb",   "Rohlík",  "Káva",    "Čaj",    "Minerálka", "Pivo",
+    "Mýdlo", "Šampon", "Žárovka", "Baterie", "Ponožky", "Tričko", "Šroubovák", "Hřebíky"};
 constexpr std::array<const char*, 8> kQualities = {"polotučné", "bílý",    "celozrnný", "zrnková",
                                                    "jemný",     "perlivá", "světlé",    "velké"};
 constexpr std::array<const char*, 4> kMakers = {"Madeta", "Kofola", "Tescoma", "Bosch"};
@@ -166,9 +97,9 @@ constexpr std::array<double, 3> kVatRates = {21, 12, 0};
 struct PriceLevel {
     const char* code;
     const char* name;
-    double factor;     // of the basic price
+    double factor;  // of the basic price
     const char* currency;
-    bool group;        // "skupina cen"
+    bool group;  // "skupina cen"
 };
 constexpr std::array<PriceLevel, 9> kPriceLevels = {{
     {"VO", "Velkoobchod", 0.85, "", false},
@@ -302,7 +233,8 @@ std::vector<CardInfo> writeCardsAndItems(const fs::path& agenda, const SampleOpt
         cards.set("BCTyp", "E");
         cards.set("TypZarDoby", random.chance(50) ? "M" : "");
         cards.set("ZarDoba", random.chance(50) ? 24 : 0);
-        for (std::size_t f = 0; f < kCardFlagNames.size(); ++f) cards.set(kCardFlagNames[f], type.flags[f]);
+        for (std::size_t f = 0; f < kCardFlagNames.size(); ++f)
+            cards.set(kCardFlagNames[f], type.flags[f]);
         cards.set("DesMist", decimals);
         cards.set("SDPH Nákup", vat);
         cards.set("SDPH Prod.", vat);
@@ -315,13 +247,15 @@ std::vector<CardInfo> writeCardsAndItems(const fs::path& agenda, const SampleOpt
         cards.set("Hmotnost", random.amount(0, 25));
         cards.set("Objem", random.amount(0, 10));
         // Some cards have no GUID yet, as in agendas that never exchanged data.
-        if (c % 50 != 0) cards.setGuid("GUID", random.guid());
+        if (c % 50 != 0)
+            cards.setGuid("GUID", random.guid());
         cards.post();
         infos.push_back({c, type.type, basePrice});
 
         const int home = (c - 1) % options.stores + 1;
         for (int s = 1; s <= options.stores; ++s) {
-            if (s != home && !random.chance(30)) continue;
+            if (s != home && !random.chance(30))
+                continue;
             const bool stocked = type.flags[1];  // EvZas: the card keeps a quantity
             const double quantity =
                 stocked ? (decimals ? random.amount(0, 500) : random.between(0, 500)) : 0.0;
@@ -343,22 +277,25 @@ std::vector<CardInfo> writeCardsAndItems(const fs::path& agenda, const SampleOpt
             items.set("ProcSlevNe", c % 13 == 0);
             items.set("Posl.N.Cen", basePrice * 0.7);
             // Some items were never changed (empty date).
-            items.set("DatPor", c % 17 == 0 ? Variant(DayNumber{0})
-                                             : Variant(plusDays(firstChange, random.between(0, 500))));
+            items.set("DatPor", c % 17 == 0
+                                    ? Variant(DayNumber{0})
+                                    : Variant(plusDays(firstChange, random.between(0, 500))));
             // Level 0 is the basic price; levels 1..k name price levels, the
             // rest stay empty (the first empty one ends the list).
             const int listed = random.between(3, 9);
             for (int n = 0; n <= 9; ++n) {
                 const std::string k = std::to_string(n);
-                const PriceLevel* level =
-                    n >= 1 && n <= listed ? &kPriceLevels[static_cast<std::size_t>(n - 1)] : nullptr;
+                const PriceLevel* level = n >= 1 && n <= listed
+                                              ? &kPriceLevels[static_cast<std::size_t>(n - 1)]
+                                              : nullptr;
                 items.set("Zkratka" + k, level ? level->code : "");
                 items.set("SDPH" + k, n == 0 || level != nullptr);
                 items.set("Zaok" + k, level || n == 0 ? "2" : "");
                 items.set("Mena" + k, level ? level->currency : "");
                 items.set("SpusobZao" + k, level || n == 0 ? "M" : "");
                 const double price = n == 0 ? basePrice : level ? basePrice * level->factor : 0.0;
-                items.set("Cena" + k + "1", static_cast<double>(static_cast<long long>(price * 100)) / 100);
+                items.set("Cena" + k + "1",
+                          static_cast<double>(static_cast<long long>(price * 100)) / 100);
             }
             items.post();
         }
@@ -374,8 +311,10 @@ void writeComponents(const fs::path& agenda, const std::vector<CardInfo>& cards,
     std::vector<int> goods;
     std::vector<int> services;
     for (const auto& card : cards) {
-        if (card.type == 1) goods.push_back(card.number);
-        if (card.type == 2) services.push_back(card.number);
+        if (card.type == 1)
+            goods.push_back(card.number);
+        if (card.type == 2)
+            services.push_back(card.number);
     }
     TableWriter sets(agenda, "SKSEZSAD");
     TableWriter fees(agenda, "SKSZPOPL");
@@ -388,8 +327,8 @@ void writeComponents(const fs::path& agenda, const std::vector<CardInfo>& cards,
                 sets.set("CisKmK", card.number);
                 sets.set("CisDruh", 0);
                 sets.set("Poradi", p);
-                sets.set("CKmKKomp", goods[static_cast<std::size_t>(random.between(
-                                         0, static_cast<int>(goods.size()) - 1))]);
+                sets.set("CKmKKomp", goods[static_cast<std::size_t>(
+                                         random.between(0, static_cast<int>(goods.size()) - 1))]);
                 sets.set("CSkKomp", 1);
                 sets.set("CDruhKomp", 0);
                 sets.set("PocMJ", static_cast<double>(random.between(1, 3)));
@@ -446,12 +385,14 @@ void writePaymentMeans(const fs::path& agenda, Random& random, SampleSummary& su
         means.set("TypPlatid", m.kind);
         means.set("Hotkey", hotkey++);
         means.post();
-        if (m.rate == 0) continue;
+        if (m.rate == 0)
+            continue;
         // Monthly "P" rates and, between them, rates of another type that an
         // export leaves out.
         for (int month = 0; month < 12; ++month) {
             for (const char* type : {"P", "D"}) {
-                if (*type == 'D' && month % 3 != 0) continue;
+                if (*type == 'D' && month % 3 != 0)
+                    continue;
                 rates.append();
                 rates.set("Kod", m.code);
                 rates.set("Datum", Variant(plusDays(first, month * 30 + (*type == 'D' ? 1 : 0))));
@@ -465,15 +406,15 @@ void writePaymentMeans(const fs::path& agenda, Random& random, SampleSummary& su
     summary["MENYOBD"] = rates.finish();
 }
 
-constexpr std::array<const char*, 10> kSurnames = {"Novák", "Svoboda", "Dvořák", "Černý",
-                                                   "Procházka", "Kučera", "Veselý", "Horák",
-                                                   "Němec", "Pokorný"};
-constexpr std::array<const char*, 6> kLegalForms = {"s.r.o.", "a.s.", "spol. s r.o.", "v.o.s.",
-                                                    "", "k.s."};
-constexpr std::array<const char*, 8> kStreets = {"Hlavní", "Nádražní", "Školní", "Zahradní",
+constexpr std::array<const char*, 10> kSurnames = {"Novák",     "Svoboda", "Dvořák", "Černý",
+                                                   "Procházka", "Kučera",  "Veselý", "Horák",
+                                                   "Němec",     "Pokorný"};
+constexpr std::array<const char*, 6> kLegalForms = {"s.r.o.", "a.s.", "spol. s r.o.",
+                                                    "v.o.s.", "",     "k.s."};
+constexpr std::array<const char*, 8> kStreets = {"Hlavní", "Nádražní",   "Školní",    "Zahradní",
                                                  "Husova", "Komenského", "Palackého", "Žižkova"};
-constexpr std::array<const char*, 8> kTowns = {"Praha", "Brno", "Ostrava", "Plzeň",
-                                               "Olomouc", "Liberec", "Zlín", "Kladno"};
+constexpr std::array<const char*, 8> kTowns = {"Praha",   "Brno",    "Ostrava", "Plzeň",
+                                               "Olomouc", "Liberec", "Zlín",    "Kladno"};
 
 void writeAddresses(const fs::path& agenda, int addresses, Random& random, SampleSummary& summary) {
     TableWriter groups(agenda, "ADSKUP");
@@ -502,16 +443,17 @@ void writeAddresses(const fs::path& agenda, int addresses, Random& random, Sampl
         const std::string name =
             person ? surname + " " + std::to_string(a)
                    : surname + " a syn " + std::to_string(a) + " " + random.pick(kLegalForms);
-        const std::string street = std::string(random.pick(kStreets)) + " " +
-                                   std::to_string(random.between(1, 250));
+        const std::string street =
+            std::string(random.pick(kStreets)) + " " + std::to_string(random.between(1, 250));
         const std::string town = random.pick(kTowns);
-        const std::string zip = std::to_string(random.between(100, 799)) + " " +
-                                padded(random.between(0, 99), 2);
+        const std::string zip =
+            std::to_string(random.between(100, 799)) + " " + padded(random.between(0, 99), 2);
         const std::string ico = padded(10000000 + a * 7919 % 89999999, 8);
         firms.append();
         firms.set("Cislo", a);
         // Every tenth address has no GUID yet; the export gives it one.
-        if (a % 10 != 0) firms.setGuid("GUID", random.guid());
+        if (a % 10 != 0)
+            firms.setGuid("GUID", random.guid());
         firms.set("Skupina", random.between(0, static_cast<int>(groupNames.size()) - 1));
         firms.set("Nazev", name);
         firms.set("Ulice", street);
@@ -569,7 +511,8 @@ void writeAddresses(const fs::path& agenda, int addresses, Random& random, Sampl
 void writeYear(const fs::path& year, SampleSummary& summary) {
     // The year code is the folder's extension ("ROK.2024" -> "2024").
     std::string code = year.extension().string();
-    if (!code.empty()) code.erase(0, 1);
+    if (!code.empty())
+        code.erase(0, 1);
     const std::string yy = code.size() >= 2 ? code.substr(code.size() - 2) : code;
 
     struct Series {
@@ -637,7 +580,8 @@ SampleSummary generateCentralSample(const SampleOptions& options) {
     for (const auto& entry : fs::directory_iterator(options.agendaDir)) {
         std::string name = entry.path().filename().string();
         std::transform(name.begin(), name.end(), name.begin(), ::toupper);
-        if (entry.is_directory() && name.rfind("ROK.", 0) == 0) years.push_back(entry.path());
+        if (entry.is_directory() && name.rfind("ROK.", 0) == 0)
+            years.push_back(entry.path());
     }
     std::sort(years.begin(), years.end());
     for (const auto& year : years) writeYear(year, summary);

@@ -283,15 +283,17 @@ void SalesDocuments::Payments() {
             payments.append();
             CopyFields(lines, payments, paymentCopies);
             payments.post();
+            // Cash in the home currency names no payment means.
             const std::string code = lines.Value("KodMj").toString();
             currentTable_ = options_.agendaFolder + "SZMJ";
-            if (means.Seek(Variant(code)) != money::kStatusFound) {
+            const bool found = !code.empty() && means.Seek(Variant(code)) == money::kStatusFound;
+            if (!code.empty() && !found) {
                 reporter_.WriteLog("Upozornění: platidlo \"" + code + "\" dokladu " +
                                        document.asString("Doklad") +
                                        " není v seznamu platidel; platba bude exportována bez "
                                        "údajů o platidle.",
                                    false, LogKind::Information);
-            } else if (codes.insert(upperCase(means.Value("Kod").toString())).second) {
+            } else if (found && codes.insert(upperCase(means.Value("Kod").toString())).second) {
                 meansOut.append();
                 CopyFields(means, meansOut, meansCopies);
                 meansOut.post();
