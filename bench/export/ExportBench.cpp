@@ -6,10 +6,6 @@
 // phase runs as a child process so its wall time and peak memory are its own.
 //
 //   export_bench [--cards N ...] [--addresses N] [--keep DIR]
-#include <spawn.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <zip.h>
 
 #include <chrono>
@@ -21,18 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "central/ShopRegistry.h"
 #include "central/export/StockExport.h"
 #include "common/archive/TransferArchive.h"
 #include "money/installation/Installation.h"
 #include "money/installation/SampleData.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using namespace velorin;
 
 namespace {
+
+using bench::ChildResult;
+using bench::runChild;
 
 // The Money tables the export reads.
 const char* const kMoneyTables[] = {"SKSEZSKL", "SKSEZZAS", "SKKMKART", "SKSEZSAD",
@@ -44,36 +42,6 @@ fs::path agendaOf(const fs::path& dir) {
 }
 fs::path outOf(const fs::path& dir) {
     return dir / "out";
-}
-
-struct ChildResult {
-    double seconds = 0;
-    long peakKiB = 0;
-    double cpuSeconds = 0;  // user + system, all threads: steadier than wall time on a busy machine
-};
-
-// Runs a program with an argument vector; wall time and peak resident memory.
-ChildResult runChild(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        std::cerr << "cannot start " << args[0] << "\n";
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::cerr << args[0] << " " << (args.size() > 1 ? args[1] : "") << " failed\n";
-        std::exit(1);
-    }
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss,
-            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 int prepare(const fs::path& dir, int cards, int addresses) {
@@ -181,36 +149,11 @@ int runExport(const fs::path& dir, bool earlierPacking) {
 
 // Every row and column of the same Money tables through the sqlite3 C API.
 int scan(const fs::path& dir) {
-    long long cells = 0;
-    for (const char* name : kMoneyTables) {
-        sqlite3* db = nullptr;
-        const std::string file = (agendaOf(dir) / (std::string(name) + ".DAT")).string();
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            return 1;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT * FROM records", -1, &st, nullptr) != SQLITE_OK)
-            return 1;
-        const int columns = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER:
-                        cells += sqlite3_column_int64(st, c) != 0;
-                        break;
-                    case SQLITE_FLOAT:
-                        cells += sqlite3_column_double(st, c) != 0;
-                        break;
-                    default:
-                        cells += sqlite3_column_bytes(st, c) > 0;
-                        break;
-                }
-            }
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
+    std::vector<fs::path> tables;
+    for (const char* name : kMoneyTables) tables.push_back(agendaOf(dir) / name);
+    const long long cells = bench::scanTables(tables);
     std::printf("%lld\n", cells);
-    return 0;
+    return cells < 0 ? 1 : 0;
 }
 
 struct Row {
