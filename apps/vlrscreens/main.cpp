@@ -8,6 +8,7 @@
 #include "InstallerScreens.h"
 #include "LauncherScreens.h"
 #include "PrintScreens.h"
+#include "ShopScreens.h"
 #include "common/platform/ProgramGuard.h"
 
 int main(int argc, char** argv) {
@@ -19,8 +20,8 @@ int main(int argc, char** argv) {
 
     return velorin::runGuarded("vlrscreens", 1, [&] {
         std::vector<velorin::Screen> screens = commonScreens();
-        for (auto&& group :
-             {centralScreens(), launcherScreens(), printScreens(), installerScreens()}) {
+        for (auto&& group : {centralScreens(), launcherScreens(), printScreens(),
+                             installerScreens(), shopScreens()}) {
             for (const velorin::Screen& screen : group) {
                 screens.push_back(screen);
             }

@@ -3,6 +3,8 @@
 // unpacked file and its stock import writes them into Money.
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,11 @@ struct CentralToShopTables {
         };
     }
 };
+
+// Loads the ten tables from the unpacked files of `folder` (names found
+// regardless of letter case). "" on success, else the failing file's path.
+std::string LoadCentralToShopTables(const std::filesystem::path& folder,
+                                    CentralToShopTables& tables);
 
 }  // namespace velorin::transfer
 

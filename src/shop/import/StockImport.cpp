@@ -71,20 +71,6 @@ void deleteImportedFile(const StockImportOptions& options) {
 
 }  // namespace
 
-std::string LoadCentralToShopTables(const fs::path& folder, transfer::CentralToShopTables& tables) {
-    for (const auto& [table, definition] : tables.inSaveOrder()) {
-        const fs::path file = FileNames::findExistingPath(folder / definition->fileName)
-                                  .value_or(folder / definition->fileName);
-        try {
-            *table = definition->create();
-            table->loadFromFile(file);
-        } catch (const std::exception&) {
-            return file.string();
-        }
-    }
-    return {};
-}
-
 int RecoverInterruptedImport(const std::string& agendaFolder, Reporter& reporter) {
     if (agendaFolder.empty())
         return 0;

@@ -53,9 +53,6 @@ class StockImport {
 // failed (reported; the snapshot stays for the next attempt).
 int RecoverInterruptedImport(const std::string& agendaFolder, Reporter& reporter);
 
-// Loads the ten tables from the unpacked files of `folder` (names found
-// regardless of letter case). "" on success, else the failing file's path.
-std::string LoadCentralToShopTables(const std::filesystem::path& folder,
-                                    transfer::CentralToShopTables& tables);
+using transfer::LoadCentralToShopTables;
 
 }  // namespace velorin::shop

@@ -1,6 +1,6 @@
 // Central to shop with real processes: money-admin builds a central with
 // sample data and a shop agenda, vlrcen exports automatically for the shop,
-// and the shop's import takes the file. The shop's tables are then compared
+// and the shop bridge vlrprod imports the file automatically. The shop's tables are then compared
 // field by field with the central's for the card's stores, and the
 // reconciliation documents of later exports line by line.
 #include <gtest/gtest.h>
@@ -13,16 +13,9 @@
 #include <random>
 #include <set>
 
-#include "bridge/transfer/TransferDescriptor.h"
-#include "bridge/transfer/TransferUnpacking.h"
-#include "central/transfer/ShopFileReader.h"
-#include "common/context/MoneyTableSet.h"
 #include "common/settings/TS3IniFile.h"
-#include "common/ui/Reporter.h"
 #include "money/TBFTable.h"
 #include "shop/import/ShopImportFixture.h"
-#include "shop/import/StockImport.h"
-#include "support/ScriptedUserInterface.h"
 #include "support/ToolRun.h"
 
 namespace velorin::shop::test {
@@ -59,6 +52,7 @@ class ShopImportRoundTrip : public ::testing::Test {
         fs::create_directories(program);
         fs::create_directories(out);
         fs::copy_file(fs::path(VELORIN_BIN_DIR) / "vlrcen", program / "vlrcen");
+        fs::copy_file(fs::path(VELORIN_BIN_DIR) / "vlrprod", program / "vlrprod");
         admin({"init", money.string()});
         admin(
             {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", "2026"});
@@ -108,38 +102,32 @@ class ShopImportRoundTrip : public ::testing::Test {
         return file;
     }
 
-    // The shop's import of the file, as the shop bridge's "OK" runs it.
+    // The shop bridge imports the file in automatic mode, as a scheduler
+    // would start it; the file is deleted after a successful import (/DELETE).
     void importAtShop(const fs::path& file) {
-        velorin::test::ScriptedUserInterface ui;
-        Reporter reporter(root / "VlrPLog.txt", ui);
-        ASSERT_EQ(UnpackTransferFile(file, shop.temp, TransferDirection::CentralToShop, reporter),
-                  0);
-        TransferDescriptor descriptor;
-        DescriptorExpectation expected{TransferDirection::CentralToShop, "", {}};
-        ASSERT_EQ(ReadTransferDescriptor(shop.temp, expected, reporter, RegionalFormats::czech(),
-                                         descriptor),
-                  0);
-        CentralFileValues values;
-        values.transferNumber = descriptor.IDPrenosu;
-        values.transferDate = descriptor.DatPrenosu;
-        values.shopId = descriptor.IDProdejny;
-        values.shopName = descriptor.NazevProdejny;
-        values.centralGuid = descriptor.GUIDCentraly;
-        values.controlList = descriptor.Kontrola;
-        values.addressesReadOnly = descriptor.ZakEditAdr;
-        values.storesMayGoNegative = descriptor.SkladDoMinusu;
-        values.seriesPrefixes = descriptor.PrefixCR;
-        values.seriesLeadingZeros = descriptor.NulyCR;
-        values.seriesDigits = descriptor.PocMistCR;
-        values.seriesNames = descriptor.NazevCR;
-        transfer::CentralToShopTables tables;
-        ASSERT_EQ(LoadCentralToShopTables(shop.temp, tables), "");
-        StockImportOptions options = shop.options(values);
-        options.storedCentralGuid = TS3IniFile(shop.agenda / "Agenda.ini", RegionalFormats::czech())
-                                        .ReadString("VLN_PROD", "GUIDCentraly", "");
-        MoneyTableSet moneyTables(4);
-        StockImport import;
-        ASSERT_EQ(import.Run(options, tables, moneyTables, reporter), 0) << reporter.logText();
+        const fs::path parameterFolder = program / "VLN_PROD";
+        fs::create_directories(parameterFolder);
+        const std::string name = "~import" + std::to_string(++imports_);
+        std::ofstream(parameterFolder / name, std::ios::binary)
+            << "[MAIN]\r\nPARAM=?/ISOUBOR=" << file.string()
+            << "?/ISOUBOR?/DELETE=?/DELETE?/ERRORCLOSE=?/ERRORCLOSE\r\n";
+        const QStringList arguments = {
+            "?MAIN=" + QString::fromStdString(money.string()) + "?MAIN",
+            "?AKTROK=" + QString::fromStdString(shop.year.string()) + "?AKTROK",
+            "?MVERZE=17,100?MVERZE",
+            "?AKTDATUMM=14.12.2026?AKTDATUMM",
+            "?AKTHESLO=heslo?AKTHESLO",
+            "?AKTJMENO=Novák?AKTJMENO",
+            "?AKTCFGNAME=Hlavní?AKTCFGNAME",
+            QString::fromStdString("?/AUTOEXPIMP=" + name + "?/AUTOEXPIMP")};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VELORIN_AUTOCLOSE_SECONDS", "0");
+        run(QString::fromStdString((program / "vlrprod").string()), arguments, env);
+        EXPECT_FALSE(fs::exists(file)) << "a successful import with /DELETE removes the file";
+        const int imported = TS3IniFile(shop.agenda / "VlrPSet.ini", RegionalFormats::czech())
+                                 .ReadInteger("MAIN", "IDPoslImpPrenosu", 0);
+        EXPECT_EQ(imported, imports_);
     }
 
     // Changes the central's quantity of the stock items by `delta`.
@@ -171,6 +159,7 @@ class ShopImportRoundTrip : public ::testing::Test {
 
     fs::path root, money, program, out, central, centralYear;
     ShopAgenda shop;
+    int imports_ = 0;
 };
 
 // Rows of a table by the key made of `fields`.

@@ -1,0 +1,8 @@
+// The shop bridge's wizard pages, filled with typical content, for vlrscreens.
+#pragma once
+
+#include <vector>
+
+#include "common/forms/Screenshot.h"
+
+std::vector<velorin::Screen> shopScreens();

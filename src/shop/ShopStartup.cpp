@@ -1,0 +1,205 @@
+#include "shop/ShopStartup.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/context/MoneyFolders.h"
+#include "common/ini/IniFile.h"
+#include "common/platform/FileNames.h"
+#include "common/settings/TS3IniFile.h"
+
+namespace velorin::shop {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string folderUnder(const std::string& parent, const std::string& name) {
+    return WithTrailingSeparator(FileNames::pathForWriting(fs::path(parent) / name).string());
+}
+
+std::string withoutTrailingSeparators(std::string folder) {
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+}  // namespace
+
+std::string MissingParameterMessage(const std::string& name) {
+    return "Doplněk byl spuštěn s neúplným parametrem - pravděpodobně ho spouštíte jako "
+           "samostatný program, nikoliv jako zásuvný modul Money.\r\r"
+           "Chybějící parametr: " +
+           ParameterTemplate(name) + "\r\rChcete zobrazit nápovědu?";
+}
+
+std::string StripEnclosingQuotes(const std::string& value) {
+    if (value.size() > 1 && value.front() == '"' && value.back() == '"') {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+bool ShopStartup::requireParameter(const StartupEnvironment& environment,
+                                   const ShopContext& context, const std::string& name) {
+    return RequireParameter(environment, context, name, MissingParameterMessage(name));
+}
+
+void ShopStartup::readShopSettings(ShopContext& context) {
+    IniFile settings(FileNames::pathForWriting(context.settingsFile()));
+    context.shopId = settings.ReadInteger("MAIN", "IDProdejny", 0);
+    context.shopName = settings.ReadString("MAIN", "NazevProdejny", "");
+    ShopWizardSettings& wizard = context.wizard;
+    wizard.ExpSlozka = withoutTrailingSeparators(settings.ReadString("SETTING", "ExpSlozka", ""));
+    wizard.EmailAdresa = settings.ReadString("SETTING", "EmailAdresa", "");
+    wizard.NazevSouboru = settings.ReadString("SETTING", "NazevSouboru", "");
+    wizard.UlozitDoSlozky = settings.ReadBool("SETTING", "UlozitDoSlozky", false);
+    wizard.NahratNaFTP = settings.ReadBool("SETTING", "NahratNaFTP", false);
+    wizard.ImpSoubor = settings.ReadString("SETTING", "ImpSoubor", "");
+    wizard.SmazatSoubor = settings.ReadBool("SETTING", "SmazatSoubor", false);
+    context.deleteFileAfterImport = wizard.SmazatSoubor;
+}
+
+void ShopStartup::applyAutomaticSwitches(ShopContext& context) {
+    const ParameterTable& parameters = context.mtParametry;
+    ShopWizardSettings& wizard = context.wizard;
+    const bool ftp = parameters.contains("/FTP");
+    wizard.importFileOnFtp = ftp;
+    wizard.exportSelected = parameters.contains("/EXPORT");
+    if (wizard.exportSelected) {
+        wizard.exportNotYetExported = true;
+        // An automatic export goes by FTP or into a folder, never by e-mail.
+        wizard.NahratNaFTP = ftp;
+        wizard.UlozitDoSlozky = !ftp;
+    }
+    wizard.SmazatSoubor = parameters.contains("/DELETE");
+    context.deleteFileAfterImport = wizard.SmazatSoubor;
+    if (const auto value = parameters.value("/ISOUBOR")) {
+        wizard.ImpSoubor = StripEnclosingQuotes(*value);
+    }
+    if (const auto value = parameters.value("/ESOUBOR")) {
+        wizard.NazevSouboru = StripEnclosingQuotes(*value);
+    }
+    if (const auto value = parameters.value("/ESLOZKA")) {
+        wizard.ExpSlozka = StripEnclosingQuotes(*value);
+    }
+}
+
+bool ShopStartup::checkAgenda(const StartupEnvironment& environment, ShopContext& context) {
+    if (!CheckMoneyVersion(environment, context)) {
+        return false;
+    }
+    const std::string agendaIni = context.agendaFolder + "Agenda.ini";
+    if (!TS3IniFile(agendaIni).ReadBool("VLN_PROD", "Prodejna", false)) {
+        reporter_.ReportError("Aktuálně vybraná agenda není nastavena jako \"Prodejna\".",
+                              MessageBoxType::Warning);
+        return false;
+    }
+    readShopSettings(context);
+    context.centralGuid = TS3IniFile(agendaIni).ReadString("VLN_PROD", "GUIDCentraly", "");
+    if (context.automaticMode) {
+        applyAutomaticSwitches(context);
+    }
+    return true;
+}
+
+bool ShopStartup::Initialise(const StartupEnvironment& environment, ShopContext& context) {
+    context.programFolder = WithTrailingSeparator(environment.programFolder);
+    context.helpFile.clear();
+    const std::string own = folderUnder(context.programFolder, kOwnFolderName);
+    context.settingsFolder = folderUnder(own, "Setting");
+    context.printTemplatesFolder = folderUnder(own, "PrintFrm");
+    context.tempFolder = folderUnder(own, "Temp");
+    context.lastExportFolder = folderUnder(own, "LastExp");
+    context.archiveFolder = folderUnder(own, "Archiv");
+
+    ReadParameters(environment, context,
+                   fs::path(context.programFolder) / kParameterFileFolderName);
+    if (context.mtParametry.rows().empty()) {
+        reporter_.ui().showMessage("Interní součást programu Velorin - nelze spustit samostatně.",
+                                   MessageBoxType::Error);
+        return false;
+    }
+    ApplyErrorClose(context);
+    StartLog(FileNames::pathForWriting(context.logFile()).string());
+
+    if (!CreateFolders({context.settingsFolder, context.tempFolder, context.lastExportFolder,
+                        context.archiveFolder})) {
+        return false;
+    }
+
+    if (!requireParameter(environment, context, "MAIN")) {
+        return false;
+    }
+    context.moneyMainFolder = WithTrailingSeparator(*context.mtParametry.value("MAIN"));
+    if (!requireParameter(environment, context, "AKTROK")) {
+        return false;
+    }
+    ReadYearAndAgenda(context);
+    for (const char* name : {"MVERZE", "AKTDATUMM", "AKTHESLO", "AKTJMENO", "AKTCFGNAME"}) {
+        if (!requireParameter(environment, context, name)) {
+            return false;
+        }
+    }
+    context.moneyVersionText = *context.mtParametry.value("MVERZE");
+    context.userPassword = *context.mtParametry.value("AKTHESLO");
+    context.userName = *context.mtParametry.value("AKTJMENO");
+    if (context.userName.find_first_not_of(' ') == std::string::npos) {
+        context.userName = "uživatel bez jména";
+    }
+    context.configurationName = CleanConfigurationName(*context.mtParametry.value("AKTCFGNAME"));
+
+    context.agendaCode = FolderCode(context.agendaFolder);
+    context.yearCode = FolderCode(context.yearFolder);
+
+    if (!checkAgenda(environment, context)) {
+        return false;
+    }
+    LogAgendaAndTime(environment, context);
+    return true;
+}
+
+bool AutomaticImportPreCheck(const ShopContext& context, const FtpRunner& ftp, Reporter& reporter) {
+    if (!context.automaticMode || context.wizard.exportSelected) {
+        return true;
+    }
+    const std::string& file = context.wizard.ImpSoubor;
+    reporter.WriteLog("Očekávaný soubor ze skladové centrály: " + file);
+    auto stop = [&reporter](const std::string& message, LogKind kind) {
+        reporter.WriteLog("");
+        reporter.WriteLog(message, true, kind);
+        reporter.setErrorFlag(true);
+        return false;
+    };
+    if (context.wizard.importFileOnFtp) {
+        bool exists = false;
+        if (RemoteFileExists(file, ftp, exists) < 0) {
+            reporter.setErrorFlag(true);
+            return false;
+        }
+        if (!exists) {
+            return stop(
+                "V tuto chvíli není na FTP serveru k dispozici žádný aktualizační soubor ze "
+                "skladové centrály.",
+                LogKind::Information);
+        }
+        return true;
+    }
+    std::error_code ec;
+    const fs::path folder = fs::path(file).parent_path();
+    if (!fs::is_directory(folder.empty() ? fs::path(".") : folder, ec)) {
+        return stop("CHYBA: složka " + folder.string() +
+                        " neexistuje nebo není přístupná. Pokud jde o síťovou složku, "
+                        "zkontrolujte její dostupnost.",
+                    LogKind::Error);
+    }
+    if (!fs::is_regular_file(file, ec)) {
+        return stop(
+            "V tuto chvíli není k dispozici žádný aktualizační soubor ze skladové centrály.",
+            LogKind::Information);
+    }
+    return true;
+}
+
+}  // namespace velorin::shop

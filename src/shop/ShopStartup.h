@@ -1,0 +1,43 @@
+// Start-up of the shop bridge: the shared start-up steps in the shop's order,
+// its folders under "Vln_prod", the shop-agenda check, the shop's identity and
+// wizard settings, the automatic switches, and the pre-check of an automatic
+// import (is the expected file there, on disk or on the FTP server).
+#pragma once
+
+#include <string>
+
+#include "bridge/BridgeStartup.h"
+#include "bridge/transport/FtpFetch.h"
+#include "shop/ShopContext.h"
+
+namespace velorin::shop {
+
+class ShopStartup : public BridgeStartup {
+  public:
+    using BridgeStartup::BridgeStartup;
+
+    // Fills `context`; false when start-up must end the process (the user has
+    // been told why).
+    bool Initialise(const StartupEnvironment& environment, ShopContext& context);
+
+  private:
+    bool requireParameter(const StartupEnvironment& environment, const ShopContext& context,
+                          const std::string& name);
+    bool checkAgenda(const StartupEnvironment& environment, ShopContext& context);
+    void readShopSettings(ShopContext& context);
+    void applyAutomaticSwitches(ShopContext& context);
+};
+
+// The text of the box shown for a missing parameter (without the help question's answer).
+std::string MissingParameterMessage(const std::string& name);
+
+// "/ISOUBOR", "/ESOUBOR", "/ESLOZKA": a value longer than one character that
+// begins and ends with a double quote loses both.
+std::string StripEnclosingQuotes(const std::string& value);
+
+// In automatic mode with import chosen: the expected file must be there (on
+// the server with the FTP mark, else on disk). False when the run must end;
+// the protocol has told why and the error flag is set.
+bool AutomaticImportPreCheck(const ShopContext& context, const FtpRunner& ftp, Reporter& reporter);
+
+}  // namespace velorin::shop

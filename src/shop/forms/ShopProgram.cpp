@@ -1,0 +1,87 @@
+#include "shop/forms/ShopProgram.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QUrl>
+
+#include "bridge/forms/BridgeWindows.h"
+#include "common/forms/ApplicationTitle.h"
+#include "common/forms/TfrmTextZprava.h"
+#include "common/forms/WindowBehaviour.h"
+#include "common/forms/ftp/TfrmFtpModul.h"
+#include "common/platform/FileNames.h"
+#include "shop/ShopStartup.h"
+#include "shop/ShopStockImport.h"
+#include "shop/forms/TfrmMain.h"
+
+namespace velorin::shop {
+
+int RunShopProgram(const std::string& programFolder, const std::vector<std::string>& arguments) {
+    setApplicationTitle(kApplicationTitle);
+    const RegionalFormats formats = RegionalFormats::system().withNormalisedDateSeparator();
+
+    BridgeWindows windows;
+    Reporter& reporter = windows.reporter;
+    ShopContext context;
+    MoneyTableSet moneyTables(4);
+    ShopBridgeOperations operations(ShopSession{context, moneyTables, reporter, formats});
+    ShopStockImport stockImport;
+    operations.setStockImport(&stockImport);
+    TfrmMain frmMain(context, reporter, operations, moneyTables, formats);
+    windows.attach(frmMain);
+
+    frmMain.ftp = [&](int mode, const std::string& localPath, bool allowCancel,
+                      std::string& remoteName) {
+        return RunFtpModule(mode, localPath, allowCancel, remoteName,
+                            FileNames::pathForWriting(context.settingsFile()), reporter, nullptr,
+                            &frmMain);
+    };
+    frmMain.chooseImportFile = [&frmMain](const std::string& startFolder) {
+        QFileDialog dialog(&frmMain, "Vyberte soubor", QString::fromStdString(startFolder),
+                           "Soubory ze skladové centrály (*.S3C *.s3c);;Všechny soubory (*)");
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix("S3C");
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return std::string();
+        }
+        return dialog.selectedFiles().front().toStdString();
+    };
+    frmMain.openSupportMail = [](const std::string& address) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
+    };
+    frmMain.editMessageText = [&frmMain, &windows](std::string& text) {
+        EditMessageText(text, &frmMain, &windows.dialogs);
+    };
+    frmMain.editFileName = [&frmMain](std::string& name) {
+        bool ok = false;
+        const QString answer =
+            QInputDialog::getText(&frmMain, "Editace hodnoty", "Název souboru", QLineEdit::Normal,
+                                  QString::fromStdString(name), &ok);
+        if (ok) {
+            name = answer.toStdString();
+        }
+        return ok;
+    };
+
+    windows.working.ShowWorking(true, "Spouštění modulu [Prodejna]\rčekejte prosím...", false);
+    ShopStartup startup(reporter);
+    if (!startup.Initialise(windows.environment(programFolder, arguments, formats), context) ||
+        !AutomaticImportPreCheck(context, frmMain.ftp, reporter)) {
+        return BridgeWindows::exitStatus(true, context.automaticMode, reporter.errorFlag());
+    }
+    // An import cut off by a crash or a power cut is put back before anything else.
+    if (RecoverInterruptedImport(context.agendaFolder, reporter) < 0) {
+        return BridgeWindows::exitStatus(true, context.automaticMode, true);
+    }
+
+    windows.working.ShowWorking(false, "", false);
+    frmMain.ShowContext();
+    installWindowBehaviour(&frmMain);
+    frmMain.show();
+    QApplication::exec();
+    return BridgeWindows::exitStatus(false, context.automaticMode, reporter.errorFlag());
+}
+
+}  // namespace velorin::shop

@@ -1,0 +1,94 @@
+// The shop bridge's main window: the shared wizard frame with the shop's
+// pages (welcome, choice, export options, import preview, run and result)
+// and its dispatcher behind "Další >".
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "bridge/AccessRights.h"
+#include "bridge/forms/BridgeWizard.h"
+#include "bridge/transport/FtpFetch.h"
+#include "common/context/MoneyTableSet.h"
+#include "common/text/RegionalFormats.h"
+#include "shop/ShopContext.h"
+#include "shop/ShopOperations.h"
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace velorin::shop {
+
+class ShopChoicePage;
+class ShopExportPage;
+class ShopImportPage;
+
+class TfrmMain : public BridgeWizard {
+    Q_OBJECT
+
+  public:
+    TfrmMain(ShopContext& context, Reporter& reporter, ShopOperations& operations,
+             MoneyTableSet& moneyTables, RegionalFormats formats, QWidget* parent = nullptr);
+
+    // Called once start-up has succeeded: shows the context, the settings
+    // and the automatic switches, and the welcome page.
+    void ShowContext();
+
+    // The FTP module bound to "VlrPSet.ini" (none: FTP is not offered).
+    FtpRunner ftp;
+    // Lets the user pick the import file; returns "" when cancelled.
+    std::function<std::string(const std::string& startFolder)> chooseImportFile;
+    // Opens the user's mail program with a message to the technical support.
+    std::function<void(const std::string& address)> openSupportMail;
+    // Edits the message for the central (the free-text window).
+    std::function<void(std::string& text)> editMessageText;
+    // Edits the export file name (input box "Editace hodnoty").
+    std::function<bool(std::string& name)> editFileName;
+
+    // The FTP mark of the import file field and the remote name it stands for.
+    bool importFileFromFtp() const { return importFileFromFtp_; }
+    const std::string& remoteImportName() const { return remoteImportName_; }
+
+    // The pages' controls, named as the rest of the system refers to them.
+    QRadioButton* rbImport = nullptr;
+    QRadioButton* rbExport = nullptr;
+    QLineEdit* edtImpSoubor = nullptr;
+    QPushButton* btnProchImpSoubor = nullptr;
+    QPushButton* btnZFTP = nullptr;
+    QLabel* lblNastavFTP = nullptr;
+    QCheckBox* chckSmazatSoubor = nullptr;
+    ShopExportPage* exportPage = nullptr;
+    ShopImportPage* importPage = nullptr;
+
+  public slots:
+    void btnZFTPClick();
+    void btnNastavFTPClick();
+    void btnProchImpSouborClick();
+
+  protected:
+    bool DispatchWelcome() override;
+    bool DispatchChoice() override;
+    bool DispatchOptions() override;
+    bool DispatchFinal() override;
+    bool exportChosen() const override;
+    void SaveSettings() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool DispatchChoiceExport();
+    bool DispatchChoiceImport();
+    int Perform();
+    ShopExportOptions ExportOptions() const;
+    void connectControls();
+
+    ShopContext& context_;
+    ShopOperations& operations_;
+    MoneyTableSet& moneyTables_;
+    RegionalFormats formats_;
+    ShopChoicePage* choicePage_ = nullptr;
+    TPristupVar rights_;
+    std::string messageText_;
+};
+
+}  // namespace velorin::shop

@@ -1,0 +1,385 @@
+// The shop wizard offscreen: every page transition and guard, Back, "z FTP"
+// with its mark, the automatic driver on both paths, and the settings saved
+// on close. The operations are scripted; the checks run on a real agenda.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "ShopFixture.h"
+#include "common/forms/QtTestSupport.h"
+#include "common/ini/IniFile.h"
+#include "shop/ShopStartup.h"
+#include "shop/forms/TfrmMain.h"
+#include "shop/forms/pages/ShopExportPage.h"
+#include "shop/forms/pages/ShopImportPage.h"
+#include "support/ScriptedUserInterface.h"
+
+namespace velorin::shop::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeOperations : public ShopOperations {
+  public:
+    bool prepares = true;
+    bool checks = true;
+    bool closed = true;
+    bool imports = false;
+    bool exports = false;
+    std::vector<std::string> calls;
+    CentralTransferFile file;
+
+    Outcome prepareImport(const std::string& transferFile) override {
+        calls.push_back("prepareImport " + fs::path(transferFile).filename().string());
+        file.descriptor.IDPrenosu = 12;
+        file.descriptor.Zprava = true;
+        file.descriptor.message = "Ahoj";
+        return fromBool(prepares);
+    }
+    const CentralTransferFile& importFile() const override { return file; }
+    Outcome checkImport() override {
+        calls.push_back("checkImport");
+        return fromBool(checks);
+    }
+    Outcome moneyClosed() override {
+        calls.push_back("moneyClosed");
+        return fromBool(closed);
+    }
+    Outcome runImport(const ImportSource&) override {
+        calls.push_back("runImport");
+        return fromBool(imports);
+    }
+    Outcome runExport(const ShopExportOptions& options) override {
+        calls.push_back("runExport");
+        lastOptions = options;
+        return fromBool(exports);
+    }
+    ResultTexts resultTexts() const override { return {"Aktualizováno karet: 3", "", ""}; }
+    ShopExportOptions lastOptions;
+};
+
+class ShopWizardTest : public ::testing::Test {
+  public:
+    void start(const std::string& extra = "") {
+        ASSERT_TRUE(ShopStartup(reporter).Initialise(
+            fixture.environment(fixture.parameterString("", extra)), context));
+        makeForm();
+    }
+    void startAutomatic(const std::string& parameters) {
+        const fs::path folder = fixture.programFolder / "Vln_prod";
+        fs::create_directories(folder);
+        ShopFixture::writeFile(folder / "auto.ini", "[MAIN]\r\nPARAM=" + parameters + "\r\n");
+        ASSERT_TRUE(ShopStartup(reporter).Initialise(
+            fixture.environment("?/AUTOEXPIMP=auto.ini?/AUTOEXPIMP"), context));
+        makeForm();
+    }
+    void makeForm() {
+        form = std::make_unique<TfrmMain>(context, reporter, operations, tables,
+                                          RegionalFormats::czech());
+        form->ftp = [this](int mode, const std::string& local, bool allowCancel,
+                           std::string& remote) {
+            ftpCalls.push_back(std::to_string(mode) + " " + remote);
+            return ftpAnswer(mode, local, allowCancel, remote);
+        };
+        form->ShowContext();
+    }
+    void next() { QTest::mouseClick(form->btnDalsi, Qt::LeftButton); }
+    void back() { QTest::mouseClick(form->btnZpet, Qt::LeftButton); }
+    int page() const { return form->currentPage(); }
+    std::string lastMessage() const {
+        return ui.messages.empty() ? std::string() : ui.messages.back().text;
+    }
+    std::string writeImportFile(const std::string& name = "C.S3C") {
+        const fs::path file = fixture.temp / name;
+        ShopFixture::writeFile(file, "zip");
+        return file.string();
+    }
+    void toImportPreview() {
+        next();
+        form->rbImport->click();
+        form->edtImpSoubor->setText(QString::fromStdString(writeImportFile()));
+        next();
+        ASSERT_EQ(page(), TfrmMain::tsImport) << lastMessage();
+    }
+    void setShopId(int id) {
+        IniFile settings(fixture.settingsFile());
+        settings.WriteInteger("MAIN", "IDProdejny", id);
+    }
+
+    ShopFixture fixture;
+    velorin::test::ScriptedUserInterface ui;
+    Reporter reporter{"", ui};
+    ShopContext context;
+    MoneyTableSet tables{4};
+    FakeOperations operations;
+    std::unique_ptr<TfrmMain> form;
+    std::vector<std::string> ftpCalls;
+    std::function<int(int, const std::string&, bool, std::string&)> ftpAnswer =
+        [](int, const std::string&, bool, std::string&) { return -1; };
+};
+
+TEST_F(ShopWizardTest, WelcomeShowsTheContextAndLeadsToTheChoice) {
+    start();
+    EXPECT_EQ(form->lblVerze->text(), "2.01");
+    EXPECT_EQ(form->lblAgendaName->text(), "Prodejna Brno");
+    EXPECT_EQ(form->lblYearName->text(), "2026");
+    EXPECT_FALSE(form->btnZpet->isEnabled());
+    EXPECT_TRUE(form->rbExport->isChecked());
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    // Export chosen: the import controls are off.
+    EXPECT_FALSE(form->edtImpSoubor->isEnabled());
+    EXPECT_FALSE(form->btnZFTP->isEnabled());
+    EXPECT_FALSE(form->lblNastavFTP->isEnabled());
+    form->rbImport->click();
+    EXPECT_TRUE(form->edtImpSoubor->isEnabled());
+    EXPECT_TRUE(form->btnZFTP->isEnabled());
+}
+
+TEST_F(ShopWizardTest, ChoicePageGuards) {
+    struct Case {
+        const char* name;
+        bool import;
+        std::function<std::string(ShopWizardTest&)> file;  // import file field
+        std::string message;                               // "" when it goes on
+        int page;
+    };
+    const std::string share = (fixture.temp / "share").string();
+    const std::string missing = (fixture.temp / "C.S3C").string();
+    const Case cases[] = {
+        {"export before the first import", false, nullptr,
+         "Nebyl dosud proveden import ze skladové centrály. Exportovat data lze až po provedení "
+         "prvního importu.",
+         TfrmMain::tsVyberOperace},
+        {"no import file", true, [](ShopWizardTest&) { return std::string("  "); },
+         "Zadejte přenosový sobor ze skladové centrály.", TfrmMain::tsVyberOperace},
+        {"missing folder", true, [share](ShopWizardTest&) { return share + "/C.S3C"; },
+         "CHYBA: složka " + share +
+             " neexistuje nebo není přístupná. Pokud jde o síťovou složku, zkontrolujte její "
+             "dostupnost.",
+         TfrmMain::tsVyberOperace},
+        {"missing file", true, [missing](ShopWizardTest&) { return missing; },
+         "Soubor " + missing +
+             " neexistuje. Je možné, že v tuto chvíli žádný aktualizační soubor ze skladové "
+             "centrály není k dispozici.",
+         TfrmMain::tsVyberOperace},
+        {"sound file", true, [](ShopWizardTest& t) { return t.writeImportFile(); }, "",
+         TfrmMain::tsImport},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        start();
+        next();
+        (c.import ? form->rbImport : form->rbExport)->click();
+        if (c.file) {
+            form->edtImpSoubor->setText(QString::fromStdString(c.file(*this)));
+        }
+        next();
+        EXPECT_EQ(page(), c.page);
+        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_TRUE(form->btnDalsi->isEnabled());
+    }
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"prepareImport C.S3C"});
+    EXPECT_EQ(form->importPage->lblIDPrenosu->text(), "12");
+    EXPECT_TRUE(form->importPage->memImpTextZprava->isVisibleTo(form.get()));
+}
+
+TEST_F(ShopWizardTest, ExportGoesToItsOptionsWithTheDefaultFileName) {
+    setShopId(7);
+    start();
+    next();
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsExport) << lastMessage();
+    EXPECT_EQ(form->exportPage->edtNazevSouboru->text(), "#DATUM#-PROD7-#CISLO#.S3P");
+    EXPECT_NE(reporter.logText().find("EXPORT prodejek z prodejny na skladovou centrálu"),
+              std::string::npos);
+
+    // E-mail is the default route: an address is needed.
+    next();
+    EXPECT_EQ(lastMessage(),
+              "Chcete-li automaticky připojovat soubor k e-mailu, musíte zadat platnou "
+              "e-mailovou adresu.");
+    form->exportPage->edtEmailAdresa->setText("centrala@velorin.cz");
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsFinal);
+    EXPECT_EQ(form->btnDalsi->text(), "OK");
+    EXPECT_EQ(form->lblFinalInfoText->text(), "Stiskněte tlačítko [OK] pro dokončení.");
+
+    // The sales export is not available: the run ends as failed.
+    next();
+    EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace nebyla dokončena.");
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"runExport"});
+    EXPECT_TRUE(operations.lastOptions.byEmail);
+    EXPECT_TRUE(form->btnZpet->isEnabled());
+    back();
+    EXPECT_EQ(page(), TfrmMain::tsExport);
+    back();
+    EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
+}
+
+TEST_F(ShopWizardTest, PreviewRunAndBack) {
+    start();
+    toImportPreview();
+    operations.checks = false;
+    next();
+    EXPECT_EQ(page(), TfrmMain::tsImport);
+    operations.checks = true;
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsFinal);
+
+    // Money still runs somewhere: the run waits on its page.
+    operations.closed = false;
+    next();
+    EXPECT_EQ(page(), TfrmMain::tsFinal);
+    EXPECT_TRUE(form->panVysledek->isHidden());
+    operations.closed = true;
+    next();
+    EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace nebyla dokončena.");
+    EXPECT_TRUE(form->btnDalsi->isEnabled());
+    operations.imports = true;
+    next();
+    EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace proběhla úspěšně.");
+    EXPECT_EQ(form->lblVysledekText1->text(), "Aktualizováno karet: 3");
+    EXPECT_FALSE(form->btnZpet->isEnabled());
+    EXPECT_EQ(operations.calls,
+              (std::vector<std::string>{"prepareImport C.S3C", "checkImport", "checkImport",
+                                        "moneyClosed", "moneyClosed", "runImport", "moneyClosed",
+                                        "runImport"}));
+}
+
+TEST_F(ShopWizardTest, FromFtpAFailingPreviewGivesTheFieldItsTextBack) {
+    ShopFixture::writeFile(fixture.settingsFile(), "[FTPSERVER]\r\nFTPServer=127.0.0.1\r\n");
+    start();
+    next();
+    form->rbImport->click();
+    form->edtImpSoubor->setText("/srv/in/puvodni.S3C");
+    ftpAnswer = [](int, const std::string& local, bool allowCancel, std::string& remote) {
+        EXPECT_TRUE(allowCancel);
+        EXPECT_EQ(remote, ".S3C");
+        const std::string name = fs::path(local).filename().string();
+        EXPECT_EQ(name.rfind("tmp", 0), 0u) << name;
+        EXPECT_EQ(fs::path(local).extension(), ".s3c");
+        ShopFixture::writeFile(local, "zip");
+        remote = "CENTRALA-12.S3C";
+        return 0;
+    };
+    operations.prepares = false;
+    form->btnZFTPClick();
+    EXPECT_EQ(ftpCalls, std::vector<std::string>{"2 .S3C"});
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"prepareImport tmp1.s3c"});
+    EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
+    EXPECT_EQ(form->edtImpSoubor->text(), "/srv/in/puvodni.S3C");
+    EXPECT_FALSE(form->importFileFromFtp());
+
+    operations.prepares = true;
+    form->btnZFTPClick();
+    ASSERT_EQ(page(), TfrmMain::tsImport);
+    EXPECT_TRUE(form->importFileFromFtp());
+    EXPECT_EQ(form->remoteImportName(), "CENTRALA-12.S3C");
+    back();
+    EXPECT_EQ(form->edtImpSoubor->text(), "/srv/in/puvodni.S3C");
+    EXPECT_FALSE(form->importFileFromFtp());
+}
+
+TEST_F(ShopWizardTest, FromFtpWithoutAServerOnlyTellsHowToSetItUp) {
+    start();
+    next();
+    form->rbImport->click();
+    form->btnZFTPClick();
+    EXPECT_TRUE(ftpCalls.empty());
+    EXPECT_EQ(lastMessage(),
+              "Chcete-li se skladovou centrálou komunikovat pomocí internetového FTP serveru, je "
+              "nutné nejprve nastavit logovací jméno a heslo. Klepněte na volbu [Nastavení FTP].");
+}
+
+TEST_F(ShopWizardTest, TheAutomaticDriverFetchesTheNamedFileAndRunsTheImport) {
+    startAutomatic(fixture.parameterString("", "?/FTP=?/FTP ?/ISOUBOR=CENTRALA.S3C?/ISOUBOR"));
+    EXPECT_FALSE(form->btnDalsi->isEnabled());
+    EXPECT_EQ(form->lblInfo1->text(), "[prosím čekejte]");
+    ftpAnswer = [](int mode, const std::string& local, bool allowCancel, std::string& remote) {
+        EXPECT_EQ(mode, 5);
+        EXPECT_FALSE(allowCancel);
+        ShopFixture::writeFile(local, "zip");
+        remote = "centrala.s3c";
+        return 0;
+    };
+    operations.imports = true;
+    form->Timer1Timer();
+    EXPECT_EQ(ftpCalls, std::vector<std::string>{"5 CENTRALA.S3C"});
+    EXPECT_EQ(operations.calls, (std::vector<std::string>{"prepareImport tmp1.s3c", "checkImport",
+                                                          "moneyClosed", "runImport"}));
+    EXPECT_FALSE(reporter.errorFlag());
+    EXPECT_NE(reporter.logText().find("Automatický IMPORT zásob ze skladové centrály do prodejny"),
+              std::string::npos);
+    // Automatic runs never write the settings, and a remote name never goes there.
+    EXPECT_FALSE(fs::exists(fixture.settingsFile()));
+}
+
+TEST_F(ShopWizardTest, TheAutomaticDriverStopsWhenTheServerHasNoFile) {
+    startAutomatic(fixture.parameterString("", "?/FTP=?/FTP ?/ISOUBOR=CENTRALA.S3C?/ISOUBOR"));
+    ftpAnswer = [](int, const std::string&, bool, std::string& remote) {
+        remote.clear();
+        return 0;
+    };
+    form->Timer1Timer();
+    EXPECT_TRUE(operations.calls.empty());
+    EXPECT_TRUE(reporter.errorFlag());
+    EXPECT_NE(reporter.logText().find("Soubor CENTRALA.S3C na FTP serveru neexistuje."),
+              std::string::npos);
+}
+
+TEST_F(ShopWizardTest, TheAutomaticExportEndsAsFailedWhileTheExportIsNotAvailable) {
+    setShopId(7);
+    const fs::path share = fixture.temp / "share";
+    fs::create_directories(share);
+    startAutomatic(
+        fixture.parameterString("", "?/EXPORT=?/EXPORT ?/ESLOZKA=" + share.string() + "?/ESLOZKA"));
+    EXPECT_TRUE(form->exportPage->rbUlozitDoSlozky->isChecked());
+    EXPECT_TRUE(form->exportPage->rbExpPouzeNeexp->isChecked());
+    form->Timer1Timer();
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"runExport"});
+    EXPECT_TRUE(operations.lastOptions.saveToFolder);
+    EXPECT_EQ(operations.lastOptions.exportFolder, share.string());
+    EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace nebyla dokončena.");
+    EXPECT_EQ(ui.protocols.back().kind, LogKind::Error);
+}
+
+TEST_F(ShopWizardTest, ClosingSavesTheSettingsButNeverAFetchedName) {
+    ShopFixture::writeFile(fixture.settingsFile(),
+                           "[SETTING]\r\nImpSoubor=/srv/in/stary.S3C\r\n"
+                           "[FTPSERVER]\r\nFTPServer=127.0.0.1\r\n");
+    start();
+    form->exportPage->rbNahratNaFTP->click();
+    form->exportPage->edtExpSlozka->setText("/srv/out");
+    form->chckSmazatSoubor->setChecked(true);
+    next();
+    form->rbImport->click();
+    ftpAnswer = [](int, const std::string& local, bool, std::string& remote) {
+        ShopFixture::writeFile(local, "zip");
+        remote = "C.S3C";
+        return 0;
+    };
+    form->btnZFTPClick();
+    ASSERT_TRUE(form->importFileFromFtp());
+    form->close();
+
+    IniFile settings(fixture.settingsFile());
+    EXPECT_EQ(settings.ReadString("SETTING", "ImpSoubor", ""), "/srv/in/stary.S3C");
+    EXPECT_EQ(settings.ReadString("SETTING", "ExpSlozka", ""), "/srv/out");
+    EXPECT_TRUE(settings.ReadBool("SETTING", "NahratNaFTP", false));
+    EXPECT_FALSE(settings.ReadBool("SETTING", "UlozitDoSlozky", true));
+    EXPECT_TRUE(settings.ReadBool("SETTING", "SmazatSoubor", false));
+}
+
+}  // namespace
+}  // namespace velorin::shop::test
