@@ -29,7 +29,20 @@ class SampleOperations : public CentralOperations {
     int previewDocumentCount() const override { return 2; }
     void removePreviewDocument(int) override {}
     Outcome checkImport() override { return Outcome::Done; }
-    Outcome runImport() override { return Outcome::Done; }
+    SalesPreviewPage previewPage() const override {
+        SalesPreviewPage preview;
+        preview.IDPrenosu = "42";
+        preview.DatumCasPrenosu = "13.12.2026 v 18:02 hod";
+        preview.NazevProdejny = "Prodejna Brno - Královo Pole";
+        preview.MetodaExportu = "všechny dosud neexportované prodejky";
+        preview.PocetDokladu = "Počet dokladů: 2";
+        preview.showMessage = true;
+        preview.message = "Prosíme o doplnění zboží do pátku.";
+        preview.rows = {{"PR260001", "13.12.2026", "1 250,00", "Eva Dvořáková"},
+                        {"PR260002", "13.12.2026", "389,50", "Eva Dvořáková"}};
+        return preview;
+    }
+    Outcome runImport(const ImportFileChoice&) override { return Outcome::Done; }
     ResultTexts resultTexts() const override { return {}; }
 };
 
@@ -67,21 +80,7 @@ std::unique_ptr<TfrmMain> page(int index) {
     frm->chckExpZasOd->setChecked(true);
     frm->edtExpDatOd->setText("12.12.2026");
     frm->ExportPageControls();
-    frm->lblImpCislo->setText("42");
-    frm->lblImpDatum->setText("13.12.2026 18:02:11");
-    frm->lblImpProdejna->setText("Prodejna Brno - Královo Pole");
-    frm->lblImpZpusob->setText("všechny dosud neexportované prodejky");
-    frm->lblImpPocet->setText("2");
-    frm->memImpZprava->setPlainText("Prosíme o doplnění zboží do pátku.");
-    frm->grExpDokl->setColumnCount(4);
-    frm->grExpDokl->setHorizontalHeaderLabels({"Číslo dokladu", "Datum", "Částka", "Stav"});
-    frm->grExpDokl->setRowCount(2);
-    frm->grExpDokl->setItem(0, 0, new QTableWidgetItem("PR260001"));
-    frm->grExpDokl->setItem(0, 1, new QTableWidgetItem("13.12.2026"));
-    frm->grExpDokl->setItem(0, 2, new QTableWidgetItem("1 250,00"));
-    frm->grExpDokl->setItem(1, 0, new QTableWidgetItem("PR260002"));
-    frm->grExpDokl->setItem(1, 1, new QTableWidgetItem("13.12.2026"));
-    frm->grExpDokl->setItem(1, 2, new QTableWidgetItem("389,50"));
+    frm->ShowImportPreview();
     frm->ShowPage(index);
     if (index == TfrmMain::tsFinal) {
         frm->panVysledek->show();

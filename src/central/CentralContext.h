@@ -21,6 +21,10 @@ struct CentralContext : BridgeContext {
 
     bool changesOnly = false;  // "/JENZMENY"
     int requestedShop = 0;     // "/IDPRODEJNY"
+    // An unattended import instead of the export: "/ISOUBOR" names the shop
+    // file (with "/FTP" a file on the FTP server).
+    std::string automaticImportFile;
+    bool automaticImportFromFtp = false;  // "/FTP"
 
     std::string logFile() const { return moneyMainFolder + kLogFileName; }
     std::string settingsFile() const { return agendaFolder + kSettingsFileName; }

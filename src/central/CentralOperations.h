@@ -23,6 +23,40 @@ struct ShopSummary {
     double PoslExpDat = 0;  // the programs' date number; 0 = none
 };
 
+// What the import preview page shows.
+struct SalesPreviewPage {
+    std::string IDPrenosu;        // lblIDPrenosu
+    std::string DatumCasPrenosu;  // lblDatumCasPrenosu
+    std::string NazevProdejny;    // lblImpNazevProdejny
+    std::string MetodaExportu;    // lblImpMetodaExportu
+    std::string PocetDokladu;     // lblPocetImpDokladu
+    bool showMessage = false;     // lblImpTextZpravaNadpis and memImpTextZprava
+    std::string message;
+    // grExpDokl: "Číslo dokladu", "Datum", "Celkem s DPH", "Vystavil".
+    std::vector<std::vector<std::string>> rows;
+};
+
+// Where the imported file came from and whether to delete it afterwards.
+struct ImportFileChoice {
+    std::string importFile;       // edtImpSoubor
+    bool deleteFile = false;      // chckSmazatSoubor
+    bool fetchedFromFtp = false;  // the FTP mark
+    std::string remoteName;
+};
+
+// `memVyslProtokol` after an import and its errors-found mark.
+struct ImportProtocol {
+    std::vector<std::string> lines;
+    bool errorsFound = false;
+};
+
+// How an import went, document by document: what an unattended run's exit
+// status is made of.
+struct ImportSummary {
+    int documents = 0;   // in the preview list when the run started
+    int duplicates = 0;  // left out: Money held their numbers already
+};
+
 // Options of the export page.
 struct ExportOptions {
     bool changesOnly = false;  // chckExpZasOd
@@ -49,12 +83,20 @@ class CentralOperations {
     // Import: unpacks the transfer file and builds its preview with checks.
     virtual Outcome prepareImport(const std::string& transferFile) = 0;
     virtual int previewDocumentCount() const = 0;
+    // The preview page's labels and grid rows.
+    virtual SalesPreviewPage previewPage() const { return {}; }
+    // The administration mode of the preview grid is on: the imported file
+    // is never deleted afterwards.
+    virtual void startAdministrationMode() {}
     // Administration mode: drops a document from the list the import works on.
     virtual void removePreviewDocument(int index) = 0;
     // Identity and pre-import checks.
     virtual Outcome checkImport() = 0;
-    // Runs the import.
-    virtual Outcome runImport() = 0;
+    // Runs the import of the previewed file.
+    virtual Outcome runImport(const ImportFileChoice& file) = 0;
+    // The verification protocol of the last import.
+    virtual ImportProtocol importProtocol() const { return {}; }
+    virtual ImportSummary importSummary() const { return {}; }
 
     // The result texts of the last run (cleared when a run starts).
     virtual ResultTexts resultTexts() const = 0;

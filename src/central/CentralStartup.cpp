@@ -16,6 +16,13 @@ std::string MissingParameterMessage(const std::string& name) {
            ParameterTemplate(name) + "\r\rChcete zobrazit nápovědu?";
 }
 
+std::string WithoutEnclosingQuotes(const std::string& value) {
+    if (value.size() > 1 && value.front() == '"' && value.back() == '"') {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
 bool CentralStartup::requireParameter(const StartupEnvironment& environment,
                                       const CentralContext& context, const std::string& name) {
     return RequireParameter(environment, context, name, MissingParameterMessage(name));
@@ -53,6 +60,12 @@ bool CentralStartup::checkAgenda(const StartupEnvironment& environment, CentralC
         context.changesOnly = context.mtParametry.contains("/JENZMENY");
         context.requestedShop =
             StrToInt(context.mtParametry.value("/IDPRODEJNY").value_or("")).value_or(0);
+        context.automaticImportFile =
+            WithoutEnclosingQuotes(context.mtParametry.value("/ISOUBOR").value_or(""));
+        if (!context.automaticImportFile.empty()) {
+            context.automaticImportFromFtp = context.mtParametry.contains("/FTP");
+            context.deleteFileAfterImport = context.mtParametry.contains("/DELETE");
+        }
     }
     return true;
 }

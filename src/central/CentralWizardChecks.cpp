@@ -79,4 +79,25 @@ void SaveCentralSettings(const CentralContext& context, bool importFileFromFtp,
     }
 }
 
+void CheckAutomaticImportResult(const ImportSummary& summary, const ImportProtocol& protocol,
+                                Reporter& reporter) {
+    if (summary.duplicates > 0) {
+        reporter.WriteLog("");
+        reporter.WriteLog("Automatický import: " + std::to_string(summary.duplicates) + " z " +
+                              std::to_string(summary.documents) +
+                              " dokladů nebylo importováno - jejich čísla již v Money existují.",
+                          false, LogKind::Error);
+        reporter.setErrorFlag(true);
+    }
+    if (protocol.errorsFound) {
+        std::string entry;
+        for (const std::string& line : protocol.lines) {
+            entry += line + "\r";
+        }
+        reporter.WriteLog("");
+        reporter.WriteLog(entry, false, LogKind::Error);
+        reporter.setErrorFlag(true);
+    }
+}
+
 }  // namespace velorin::central

@@ -27,6 +27,13 @@ int AutomaticExportShop(const std::vector<ShopSummary>& shops, int requestedShop
 // A shop that saves into a folder needs that folder.
 Outcome CheckExportFolder(const ShopSummary& shop, Reporter& reporter);
 
+// After an unattended import that went through: documents left out as
+// duplicates and errors of the verification protocol are written to the log
+// and set the error flag, so the run's exit status says not everything was
+// booked.
+void CheckAutomaticImportResult(const ImportSummary& summary, const ImportProtocol& protocol,
+                                Reporter& reporter);
+
 // Closing: the last import folder (not while the field holds a file fetched
 // from FTP) and "smazat přenosový soubor" into "VlrCSet.ini". A file that
 // cannot be written is logged.

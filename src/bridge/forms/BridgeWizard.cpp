@@ -211,8 +211,8 @@ bool BridgeWizard::DispatchRun(const RunStep& step) {
 
     const int result = step.perform ? step.perform() : -1;
     lblFinalInfoText->clear();
-    final_->showResult(result, step.texts ? step.texts() : ResultTexts{}, step.errorsFound,
-                       step.showDetails);
+    final_->showResult(result, step.texts ? step.texts() : ResultTexts{},
+                       step.errorsFound && step.errorsFound(), step.showDetails);
     logResult(result);
     if (step.afterRun) {
         step.afterRun();

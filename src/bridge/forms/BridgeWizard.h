@@ -112,7 +112,8 @@ class BridgeWizard : public QWidget {
         std::function<int()> perform;
         std::function<ResultTexts()> texts;
         std::function<void()> afterRun;
-        bool errorsFound = false;
+        // The errors-found mark, read once `perform` has ended (none: unset).
+        std::function<bool()> errorsFound;
         bool showDetails = false;
     };
     bool DispatchRun(const RunStep& step);

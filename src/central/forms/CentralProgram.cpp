@@ -11,6 +11,7 @@
 #include "central/CentralStartup.h"
 #include "central/forms/TfrmMain.h"
 #include "central/forms/card/ShopCardDialogActions.h"
+#include "central/forms/print/ProtocolPrinting.h"
 #include "central/operations/CentralBridgeOperations.h"
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/Dialogs.h"
@@ -19,6 +20,7 @@
 #include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
 #include "common/mail/CommandMailHandOver.h"
+#include "common/print/PrintChoices.h"
 
 namespace velorin::central {
 
@@ -82,6 +84,23 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     };
     operations.setDeliveryServices(services);
     frmMain.fetchImportFileFromFtp = [&operations] { return operations.fetchImportFileFromFtp(); };
+    frmMain.fetchNamedImportFile = [&operations](const std::string& remote, FtpFetch& fetched) {
+        return operations.fetchNamedImportFile(remote, fetched);
+    };
+    operations.setEditCard([&operations, &cardActions, &frmMain] {
+        cardActions.EditShop(&frmMain,
+                             operations.registry().mtProdejny().current().asInteger("ID"));
+    });
+    operations.setBringToFront([&frmMain] { frmMain.raise(); });
+    frmMain.printProtocol = [&context, &formats, &frmMain](const std::string& text) {
+        PrintProtocol(context, formats, kProtocolPrintJob, text, &frmMain);
+    };
+    frmMain.openDocument = [&dialogs](const std::string& path) {
+        dialogs.openFile(QString::fromStdString(path));
+    };
+    freeText.setPrintHandler([&context, &formats, &freeText](const QString& text) {
+        PrintProtocol(context, formats, kProtocolPrintJob, text.toStdString(), &freeText);
+    });
 
     working.ShowWorking(false, "", false);
     frmMain.ShowContext();

@@ -17,6 +17,7 @@
 #include "central/forms/pages/CentralChoicePage.h"
 #include "central/forms/pages/CentralExportPage.h"
 #include "central/forms/pages/CentralImportPage.h"
+#include "central/salesimport/ImportConfigurationStep.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/text/TextCase.h"
@@ -62,12 +63,13 @@ TfrmMain::TfrmMain(CentralContext& context, Reporter& reporter, CentralOperation
     edtExpDatOd = exportPage_->edtExpDatOd;
     chckZprava = exportPage_->chckZprava;
     memTextZprava = exportPage_->memTextZprava;
-    lblImpCislo = importPage_->lblImpCislo;
-    lblImpDatum = importPage_->lblImpDatum;
-    lblImpProdejna = importPage_->lblImpProdejna;
-    lblImpZpusob = importPage_->lblImpZpusob;
-    lblImpPocet = importPage_->lblImpPocet;
-    memImpZprava = importPage_->memImpZprava;
+    lblIDPrenosu = importPage_->lblIDPrenosu;
+    lblDatumCasPrenosu = importPage_->lblDatumCasPrenosu;
+    lblImpNazevProdejny = importPage_->lblImpNazevProdejny;
+    lblImpMetodaExportu = importPage_->lblImpMetodaExportu;
+    lblPocetImpDokladu = importPage_->lblPocetImpDokladu;
+    lblImpTextZpravaNadpis = importPage_->lblImpTextZpravaNadpis;
+    memImpTextZprava = importPage_->memImpTextZprava;
     grExpDokl = importPage_->grExpDokl;
     connectControls();
 }
@@ -98,14 +100,21 @@ void TfrmMain::connectControls() {
     grExpDokl->installEventFilter(this);
     connect(grExpDokl, &QWidget::customContextMenuRequested, this,
             [this] { grExpDoklAdminRequest(); });
+    connect(btnVyslProtTisk, &QPushButton::clicked, this, &TfrmMain::btnVyslProtTiskClick);
+    connect(btnVyslReport, &QPushButton::clicked, this, &TfrmMain::btnVyslReportClick);
 }
 
 void TfrmMain::ShowContext() {
     welcomePage()->showContext(kModuleVersion, q(context_.agendaName), q(context_.yearName));
     chckSmazatSoubor->setChecked(context_.deleteFileAfterImport);
     if (context_.automaticMode) {
-        rbExport->setChecked(true);
-        chckExpZasOd->setChecked(context_.changesOnly);
+        if (context_.automaticImportFile.empty()) {
+            rbExport->setChecked(true);
+            chckExpZasOd->setChecked(context_.changesOnly);
+        } else {
+            rbImport->setChecked(true);
+            edtImpSoubor->setText(q(context_.automaticImportFile));
+        }
     }
     ShowPage(tsVitejte);
     if (context_.automaticMode) {
@@ -146,6 +155,10 @@ bool TfrmMain::DispatchChoiceImport() {
     if (failed(RequireImportRight(rights_, reporter_))) {
         return false;
     }
+    if (context_.automaticMode && context_.automaticImportFromFtp && !importFileFromFtp_ &&
+        !FetchAutomaticImportFile()) {
+        return false;
+    }
     const std::string file = trim(s(edtImpSoubor->text()));
     if (failed(CheckImportFile(file, reporter_))) {
         return false;
@@ -160,10 +173,38 @@ bool TfrmMain::DispatchChoiceImport() {
     const Outcome prepared = operations_.prepareImport(file);
     ui.showWorking(false, "", false);
     if (failed(prepared)) {
+        // The preview creates the card of a shop the user deleted again.
+        FillShopGrid();
+        ChoicePageControls();
         return false;
     }
-    lblImpPocet->setText(QString::number(operations_.previewDocumentCount()));
+    ShowImportPreview();
     ShowPage(tsImport);
+    return true;
+}
+
+void TfrmMain::ShowImportPreview() {
+    grExpDokl->setProperty("adminMode", false);
+    importPage_->showPreview(operations_.previewPage());
+}
+
+// "/FTP": the import file field names a file on the server, fetched now
+// into the temporary folder like a file picked with "z FTP".
+bool TfrmMain::FetchAutomaticImportFile() {
+    const std::string remote = trim(s(edtImpSoubor->text()));
+    FtpFetch fetched;
+    if (!fetchNamedImportFile || fetchNamedImportFile(remote, fetched) < 0) {
+        reporter_.setErrorFlag(true);
+        return false;
+    }
+    if (fetched.remoteName.empty()) {
+        reporter_.ReportError("Soubor " + remote +
+                                  " na FTP serveru neexistuje. Je možné, že v tuto chvíli žádný "
+                                  "přenosový soubor z prodejny není k dispozici.",
+                              MessageBoxType::Warning);
+        return false;
+    }
+    SetFtpMark(fetched.remoteName, fetched.localFile);
     return true;
 }
 
@@ -258,7 +299,7 @@ bool TfrmMain::DispatchFinal() {
     step.perform = [this] { return Perform(); };
     step.texts = [this] { return operations_.resultTexts(); };
     step.afterRun = [this] { AfterRun(); };
-    step.errorsFound = errorsFound;
+    step.errorsFound = [this] { return errorsFound; };
     step.showDetails = rbImport->isChecked();
     return DispatchRun(step);
 }
@@ -269,7 +310,7 @@ int TfrmMain::Perform() {
         return -1;
     }
     if (rbImport->isChecked()) {
-        return resultCode(operations_.runImport());
+        return PerformImport();
     }
     ExportOptions options;
     options.changesOnly = chckExpZasOd->isChecked();
@@ -282,6 +323,26 @@ int TfrmMain::Perform() {
         return -1;
     }
     return resultCode(operations_.deliverExport(exportShopId_));
+}
+
+int TfrmMain::PerformImport() {
+    ImportFileChoice file;
+    file.importFile = trim(s(edtImpSoubor->text()));
+    file.deleteFile = chckSmazatSoubor->isChecked();
+    file.fetchedFromFtp = importFileFromFtp_;
+    file.remoteName = remoteImportName_;
+    const Outcome run = operations_.runImport(file);
+    const ImportProtocol protocol = operations_.importProtocol();
+    errorsFound = succeeded(run) && protocol.errorsFound;
+    QStringList lines;
+    for (const std::string& line : protocol.lines) {
+        lines << q(line);
+    }
+    memVyslProtokol->setPlainText(errorsFound ? lines.join('\n') : QString());
+    if (succeeded(run) && context_.automaticMode) {
+        CheckAutomaticImportResult(operations_.importSummary(), protocol, reporter_);
+    }
+    return resultCode(run);
 }
 
 void TfrmMain::AfterRun() {
@@ -340,11 +401,11 @@ void TfrmMain::btnZFTPClick() {
     if (!fetchImportFileFromFtp) {
         return;
     }
-    const std::string fetched = fetchImportFileFromFtp();
-    if (fetched.empty()) {
+    const FtpFetch fetched = fetchImportFileFromFtp();
+    if (fetched.localFile.empty()) {
         return;
     }
-    SetFtpMark({}, fetched);
+    SetFtpMark(fetched.remoteName, fetched.localFile);
     btnDalsiClick();
 }
 
@@ -363,10 +424,23 @@ void TfrmMain::grExpDoklAdminRequest() {
         return;
     }
     grExpDokl->setProperty("adminMode", true);
+    operations_.startAdministrationMode();
     reporter_.ui().showMessage(
         "Administrační mód: nyní můžete mazat řádky v mřížce klávesou Ctlr+Delete.",
         MessageBoxType::Information);
     grExpDokl->setFocus();
+}
+
+void TfrmMain::btnVyslProtTiskClick() {
+    if (printProtocol) {
+        printProtocol(s(memVyslProtokol->toPlainText()));
+    }
+}
+
+void TfrmMain::btnVyslReportClick() {
+    if (openDocument) {
+        openDocument(context_.tempFolder + kImportReportFileName);
+    }
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

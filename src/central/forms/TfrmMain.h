@@ -9,6 +9,7 @@
 
 #include "bridge/AccessRights.h"
 #include "bridge/forms/BridgeWizard.h"
+#include "bridge/transport/FtpFetch.h"
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
 #include "central/forms/ShopCardActions.h"
@@ -36,6 +37,8 @@ class TfrmMain : public BridgeWizard {
 
     // Called once start-up has succeeded: shows the context and the welcome page.
     void ShowContext();
+    // Fills the preview page from the prepared import.
+    void ShowImportPreview();
     // Asks for the text of the administration code (input box "Admin").
     std::function<std::string()> askAdminCode;
     // Opens a help topic of the help file.
@@ -45,8 +48,15 @@ class TfrmMain : public BridgeWizard {
     // Lets the user pick the import file; returns "" when cancelled.
     std::function<std::string(const std::string& startFolder)> chooseImportFile;
     // Fetches a shop's transfer file from the FTP server; the local file's
-    // name, or "" when nothing was fetched (reported).
-    std::function<std::string()> fetchImportFileFromFtp;
+    // name is empty when nothing was fetched (reported).
+    std::function<FtpFetch()> fetchImportFileFromFtp;
+    // The unattended import's named file on the server (see
+    // CentralBridgeOperations::fetchNamedImportFile).
+    std::function<int(const std::string& remoteName, FtpFetch& fetched)> fetchNamedImportFile;
+    // "Tisk protokolu": prints the result protocol (print job 1).
+    std::function<void(const std::string& text)> printProtocol;
+    // "Detaily": opens a file with the desktop's program.
+    std::function<void(const std::string& path)> openDocument;
     // Adding, editing and deleting shop cards (none: the buttons do nothing).
     ShopCardActions* shopCardActions = nullptr;
 
@@ -66,12 +76,13 @@ class TfrmMain : public BridgeWizard {
     QLineEdit* edtExpDatOd = nullptr;
     QCheckBox* chckZprava = nullptr;
     QPlainTextEdit* memTextZprava = nullptr;
-    QLabel* lblImpCislo = nullptr;
-    QLabel* lblImpDatum = nullptr;
-    QLabel* lblImpProdejna = nullptr;
-    QLabel* lblImpZpusob = nullptr;
-    QLabel* lblImpPocet = nullptr;
-    QPlainTextEdit* memImpZprava = nullptr;
+    QLabel* lblIDPrenosu = nullptr;
+    QLabel* lblDatumCasPrenosu = nullptr;
+    QLabel* lblImpNazevProdejny = nullptr;
+    QLabel* lblImpMetodaExportu = nullptr;
+    QLabel* lblPocetImpDokladu = nullptr;
+    QLabel* lblImpTextZpravaNadpis = nullptr;
+    QPlainTextEdit* memImpTextZprava = nullptr;
     QTableWidget* grExpDokl = nullptr;
 
     // The result panel's errors-found mark (set by the import).
@@ -86,6 +97,8 @@ class TfrmMain : public BridgeWizard {
     void btnOpravitProdClick();
     void btnOdstranitProdClick();
     void btnZFTPClick();
+    void btnVyslProtTiskClick();
+    void btnVyslReportClick();
 
   protected:
     bool DispatchWelcome() override;
@@ -99,7 +112,9 @@ class TfrmMain : public BridgeWizard {
   private:
     bool DispatchChoiceExport();
     bool DispatchChoiceImport();
+    bool FetchAutomaticImportFile();
     int Perform();
+    int PerformImport();
     void AfterRun();
     void ChoicePageControls();
     void FillShopGrid();

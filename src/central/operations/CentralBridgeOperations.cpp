@@ -1,8 +1,12 @@
 #include "central/operations/CentralBridgeOperations.h"
 
+#include "bridge/transfer/TransferUnpacking.h"
 #include "central/export/StockExport.h"
 #include "central/registry/ShopChecks.h"
+#include "central/salesimport/SalesImportRun.h"
+#include "central/salesimport/SalesPreview.h"
 #include "central/transfer/CentralTransferWriter.h"
+#include "central/transfer/ShopFileReader.h"
 
 namespace velorin::central {
 
@@ -15,11 +19,6 @@ CentralBridgeOperations::CentralBridgeOperations(const CentralContext& context, 
       formats_(std::move(formats)),
       registry_(context.agendaFolder, reporter),
       mtSkladyFiltr_(StoreFilterLayout(), "mtSkladyFiltr") {}
-
-Outcome CentralBridgeOperations::notAvailable(const std::string& what) {
-    reporter_.ReportError(what + " není v této verzi programu k dispozici.", MessageBoxType::Error);
-    return Outcome::Failed;
-}
 
 Outcome CentralBridgeOperations::loadShopRegistry() {
     registry_.setAgendaFolder(context_.agendaFolder);
@@ -120,25 +119,72 @@ Outcome CentralBridgeOperations::deliverExport(int shopId) {
     return registry_.Save() ? Outcome::Done : Outcome::Failed;
 }
 
-std::string CentralBridgeOperations::fetchImportFileFromFtp() {
+FtpFetch CentralBridgeOperations::fetchImportFileFromFtp() {
     FtpFetch fetched;
     if (FetchFromFtp(context_, services_.ftp, reporter_.ui(), fetched) < 0) {
         return {};
     }
-    lastFetch_ = fetched;
-    return fetched.localFile;
+    return fetched;
 }
 
-Outcome CentralBridgeOperations::prepareImport(const std::string&) {
-    return notAvailable("Import přenosového souboru z prodejny");
+int CentralBridgeOperations::fetchNamedImportFile(const std::string& remoteName,
+                                                  FtpFetch& fetched) {
+    fetched = FtpFetch{};
+    return FetchNamedFile(ShopFileFetchRequest(context_), remoteName, services_.ftp, fetched);
+}
+
+Outcome CentralBridgeOperations::prepareImport(const std::string& transferFile) {
+    sales_ = SalesImportState{};
+    if (UnpackTransferFile(transferFile, context_.tempFolder, TransferDirection::ShopToCentral,
+                           reporter_) < 0) {
+        return Outcome::Failed;
+    }
+    // Nobody could fill in a card dialog during an unattended run: the card
+    // of a deleted shop is created again and waits for the user.
+    const EditCardAction editCard = context_.automaticMode ? EditCardAction{} : editCard_;
+    return fromResultCode(BuildSalesPreview(context_, registry_, moneyTables_, reporter_, formats_,
+                                            editCard, sales_));
+}
+
+int CentralBridgeOperations::previewDocumentCount() const {
+    return static_cast<int>(sales_.tables.mtExpDokl.recordCount());
+}
+
+SalesPreviewPage CentralBridgeOperations::previewPage() const {
+    return DescribeSalesPreview(sales_, formats_);
+}
+
+void CentralBridgeOperations::removePreviewDocument(int index) {
+    RemovePreviewDocument(sales_, index);
 }
 
 Outcome CentralBridgeOperations::checkImport() {
-    return notAvailable("Import přenosového souboru z prodejny");
+    if (!selectShop(sales_.shopId)) {
+        return Outcome::Failed;
+    }
+    const int lastImported = registry_.mtProdejny().current().asInteger("PoslIDImp");
+    if (CheckShopFileSequence(lastImported, sales_.descriptor, reporter_) < 0 ||
+        CheckDuplicateDocuments(context_, moneyTables_, reporter_, sales_) < 0) {
+        return Outcome::Failed;
+    }
+    CheckAccountingYear(context_, reporter_, formats_, sales_);
+    return Outcome::Done;
 }
 
-Outcome CentralBridgeOperations::runImport() {
-    return notAvailable("Import přenosového souboru z prodejny");
+Outcome CentralBridgeOperations::runImport(const ImportFileChoice& file) {
+    results_ = ResultTexts{};
+    protocol_ = ImportProtocol{};
+    summary_ = ImportSummary{};
+    summary_.documents = previewDocumentCount();
+    for (const Record& document : sales_.tables.mtExpDokl.records()) {
+        summary_.duplicates += sales_.duplicates.contains(document.asString("Doklad")) ? 1 : 0;
+    }
+    SalesImportResult result;
+    const int run = RunSalesImport(context_, registry_, moneyTables_, reporter_, formats_, sales_,
+                                   file, services_.ftp, result, bringToFront_);
+    results_ = result.texts;
+    protocol_ = result.protocol;
+    return fromResultCode(run);
 }
 
 }  // namespace velorin::central

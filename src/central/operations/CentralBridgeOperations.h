@@ -1,7 +1,7 @@
 // The central wizard's operations: the shop registry, the checks before an
-// export, the stock export with its transfer file and delivery, and the FTP
-// fetch of a shop's file. The import of shop files reports that it is not
-// available in this build and fails, so such a run stops cleanly.
+// export, the stock export with its transfer file and delivery, the FTP
+// fetch of a shop's file, and the import of a shop's sales: unpacking and
+// preview, the checks leaving the preview, and the run into Money.
 #pragma once
 
 #include <functional>
@@ -9,10 +9,11 @@
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
 #include "central/ShopRegistry.h"
-#include "common/transfer/CentralToShopTables.h"
+#include "central/salesimport/SalesImportState.h"
 #include "central/transport/CentralDelivery.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"
+#include "common/transfer/CentralToShopTables.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -24,6 +25,13 @@ class CentralBridgeOperations : public CentralOperations {
 
     // The FTP window, the mail program and `lblFinalInfoText`, given by the program.
     void setDeliveryServices(DeliveryServices services) { services_ = std::move(services); }
+    // The card dialog on the registry's current card (a deleted shop's card
+    // created again by the preview); never called in an unattended run.
+    void setEditCard(std::function<void()> editCard) { editCard_ = std::move(editCard); }
+    // Raises the main window over Money's once Money's import has ended.
+    void setBringToFront(std::function<void()> bringToFront) {
+        bringToFront_ = std::move(bringToFront);
+    }
 
     Outcome loadShopRegistry() override;
     std::vector<ShopSummary> shops() const override;
@@ -31,20 +39,28 @@ class CentralBridgeOperations : public CentralOperations {
     Outcome runExport(int shopId, const ExportOptions& options) override;
     Outcome deliverExport(int shopId) override;
     Outcome prepareImport(const std::string& transferFile) override;
-    int previewDocumentCount() const override { return 0; }
-    void removePreviewDocument(int) override {}
+    int previewDocumentCount() const override;
+    SalesPreviewPage previewPage() const override;
+    void startAdministrationMode() override { sales_.gridEditable = true; }
+    void removePreviewDocument(int index) override;
     Outcome checkImport() override;
-    Outcome runImport() override;
+    Outcome runImport(const ImportFileChoice& file) override;
+    ImportProtocol importProtocol() const override { return protocol_; }
+    ImportSummary importSummary() const override { return summary_; }
     ResultTexts resultTexts() const override { return results_; }
 
-    // "z FTP": the downloaded file's local name, or "" (the user was told why).
-    std::string fetchImportFileFromFtp();
+    // "z FTP": the downloaded file's local and remote names; an empty local
+    // name when nothing was fetched (the user was told why).
+    FtpFetch fetchImportFileFromFtp();
+    // An unattended import's named file on the server, downloaded to a new
+    // temporary file: -1 when the FTP operation failed (reported); 0 with an
+    // empty local name when the server has no such file.
+    int fetchNamedImportFile(const std::string& remoteName, FtpFetch& fetched);
 
     ShopRegistry& registry() { return registry_; }
     const CentralToShopTables& exportTables() const { return tables_; }
 
   private:
-    Outcome notAvailable(const std::string& what);
     bool selectShop(int shopId);
 
     const CentralContext& context_;
@@ -58,7 +74,11 @@ class CentralBridgeOperations : public CentralOperations {
     ResultTexts results_;
     // The date of the file runExport built, until deliverExport delivered it.
     double undeliveredExportDate_ = 0;
-    FtpFetch lastFetch_;
+    SalesImportState sales_;
+    ImportProtocol protocol_;
+    ImportSummary summary_;
+    std::function<void()> editCard_;
+    std::function<void()> bringToFront_;
 };
 
 // The summary of every card of the registry, in registry order.

@@ -8,18 +8,13 @@
 #include <vector>
 
 #include "central/CentralContext.h"
+#include "central/CentralOperations.h"
 #include "central/salesimport/SalesImportState.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
-
-// `memVyslProtokol` and its errors-found mark.
-struct ImportProtocol {
-    std::vector<std::string> lines;
-    bool errorsFound = false;
-};
 
 // 0 (also when errors were found), or -1 when a table cannot be read.
 int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyTables,

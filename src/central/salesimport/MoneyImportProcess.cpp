@@ -24,7 +24,7 @@ void reportStartFailure(const CentralContext& context, const std::string& masked
 }  // namespace
 
 int RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Reporter& reporter,
-                   MoneyImportOutcome& outcome) {
+                   MoneyImportOutcome& outcome, const std::function<void()>& bringToFront) {
     outcome = MoneyImportOutcome{};
     const fs::path report = fs::path(context.tempFolder) / kImportReportFileName;
     while (FileNames::removeIgnoreCase(report)) {
@@ -44,6 +44,10 @@ int RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Repor
         reportStartFailure(context, masked, run.errorText, reporter);
         return -1;
     }
+    if (bringToFront) {
+        bringToFront();
+    }
+    reporter.ui().processEvents();
 
     const auto found = FileNames::findExistingPath(report);
     if (!found) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "central/CentralContext.h"
@@ -20,8 +21,10 @@ struct MoneyImportOutcome {
 
 // Deletes the old report, runs the import and reads the new report. 0, or -1
 // after a report (the start failed, or the run ended without a report file).
-// The password never appears in a message or in the log.
+// The password never appears in a message or in the log. `bringToFront`
+// raises the bridge's window over Money's once the run has ended.
 int RunMoneyImport(const CentralContext& context, const std::filesystem::path& xmlFile,
-                   Reporter& reporter, MoneyImportOutcome& outcome);
+                   Reporter& reporter, MoneyImportOutcome& outcome,
+                   const std::function<void()>& bringToFront = {});
 
 }  // namespace velorin::central

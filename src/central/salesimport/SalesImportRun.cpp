@@ -29,7 +29,7 @@ bool UpdateCardAfterImport(ShopRegistry& registry, int shopId, int transferNumbe
 int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
                    MoneyTableSet& moneyTables, Reporter& reporter, const RegionalFormats& formats,
                    SalesImportState& state, const ImportFileChoice& file, const FtpRunner& ftp,
-                   SalesImportResult& result) {
+                   SalesImportResult& result, const std::function<void()>& bringToFront) {
     result = SalesImportResult{};
     UserInterface& ui = reporter.ui();
     ui.setProgress("[prosím čekejte]", 0, 0);
@@ -58,8 +58,8 @@ int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
 
     ui.setProgress("Počkejte nyní na dokončení parametrického XML importu v Money...", 0, 0);
     MoneyImportOutcome outcome;
-    if (RunMoneyImport(context, fs::path(context.tempFolder) / kSalesXmlFileName, reporter,
-                       outcome) < 0) {
+    if (RunMoneyImport(context, fs::path(context.tempFolder) / kSalesXmlFileName, reporter, outcome,
+                       bringToFront) < 0) {
         return -1;
     }
     if (outcome.warnings) {
@@ -82,7 +82,7 @@ int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
     cleanup.fetchedFromFtp = file.fetchedFromFtp;
     cleanup.importFile = file.importFile;
     cleanup.remoteName = file.remoteName;
-    CleanupAfterImport(cleanup, ftp, ui);
+    CleanupAfterImport(cleanup, ftp, reporter);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // transfer file's removal when asked for.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "central/CentralContext.h"
@@ -19,14 +20,6 @@
 
 namespace velorin::central {
 
-// Where the imported file came from and whether to delete it afterwards.
-struct ImportFileChoice {
-    std::string importFile;       // edtImpSoubor
-    bool deleteFile = false;      // chckSmazatSoubor
-    bool fetchedFromFtp = false;  // the FTP mark
-    std::string remoteName;
-};
-
 struct SalesImportResult {
     ResultTexts texts;        // lblVysledekText1..3
     ImportProtocol protocol;  // memVyslProtokol and its errors-found mark
@@ -38,7 +31,7 @@ struct SalesImportResult {
 int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
                    MoneyTableSet& moneyTables, Reporter& reporter, const RegionalFormats& formats,
                    SalesImportState& state, const ImportFileChoice& file, const FtpRunner& ftp,
-                   SalesImportResult& result);
+                   SalesImportResult& result, const std::function<void()>& bringToFront = {});
 
 // The shop card after a successful import: `PoslImport` now, `PoslIDImp`
 // raised to the transfer number (never lowered); the registry is saved.

@@ -1,5 +1,6 @@
 #include "central/salesimport/SalesPreview.h"
 
+#include "central/ImportNotices.h"
 #include "central/registry/ShopChecks.h"
 #include "central/transfer/ShopFileReader.h"
 #include "common/context/MoneyTableOpening.h"
@@ -184,7 +185,7 @@ int CheckDuplicateDocuments(const CentralContext& context, MoneyTableSet& moneyT
                                  ? "v seznamu skladových dokladů"
                                  : "v seznamu vkladů/výběrů provozních pokladen"));
         }
-        reporter.ui().showFreeText(lines);
+        ShowImportNotice(reporter, lines);
     }
     return 0;
 }
@@ -218,7 +219,7 @@ int CheckAccountingYear(const CentralContext& context, Reporter& reporter,
     }
     hideWorking(reporter);
     if (listed) {
-        reporter.ui().showFreeText(lines);
+        ShowImportNotice(reporter, lines);
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "central/CentralContext.h"
+#include "central/CentralOperations.h"
 #include "central/ShopRegistry.h"
 #include "central/salesimport/SalesImportState.h"
 #include "common/context/MoneyTableSet.h"
@@ -29,18 +30,6 @@ int BuildSalesPreview(const CentralContext& context, ShopRegistry& registry,
                       const RegionalFormats& formats, const EditCardAction& editCard,
                       SalesImportState& state);
 
-// What the preview page shows.
-struct SalesPreviewPage {
-    std::string IDPrenosu;        // lblIDPrenosu
-    std::string DatumCasPrenosu;  // lblDatumCasPrenosu
-    std::string NazevProdejny;    // lblImpNazevProdejny
-    std::string MetodaExportu;    // lblImpMetodaExportu
-    std::string PocetDokladu;     // lblPocetImpDokladu
-    bool showMessage = false;     // lblImpTextZpravaNadpis and memImpTextZprava
-    std::string message;
-    // grExpDokl: "Číslo dokladu", "Datum", "Celkem s DPH", "Vystavil".
-    std::vector<std::vector<std::string>> rows;
-};
 SalesPreviewPage DescribeSalesPreview(const SalesImportState& state,
                                       const RegionalFormats& formats);
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <fstream>
 #include <unordered_map>
+#include "central/ImportNotices.h"
 
+#include "central/ImportNotices.h"
 #include "common/platform/FileNames.h"
 #include "common/text/Codec.h"
 #include "common/text/DateNumbers.h"
@@ -425,7 +427,7 @@ int WriteSalesXml(const fs::path& folder, const transfer::ShopToCentralTables& t
         }
     }
     if (!document.returnItems.empty()) {
-        reporter.ui().showFreeText(ReturnGoodsNotice(document.returnItems));
+        ShowImportNotice(reporter, ReturnGoodsNotice(document.returnItems));
     }
     return 0;
 }

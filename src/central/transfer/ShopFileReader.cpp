@@ -28,8 +28,17 @@ int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor
             std::to_string(lastImported) + "\rČíslo tohoto přenosu: " + std::to_string(current) +
             "\r\r" + reason + "\r\rChcete přesto pokračovat?";
         reporter.WriteLog(text, false, LogKind::Error);
-        // Asked in automatic mode too: only a person may accept a broken sequence.
-        if (!reporter.ui().askYesNo(text, MessageBoxType::Warning)) {
+        if (reporter.automaticMode()) {
+            // Nobody is there to answer: a file imported before is no new
+            // file (nothing is booked, the run ends with the information
+            // protocol); a gap is logged and this file is booked all the same.
+            if (lastImported >= current) {
+                reporter.WriteLog("");
+                reporter.WriteLog(kNoNewShopFile, true, LogKind::Information);
+                reporter.setErrorFlag(true);
+                return -1;
+            }
+        } else if (!reporter.ui().askYesNo(text, MessageBoxType::Warning)) {
             return -1;
         }
     }
@@ -49,6 +58,11 @@ int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor
             "je obsaženo v tomto přenosovém souboru (viz. náhled na přenosový soubor před "
             "importem)\r3. na prodejně vygenerujte nový přenosový soubor s volbou \"pouze "
             "prodejky s datumem vystavení od-do\"";
+        if (reporter.automaticMode()) {
+            // The error protocol, which closes itself, instead of a box nobody closes.
+            reporter.ReportError(text, MessageBoxType::Error);
+            return -1;
+        }
         reporter.WriteLog(text, false, LogKind::Error);
         reporter.setErrorFlag(true);
         reporter.ui().showMessage(text, MessageBoxType::Error);

@@ -16,9 +16,14 @@ namespace velorin::central {
 int ReadShopFileDescriptor(const CentralContext& context, Reporter& reporter,
                            const RegionalFormats& formats, TransferDescriptor& descriptor);
 
+inline constexpr const char* kNoNewShopFile =
+    "V tuto chvíli není k dispozici žádný nový přenosový soubor z prodejny.";
+
 // Leaving the preview: a repeated or skipped sequence number is asked about
 // (Yes goes on), a data-format version other than 5 is refused. `lastImported`
-// is the card's `PoslIDImp`. 0, or -1.
+// is the card's `PoslIDImp`. An unattended run asks nothing: a file imported
+// before fails with `kNoNewShopFile` in the information protocol and the
+// error flag set, a skipped number goes on. 0, or -1.
 int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor,
                           Reporter& reporter);
 

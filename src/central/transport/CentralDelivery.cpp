@@ -4,6 +4,7 @@
 
 #include "bridge/transfer/ReplacingCopy.h"
 #include "bridge/transfer/TransferDescriptor.h"
+#include "central/ImportNotices.h"
 #include "common/mail/TransferMail.h"
 #include "common/platform/FileNames.h"
 
@@ -95,8 +96,7 @@ std::string FreeTemporaryImportName(const std::string& tempFolder) {
     return FreeTemporaryName(tempFolder, ".s3p");
 }
 
-int FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterface& ui,
-                 FtpFetch& fetched) {
+FtpFetchRequest ShopFileFetchRequest(const CentralContext& context) {
     FtpFetchRequest request;
     request.settingsFile = context.settingsFile();
     request.tempFolder = context.tempFolder;
@@ -106,21 +106,24 @@ int FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterf
         "Chcete-li s prodejnou komunikovat pomocí internetového FTP serveru, je nutné nejprve "
         "nastavit logovací jméno a heslo. Zvolte [Opravit] a na kartě prodejny klepněte na "
         "tlačítko [Nastavení FTP].";
-    return FetchChosenFile(request, ftp, ui, fetched);
+    return request;
 }
 
-void CleanupAfterImport(const ImportCleanup& cleanup, const FtpRunner& ftp, UserInterface& ui) {
+int FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterface& ui,
+                 FtpFetch& fetched) {
+    return FetchChosenFile(ShopFileFetchRequest(context), ftp, ui, fetched);
+}
+
+void CleanupAfterImport(const ImportCleanup& cleanup, const FtpRunner& ftp, Reporter& reporter) {
     if (cleanup.deleteFile) {
         if (cleanup.administrationMode) {
-            ui.showMessage(
-                "Administrační mód - z bezpečnostních důvodů nebude importovaný "
-                "soubor smazán z disku.",
-                MessageBoxType::Information);
+            ShowImportInformation(reporter,
+                                  "Administrační mód - z bezpečnostních důvodů nebude "
+                                  "importovaný soubor smazán z disku.");
         } else if (cleanup.errorsFound) {
-            ui.showMessage(
-                "Protokol obsahuje možné chybové stavy - z bezpečnostních důvodů "
-                "proto nebude importovaný soubor smazán z disku.",
-                MessageBoxType::Information);
+            ShowImportInformation(reporter,
+                                  "Protokol obsahuje možné chybové stavy - z bezpečnostních "
+                                  "důvodů proto nebude importovaný soubor smazán z disku.");
         } else if (cleanup.fetchedFromFtp) {
             std::string remote = cleanup.remoteName;
             if (ftp) {

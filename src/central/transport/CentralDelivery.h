@@ -58,6 +58,10 @@ struct DeliveryServices {
 int DeliverExport(const CentralContext& context, const DeliveryTarget& target,
                   const DeliveryServices& services, Reporter& reporter, ResultTexts& results);
 
+// Where the central fetches shop files: its settings file, temporary folder
+// and ".S3P" names.
+FtpFetchRequest ShopFileFetchRequest(const CentralContext& context);
+
 // "z FTP": lets the user pick a ".S3P" file on the server and downloads it to
 // a new "tmp<n>.s3p" of the temporary folder. -1 when the FTP settings are
 // missing (the user is told), no free name exists, or the FTP window did not
@@ -82,6 +86,7 @@ struct ImportCleanup {
     std::string importFile;       // edtImpSoubor
     std::string remoteName;       // remembered by the fetch
 };
-void CleanupAfterImport(const ImportCleanup& cleanup, const FtpRunner& ftp, UserInterface& ui);
+// The information boxes go to the log in an unattended run.
+void CleanupAfterImport(const ImportCleanup& cleanup, const FtpRunner& ftp, Reporter& reporter);
 
 }  // namespace velorin::central

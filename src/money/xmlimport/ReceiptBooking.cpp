@@ -209,11 +209,22 @@ void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report) 
         report.add(number, ReportStatus::Fatal, error + " Doklad nebyl importován.");
         return;
     }
+    // A receipt is booked whole: its writes wait in one batch per table file
+    // and are committed together at its end, the document itself last, so a
+    // run killed part-way leaves no document without its lines and stock.
+    TBFTable* const written[] = {partners_.get(), stock_.get(), movements_.get(), lines_.get(),
+                                 documents_.get()};
+    for (TBFTable* table : written) {
+        table->BeginBatch();
+    }
     documents_->SetIndex("CDokladu");
     const int cDokladu = nextNumber(*documents_, "CDokladu");
     documents_->SetIndex("CisloDokla");
     writeDocument(prodejka, cDokladu);
     writeLines(prodejka, cDokladu, lines);
+    for (TBFTable* table : written) {
+        table->CommitBatch();
+    }
     report.add(number, ReportStatus::Ok, "Doklad byl importován.");
 }
 

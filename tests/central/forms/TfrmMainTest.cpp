@@ -82,7 +82,7 @@ class FakeOperations : public CentralOperations {
         calls.push_back("checkImport");
         return fromBool(importChecks);
     }
-    Outcome runImport() override {
+    Outcome runImport(const ImportFileChoice&) override {
         calls.push_back("runImport");
         return fromResultCode(importResult);
     }
@@ -350,7 +350,7 @@ TEST_F(WizardTest, AFileFetchedFromFtpIsForgottenWhenItsPreviewFails) {
     form->edtImpSoubor->setText("/earlier/file.S3P");
     const fs::path fetched = fixture.root / "PRENOS1.S3P";
     CentralFixture::writeFile(fetched, "zip");
-    form->fetchImportFileFromFtp = [&] { return fetched.string(); };
+    form->fetchImportFileFromFtp = [&] { return FtpFetch{fetched.string(), "PRODEJNA.S3P"}; };
     operations.importPrepares = false;
     // The fetch presses "Další >" itself.
     QTest::mouseClick(form->btnZFTP, Qt::LeftButton);

@@ -297,7 +297,6 @@ TEST_F(ShopFileReaderTest, SequenceQuestion) {
         {"4 then 6, Yes", 4, 6, true, 0, gap},
         {"4 then 6, No", 4, 6, false, -1, gap},
     };
-    agenda.reporter.setAutomaticMode(true);  // asked in automatic mode too
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         agenda.ui.clearRecords();
@@ -324,8 +323,44 @@ TEST_F(ShopFileReaderTest, SequenceQuestion) {
     EXPECT_EQ(agenda.ui.unexpectedQuestions, 0);
 }
 
-TEST_F(ShopFileReaderTest, AnotherDataFormatIsRefusedWhateverTheSequence) {
+TEST_F(ShopFileReaderTest, AnUnattendedImportAsksNothing) {
+    struct Case {
+        const char* name;
+        int last;
+        int current;
+        int version;
+        int result;
+        std::string logged;  // what the protocol shows
+    };
+    const std::vector<Case> cases = {
+        {"next number", 5, 6, 5, 0, ""},
+        {"a gap is booked all the same", 4, 6, 5, 0, ""},
+        {"same file again", 6, 6, 5, -1, kNoNewShopFile},
+        {"older file", 7, 6, 5, -1, kNoNewShopFile},
+        {"another format", 5, 6, 4, -1, "jiný datový identifikátor (4)"},
+    };
     agenda.reporter.setAutomaticMode(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        agenda.ui.clearRecords();
+        agenda.reporter.setErrorFlag(false);
+        TransferDescriptor descriptor;
+        descriptor.IDPrenosu = c.current;
+        descriptor.IDVer = c.version;
+        EXPECT_EQ(CheckShopFileSequence(c.last, descriptor, agenda.reporter), c.result);
+        EXPECT_TRUE(agenda.ui.questions.empty());
+        EXPECT_TRUE(agenda.ui.messages.empty());
+        EXPECT_EQ(agenda.reporter.errorFlag(), c.result < 0);
+        if (c.logged.empty()) {
+            EXPECT_TRUE(agenda.ui.protocols.empty());
+        } else {
+            ASSERT_EQ(agenda.ui.protocols.size(), 1u);
+            EXPECT_NE(agenda.ui.protocols[0].logText.find(c.logged), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ShopFileReaderTest, AnotherDataFormatIsRefusedWhateverTheSequence) {
     for (const int last : {5, 9}) {
         agenda.ui.clearRecords();
         agenda.ui.setDefaultAnswer(true);

@@ -283,7 +283,7 @@ TEST_F(CentralDeliveryTest, CleanupAfterImport) {
             deleted = true;
             return 0;
         };
-        CleanupAfterImport(c.cleanup, ftp, ui);
+        CleanupAfterImport(c.cleanup, ftp, reporter);
         EXPECT_EQ(fs::exists(file), c.fileLeft);
         EXPECT_EQ(deleted, c.remoteDeleted);
         if (c.message.empty()) {

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "central/CentralOperations.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
@@ -15,12 +17,17 @@ class CentralImportPage : public QWidget {
   public:
     explicit CentralImportPage(QWidget* parent = nullptr);
 
-    QLabel* lblImpCislo = nullptr;
-    QLabel* lblImpDatum = nullptr;
-    QLabel* lblImpProdejna = nullptr;
-    QLabel* lblImpZpusob = nullptr;
-    QLabel* lblImpPocet = nullptr;
-    QPlainTextEdit* memImpZprava = nullptr;
+    // Fills the labels, the shop's message (shown only when the file has
+    // one) and the document grid.
+    void showPreview(const SalesPreviewPage& preview);
+
+    QLabel* lblIDPrenosu = nullptr;
+    QLabel* lblDatumCasPrenosu = nullptr;
+    QLabel* lblImpNazevProdejny = nullptr;
+    QLabel* lblImpMetodaExportu = nullptr;
+    QLabel* lblPocetImpDokladu = nullptr;
+    QLabel* lblImpTextZpravaNadpis = nullptr;
+    QPlainTextEdit* memImpTextZprava = nullptr;
     QTableWidget* grExpDokl = nullptr;
 };
 

@@ -475,10 +475,9 @@ TEST_F(DeliveryWizardTest, FetchDownloadsTheChosenFileAndTriesToPreviewIt) {
         EXPECT_EQ(offered, std::vector<std::string>{"PRENOS1.S3P"});
         const fs::path downloaded = fs::path(context.tempFolder) / local;
         EXPECT_EQ(readBytes(downloaded), "soubor z prodejny");
-        // The preview is not available in this build, so the wizard stays
-        // and the field gets its earlier text back.
-        EXPECT_EQ(lastMessage(),
-                  "Import přenosového souboru z prodejny není v této verzi programu k dispozici.");
+        // The download is no transfer file, so its preview fails: the wizard
+        // stays and the field gets its earlier text back.
+        EXPECT_FALSE(lastMessage().empty());
         EXPECT_EQ(fieldAtMessage.back(), downloaded.string());
         EXPECT_EQ(page(), TfrmMain::tsVyberOperace);
         EXPECT_EQ(form->edtImpSoubor->text(), "/data/prodejna.S3P");
