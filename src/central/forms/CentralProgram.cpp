@@ -20,7 +20,6 @@
 #include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
 #include "common/mail/CommandMailHandOver.h"
-#include "common/print/PrintChoices.h"
 
 namespace velorin::central {
 
@@ -92,15 +91,10 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
                              operations.registry().mtProdejny().current().asInteger("ID"));
     });
     operations.setBringToFront([&frmMain] { frmMain.raise(); });
-    frmMain.printProtocol = [&context, &formats, &frmMain](const std::string& text) {
-        PrintProtocol(context, formats, kProtocolPrintJob, text, &frmMain);
-    };
+    ConnectProtocolPrinting(freeText, frmMain.printProtocol, context, formats, &frmMain);
     frmMain.openDocument = [&dialogs](const std::string& path) {
         dialogs.openFile(QString::fromStdString(path));
     };
-    freeText.setPrintHandler([&context, &formats, &freeText](const QString& text) {
-        PrintProtocol(context, formats, kProtocolPrintJob, text.toStdString(), &freeText);
-    });
 
     working.ShowWorking(false, "", false);
     frmMain.ShowContext();

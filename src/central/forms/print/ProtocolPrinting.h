@@ -3,6 +3,7 @@
 // templates folder and per-configuration settings file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "central/CentralContext.h"
@@ -10,6 +11,10 @@
 #include "common/text/RegionalFormats.h"
 
 class QWidget;
+
+namespace velorin {
+class TfrmFreeText;
+}
 
 namespace velorin::central {
 
@@ -21,5 +26,13 @@ PrintSetup MakePrintSetup(const CentralContext& context, const RegionalFormats& 
 void PrintProtocol(const CentralContext& context, const RegionalFormats& formats, int job,
                    const std::string& text, QWidget* parent,
                    const PrintDialogServices& services = {});
+
+// The two places that print the protocol through job 1: "Vytisknout" of the
+// free-text window and "Tisk protokolu" of the result page (`resultPage`,
+// the main form's hook). `context` must outlive both windows.
+void ConnectProtocolPrinting(TfrmFreeText& freeText,
+                             std::function<void(const std::string&)>& resultPage,
+                             const CentralContext& context, const RegionalFormats& formats,
+                             QWidget* parent, const PrintDialogServices& services = {});
 
 }  // namespace velorin::central
