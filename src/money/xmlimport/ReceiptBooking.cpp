@@ -157,6 +157,52 @@ ReceiptBooking::ReceiptBooking(const fs::path& agendaFolder, const fs::path& yea
       stores_(openTable(agendaFolder, "SKSEZSKL", "GUID")),
       partners_(openTable(agendaFolder, "ADRESARF", "GUID")) {
     currencyFields_ = hasField(*documents_, "Mena");
+    removeUnfinishedReceipt();
+}
+
+// The document of a receipt is committed after its lines, movements and
+// stock, so a run killed in between leaves lines and movements under the
+// number after the last document. They go, and a stock change that was
+// already committed (the item holds the movement's "after" value) is taken
+// back, the last movement first. Safe to repeat after a kill during this.
+void ReceiptBooking::removeUnfinishedReceipt() {
+    documents_->SetIndex("CDokladu");
+    const int unfinished =
+        documents_->Last() == kStatusOk ? documents_->Value("CDokladu").toInt() + 1 : 1;
+    documents_->SetIndex("CisloDokla");
+
+    struct Change {
+        Variant store, card;
+        double before, after;
+    };
+    std::vector<Change> changes;
+    movements_->SetIndex("CDokladu+CPohybu");
+    if (movements_->Seek(unfinished) == kStatusFound) {
+        do {
+            if (movements_->Value("CDokladu").toInt() != unfinished) {
+                break;
+            }
+            changes.push_back({movements_->Value("CSkladu"), movements_->Value("CKmK"),
+                               movements_->Value("ZasPred").toDouble(),
+                               movements_->Value("ZasPo").toDouble()});
+        } while (movements_->Next() != kStatusEnd);
+    }
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+        if (stock_->SeekKeys({change->store, change->card}) == kStatusFound &&
+            stock_->Value("Zásoba").toDouble() == change->after) {
+            stock_->SetFieldValue("Zásoba", change->before);
+            if (stock_->Post() != kStatusOk) {
+                throw EngineError("Zásobu nelze uložit.");
+            }
+        }
+    }
+    while (movements_->Seek(unfinished) == kStatusFound) {
+        movements_->Delete();
+    }
+    lines_->SetIndex("CDokladu");
+    while (lines_->Seek(unfinished) == kStatusFound) {
+        lines_->Delete();
+    }
 }
 
 ReceiptBooking::~ReceiptBooking() = default;
@@ -210,9 +256,9 @@ void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report) 
         return;
     }
     // A receipt is booked whole: its writes wait in one batch per table file
-    // and are committed together at its end, the document itself last, so a
-    // run killed part-way leaves no document without its lines and stock.
-    TBFTable* const written[] = {partners_.get(), stock_.get(), movements_.get(), lines_.get(),
+    // and are committed together at its end, the document itself last; what
+    // a run killed before that left is removed by the next run.
+    TBFTable* const written[] = {partners_.get(), lines_.get(), movements_.get(), stock_.get(),
                                  documents_.get()};
     for (TBFTable* table : written) {
         table->BeginBatch();

@@ -3,6 +3,8 @@
 // line (`SKSEZPOH`) and the stock decrease (`SKSEZZAS`, a return item adds
 // back), and the partners it names (`ADRESARF`). A receipt is numbered by its
 // own number; one whose number the year already holds is not booked again.
+// Each receipt is booked whole: a run killed while it committed one leaves
+// lines and movements that the next run removes before it books anything.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +31,7 @@ class ReceiptBooking {
 
   private:
     struct Line;
+    void removeUnfinishedReceipt();
     bool resolveLines(const pugi::xml_node& prodejka, std::vector<Line>& lines, std::string& error);
     int partnerNumber(const pugi::xml_node& block);
     void writeDocument(const pugi::xml_node& prodejka, int cDokladu);

@@ -3,6 +3,9 @@
 // counters, a second import of the same file, and the failures of the run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+
 #include "SalesImportAgenda.h"
 #include "SalesTestTables.h"
 #include "central/salesimport/SalesImportRun.h"
@@ -185,6 +188,151 @@ TEST_F(SalesImportRunTest, AnImportProgramThatEndsWithoutAReportFails) {
               "Soubor s výstupní XML zprávou neexistuje - buď bylo parametrické spouštění Money "
               "uživatelsky stornováno nebo došlo k jiné chybě.");
     EXPECT_EQ(agenda.count("ROK.2016/SZOBDOKL"), 0);
+}
+
+// `mons3` in the Money folder replaced by a script around the real program
+// (kept beside it as "mons3.real"), so a test can kill Money's run.
+void wrapImportProgram(const SalesImportAgenda& agenda, const std::string& body) {
+    const fs::path program = fs::path(agenda.context.moneyMainFolder) / "mons3";
+    const fs::path real = fs::path(agenda.context.moneyMainFolder) / "mons3.real";
+    if (!fs::exists(real)) {
+        fs::rename(program, real);
+    }
+    fs::remove(program);
+    TransferTestAgenda::writeFile(program, "#!/bin/sh\nREAL=\"" + real.string() + "\"\n" + body);
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+void restoreImportProgram(const SalesImportAgenda& agenda) {
+    const fs::path program = fs::path(agenda.context.moneyMainFolder) / "mons3";
+    fs::remove(program);
+    fs::rename(fs::path(agenda.context.moneyMainFolder) / "mons3.real", program);
+}
+
+// Receipts `first`..`last` ("PA16" + four digits), one line each, over the
+// five stock cards of store 1.
+void addReceipts(transfer::ShopToCentralTables& t, int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "PA16%04d", i);
+        AddReceipt(t, i, number, i, 10 + i, 1 + i % 5, 1);
+    }
+}
+
+// Every receipt Money holds has its line; no number twice. `exact`: no line
+// without its receipt either (a killed run may leave some until Money's next
+// run removes them).
+void expectWholeReceipts(const SalesImportAgenda& agenda, bool exact) {
+    auto receipts = agenda.open("ROK.2016/SKSEZDOK", "CisloDokla");
+    auto lines = agenda.open("ROK.2016/SKSEZPOL", "CDokladu");
+    std::set<std::string> numbers;
+    if (receipts->First() == money::kStatusOk) {
+        do {
+            const std::string number = receipts->Value("CisloDokla").toString();
+            EXPECT_TRUE(numbers.insert(number).second) << number << " booked twice";
+            EXPECT_EQ(lines->Seek(receipts->Value("CDokladu")), money::kStatusFound)
+                << number << " has no line";
+        } while (receipts->Next() != money::kStatusEnd);
+    }
+    if (exact) {
+        EXPECT_EQ(static_cast<int>(numbers.size()), agenda.count("ROK.2016/SKSEZPOL"));
+        EXPECT_EQ(static_cast<int>(numbers.size()), agenda.count("ROK.2016/SKSEZPOH"));
+    }
+}
+
+// The stock of the five cards in store 1.
+std::vector<double> stockOfStore1(const SalesImportAgenda& agenda) {
+    auto items = agenda.open("SKSEZZAS", "Sklad+Cislo");
+    std::vector<double> stock;
+    for (int card = 1; card <= 5; ++card) {
+        EXPECT_EQ(items->SeekKeys({money::Variant(1), money::Variant(card)}), money::kStatusFound);
+        stock.push_back(items->Value("Zásoba").toDouble());
+    }
+    return stock;
+}
+
+TEST_F(SalesImportRunTest, MoneyKilledFailsTheRunAndTheSameFileLaterBooksWhatIsMissing) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int receipts;
+        int bookedByTheKilledRun;  // -1: any number, as far as Money got
+    };
+    const std::vector<Case> cases = {
+        {"killed at once", "kill -9 $$\n", 40, 0},
+        {"killed after booking, before its report",
+         "\"$REAL\" \"$@\"\nrm -f \"$REPORT\"\nkill -9 $$\n", 40, 40},
+        // Should Money finish first, its report goes all the same.
+        {"killed while booking",
+         "\"$REAL\" \"$@\" &\nsleep 0.2\nkill -9 $! 2>/dev/null\nwait\nrm -f \"$REPORT\"\nexit "
+         "137\n",
+         600, -1},
+    };
+    int transfer = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SalesImportAgenda fresh;
+        transfer::ShopToCentralTables t;
+        addReceipts(t, 1, c.receipts);
+        AddCashDocument(t, 100, "PP160001", 100, "PP16", 1, 500);
+        fresh.writeShopFile(t, ++transfer);
+        std::vector<double> expectedStock = stockOfStore1(fresh);
+        for (int i = 1; i <= c.receipts; ++i) {
+            expectedStock[static_cast<std::size_t>(i % 5)] -= 1;
+        }
+        wrapImportProgram(fresh,
+                          "REPORT=\"" + fresh.context.tempFolder + "#IReport.xml\"\n" + c.script);
+        state = SalesImportState{};
+        const RegionalFormats formats = RegionalFormats::czech();
+        ASSERT_EQ(BuildSalesPreview(fresh.context, fresh.registry, fresh.moneyTables,
+                                    fresh.reporter, formats, {}, state),
+                  0);
+        ASSERT_EQ(CheckDuplicateDocuments(fresh.context, fresh.moneyTables, fresh.reporter, state),
+                  0);
+        SalesImportResult result;
+        ImportFileChoice file;
+        file.deleteFile = true;
+        file.importFile = (fresh.root / "PRENOS.S3P").string();
+        TransferTestAgenda::writeFile(file.importFile, "soubor");
+        EXPECT_EQ(RunSalesImport(fresh.context, fresh.registry, fresh.moneyTables, fresh.reporter,
+                                 formats, state, file, {}, result),
+                  -1);
+        ASSERT_FALSE(fresh.ui.messages.empty());
+        EXPECT_EQ(fresh.ui.messages.back().text,
+                  "Soubor s výstupní XML zprávou neexistuje - buď bylo parametrické spouštění "
+                  "Money uživatelsky stornováno nebo došlo k jiné chybě.");
+        // What Money booked stays, whole; nothing after Money's run happened.
+        if (c.bookedByTheKilledRun >= 0) {
+            EXPECT_EQ(fresh.count("ROK.2016/SKSEZDOK"), c.bookedByTheKilledRun);
+        }
+        expectWholeReceipts(fresh, false);
+        EXPECT_EQ(fresh.count("ROK.2016/SZOBDOKL"), 0);
+        EXPECT_TRUE(fs::exists(file.importFile));
+        ASSERT_TRUE(fresh.registry.SelectShop(1));
+        EXPECT_EQ(fresh.registry.mtProdejny().current().asInteger("PoslIDImp"), 0);
+
+        // The same file again with Money left alone: what is booked is listed
+        // as a duplicate, the rest is booked once.
+        restoreImportProgram(fresh);
+        const int bookedBefore = fresh.count("ROK.2016/SKSEZDOK");
+        fresh.writeShopFile(t, transfer);
+        state = SalesImportState{};
+        ASSERT_EQ(BuildSalesPreview(fresh.context, fresh.registry, fresh.moneyTables,
+                                    fresh.reporter, formats, {}, state),
+                  0);
+        ASSERT_EQ(CheckDuplicateDocuments(fresh.context, fresh.moneyTables, fresh.reporter, state),
+                  0);
+        EXPECT_EQ(static_cast<int>(state.duplicates.mtDuplDokl().recordCount()), bookedBefore);
+        ASSERT_EQ(RunSalesImport(fresh.context, fresh.registry, fresh.moneyTables, fresh.reporter,
+                                 formats, state, ImportFileChoice{}, {}, result),
+                  0)
+            << fresh.reporter.logText();
+        EXPECT_EQ(fresh.count("ROK.2016/SKSEZDOK"), c.receipts);
+        expectWholeReceipts(fresh, true);
+        EXPECT_EQ(stockOfStore1(fresh), expectedStock);
+        EXPECT_EQ(fresh.count("ROK.2016/SZOBDOKL"), 1);
+        EXPECT_FALSE(result.protocol.errorsFound) << result.protocol.lines.back();
+    }
 }
 
 TEST_F(SalesImportRunTest, AnItemOfAnUnknownStockCardStopsBeforeMoneyRuns) {
