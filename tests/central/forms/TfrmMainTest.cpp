@@ -82,8 +82,14 @@ class FakeOperations : public CentralOperations {
         calls.push_back("checkImport");
         return fromBool(importChecks);
     }
-    Outcome runImport(const ImportFileChoice&) override {
+    ImportFileChoice lastChoice;
+    ImportSummary summary;
+    ImportProtocol protocol;
+    ImportSummary importSummary() const override { return summary; }
+    ImportProtocol importProtocol() const override { return protocol; }
+    Outcome runImport(const ImportFileChoice& choice) override {
         calls.push_back("runImport");
+        lastChoice = choice;
         return fromResultCode(importResult);
     }
     ResultTexts resultTexts() const override { return {"Celkem: 5", "", ""}; }
@@ -425,10 +431,13 @@ class AutomaticDriverTest : public WizardTest {
         CentralFixture::writeFile(fixture.programFolder / "~param1",
                                   "[MAIN]\r\nPARAM=" + param + "\r\n");
         startWizard("?/AUTOEXPIMP=~param1?/AUTOEXPIMP");
+        form->fetchNamedImportFile = fetchNamed;
         EXPECT_FALSE(form->btnDalsi->isEnabled());
         EXPECT_EQ(form->lblInfo1->text(), "[prosím čekejte]");
         form->Timer1Timer();
     }
+
+    std::function<int(const std::string&, FtpFetch&)> fetchNamed;
 };
 
 TEST_F(AutomaticDriverTest, AFullRunPressesNextFourTimesThenCloses) {
@@ -483,6 +492,74 @@ TEST_F(AutomaticDriverTest, AnInvalidLastExportDateFallsBackToAFullExport) {
     EXPECT_NE(logText().find("Zadejte platné datum nebo zrušte zaškrtnutí přepínače"),
               std::string::npos);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(AutomaticDriverTest, AnImportFromFtpFetchesTheNamedFileAndImportsIt) {
+    const fs::path local = fixture.root / "tmp1.s3p";
+    CentralFixture::writeFile(local, "zip");
+    std::vector<std::string> asked;
+    fetchNamed = [&](const std::string& remote, FtpFetch& fetched) {
+        asked.push_back(remote);
+        fetched = {local.string(), "PRODEJNA 1.S3P"};
+        return 0;
+    };
+    runAutomatic("?/ISOUBOR=\"PRODEJNA 1.S3P\"?/ISOUBOR ?/FTP=?/FTP ?/DELETE=?/DELETE");
+    EXPECT_EQ(asked, std::vector<std::string>{"PRODEJNA 1.S3P"});
+    const std::vector<std::string> expected = {"loadShopRegistry", "prepareImport tmp1.s3p",
+                                               "checkImport", "runImport"};
+    EXPECT_EQ(operations.calls, expected);
+    EXPECT_TRUE(operations.lastChoice.fetchedFromFtp);
+    EXPECT_EQ(operations.lastChoice.remoteName, "PRODEJNA 1.S3P");
+    EXPECT_EQ(operations.lastChoice.importFile, local.string());
+    EXPECT_TRUE(operations.lastChoice.deleteFile);
+    EXPECT_FALSE(reporter.errorFlag()) << logText();
+    EXPECT_NE(logText().find("Automatický IMPORT prodejek z prodejny na skladovou centrálu"),
+              std::string::npos);
+}
+
+TEST_F(AutomaticDriverTest, AMissingRemoteFileEndsTheRunWithTheErrorFlag) {
+    fetchNamed = [](const std::string&, FtpFetch& fetched) {
+        fetched = {};
+        return 0;
+    };
+    runAutomatic("?/ISOUBOR=PRODEJNA.S3P?/ISOUBOR ?/FTP=?/FTP");
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
+    EXPECT_TRUE(reporter.errorFlag());
+    EXPECT_NE(logText().find("Soubor PRODEJNA.S3P na FTP serveru neexistuje."), std::string::npos);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(AutomaticDriverTest, SkippedDocumentsOrProtocolErrorsFailTheExitStatus) {
+    struct Case {
+        const char* name;
+        int duplicates;
+        bool errors;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"all booked", 0, false, ""},
+        {"duplicates", 2, false,
+         "Automatický import: 2 z 3 dokladů nebylo importováno - jejich čísla již v Money "
+         "existují."},
+        {"protocol errors", 0, true, "[•] skladová prodejka PA1 - import se nezdařil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CentralFixture::writeFile(fixture.root / "PRENOS.S3P", "zip");
+        operations.calls.clear();
+        operations.summary = {3, c.duplicates};
+        operations.protocol = {{"Import dokladů - chybové stavy", "",
+                                "[•] skladová prodejka PA1 - import se nezdařil"},
+                               c.errors};
+        reporter.setErrorFlag(false);
+        runAutomatic("?/ISOUBOR=" + (fixture.root / "PRENOS.S3P").string() + "?/ISOUBOR");
+        ASSERT_EQ(operations.calls.back(), "runImport");
+        EXPECT_EQ(reporter.errorFlag(), !c.logged.empty());
+        if (!c.logged.empty()) {
+            EXPECT_NE(logText().find(c.logged), std::string::npos) << logText();
+        }
+        EXPECT_EQ(form->memVyslProtokol->toPlainText().isEmpty(), !c.errors);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,246 @@
+// The whole round trip with real processes: money-admin builds a central
+// with sample data and a shop, vlrcen exports for the shop, vlrprod imports
+// the file, the shop sells (money-admin's sample sales) and exports its sales,
+// and vlrcen imports them unattended through the real mons3. The central's
+// tables are then compared with the shop's documents; importing the same file
+// again books nothing.
+#include <gtest/gtest.h>
+
+#include <QProcessEnvironment>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "common/context/MoneyTableSet.h"
+#include "common/settings/TS3IniFile.h"
+#include "common/text/Codec.h"
+#include "common/ui/Reporter.h"
+#include "shop/export/SalesExport.h"
+#include "shop/import/ShopImportFixture.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/ToolRun.h"
+
+namespace velorin::shop::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Row = std::map<std::string, std::string>;
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SalesImportRoundTrip : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device random;
+        root = fs::temp_directory_path() / ("salesimport-e2e-" + std::to_string(random()));
+        money = root / "Money";
+        program = root / "Velorin";
+        out = root / "Prodejna";
+        fs::create_directories(program);
+        fs::create_directories(out);
+        for (const char* name : {"vlrcen", "vlrprod"}) {
+            fs::copy_file(fs::path(VELORIN_BIN_DIR) / name, program / name);
+        }
+        fs::create_directories(program / "PrintFrm");
+        for (const char* name : {"_#P_UPDADR.def", "_#P_NOUPDADR.def"}) {
+            fs::copy_file(fs::path(VELORIN_BIN_DIR) / "PrintFrm" / name,
+                          program / "PrintFrm" / name);
+        }
+        run("money-admin", {"init", money.string()});
+        run("money-admin",
+            {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", "2026"});
+        run("money-admin", {"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno",
+                            "--year", "2026", "--shop"});
+        run("money-admin", {"user", money.string(), "--name", "Novák", "--password", "heslo"});
+        central = money / "DATA" / "AGENDA.CEN";
+        centralYear = central / "ROK.2026";
+        shop = money / "DATA" / "AGENDA.PRO";
+        shopYear = shop / "ROK.2026";
+        run("money-admin", {"sample", "central", central.string(), "--stores", "3", "--cards",
+                            "200", "--addresses", "20", "--seed", "11"});
+        run("vlrreg", {central.string(), "--year-dir", centralYear.string(), "--password", "heslo",
+                       "add", "--name", "Prodejna Brno", "--stores", "1,3", "--series", "PA#YY#;",
+                       "--folder", out.string(), "--addresses"});
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // One of our programs; its exit code.
+    int run(const std::string& name, const std::vector<std::string>& arguments,
+            const fs::path& folder = VELORIN_BIN_DIR, int expected = 0) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VELORIN_AUTOCLOSE_SECONDS", "0");
+        const velorin::testing::ToolRun r = velorin::testing::runProgram(
+            folder / name, arguments, {.environment = env, .timeoutMs = 300000});
+        EXPECT_TRUE(r.finished) << name;
+        EXPECT_EQ(r.exitCode, expected) << name << "\n"
+                                        << r.output << fromWin1250(readBytes(money / "VlrCLog.txt"))
+                                        << fromWin1250(readBytes(money / "VlrPLog.txt"));
+        return r.exitCode;
+    }
+
+    // A bridge started unattended with `switches` in its parameter file.
+    int runBridge(const std::string& bridge, const fs::path& year, const fs::path& parameterFolder,
+                  const std::string& switches, int expected) {
+        fs::create_directories(parameterFolder);
+        const std::string name = "~param" + std::to_string(++runs);
+        std::ofstream(parameterFolder / name, std::ios::binary)
+            << "[MAIN]\r\nPARAM=" << switches << "?/ERRORCLOSE=?/ERRORCLOSE\r\n";
+        return run(bridge,
+                   {"?MAIN=" + money.string() + "?MAIN", "?AKTROK=" + year.string() + "?AKTROK",
+                    "?MVERZE=17,100?MVERZE", "?AKTDATUMM=14.12.2026?AKTDATUMM",
+                    "?AKTHESLO=heslo?AKTHESLO", "?AKTJMENO=Novák?AKTJMENO",
+                    "?AKTCFGNAME=Hlavní?AKTCFGNAME", "?/AUTOEXPIMP=" + name + "?/AUTOEXPIMP"},
+                   program, expected);
+    }
+
+    // The shop's sales export, as the export page's "OK" runs it.
+    fs::path exportAtShop() {
+        velorin::test::ScriptedUserInterface ui;
+        Reporter reporter(root / "VlrPExport.txt", ui);
+        SalesExportOptions options;
+        options.agendaFolder = shop.string() + "/";
+        options.yearFolder = shopYear.string() + "/";
+        options.tempFolder = (root / "ShopTemp").string() + "/";
+        options.lastExportFolder = (root / "ShopLastExp").string() + "/";
+        fs::create_directories(options.tempFolder);
+        fs::create_directories(options.lastExportFolder);
+        options.yearCode = "2026";
+        options.settingsFile = shop / "VlrPSet.ini";
+        options.centralGuid = TS3IniFile(shop / "Agenda.ini", RegionalFormats::czech())
+                                  .ReadString("VLN_PROD", "GUIDCentraly", "");
+        options.fileNamePattern = "PRODEJ.S3P";
+        options.formats = RegionalFormats::czech();
+        transfer::ShopToCentralTables tables;
+        MoneyTableSet moneyTables(4);
+        SalesExport exporter;
+        EXPECT_EQ(exporter.Run(options, tables, moneyTables, reporter), 0) << reporter.logText();
+        const fs::path file = out / "PRODEJ.S3P";
+        fs::copy_file(fs::path(options.lastExportFolder) / "EXPFILE.S3P", file);
+        return file;
+    }
+
+    fs::path root, money, program, out, central, centralYear, shop, shopYear;
+    int runs = 0;
+};
+
+// Rows by the value of one field.
+std::map<std::string, Row> byField(const std::vector<Row>& rows, const std::string& field) {
+    std::map<std::string, Row> keyed;
+    for (const Row& row : rows) keyed[row.at(field)] = row;
+    return keyed;
+}
+
+double number(const Row& row, const std::string& field) {
+    return std::stod(row.at(field));
+}
+
+TEST_F(SalesImportRoundTrip, TheCentralBooksTheShopsSalesOnceAndOnlyOnce) {
+    // Central to shop.
+    runBridge("vlrcen", centralYear, program, "?/IDPRODEJNY=1?/IDPRODEJNY", 0);
+    ASSERT_TRUE(fs::exists(out / "PRENOSP1.S3C"));
+    runBridge("vlrprod", shopYear, program / "VLN_PROD",
+              "?/ISOUBOR=" + (out / "PRENOSP1.S3C").string() + "?/ISOUBOR", 0);
+
+    // The shop sells, and sends its sales.
+    run("money-admin", {"sample", "shop", shop.string(), "--receipts", "25", "--cash-documents",
+                        "4", "--lines", "3", "--seed", "3"});
+    const fs::path file = exportAtShop();
+    ASSERT_TRUE(fs::exists(file));
+    fs::copy_file(file, root / "PRODEJ-kopie.S3P");
+
+    std::map<std::string, double> stockBefore;
+    for (const Row& item : TableRows(central / "SKSEZZAS"))
+        stockBefore[item.at("Sklad") + "/" + item.at("Cislo")] = number(item, "Zásoba");
+
+    // The central imports unattended; every document is booked, the file goes.
+    runBridge("vlrcen", centralYear, program,
+              "?/ISOUBOR=" + file.string() + "?/ISOUBOR?/DELETE=?/DELETE", 0);
+    EXPECT_FALSE(fs::exists(file));
+
+    const auto shopReceipts = TableRows(shopYear / "SKSEZDOK");
+    const auto centralReceipts = byField(TableRows(centralYear / "SKSEZDOK"), "CisloDokla");
+    ASSERT_EQ(centralReceipts.size(), shopReceipts.size());
+    const auto shopLines = TableRows(shopYear / "SKSEZPOL", "CDokladu+CisloPoloz");
+    const auto centralLines = TableRows(centralYear / "SKSEZPOL", "CDokladu+CisloPoloz");
+    ASSERT_EQ(centralLines.size(), shopLines.size());
+    for (const Row& receipt : shopReceipts) {
+        const std::string number = receipt.at("CisloDokla");
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(centralReceipts.count(number));
+        const Row& booked = centralReceipts.at(number);
+        for (const char* field :
+             {"Celkem", "Vystavil", "Zaklad0", "Zaklad5", "Zaklad22", "DPH5", "DPH22"}) {
+            EXPECT_EQ(booked.at(field), receipt.at(field)) << field;
+        }
+        // The document carries the day only.
+        EXPECT_EQ(booked.at("Datum "), receipt.at("Datum ").substr(0, 10));
+        std::vector<Row> sold, bookedLines;
+        for (const Row& line : shopLines)
+            if (line.at("CDokladu") == receipt.at("CDokladu"))
+                sold.push_back(line);
+        for (const Row& line : centralLines)
+            if (line.at("CDokladu") == booked.at("CDokladu"))
+                bookedLines.push_back(line);
+        ASSERT_EQ(bookedLines.size(), sold.size());
+        for (std::size_t i = 0; i < sold.size(); ++i) {
+            for (const char* field :
+                 {"CSkladu", "CKmenKarty", "PocetMJ", "Cena", "DPH", "Vratka", "Nazev"}) {
+                EXPECT_EQ(bookedLines[i].at(field), sold[i].at(field)) << field << " line " << i;
+            }
+        }
+    }
+
+    // The central's stock fell by what the shop sold (and rose by returns).
+    std::map<std::string, double> expected = stockBefore;
+    for (const Row& line : shopLines) {
+        const double quantity = number(line, "PocetMJ");
+        expected[line.at("CSkladu") + "/" + line.at("CKmenKarty")] +=
+            line.at("Vratka") == "1" ? std::fabs(quantity) : -quantity;
+    }
+    for (const Row& item : TableRows(central / "SKSEZZAS")) {
+        const std::string key = item.at("Sklad") + "/" + item.at("Cislo");
+        EXPECT_NEAR(number(item, "Zásoba"), expected[key], 1e-9) << key;
+    }
+
+    // Cash documents and payments, written by the bridge itself.
+    const auto shopCash = TableRows(shopYear / "SZOBDOKL");
+    const auto centralCash = byField(TableRows(centralYear / "SZOBDOKL"), "Doklad");
+    ASSERT_EQ(centralCash.size(), shopCash.size());
+    for (const Row& cash : shopCash) {
+        SCOPED_TRACE(cash.at("Doklad"));
+        const Row& booked = centralCash.at(cash.at("Doklad"));
+        for (const char* field : {"DRada", "DCislo", "Vydej", "DatVyst", "Celkem", "CelkemPen",
+                                  "Vystavil", "KomuOdKoho", "Popis"}) {
+            EXPECT_EQ(booked.at(field), cash.at(field)) << field;
+        }
+    }
+    EXPECT_EQ(TableRows(centralYear / "SZOBPOL").size(), TableRows(shopYear / "SZOBPOL").size());
+
+    // The card counts the transfer.
+    const std::string log = fromWin1250(readBytes(money / "VlrCLog.txt"));
+    EXPECT_NE(log.find("Automatický IMPORT prodejek z prodejny na skladovou centrálu"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Požadovaná operace proběhla úspěšně."), std::string::npos) << log;
+    EXPECT_EQ(log.find("heslo"), std::string::npos);
+
+    // The same file again: no new file, nothing booked, a failing exit status.
+    runBridge("vlrcen", centralYear, program,
+              "?/ISOUBOR=\"" + (root / "PRODEJ-kopie.S3P").string() + "\"?/ISOUBOR", 1);
+    EXPECT_EQ(TableRows(centralYear / "SKSEZDOK").size(), shopReceipts.size());
+    EXPECT_EQ(TableRows(centralYear / "SZOBDOKL").size(), shopCash.size());
+    EXPECT_NE(fromWin1250(readBytes(money / "VlrCLog.txt"))
+                  .find("V tuto chvíli není k dispozici žádný nový přenosový soubor z prodejny."),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(root / "PRODEJ-kopie.S3P"));
+}
+
+}  // namespace
+}  // namespace velorin::shop::test
