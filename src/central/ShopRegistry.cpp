@@ -19,20 +19,22 @@ namespace fs = std::filesystem;
 // The card's current record index, kept over an operation that moves.
 class KeepPosition {
   public:
-    explicit KeepPosition(MemTable& table) : table_(table) {
-        if (table_.hasRecord()) {
-            id_ = table_.current().asInteger("ID");
-        }
-    }
+    explicit KeepPosition(MemTable& table)
+        : table_(table),
+          hadRecord_(table_.hasRecord()),
+          id_(hadRecord_ ? static_cast<std::int32_t>(table_.current().asInteger("ID")) : 0) {}
     ~KeepPosition() {
-        if (id_) {
-            table_.locate("ID", FieldValue(*id_));
+        if (hadRecord_) {
+            table_.locate("ID", FieldValue(id_));
         }
     }
 
   private:
+    // A plain flag and number, both set in the constructor: GCC 12 cannot see
+    // through std::optional here and warned about an uninitialized read.
     MemTable& table_;
-    std::optional<std::int32_t> id_;
+    bool hadRecord_;
+    std::int32_t id_;
 };
 
 std::string replaceAllIgnoreCase(std::string text, const std::string& placeholder,
@@ -153,7 +155,10 @@ bool ShopRegistry::Load() {
             return false;
         }
     }
-    if (fs::exists(markerFile(), ec) && ReadMarker() <= 3) {
+    // Without its marker a registry counts as current, unless its fields show
+    // an older layout: then it is converted just as with an old marker.
+    const bool marked = fs::exists(markerFile(), ec);
+    if ((marked && ReadMarker() <= 3) || (!marked && IsOlderRegistryLayout(table_.layout()))) {
         if (!Convert()) {
             return false;
         }
@@ -171,6 +176,29 @@ bool ShopRegistry::Load() {
         return false;
     }
     table_.first();
+    return true;
+}
+
+bool IsOlderRegistryLayout(const TableLayout& layout) {
+    // The fields the layouts before the current one lacked.
+    static const std::string kAddedLater[] = {"NahratNaFTP", "SkladDoMinusu", "CisRady"};
+    const TableLayout& current = ShopRegistryLayout();
+    if (layout == current || layout.size() >= current.size()) {
+        return false;
+    }
+    for (const FieldDef& field : layout) {
+        if (std::find(current.begin(), current.end(), field) == current.end()) {
+            return false;
+        }
+    }
+    for (const FieldDef& field : current) {
+        const bool present = std::find(layout.begin(), layout.end(), field) != layout.end();
+        const bool addedLater = std::find(std::begin(kAddedLater), std::end(kAddedLater),
+                                          field.name) != std::end(kAddedLater);
+        if (!present && !addedLater) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -260,14 +288,16 @@ std::string ExpandYearPlaceholders(const std::string& code, const std::string& y
 
 bool SeriesCollide(MemTable& registry, const std::string& list, const std::string& yearName,
                    std::optional<int> skipId) {
+    // Money finds a series by its code without regard to letter case, so
+    // "pa26" and "PA26" are one series.
     const std::vector<std::string> items =
-        SplitSeriesList(ExpandYearPlaceholders(list, yearName), true);
+        SplitSeriesList(foldCase(ExpandYearPlaceholders(list, yearName)), true);
     for (const Record& record : registry.records()) {
         if (skipId && record.asInteger("ID") == *skipId) {
             continue;
         }
         const std::string used =
-            ";" + ExpandYearPlaceholders(record.asString("CisRady"), yearName) + ";";
+            ";" + foldCase(ExpandYearPlaceholders(record.asString("CisRady"), yearName)) + ";";
         for (const std::string& item : items) {
             if (used.find(";" + item + ";") != std::string::npos) {
                 return true;

@@ -32,9 +32,10 @@ class ShopRegistry {
 
     // Empties the registry and loads the file when there is one, converting an
     // older layout. False when reported.
-    bool Load();
+    [[nodiscard]] bool Load();
     // Writes the registry and the marker; the current record stays current.
-    bool Save();
+    // False when reported.
+    [[nodiscard]] bool Save();
 
     MemTable& mtProdejny() { return table_; }
     const MemTable& mtProdejny() const { return table_; }
@@ -56,13 +57,18 @@ class ShopRegistry {
     MemTable table_;
 };
 
+// Whether a registry file without its marker has the layout of an older
+// version: the current fields in part, missing only fields added later.
+bool IsOlderRegistryLayout(const TableLayout& layout);
+
 // A number-series code with the year placeholders "#YYYY#", "#YY#" and "#Y#"
 // (any letter case) replaced from the year name; unchanged when the year name
 // has three characters or fewer.
 std::string ExpandYearPlaceholders(const std::string& code, const std::string& yearName);
 
 // Whether any series of `list` is already used by another shop's card
-// (`skipId`: the card being edited). The registry position is kept.
+// (`skipId`: the card being edited), letter case ignored. The registry
+// position is kept.
 bool SeriesCollide(MemTable& registry, const std::string& list, const std::string& yearName,
                    std::optional<int> skipId);
 

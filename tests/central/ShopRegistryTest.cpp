@@ -40,6 +40,8 @@ class ShopRegistryTest : public ::testing::Test {
         table.post();
     }
 
+    void expectConvertedRegistry();
+
     fs::path folder;
     velorin::test::ScriptedUserInterface ui;
     Reporter reporter{"", ui};
@@ -71,8 +73,9 @@ TEST_F(ShopRegistryTest, SavedCardsLoadBackWithTheMarker) {
     EXPECT_EQ(again.mtProdejny().current().asString("Nazev"), "Olomouc");
 }
 
-TEST_F(ShopRegistryTest, AnOlderRegistryIsConverted) {
-    // The layout before FTP delivery, negative stock and several series existed.
+// The layout before FTP delivery, negative stock and several series existed,
+// with one card.
+void writeOlderRegistry(const fs::path& file) {
     TableLayout old;
     for (const FieldDef& field : ShopRegistryLayout()) {
         if (field.name != "NahratNaFTP" && field.name != "SkladDoMinusu" &&
@@ -89,9 +92,24 @@ TEST_F(ShopRegistryTest, AnOlderRegistryIsConverted) {
     table.field("PocMistCR") = std::int32_t{5};
     table.field("NazevCR") = "Řada";
     table.post();
-    table.saveToFile(folder / kRegistryFileName);
-    writeMarker(3);
+    table.saveToFile(file);
+}
 
+// With the marker of an older version, or without any marker (the fields
+// show the layout), the registry is converted and marked current.
+TEST_F(ShopRegistryTest, AnOlderRegistryIsConverted) {
+    for (const bool withMarker : {true, false}) {
+        SCOPED_TRACE(withMarker ? "old marker" : "no marker");
+        fs::remove(folder / kRegistryMarkerFileName);
+        writeOlderRegistry(folder / kRegistryFileName);
+        if (withMarker) {
+            writeMarker(3);
+        }
+        expectConvertedRegistry();
+    }
+}
+
+void ShopRegistryTest::expectConvertedRegistry() {
     ShopRegistry registry(agenda(), reporter);
     ASSERT_TRUE(registry.Load()) << (ui.messages.empty() ? "" : ui.messages.back().text);
     const Record card = registry.mtProdejny().current();
@@ -106,6 +124,17 @@ TEST_F(ShopRegistryTest, AnOlderRegistryIsConverted) {
     EXPECT_EQ(markerBytes(), std::string("\x04\x00\x00\x00", 4));
     // The file itself now has the current layout.
     EXPECT_EQ(MemTable::fromFile(folder / kRegistryFileName).layout(), ShopRegistryLayout());
+}
+
+TEST_F(ShopRegistryTest, AnUnknownLayoutWithoutMarkerIsStillRefused) {
+    TableLayout other = ShopRegistryLayout();
+    other.push_back({"Navic", FieldType::Integer, 0});
+    MemTable(other).saveToFile(folder / kRegistryFileName);
+    ShopRegistry registry(agenda(), reporter);
+    EXPECT_FALSE(registry.Load());
+    EXPECT_FALSE(IsOlderRegistryLayout(other));
+    EXPECT_FALSE(IsOlderRegistryLayout(ShopRegistryLayout()));
+    EXPECT_FALSE(IsOlderRegistryLayout({ShopRegistryLayout()[0]}));
 }
 
 TEST_F(ShopRegistryTest, ADamagedRegistryIsReported) {
@@ -158,7 +187,10 @@ TEST(SeriesCollision, FindsSeriesOfOtherShops) {
         {"KA;XY;", std::nullopt, true},
         {"K;", std::nullopt, false},  // whole items only
         {"ZZ", std::nullopt, false},
-        {"OL26", 3, true},  // last item without ";"
+        {"OL26", 3, true},              // last item without ";"
+        {"ol26;", std::nullopt, true},  // letter case does not make another series
+        {"pr#yy#;", std::nullopt, true},
+        {"Ka;", 1, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SeriesCollide(registry, c.list, "2026", c.skip), c.collides) << c.list;

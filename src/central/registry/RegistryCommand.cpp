@@ -318,8 +318,10 @@ class RegistryTool {
             err_ << problem->message << "\n";
             return 1;
         }
-        if (id) {
-            registry_.SelectShop(*id);
+        // The lookups above may have moved the registry; the card must still be there.
+        if (id && !registry_.SelectShop(*id)) {
+            err_ << "Prodejna s ID " << *id << " neexistuje.\n";
+            return 1;
         }
         WriteShopCard(card, registry_.mtProdejny(), !id);
         if (!registry_.Save()) {

@@ -99,6 +99,6 @@ std::string DeleteShopQuestion(const std::string& name);
 
 // Deletes the card with that ID and saves the registry; false when there is
 // no such card or the save failed (reported).
-bool DeleteShopCard(ShopRegistry& registry, int id);
+[[nodiscard]] bool DeleteShopCard(ShopRegistry& registry, int id);
 
 }  // namespace velorin::central

@@ -99,10 +99,16 @@ T TS3IniFile::readValue(const std::string& section, const std::string& key, T de
 
 void TS3IniFile::writeValue(const std::string& section, const std::string& key,
                             const money::Variant& value) {
+    // A write that is lost must be told as the INI file tells it: by IniWriteError.
+    const auto refused = [&](const std::string& why) {
+        return IniWriteError("Cannot write \"" + section + "\" / \"" + key + "\" to table \"" +
+                             tableFile_.string() + "\": " + why);
+    };
+    if (!table_ || !table_->IsOpen()) {
+        throw refused("the table is not open");
+    }
+    int status = money::kStatusOk;
     try {
-        if (!table_) {
-            return;
-        }
         table_->First();
         if (table_->SeekTwo(section, key) == money::kStatusFound) {
             table_->SetFieldValue("Value", value);
@@ -113,9 +119,12 @@ void TS3IniFile::writeValue(const std::string& section, const std::string& key,
             table_->SetFieldValue("TypeVar", std::string());
             table_->SetFieldValue("Value", value);
         }
-        table_->Post();
-    } catch (...) {
-        // The write is lost; callers of the configuration are not told.
+        status = table_->Post();
+    } catch (const std::exception& error) {
+        throw refused(error.what());
+    }
+    if (status != money::kStatusOk) {
+        throw refused("the engine refused the record (status " + std::to_string(status) + ")");
     }
 }
 
@@ -140,7 +149,8 @@ bool TS3IniFile::ReadBool(const std::string& section, const std::string& key, bo
     if (backend_ == Backend::Ini) {
         return IniFile::ReadBool(section, key, defaultValue);
     }
-    return readValue(section, key, defaultValue, [](const money::Variant& v) { return v.toBool(); });
+    return readValue(section, key, defaultValue,
+                     [](const money::Variant& v) { return v.toBool(); });
 }
 
 double TS3IniFile::ReadFloat(const std::string& section, const std::string& key,
@@ -247,15 +257,18 @@ void TS3IniFile::DeleteKey(const std::string& section, const std::string& key) {
         IniFile::DeleteKey(section, key);
         return;
     }
+    if (!table_ || !table_->IsOpen()) {
+        throw IniWriteError("Cannot delete \"" + section + "\" / \"" + key + "\" from table \"" +
+                            tableFile_.string() + "\": the table is not open");
+    }
     try {
-        if (!table_) {
-            return;
-        }
         table_->First();
         if (table_->SeekTwo(section, key) == money::kStatusFound) {
             table_->Delete();
         }
-    } catch (...) {
+    } catch (const std::exception& error) {
+        throw IniWriteError("Cannot delete \"" + section + "\" / \"" + key + "\" from table \"" +
+                            tableFile_.string() + "\": " + error.what());
     }
 }
 

@@ -14,7 +14,7 @@
 namespace velorin {
 
 class TS3IniFile : public IniFile {
-public:
+  public:
     enum class Backend { Ini, Table };
 
     // The same as the versioned constructor with the version text "00.000":
@@ -51,8 +51,9 @@ public:
                     double defaultValue) override;
 
     // Table back end: the record is updated or appended with the value in
-    // the type of the write (dates as the platform's day numbers); a failure
-    // loses the write without telling the caller.
+    // the type of the write (dates as the platform's day numbers). A write or
+    // delete that fails (the table did not open, the engine refused) throws
+    // IniWriteError naming the table, as the INI back end does.
     void WriteString(const std::string& section, const std::string& key,
                      const std::string& value) override;
     void WriteInteger(const std::string& section, const std::string& key, int value) override;
@@ -79,7 +80,7 @@ public:
     bool SectionExists(const std::string& section) override;
     bool ValueExists(const std::string& section, const std::string& key) override;
 
-private:
+  private:
     void chooseBackend(const std::filesystem::path& fileName);
     void openTable(const std::filesystem::path& datFile);
     // The field "Value" of the record of section/key, converted; the default

@@ -2,10 +2,10 @@
 // end, typed values, defaults and the failures that must stay silent.
 #include <gtest/gtest.h>
 
-#include "support/TempFolder.h"
 #include "common/settings/TS3IniFile.h"
 #include "common/text/DateNumbers.h"
 #include "money/catalogue/MoneyTables.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -30,11 +30,12 @@ money::TableSchema textLayout() {
 }
 
 class ConfigTable : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override { createTable(tmp / "Agenda.DAT"); }
 
     void createTable(const fs::path& dat) {
-        money::CreateTableFile(dat.string(), GetParam() ? money::configTableSchema() : textLayout());
+        money::CreateTableFile(dat.string(),
+                               GetParam() ? money::configTableSchema() : textLayout());
     }
 
     struct Record {
@@ -75,7 +76,8 @@ TEST_P(ConfigTable, ExistingTableWinsOverAnIniFileOfTheSameName) {
         ini.WriteString("Údaje o firmě", "Název-obchodní", "Velorin s.r.o.");
         EXPECT_EQ(ini.ReadString("ÚDAJE O FIRMĚ", "název-obchodní", ""), "Velorin s.r.o.");
     }
-    EXPECT_EQ(readBytes(tmp / "Agenda.ini"), "[Údaje o firmě]\r\nNázev-obchodní=from the INI file\r\n");
+    EXPECT_EQ(readBytes(tmp / "Agenda.ini"),
+              "[Údaje o firmě]\r\nNázev-obchodní=from the INI file\r\n");
     EXPECT_EQ(record("Údaje o firmě", "Název-obchodní")->value.toString(), "Velorin s.r.o.");
 }
 
@@ -174,7 +176,9 @@ TEST_P(ConfigTable, DeleteKeyRemovesOnlyThatRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ConfigTable, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& layout) { return layout.param ? "Catalogue" : "AllText"; });
+                         [](const ::testing::TestParamInfo<bool>& layout) {
+                             return layout.param ? "Catalogue" : "AllText";
+                         });
 
 TEST(TS3IniFile, WithoutATableTheIniFileServes) {
     TempFolder tmp;
@@ -217,7 +221,9 @@ TEST(TS3IniFile, VersionChoosesTheBackEnd) {
     }
 }
 
-TEST(TS3IniFile, TableThatIsMissingOrBrokenFailsSilently) {
+// Reads of a missing or broken table give the defaults; writes are refused
+// with IniWriteError, as the INI back end refuses them, never lost quietly.
+TEST(TS3IniFile, TableThatIsMissingOrBrokenReadsDefaultsAndRefusesWrites) {
     TempFolder tmp;
     writeBytes(tmp / "Agenda.ini", "[S]\r\nk=ini\r\n");
     {
@@ -225,8 +231,8 @@ TEST(TS3IniFile, TableThatIsMissingOrBrokenFailsSilently) {
         TS3IniFile ini(tmp / "Agenda.ini", "17.100", kCzech);
         ASSERT_EQ(ini.backend(), Backend::Table);
         EXPECT_EQ(ini.ReadString("S", "k", "default"), "default");
-        ini.WriteString("S", "k", "lost");
-        ini.DeleteKey("S", "k");
+        EXPECT_THROW(ini.WriteString("S", "k", "lost"), velorin::IniWriteError);
+        EXPECT_THROW(ini.DeleteKey("S", "k"), velorin::IniWriteError);
         EXPECT_EQ(ini.ReadInteger("S", "k", 4), 4);
         EXPECT_FALSE(ini.SectionExists("S"));
     }
@@ -237,7 +243,12 @@ TEST(TS3IniFile, TableThatIsMissingOrBrokenFailsSilently) {
     TS3IniFile broken(tmp / "Agenda.ini", kCzech);
     ASSERT_EQ(broken.backend(), Backend::Table);
     EXPECT_EQ(broken.ReadString("S", "k", "default"), "default");
-    broken.WriteDateTime("S", "k", 1.5);
+    try {
+        broken.WriteDateTime("S", "k", 1.5);
+        ADD_FAILURE() << "the write was lost without an error";
+    } catch (const velorin::IniWriteError& error) {
+        EXPECT_NE(std::string(error.what()).find("Agenda.DAT"), std::string::npos);
+    }
     EXPECT_EQ(broken.ReadDateTime("S", "k", -1), -1);
     EXPECT_EQ(readBytes(tmp / "Agenda.DAT"), "this is not a table file");
 }

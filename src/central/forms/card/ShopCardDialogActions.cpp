@@ -28,8 +28,17 @@ bool ShopCardDialogActions::AddShop(QWidget* parent) {
         return false;
     }
     WriteShopCard(frm.ReadCard(), environment_.registry.mtProdejny(), true);
-    environment_.registry.Save();
-    return true;
+    return saveOrReload();
+}
+
+bool ShopCardDialogActions::saveOrReload() {
+    ShopRegistry& registry = environment_.registry;
+    if (registry.Save()) {
+        return true;
+    }
+    // Save reported the failure; the cards shown stay those on disk.
+    (void)registry.Load();
+    return false;
 }
 
 bool ShopCardDialogActions::EditShop(QWidget* parent, int shopId) {
@@ -66,8 +75,7 @@ bool ShopCardDialogActions::EditShop(QWidget* parent, int shopId) {
         return false;
     }
     WriteShopCard(frm.ReadCard(), registry.mtProdejny(), false);
-    registry.Save();
-    return true;
+    return saveOrReload();
 }
 
 bool ShopCardDialogActions::DeleteShop(QWidget* parent, int shopId) {
@@ -86,8 +94,7 @@ bool ShopCardDialogActions::DeleteShop(QWidget* parent, int shopId) {
                                        MessageBoxType::Question)) {
         return false;
     }
-    DeleteShopCard(registry, shopId);
-    return true;
+    return DeleteShopCard(registry, shopId);
 }
 
 }  // namespace velorin::central

@@ -25,6 +25,9 @@ class ShopCardDialogActions : public ShopCardActions {
 
   private:
     bool requireFullRights();
+    // Saves the changed registry; when that fails (reported) the registry is
+    // read back from its file, so that no unsaved card lingers. True = saved.
+    bool saveOrReload();
 
     CardEnvironment environment_;
     std::function<bool(TPristupVar&)> readRights_;

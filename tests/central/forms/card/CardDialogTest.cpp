@@ -36,7 +36,7 @@ class CardDialogTest : public ::testing::Test {
           environment{agenda.context, tables, reporter, registry, dialogs, {}} {
         std::filesystem::remove(agenda.agendaDir / kRegistryFileName);
         std::filesystem::remove(agenda.agendaDir / kRegistryMarkerFileName);
-        registry.Load();
+        EXPECT_TRUE(registry.Load());
     }
 
     static void SetUpTestSuite() {
@@ -314,6 +314,31 @@ TEST_F(CardDialogTest, ActionsAddEditAndDeleteWithConfirmation) {
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_NE(ui.messages.back().text.find("nemáte v Money dostatečná oprávnění"),
               std::string::npos);
+}
+
+// A card that cannot be saved is reported, the action fails and the registry
+// in memory is the one on disk again: no card that exists only on screen.
+TEST_F(CardDialogTest, ACardThatCannotBeSavedIsNotKeptInMemory) {
+    ShopCardDialogActions actions(environment, [](TPristupVar& rights) {
+        rights = TPristupVar{};
+        return true;
+    });
+    // A folder where the registry file belongs: the save fails, as root too.
+    std::filesystem::create_directory(agenda.agendaDir / kRegistryFileName);
+    dialogs.modalActions.push_back([this](QDialog& dialog) {
+        auto& card = dynamic_cast<TfrmKartaProdejny&>(dialog);
+        card.edtNazev->setText("Prodejna Plzeň");
+        dialogs.modalActions.push_front(pickRow<TfrmSklady>("Hlavní sklad Praha"));
+        card.btnPridatSklad->click();
+        card.edtPrefixCR->setText("PC;");
+        card.edtEmailAdresa->setText("plzen@example.cz");
+        card.btnOK->click();
+    });
+    EXPECT_FALSE(actions.AddShop(nullptr));
+    std::filesystem::remove(agenda.agendaDir / kRegistryFileName);
+    EXPECT_EQ(registry.mtProdejny().recordCount(), 0u);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.front().text.rfind("Nastala chyba při ukládání souboru", 0), 0u);
 }
 
 TEST_F(CardDialogTest, HelpOpensTheHelpFile) {
