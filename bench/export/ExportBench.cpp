@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ChildRun.h"
+#include "SilentUserInterface.h"
 #include "central/ShopRegistry.h"
 #include "central/export/StockExport.h"
 #include "common/archive/TransferArchive.h"
@@ -102,16 +103,7 @@ int runExport(const fs::path& dir, bool earlierPacking) {
     filter.field("Cislo") = 1;
     filter.post();
 
-    struct NoWindows : UserInterface {
-        void showMessage(const std::string& text, MessageBoxType) override {
-            std::cerr << text << "\n";
-        }
-        bool askYesNo(const std::string&, MessageBoxType) override { return true; }
-        void showProtocol(const std::string&, LogKind, bool) override {}
-        void showWorking(bool, const std::string&, bool) override {}
-        void setProgress(const std::string&, int, int) override {}
-        void processEvents() override {}
-    } ui;
+    bench::SilentUserInterface ui;
     Reporter reporter(dir / "VlrCLog.txt", ui);
     reporter.setAutomaticMode(true);
     transfer::CentralToShopTables tables;

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "ChildRun.h"
+#include "SalesBenchOptions.h"
+#include "SilentUserInterface.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/ini/IniFile.h"
 #include "common/text/DateNumbers.h"
@@ -76,16 +78,7 @@ void unmark(const fs::path& dir) {
 }
 
 int runExport(const fs::path& dir) {
-    struct NoWindows : UserInterface {
-        void showMessage(const std::string& text, MessageBoxType) override {
-            std::cerr << text << "\n";
-        }
-        bool askYesNo(const std::string&, MessageBoxType) override { return true; }
-        void showProtocol(const std::string&, LogKind, bool) override {}
-        void showWorking(bool, const std::string&, bool) override {}
-        void setProgress(const std::string&, int, int) override {}
-        void processEvents() override {}
-    } ui;
+    bench::SilentUserInterface ui;
     Reporter reporter(dir / "VlrPLog.txt", ui);
     reporter.setAutomaticMode(true);
     shop::SalesExportOptions options;
@@ -137,34 +130,15 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "scan")
         return scan(argv[2]);
 
-    std::vector<int> sizes;
-    int lines = 5;
-    int cashPerTenThousand = 1000;
-    fs::path base = fs::temp_directory_path() /
-                    ("vlr-sales-export-bench-" + std::to_string(std::random_device()()));
-    bool keep = false;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--receipts")
-            sizes.push_back(std::atoi(argv[i + 1]));
-        else if (option == "--lines")
-            lines = std::atoi(argv[i + 1]);
-        else if (option == "--cash-documents")
-            cashPerTenThousand = std::atoi(argv[i + 1]);
-        else if (option == "--keep")
-            base = argv[i + 1], keep = true;
-    }
-    if (sizes.empty())
-        sizes = {10000, 20000};
-
+    const bench::SalesBenchOptions options =
+        bench::ParseSalesBenchOptions(argc, argv, "vlr-sales-export-bench-", {10000, 20000});
     std::vector<Row> rows;
-    for (int receipts : sizes) {
-        const fs::path dir = base / std::to_string(receipts);
-        const int cash =
-            static_cast<int>(static_cast<long long>(receipts) * cashPerTenThousand / 10000);
+    for (int receipts : options.sizes) {
+        const fs::path dir = options.base / std::to_string(receipts);
+        const int cash = options.cashDocuments(receipts);
         std::cerr << "preparing " << receipts << " receipts, " << cash << " cash documents ...\n";
-        runChild({self, "prepare", dir.string(), std::to_string(receipts), std::to_string(lines),
-                  std::to_string(cash)});
+        runChild({self, "prepare", dir.string(), std::to_string(receipts),
+                  std::to_string(options.lines), std::to_string(cash)});
         Row row;
         row.receipts = receipts;
         // One export to warm the file cache, then the measured one.
@@ -204,7 +178,7 @@ int main(int argc, char** argv) {
                     (b.scan.seconds + b.zip.seconds) / (a.scan.seconds + a.zip.seconds),
                     double(b.receipts) / a.receipts);
     }
-    if (!keep)
-        fs::remove_all(base);
+    if (!options.keep)
+        fs::remove_all(options.base);
     return 0;
 }

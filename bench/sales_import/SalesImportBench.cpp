@@ -14,11 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "ChildRun.h"
+#include "SalesBenchOptions.h"
+#include "SilentUserInterface.h"
 #include "central/operations/CentralBridgeOperations.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/ini/IniFile.h"
@@ -59,17 +60,6 @@ fs::path builtFile(const std::string& name) {
     return fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / name;
 }
 
-struct NoWindows : UserInterface {
-    void showMessage(const std::string& text, MessageBoxType) override {
-        std::cerr << text << "\n";
-    }
-    bool askYesNo(const std::string&, MessageBoxType) override { return true; }
-    void showProtocol(const std::string&, LogKind, bool) override {}
-    void showWorking(bool, const std::string&, bool) override {}
-    void setProgress(const std::string&, int, int) override {}
-    void processEvents() override {}
-};
-
 // The central (sampled like the shop's stock), its shop card 1, mons3, and
 // the shop's sales exported into "PRODEJ.S3P"; the central agenda is kept
 // in "pristine" so every run starts from it.
@@ -90,7 +80,7 @@ int prepare(const fs::path& dir, int receipts, int lines, int cash) {
     money::generateCentralSample({centralOf(dir)});
     money::generateShopSample({shopOf(dir), receipts, cash, lines, 1});
 
-    NoWindows ui;
+    bench::SilentUserInterface ui;
     Reporter reporter(dir / "log.txt", ui);
     {
         central::ShopRegistry registry(centralOf(dir).string() + "/", reporter);
@@ -156,7 +146,7 @@ int runImport(const fs::path& dir) {
     context.userPassword = kPassword;
     context.centralGuid = kGuid;
     context.automaticMode = true;
-    NoWindows ui;
+    bench::SilentUserInterface ui;
     Reporter reporter(dir / "VlrCLog.txt", ui);
     reporter.setAutomaticMode(true);
     MoneyTableSet moneyTables(3);
@@ -236,34 +226,15 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "limit")
         return limit(argv[2], argv[3]);
 
-    std::vector<int> sizes;
-    int lines = 5;
-    int cashPerTenThousand = 1000;
-    fs::path base = fs::temp_directory_path() /
-                    ("vlr-sales-import-bench-" + std::to_string(std::random_device()()));
-    bool keep = false;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--receipts")
-            sizes.push_back(std::atoi(argv[i + 1]));
-        else if (option == "--lines")
-            lines = std::atoi(argv[i + 1]);
-        else if (option == "--cash-documents")
-            cashPerTenThousand = std::atoi(argv[i + 1]);
-        else if (option == "--keep")
-            base = argv[i + 1], keep = true;
-    }
-    if (sizes.empty())
-        sizes = {10000};
-
+    const bench::SalesBenchOptions options =
+        bench::ParseSalesBenchOptions(argc, argv, "vlr-sales-import-bench-", {10000});
     std::vector<Row> rows;
-    for (int receipts : sizes) {
-        const fs::path dir = base / std::to_string(receipts);
-        const int cash =
-            static_cast<int>(static_cast<long long>(receipts) * cashPerTenThousand / 10000);
+    for (int receipts : options.sizes) {
+        const fs::path dir = options.base / std::to_string(receipts);
+        const int cash = options.cashDocuments(receipts);
         std::cerr << "preparing " << receipts << " receipts, " << cash << " cash documents ...\n";
-        runChild({self, "prepare", dir.string(), std::to_string(receipts), std::to_string(lines),
-                  std::to_string(cash)});
+        runChild({self, "prepare", dir.string(), std::to_string(receipts),
+                  std::to_string(options.lines), std::to_string(cash)});
         Row row;
         row.receipts = receipts;
         // One import to warm the file cache, then the measured one.
@@ -283,7 +254,7 @@ int main(int argc, char** argv) {
                     r.limit.peakKiB / 1024.0, r.ours.seconds / r.limit.seconds,
                     r.ours.cpuSeconds / r.limit.cpuSeconds);
     }
-    if (!keep)
-        fs::remove_all(base);
+    if (!options.keep)
+        fs::remove_all(options.base);
     return 0;
 }
