@@ -38,8 +38,8 @@ void RecreateDeletedCard(ShopRegistry& registry, const TransferDescriptor& descr
     cards.append();
     cards.field("ID") = static_cast<std::int32_t>(descriptor.IDProdejny);
     cards.post();
-    registry.Save();
-    if (editCard) {
+    // A card that could not be saved (reported) is not worth editing.
+    if (registry.Save() && editCard) {
         editCard();
     }
 }
