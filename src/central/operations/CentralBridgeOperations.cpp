@@ -135,6 +135,7 @@ int CentralBridgeOperations::fetchNamedImportFile(const std::string& remoteName,
 
 Outcome CentralBridgeOperations::prepareImport(const std::string& transferFile) {
     sales_ = SalesImportState{};
+    importRan_ = false;
     if (UnpackTransferFile(transferFile, context_.tempFolder, TransferDirection::ShopToCentral,
                            reporter_) < 0) {
         return Outcome::Failed;
@@ -175,6 +176,12 @@ Outcome CentralBridgeOperations::runImport(const ImportFileChoice& file) {
     results_ = ResultTexts{};
     protocol_ = ImportProtocol{};
     summary_ = ImportSummary{};
+    // A repeated run (after a failure) finds what the failed one booked and
+    // leaves it out like any number Money already holds.
+    if (importRan_ && CheckDuplicateDocuments(context_, moneyTables_, reporter_, sales_) < 0) {
+        return Outcome::Failed;
+    }
+    importRan_ = true;
     summary_.documents = previewDocumentCount();
     for (const Record& document : sales_.tables.mtExpDokl.records()) {
         summary_.duplicates += sales_.duplicates.contains(document.asString("Doklad")) ? 1 : 0;

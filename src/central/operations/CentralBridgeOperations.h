@@ -77,6 +77,7 @@ class CentralBridgeOperations : public CentralOperations {
     SalesImportState sales_;
     ImportProtocol protocol_;
     ImportSummary summary_;
+    bool importRan_ = false;  // the previewed file went through a run already
     std::function<void()> editCard_;
     std::function<void()> bringToFront_;
 };

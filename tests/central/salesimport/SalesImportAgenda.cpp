@@ -71,6 +71,23 @@ int SalesImportAgenda::count(const std::string& relativePath) const {
     return open(relativePath)->RecordCount();
 }
 
+void SalesImportAgenda::wrapImportProgram(const std::string& body) const {
+    const fs::path program = fs::path(context.moneyMainFolder) / "mons3";
+    const fs::path real = fs::path(context.moneyMainFolder) / "mons3.real";
+    if (!fs::exists(real)) {
+        fs::rename(program, real);
+    }
+    fs::remove(program);
+    writeFile(program, "#!/bin/sh\nREAL=\"" + real.string() + "\"\n" + body);
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+void SalesImportAgenda::restoreImportProgram() const {
+    const fs::path program = fs::path(context.moneyMainFolder) / "mons3";
+    fs::remove(program);
+    fs::rename(fs::path(context.moneyMainFolder) / "mons3.real", program);
+}
+
 void AddReceipt(transfer::ShopToCentralTables& tables, int id, const std::string& doklad, int cislo,
                 double total, int card, double quantity) {
     addRow(tables.mtExpDokl, {{"ID", id},

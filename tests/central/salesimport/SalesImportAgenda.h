@@ -30,6 +30,12 @@ class SalesImportAgenda : public TransferTestAgenda {
                                           const std::string& index = {}) const;
     int count(const std::string& relativePath) const;
 
+    // `mons3` in the Money folder replaced by a shell script around the real
+    // program (kept beside it as "mons3.real", named by $REAL), so a test can
+    // kill Money's run; and the real one put back.
+    void wrapImportProgram(const std::string& body) const;
+    void restoreImportProgram() const;
+
     MoneyTableSet moneyTables{3};
 };
 

@@ -190,25 +190,6 @@ TEST_F(SalesImportRunTest, AnImportProgramThatEndsWithoutAReportFails) {
     EXPECT_EQ(agenda.count("ROK.2016/SZOBDOKL"), 0);
 }
 
-// `mons3` in the Money folder replaced by a script around the real program
-// (kept beside it as "mons3.real"), so a test can kill Money's run.
-void wrapImportProgram(const SalesImportAgenda& agenda, const std::string& body) {
-    const fs::path program = fs::path(agenda.context.moneyMainFolder) / "mons3";
-    const fs::path real = fs::path(agenda.context.moneyMainFolder) / "mons3.real";
-    if (!fs::exists(real)) {
-        fs::rename(program, real);
-    }
-    fs::remove(program);
-    TransferTestAgenda::writeFile(program, "#!/bin/sh\nREAL=\"" + real.string() + "\"\n" + body);
-    fs::permissions(program, fs::perms::owner_all);
-}
-
-void restoreImportProgram(const SalesImportAgenda& agenda) {
-    const fs::path program = fs::path(agenda.context.moneyMainFolder) / "mons3";
-    fs::remove(program);
-    fs::rename(fs::path(agenda.context.moneyMainFolder) / "mons3.real", program);
-}
-
 // Receipts `first`..`last` ("PA16" + four digits), one line each, over the
 // five stock cards of store 1.
 void addReceipts(transfer::ShopToCentralTables& t, int first, int last) {
@@ -280,8 +261,8 @@ TEST_F(SalesImportRunTest, MoneyKilledFailsTheRunAndTheSameFileLaterBooksWhatIsM
         for (int i = 1; i <= c.receipts; ++i) {
             expectedStock[static_cast<std::size_t>(i % 5)] -= 1;
         }
-        wrapImportProgram(fresh,
-                          "REPORT=\"" + fresh.context.tempFolder + "#IReport.xml\"\n" + c.script);
+        fresh.wrapImportProgram("REPORT=\"" + fresh.context.tempFolder + "#IReport.xml\"\n" +
+                                c.script);
         state = SalesImportState{};
         const RegionalFormats formats = RegionalFormats::czech();
         ASSERT_EQ(BuildSalesPreview(fresh.context, fresh.registry, fresh.moneyTables,
@@ -313,7 +294,7 @@ TEST_F(SalesImportRunTest, MoneyKilledFailsTheRunAndTheSameFileLaterBooksWhatIsM
 
         // The same file again with Money left alone: what is booked is listed
         // as a duplicate, the rest is booked once.
-        restoreImportProgram(fresh);
+        fresh.restoreImportProgram();
         const int bookedBefore = fresh.count("ROK.2016/SKSEZDOK");
         fresh.writeShopFile(t, transfer);
         state = SalesImportState{};

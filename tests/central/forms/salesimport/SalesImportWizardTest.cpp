@@ -237,5 +237,40 @@ TEST_F(SalesImportWizardTest, ACleanImportDeletesTheFileUnlessTheGridWasUnlocked
     EXPECT_EQ(operations->registry().mtProdejny().current().asInteger("PoslIDImp"), 2);
 }
 
+TEST_F(SalesImportWizardTest, ARepeatedRunAfterAFailureBooksNothingTwice) {
+    auto tables = documents();
+    addRow(tables.mtExpPla1, {{"TypDokladu", "S"},
+                              {"CDokladu", 11},
+                              {"Vydaj", false},
+                              {"TypMj", "H"},
+                              {"Castka", 100.0},
+                              {"MnozstviMJ", 100.0},
+                              {"KodMj", "KČ"}});
+    const fs::path file = shopFile(tables, 1);
+    toPreview(file);
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsFinal) << lastMessage();
+    // Money books the receipts, then dies before its report.
+    agenda.wrapImportProgram("\"$REAL\" \"$@\"\nrm -f \"" + agenda.context.tempFolder +
+                             "#IReport.xml\"\nkill -9 $$\n");
+    next();
+    EXPECT_EQ(text(form->lblVysledekNadpis), "Požadovaná operace nebyla dokončena.");
+    ASSERT_TRUE(form->btnDalsi->isEnabled());
+    EXPECT_EQ(agenda.count("ROK.2016/SKSEZDOK"), 1);
+    EXPECT_EQ(agenda.count("ROK.2016/SZOBDOKL"), 0);
+
+    // "OK" again with Money left alone: the booked receipt is a duplicate now.
+    agenda.restoreImportProgram();
+    next();
+    EXPECT_EQ(text(form->lblVysledekNadpis), kErrorsFound) << agenda.reporter.logText();
+    EXPECT_EQ(operations->importSummary().duplicates, 1);
+    EXPECT_EQ(agenda.count("ROK.2016/SKSEZDOK"), 1);
+    EXPECT_EQ(agenda.count("ROK.2016/SKSEZPOL"), 1);
+    EXPECT_EQ(agenda.count("ROK.2016/SZOBDOKL"), 1);
+    EXPECT_EQ(agenda.count("ROK.2016/SZOBPOL"), 0);  // its receipt is a duplicate now
+    ASSERT_TRUE(operations->registry().SelectShop(1));
+    EXPECT_EQ(operations->registry().mtProdejny().current().asInteger("PoslIDImp"), 1);
+}
+
 }  // namespace
 }  // namespace velorin::central::test
