@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
+#include "common/text/TextCase.h"
 #include "money/TBFTable.h"
-#include "money/TextFold.h"
 
 using namespace money;
 namespace fs = std::filesystem;
@@ -97,8 +97,8 @@ void fillEngine(TBFTable& t, int k, const TableSchema& schema) {
 }
 
 int collate(void*, int la, const void* a, int lb, const void* b) {
-    return compareNoCase(std::string_view(static_cast<const char*>(a), la),
-                         std::string_view(static_cast<const char*>(b), lb));
+    return velorin::compareNoCase(std::string_view(static_cast<const char*>(a), la),
+                                  std::string_view(static_cast<const char*>(b), lb));
 }
 
 sqlite3* openDirect(const std::string& path) {

@@ -188,10 +188,12 @@ int limit(const fs::path& from, const fs::path& into) {
             }
             int status = 0;
             money::TableSchema schema;
-            sqlite3* db = money::tablefile::openDatabase(target, status, schema);
-            if (db == nullptr) {
+            const money::DatabaseHandle handle =
+                money::tablefile::openDatabase(target, status, schema);
+            if (!handle) {
                 continue;
             }
+            sqlite3* db = handle.get();
             const std::string source = (from / folder / target.filename()).string();
             const bool stock = target.stem() == "SKSEZZAS";
             const bool ok =
@@ -200,7 +202,6 @@ int limit(const fs::path& from, const fs::path& into) {
                                : "INSERT INTO main.records SELECT * FROM imported.records WHERE "
                                  "rowid > (SELECT ifnull(max(rowid), 0) FROM main.records)") &&
                 exec(db, "COMMIT") && exec(db, "DETACH DATABASE imported");
-            sqlite3_close(db);
             if (!ok) {
                 return 1;
             }

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "money/SqliteHandles.h"
+
 namespace money {
 
 namespace fs = std::filesystem;
@@ -28,48 +30,50 @@ bool isTableName(const fs::path& file) {
     return ext == ".DAT";
 }
 
+// One connection; `rc` tells whether it opened (a failed one may still hold
+// the error text).
+DatabaseHandle openConnection(const fs::path& file, int flags, int& rc) {
+    sqlite3* opened = nullptr;
+    rc = sqlite3_open_v2(file.string().c_str(), &opened, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    return DatabaseHandle(opened);
+}
+
 // Copies one SQLite database into another with the backup API; the
 // destination is replaced page by page inside its own transaction, so a
 // reader of it sees either the old or the new contents. False when either
 // side is not a database or refuses.
 bool backupDatabase(const fs::path& from, const fs::path& to, std::string& error) {
-    sqlite3* source = nullptr;
-    sqlite3* target = nullptr;
-    bool ok = false;
-    if (sqlite3_open_v2(from.string().c_str(), &source, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK &&
-        sqlite3_open_v2(to.string().c_str(), &target,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(source, 5000);
-        sqlite3_busy_timeout(target, 5000);
-        if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main")) {
-            const int step = sqlite3_backup_step(backup, -1);
-            ok = sqlite3_backup_finish(backup) == SQLITE_OK && step == SQLITE_DONE;
-        }
-        if (!ok)
-            error = sqlite3_errmsg(target);
-    } else {
-        error = source ? sqlite3_errmsg(source) : "out of memory";
-        if (target)
-            error = sqlite3_errmsg(target);
+    int sourceRc = SQLITE_OK;
+    int targetRc = SQLITE_OK;
+    const DatabaseHandle source = openConnection(from, SQLITE_OPEN_READWRITE, sourceRc);
+    if (sourceRc != SQLITE_OK) {
+        error = source ? sqlite3_errmsg(source.get()) : "out of memory";
+        return false;
     }
-    sqlite3_close(source);
-    sqlite3_close(target);
+    const DatabaseHandle target =
+        openConnection(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, targetRc);
+    if (targetRc != SQLITE_OK) {
+        error = target ? sqlite3_errmsg(target.get()) : "out of memory";
+        return false;
+    }
+    sqlite3_busy_timeout(source.get(), 5000);
+    sqlite3_busy_timeout(target.get(), 5000);
+    bool ok = false;
+    if (sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main")) {
+        const int step = sqlite3_backup_step(backup, -1);
+        ok = sqlite3_backup_finish(backup) == SQLITE_OK && step == SQLITE_DONE;
+    }
+    if (!ok)
+        error = sqlite3_errmsg(target.get());
     return ok;
 }
 
 // A database file that SQLite can read (the first page is readable).
 bool isDatabase(const fs::path& file) {
-    sqlite3* db = nullptr;
-    bool ok = false;
-    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK) {
-        ok = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
-             SQLITE_OK;
-    }
-    sqlite3_close(db);
-    return ok;
+    int rc = SQLITE_OK;
+    const DatabaseHandle db = openConnection(file, SQLITE_OPEN_READONLY, rc);
+    return rc == SQLITE_OK && sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr,
+                                           nullptr, nullptr) == SQLITE_OK;
 }
 
 void removeWithSidecars(const fs::path& file) {

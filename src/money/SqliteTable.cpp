@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "common/text/TextCase.h"
 #include "money/TableFile.h"
-#include "money/TextFold.h"
 
 namespace money {
 
@@ -67,14 +67,14 @@ void SqliteTable::requireOpen() const {
         throw EngineError("The table is not open");
 }
 
-sqlite3_stmt* SqliteTable::prepare(const std::string& sql) {
+StatementHandle SqliteTable::prepare(const std::string& sql) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
-                           SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return nullptr;
-    }
-    return st;
+    const int rc = sqlite3_prepare_v3(db_.get(), sql.c_str(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    StatementHandle handle(st);
+    if (rc != SQLITE_OK)
+        handle.reset();
+    return handle;
 }
 
 // ---------------------------------------------------------------- open / close
@@ -97,7 +97,7 @@ int SqliteTable::Open(const std::string& path) {
         placeholders += (i ? ", ?" : "?");
         assignments += (i ? ", " : "") + col + " = ?" + std::to_string(i + 1);
         exactNames_.emplace(schema_[i].name, i);
-        foldedNames_.emplace(foldCase(schema_[i].name), i);
+        foldedNames_.emplace(velorin::foldCase(schema_[i].name), i);
     }
     insert_ =
         prepare("INSERT INTO records(" + columns_.substr(7) + ") VALUES(" + placeholders + ")");
@@ -115,28 +115,15 @@ int SqliteTable::Open(const std::string& path) {
 }
 
 void SqliteTable::Close() {
-    if (db_ && inBatch_) {
-        dropLive();
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    }
+    // A batch nobody committed is not half a result to keep: it is rolled back.
+    if (db_ && inBatch_)
+        RollbackBatch();
     inBatch_ = false;
     live_ = nullptr;
-    for (sqlite3_stmt** st : {&insert_, &update_, &remove_, &count_, &byRowid_}) {
-        sqlite3_finalize(*st);
-        *st = nullptr;
-    }
-    for (auto& [fields, plan] : plans_) {
-        sqlite3_finalize(plan->first);
-        sqlite3_finalize(plan->last);
-        sqlite3_finalize(plan->after);
-        sqlite3_finalize(plan->afterSame);
-        for (sqlite3_stmt* st : plan->seek) sqlite3_finalize(st);
-    }
+    for (StatementHandle* st : {&insert_, &update_, &remove_, &count_, &byRowid_}) st->reset();
     plans_.clear();
     plan_ = nullptr;
-    if (db_)
-        sqlite3_close(db_);
-    db_ = nullptr;
+    db_.reset();
     file_.clear();
     schema_.clear();
     exactNames_.clear();
@@ -152,7 +139,7 @@ int SqliteTable::fieldIndex(const std::string& name) const {
     requireOpen();
     if (auto it = exactNames_.find(name); it != exactNames_.end())
         return it->second;
-    if (auto it = foldedNames_.find(foldCase(name)); it != foldedNames_.end())
+    if (auto it = foldedNames_.find(velorin::foldCase(name)); it != foldedNames_.end())
         return it->second;
     fail("Unknown field \"" + name + "\"");
 }
@@ -329,11 +316,12 @@ void SqliteTable::materialize() {
 // process deleted keeps the values in memory.
 void SqliteTable::reloadStored() {
     dropLive();
-    sqlite3_bind_int64(byRowid_, 1, rowid_);
-    if (sqlite3_step(byRowid_) == SQLITE_ROW) {
-        for (int i = 0; i < static_cast<int>(schema_.size()); ++i) buf_[i] = readCell(byRowid_, i);
+    sqlite3_bind_int64(byRowid_.get(), 1, rowid_);
+    if (sqlite3_step(byRowid_.get()) == SQLITE_ROW) {
+        for (int i = 0; i < static_cast<int>(schema_.size()); ++i)
+            buf_[i] = readCell(byRowid_.get(), i);
     }
-    sqlite3_reset(byRowid_);
+    sqlite3_reset(byRowid_.get());
     dirty_ = false;
 }
 
@@ -352,7 +340,7 @@ bool SqliteTable::stepInto(sqlite3_stmt* st, LiveKind kind) {
         live_ = nullptr;
     if (rc != SQLITE_DONE) {
         pos_ = Position::None;
-        fail(std::string("Cannot read the table: ") + sqlite3_errmsg(db_));
+        fail(std::string("Cannot read the table: ") + sqlite3_errmsg(db_.get()));
     }
     return false;
 }
@@ -362,13 +350,13 @@ bool SqliteTable::stepInto(sqlite3_stmt* st, LiveKind kind) {
 // looked up by rowid first, so that a long run of duplicates is not scanned.
 int SqliteTable::moveAfterCurrent() {
     if (plan_->fields.empty()) {
-        sqlite3_bind_int64(plan_->after, 1, rowid_);
-        if (stepInto(plan_->after, LiveKind::Walk))
+        sqlite3_bind_int64(plan_->after.get(), 1, rowid_);
+        if (stepInto(plan_->after.get(), LiveKind::Walk))
             return kStatusOk;
         pos_ = Position::End;
         return kStatusEnd;
     }
-    sqlite3_stmt* st = plan_->afterSame;
+    sqlite3_stmt* st = plan_->afterSame.get();
     int param = 1;
     for (int f : plan_->fields) bindCell(st, param++, buf_[f], f);
     sqlite3_bind_int64(st, param, rowid_);
@@ -379,7 +367,7 @@ int SqliteTable::moveAfterCurrent() {
 
 // Positions on the first record whose key is greater than the key in buf_.
 int SqliteTable::moveAfterKey() {
-    sqlite3_stmt* st = plan_->after;
+    sqlite3_stmt* st = plan_->after.get();
     int param = 1;
     for (int f : plan_->fields) bindCell(st, param++, buf_[f], f);
     if (stepInto(st, LiveKind::Walk))
@@ -392,18 +380,18 @@ int SqliteTable::moveAfterKey() {
 
 int SqliteTable::RecordCount() {
     requireOpen();
-    int rc = sqlite3_step(count_);
-    std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(count_, 0) : 0;
-    sqlite3_reset(count_);
+    int rc = sqlite3_step(count_.get());
+    std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(count_.get(), 0) : 0;
+    sqlite3_reset(count_.get());
     if (rc != SQLITE_ROW)
-        fail(std::string("Cannot count the records: ") + sqlite3_errmsg(db_));
+        fail(std::string("Cannot count the records: ") + sqlite3_errmsg(db_.get()));
     return static_cast<int>(n);
 }
 
 int SqliteTable::First() {
     requireOpen();
     dropLive();
-    if (stepInto(plan_->first, LiveKind::Walk))
+    if (stepInto(plan_->first.get(), LiveKind::Walk))
         return kStatusOk;
     pos_ = Position::None;
     return kStatusEnd;
@@ -412,7 +400,7 @@ int SqliteTable::First() {
 int SqliteTable::Last() {
     requireOpen();
     dropLive();
-    if (stepInto(plan_->last, LiveKind::Single))
+    if (stepInto(plan_->last.get(), LiveKind::Single))
         return kStatusOk;
     pos_ = Position::None;
     return kStatusEnd;
@@ -470,13 +458,13 @@ int SqliteTable::Post() {
     requireOpen();
     if (pos_ == Position::Appending) {
         for (int i = 0; i < static_cast<int>(schema_.size()); ++i)
-            bindCell(insert_, i + 1, buf_[i], i);
-        int rc = sqlite3_step(insert_);
-        sqlite3_reset(insert_);
-        sqlite3_clear_bindings(insert_);
+            bindCell(insert_.get(), i + 1, buf_[i], i);
+        int rc = sqlite3_step(insert_.get());
+        sqlite3_reset(insert_.get());
+        sqlite3_clear_bindings(insert_.get());
         if (rc != SQLITE_DONE)
             return kStatusIoError;
-        rowid_ = sqlite3_last_insert_rowid(db_);
+        rowid_ = sqlite3_last_insert_rowid(db_.get());
         pos_ = Position::Row;
         dirty_ = false;
         return kStatusOk;
@@ -486,14 +474,14 @@ int SqliteTable::Post() {
     if (!dirty_)
         return kStatusOk;
     const int n = static_cast<int>(schema_.size());
-    for (int i = 0; i < n; ++i) bindCell(update_, i + 1, buf_[i], i);
-    sqlite3_bind_int64(update_, n + 1, rowid_);
-    int rc = sqlite3_step(update_);
-    sqlite3_reset(update_);
-    sqlite3_clear_bindings(update_);
+    for (int i = 0; i < n; ++i) bindCell(update_.get(), i + 1, buf_[i], i);
+    sqlite3_bind_int64(update_.get(), n + 1, rowid_);
+    int rc = sqlite3_step(update_.get());
+    sqlite3_reset(update_.get());
+    sqlite3_clear_bindings(update_.get());
     if (rc != SQLITE_DONE)
         return kStatusIoError;
-    if (sqlite3_changes(db_) == 0)
+    if (sqlite3_changes(db_.get()) == 0)
         return kStatusNoCurrentRecord;  // deleted meanwhile
     dirty_ = false;
     return kStatusOk;
@@ -510,11 +498,11 @@ int SqliteTable::Delete() {
         materialize();
     else if (dirty_)
         reloadStored();
-    sqlite3_bind_int64(remove_, 1, rowid_);
-    int rc = sqlite3_step(remove_);
-    sqlite3_reset(remove_);
+    sqlite3_bind_int64(remove_.get(), 1, rowid_);
+    int rc = sqlite3_step(remove_.get());
+    sqlite3_reset(remove_.get());
     if (rc != SQLITE_DONE)
-        fail(std::string("Cannot delete the record: ") + sqlite3_errmsg(db_));
+        fail(std::string("Cannot delete the record: ") + sqlite3_errmsg(db_.get()));
     return moveAfterCurrent();
 }
 
@@ -534,16 +522,16 @@ bool SqliteTable::parseIndexExpression(const std::string& expression,
         if (auto it = exactNames_.find(part); it != exactNames_.end())
             found = it->second;
         if (found < 0) {
-            if (auto it = foldedNames_.find(foldCase(part)); it != foldedNames_.end())
+            if (auto it = foldedNames_.find(velorin::foldCase(part)); it != foldedNames_.end())
                 found = it->second;
         }
-        std::string trimmed = foldCase(trimBlanks(part));
+        std::string trimmed = velorin::foldCase(trimBlanks(part));
         if (found < 0) {
             if (auto it = foldedNames_.find(trimmed); it != foldedNames_.end())
                 found = it->second;
         }
         for (int i = 0; found < 0 && i < static_cast<int>(schema_.size()); ++i)
-            if (foldCase(trimBlanks(schema_[i].name)) == trimmed)
+            if (velorin::foldCase(trimBlanks(schema_[i].name)) == trimmed)
                 found = i;
         if (found < 0 || trimmed.empty())
             return false;
@@ -569,7 +557,7 @@ SqliteTable::IndexPlan* SqliteTable::preparePlan(const std::vector<int>& fields,
     if (!fields.empty()) {
         // Indexes are kept in the file: created once, then every process uses them.
         std::string sql = "CREATE INDEX IF NOT EXISTS " + name + " ON records(" + cols + ")";
-        int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_READONLY) {
             status = kStatusIoError;
             return nullptr;
@@ -594,10 +582,8 @@ SqliteTable::IndexPlan* SqliteTable::preparePlan(const std::vector<int>& fields,
         plan->afterSame = prepare(select + "WHERE " + equal + "rowid > ?" +
                                   std::to_string(fields.size() + 1) + " ORDER BY rowid");
     }
-    plan->seek.assign(fields.size(), nullptr);
+    plan->seek.resize(fields.size());
     if (!plan->first || !plan->last || !plan->after || (!fields.empty() && !plan->afterSame)) {
-        for (sqlite3_stmt* st : {plan->first, plan->last, plan->after, plan->afterSame})
-            sqlite3_finalize(st);
         status = kStatusIoError;
         return nullptr;
     }
@@ -640,8 +626,8 @@ int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
     } catch (const VariantConversionError&) {
         return kStatusKeyNotFound;  // a key that the field cannot hold matches nothing
     }
-    sqlite3_stmt*& st = plan_->seek[count - 1];
-    if (!st) {
+    StatementHandle& prepared = plan_->seek[count - 1];
+    if (!prepared) {
         std::string cols, params, hit;
         for (std::size_t i = 0; i < count; ++i) {
             std::string col = tablefile::columnName(fields[i]);
@@ -652,11 +638,12 @@ int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
         }
         std::string orderBy;
         for (int f : fields) orderBy += tablefile::columnName(f) + ", ";
-        st = prepare("SELECT " + columns_ + ", (" + hit + ") FROM records WHERE (" + cols +
-                     ") >= (" + params + ") ORDER BY " + orderBy + "rowid");
-        if (!st)
-            fail(std::string("Cannot prepare a seek: ") + sqlite3_errmsg(db_));
+        prepared = prepare("SELECT " + columns_ + ", (" + hit + ") FROM records WHERE (" + cols +
+                           ") >= (" + params + ") ORDER BY " + orderBy + "rowid");
+        if (!prepared)
+            fail(std::string("Cannot prepare a seek: ") + sqlite3_errmsg(db_.get()));
     }
+    sqlite3_stmt* st = prepared.get();
     for (std::size_t i = 0; i < count; ++i)
         bindCell(st, static_cast<int>(i + 1), cells[i], fields[i]);
     if (!stepInto(st, LiveKind::Walk))
@@ -724,8 +711,8 @@ void SqliteTable::BeginBatch() {
     materialize();
     // IMMEDIATE takes the write lock now, so that reads inside the batch never
     // have to be upgraded to writes against another process's newer commit.
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(std::string("Cannot start a batch: ") + sqlite3_errmsg(db_));
+    if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(std::string("Cannot start a batch: ") + sqlite3_errmsg(db_.get()));
     inBatch_ = true;
 }
 
@@ -734,9 +721,21 @@ void SqliteTable::CommitBatch() {
     if (!inBatch_)
         return;
     materialize();
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(std::string("Cannot commit a batch: ") + sqlite3_errmsg(db_));
+    if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(std::string("Cannot commit a batch: ") + sqlite3_errmsg(db_.get()));
     inBatch_ = false;
+}
+
+void SqliteTable::RollbackBatch() noexcept {
+    if (!db_ || !inBatch_)
+        return;
+    dropLive();
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    inBatch_ = false;
+    // The current record may be one the rollback took away.
+    buf_.clear();
+    pos_ = Position::None;
+    dirty_ = false;
 }
 
 }  // namespace money

@@ -7,10 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "money/SqliteHandles.h"
 #include "money/TBFTable.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace money {
 
@@ -58,6 +56,7 @@ class SqliteTable final : public TBFTable {
 
     void BeginBatch() override;
     void CommitBatch() override;
+    void RollbackBatch() noexcept override;
 
   private:
     // One stored value in the form SQLite holds it: texts and GUID bytes in s,
@@ -70,11 +69,11 @@ class SqliteTable final : public TBFTable {
     // The prepared statements that walk one index order.
     struct IndexPlan {
         std::vector<int> fields;
-        sqlite3_stmt* first = nullptr;
-        sqlite3_stmt* last = nullptr;
-        sqlite3_stmt* after = nullptr;      // records with a greater key
-        sqlite3_stmt* afterSame = nullptr;  // records with an equal key and a greater rowid
-        std::vector<sqlite3_stmt*> seek;    // by number of keys - 1, prepared on first use
+        StatementHandle first;
+        StatementHandle last;
+        StatementHandle after;              // records with a greater key
+        StatementHandle afterSame;          // records with an equal key and a greater rowid
+        std::vector<StatementHandle> seek;  // by number of keys - 1, prepared on first use
     };
     enum class Position { None, Row, End, Appending };
     // How stepping live_ continues the walk: it gives the next record (Walk),
@@ -86,7 +85,7 @@ class SqliteTable final : public TBFTable {
     int fieldIndex(const std::string& name) const;
     bool parseIndexExpression(const std::string& expression, std::vector<int>& fields) const;
     IndexPlan* preparePlan(const std::vector<int>& fields, int& status);
-    sqlite3_stmt* prepare(const std::string& sql);
+    StatementHandle prepare(const std::string& sql);
     [[noreturn]] void fail(const std::string& what) const;
 
     Cell defaultCell(int field) const;
@@ -104,18 +103,19 @@ class SqliteTable final : public TBFTable {
     int moveAfterCurrent();
     int seekKeys(const Variant* keys, std::size_t count);
 
-    sqlite3* db_ = nullptr;
+    // Declared first so that it is released after every statement below.
+    DatabaseHandle db_;
     std::string file_;
     TableSchema schema_;
     std::unordered_map<std::string, int> exactNames_;
     std::unordered_map<std::string, int> foldedNames_;
     std::string columns_;  // "rowid, c0, c1, ..." for every SELECT of whole records
 
-    sqlite3_stmt* insert_ = nullptr;
-    sqlite3_stmt* update_ = nullptr;
-    sqlite3_stmt* remove_ = nullptr;
-    sqlite3_stmt* count_ = nullptr;
-    sqlite3_stmt* byRowid_ = nullptr;
+    StatementHandle insert_;
+    StatementHandle update_;
+    StatementHandle remove_;
+    StatementHandle count_;
+    StatementHandle byRowid_;
     std::map<std::vector<int>, std::unique_ptr<IndexPlan>> plans_;
     IndexPlan* plan_ = nullptr;
 

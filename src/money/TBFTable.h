@@ -98,9 +98,12 @@ class TBFTable {
     // Not part of the accounting system's interface: tools that write many
     // records at once (sample data) group their Posts into one transaction.
     // Until CommitBatch, other processes do not see them and a crash loses them;
-    // Close commits an open batch. Throws EngineError when the database refuses.
+    // RollbackBatch, and Close of a table with an open batch, drop them all.
+    // Begin and commit throw EngineError when the database refuses. Use them
+    // through money::Batch (TableBatch.h), which rolls back unless committed.
     virtual void BeginBatch() {}
     virtual void CommitBatch() {}
+    virtual void RollbackBatch() noexcept {}
 };
 
 // The engine on this machine: SQLite table files "<NAME>.DAT".

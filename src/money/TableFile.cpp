@@ -6,8 +6,8 @@
 #include <set>
 #include <system_error>
 
+#include "common/text/TextCase.h"
 #include "money/TBFTable.h"
-#include "money/TextFold.h"
 
 namespace money {
 
@@ -41,8 +41,8 @@ const char* columnDeclaration(FieldType type) {
 }
 
 int collate(void*, int lenA, const void* a, int lenB, const void* b) {
-    return compareNoCase(std::string_view(static_cast<const char*>(a), lenA),
-                         std::string_view(static_cast<const char*>(b), lenB));
+    return velorin::compareNoCase(std::string_view(static_cast<const char*>(a), lenA),
+                                  std::string_view(static_cast<const char*>(b), lenB));
 }
 
 // Checks a field list for what the engine relies on; returns an error text or "".
@@ -57,10 +57,19 @@ std::string schemaProblem(const TableSchema& schema) {
             return "field name \"" + f.name + "\" contains \"+\"";
         if (f.size < 0 || f.size > 65535)
             return "field \"" + f.name + "\" has an invalid size";
-        if (!seen.insert(foldCase(f.name)).second)
+        if (!seen.insert(velorin::foldCase(f.name)).second)
             return "field \"" + f.name + "\" appears twice";
     }
     return {};
+}
+
+StatementHandle prepareStatement(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    StatementHandle handle(st);
+    if (rc != SQLITE_OK)
+        handle.reset();
+    return handle;
 }
 
 bool exec(sqlite3* db, const char* sql) {
@@ -69,20 +78,16 @@ bool exec(sqlite3* db, const char* sql) {
 
 // Reads and validates the field list; false when the database is not a table.
 bool readFields(sqlite3* db, TableSchema& schema) {
-    sqlite3_stmt* st = nullptr;
-    bool ok =
-        sqlite3_prepare_v2(db, "SELECT format FROM velorin_table", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == tablefile::kFormat;
-    sqlite3_finalize(st);
-    if (!ok)
+    StatementHandle format = prepareStatement(db, "SELECT format FROM velorin_table");
+    if (!format || sqlite3_step(format.get()) != SQLITE_ROW ||
+        sqlite3_column_int(format.get(), 0) != tablefile::kFormat)
         return false;
-    st = nullptr;
-    if (sqlite3_prepare_v2(
-            db, "SELECT position, name, type, size FROM velorin_fields ORDER BY position", -1, &st,
-            nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
+    StatementHandle fields = prepareStatement(
+        db, "SELECT position, name, type, size FROM velorin_fields ORDER BY position");
+    if (!fields)
         return false;
-    }
+    sqlite3_stmt* st = fields.get();
+    bool ok = true;
     schema.clear();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -98,18 +103,13 @@ bool readFields(sqlite3* db, TableSchema& schema) {
             FieldDef{std::string(reinterpret_cast<const char*>(name), sqlite3_column_bytes(st, 1)),
                      *parsed, sqlite3_column_int(st, 3)});
     }
-    sqlite3_finalize(st);
     if (!ok || rc != SQLITE_DONE || !schemaProblem(schema).empty())
         return false;
     // Every listed field has its column.
     std::string columns;
     for (std::size_t i = 0; i < schema.size(); ++i)
         columns += (i ? ", " : "") + tablefile::columnName(static_cast<int>(i));
-    st = nullptr;
-    ok = sqlite3_prepare_v2(db, ("SELECT " + columns + " FROM records").c_str(), -1, &st,
-                            nullptr) == SQLITE_OK;
-    sqlite3_finalize(st);
-    return ok;
+    return prepareStatement(db, "SELECT " + columns + " FROM records") != nullptr;
 }
 
 }  // namespace
@@ -123,9 +123,9 @@ fs::path resolvePath(const std::string& path) {
         return file;
     // The accounting system's names are case-insensitive; find "Agenda.dat" for "AGENDA.DAT".
     fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::string wanted = foldCase(file.filename().string());
+    std::string wanted = velorin::foldCase(file.filename().string());
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (foldCase(it->path().filename().string()) == wanted)
+        if (velorin::foldCase(it->path().filename().string()) == wanted)
             return file.has_parent_path() ? dir / it->path().filename() : it->path().filename();
     }
     return file;
@@ -135,7 +135,7 @@ std::string columnName(int position) {
     return "c" + std::to_string(position);
 }
 
-sqlite3* openDatabase(const fs::path& file, int& status, TableSchema& schema) {
+DatabaseHandle openDatabase(const fs::path& file, int& status, TableSchema& schema) {
     std::error_code ec;
     auto st = fs::status(file, ec);
     if (ec || !fs::exists(st)) {
@@ -146,10 +146,12 @@ sqlite3* openDatabase(const fs::path& file, int& status, TableSchema& schema) {
         status = kStatusNotATable;
         return nullptr;
     }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2(file.string().c_str(), &opened,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    DatabaseHandle handle(opened);
+    sqlite3* db = handle.get();
+    if (rc != SQLITE_OK) {
         status = kStatusNotATable;
         return nullptr;
     }
@@ -157,7 +159,6 @@ sqlite3* openDatabase(const fs::path& file, int& status, TableSchema& schema) {
     sqlite3_busy_timeout(db, 10000);
     sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collate, nullptr);
     if (!readFields(db, schema)) {
-        sqlite3_close(db);
         status = kStatusNotATable;
         return nullptr;
     }
@@ -170,35 +171,29 @@ sqlite3* openDatabase(const fs::path& file, int& status, TableSchema& schema) {
     exec(db, "PRAGMA mmap_size=268435456");
     exec(db, "PRAGMA cache_size=-32768");
     status = kStatusOk;
-    return db;
+    return handle;
 }
 
 std::string checkIntegrity(const fs::path& file) {
     int status = kStatusOk;
     TableSchema schema;
-    sqlite3* db = openDatabase(file, status, schema);
-    if (db == nullptr) {
+    const DatabaseHandle handle = openDatabase(file, status, schema);
+    if (!handle)
         return status == kStatusFileNotFound ? "no such file" : "not a table file";
-    }
+    sqlite3* db = handle.get();
+    const StatementHandle check = prepareStatement(db, "PRAGMA integrity_check");
+    if (!check)
+        return sqlite3_errmsg(db);
     std::string problems;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
-        problems = sqlite3_errmsg(db);
-    } else {
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const std::string line = text != nullptr ? text : "";
-            if (line != "ok") {
-                problems += (problems.empty() ? "" : "\n") + line;
-            }
-        }
-        if (rc != SQLITE_DONE) {
-            problems += (problems.empty() ? "" : "\n") + std::string(sqlite3_errmsg(db));
-        }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        const std::string line = text != nullptr ? text : "";
+        if (line != "ok")
+            problems += (problems.empty() ? "" : "\n") + line;
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    if (rc != SQLITE_DONE)
+        problems += (problems.empty() ? "" : "\n") + std::string(sqlite3_errmsg(db));
     return problems;
 }
 
@@ -214,10 +209,12 @@ void CreateTableFile(const std::string& path, const TableSchema& schema) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         fs::remove(temp.string() + suffix, ec);
 
-    sqlite3* db = nullptr;
+    sqlite3* opened = nullptr;
     int rc =
-        sqlite3_open_v2(temp.string().c_str(), &db,
+        sqlite3_open_v2(temp.string().c_str(), &opened,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    DatabaseHandle handle(opened);
+    sqlite3* db = handle.get();
     std::string sql = "CREATE TABLE records(";
     for (std::size_t i = 0; i < schema.size(); ++i) {
         if (i)
@@ -235,10 +232,12 @@ void CreateTableFile(const std::string& path, const TableSchema& schema) {
                    "CREATE TABLE velorin_fields(position INTEGER PRIMARY KEY, name TEXT NOT NULL, "
                    "type TEXT NOT NULL, size INTEGER NOT NULL)") &&
               exec(db, sql.c_str());
-    sqlite3_stmt* st = nullptr;
-    if (ok)
-        ok = sqlite3_prepare_v2(db, "INSERT INTO velorin_fields VALUES(?,?,?,?)", -1, &st,
-                                nullptr) == SQLITE_OK;
+    StatementHandle insert;
+    if (ok) {
+        insert = prepareStatement(db, "INSERT INTO velorin_fields VALUES(?,?,?,?)");
+        ok = insert != nullptr;
+    }
+    sqlite3_stmt* st = insert.get();
     for (std::size_t i = 0; ok && i < schema.size(); ++i) {
         sqlite3_bind_int64(st, 1, static_cast<sqlite3_int64>(i));
         sqlite3_bind_text(st, 2, schema[i].name.data(), static_cast<int>(schema[i].name.size()),
@@ -248,10 +247,10 @@ void CreateTableFile(const std::string& path, const TableSchema& schema) {
         ok = sqlite3_step(st) == SQLITE_DONE;
         sqlite3_reset(st);
     }
-    sqlite3_finalize(st);
+    insert.reset();
     ok = ok && exec(db, "COMMIT");
     std::string error = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close(db);  // the last connection checkpoints and removes the -wal file
+    handle.reset();  // the last connection checkpoints and removes the -wal file
     if (ok) {
         for (const char* suffix : {"-wal", "-shm", "-journal"})
             fs::remove(file.string() + suffix, ec);
@@ -271,10 +270,8 @@ TableSchema ReadTableSchema(const std::string& path) {
     fs::path file = tablefile::resolvePath(path);
     int status = 0;
     TableSchema schema;
-    sqlite3* db = tablefile::openDatabase(file, status, schema);
-    if (!db)
+    if (!tablefile::openDatabase(file, status, schema))
         throw EngineError("Not a table: " + file.string());
-    sqlite3_close(db);
     return schema;
 }
 

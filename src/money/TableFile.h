@@ -7,16 +7,15 @@
 //   records(c0, c1, ...)                        one column per field, by position
 // Field names live only as data in velorin_fields; SQL text refers to columns by
 // their generated names c<position>, so no outside text is ever spliced into SQL.
-// Text columns carry the collation "VLRNOCASE" (see TextFold.h), which every
-// connection registers before it touches the records or their indexes.
+// Text columns carry the collation "VLRNOCASE" (velorin::compareNoCase, common/text/TextCase.h),
+// which every connection registers before it touches the records or their indexes.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
+#include "money/SqliteHandles.h"
 #include "money/TableSchema.h"
-
-struct sqlite3;
 
 namespace money::tablefile {
 
@@ -33,9 +32,9 @@ std::string columnName(int position);
 
 // Opens an existing table file for reading and writing (never creates one),
 // registers the collation and sets WAL, synchronous=NORMAL and the busy
-// timeout. Returns nullptr and sets `status` when the file is missing
+// timeout. Returns an empty handle and sets `status` when the file is missing
 // (12) or is not a table (30).
-sqlite3* openDatabase(const std::filesystem::path& file, int& status, TableSchema& schema);
+DatabaseHandle openDatabase(const std::filesystem::path& file, int& status, TableSchema& schema);
 
 // SQLite's integrity check of a table file with the collation registered
 // (a plain sqlite3 shell cannot check the text indexes). Empty when the file

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "central/export/StockCardType.h"
+#include "common/context/ScopedTable.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
 #include "common/transfer/MoneyFieldCopy.h"
@@ -89,6 +90,9 @@ class ExportRun {
           ui_(reporter.ui()) {}
 
     int run() {
+        // Every step opens what it reads through a ScopedTable, closed when the
+        // step ends, also on a failure; the caller's objects start closed.
+        money_.closeAll();
         try {
             Stores();
             StockItems();
@@ -98,17 +102,14 @@ class ExportRun {
             AddressBook();
             PriceLevels();
         } catch (const RunFailed&) {
-            money_.closeAll();
             return -1;
         } catch (const std::exception& error) {
             // An engine call refused (a field missing from the table, a value
             // that does not convert): the agenda is not what the export reads.
-            money_.closeAll();
             reporter_.ReportError("Nastala chyba při čtení databáze " + currentTable_ + ".DAT\r" +
                                   error.what());
             return -1;
         }
-        money_.closeAll();
         return 0;
     }
 
@@ -121,15 +122,15 @@ class ExportRun {
         throw RunFailed{};
     }
 
-    TBFTable& open(std::size_t slot, const std::string& table) {
+    TBFTable& open(ScopedTable& slot, const std::string& table) {
         currentTable_ = tablePath(table);
-        if (money_.open(slot, currentTable_) != money::kStatusOk)
+        if (slot.open(currentTable_) != money::kStatusOk)
             fail("Nastala chyba při otevírání databáze " + currentTable_ + ".DAT");
-        return money_[slot];
+        return *slot;
     }
 
-    void setIndex(std::size_t slot, const std::string& table, const std::string& expression) {
-        if (money_[slot].SetIndex(expression) != money::kStatusOk)
+    void setIndex(TBFTable& opened, const std::string& table, const std::string& expression) {
+        if (opened.SetIndex(expression) != money::kStatusOk)
             fail("Nastala chyba při nastavení indexu v " + tablePath(table) + ".DAT");
     }
 
@@ -187,8 +188,8 @@ class ExportRun {
                                                    {"PlatnoDo", "PlatnoDo"},
                                                    {"Slave", "Slave"},
                                                    {"SlaveMask", "SlaveMask"}});
-        money_.closeAll();
-        TBFTable& stores = open(kFirstTable, "SKSEZSKL");
+        ScopedTable storeTable(money_, kFirstTable);
+        TBFTable& stores = open(storeTable, "SKSEZSKL");
         for (int st = stores.First(); st == money::kStatusOk; st = stores.Next()) {
             const int number = stores.Value("Číslo").toInt();
             if (!wanted.count(number))
@@ -198,7 +199,6 @@ class ExportRun {
             out.post();
             exportedStores_.insert(number);
         }
-        money_.closeAll();
     }
 
     // The level n (1..9) whose price the basic price takes, or 0: the item
@@ -256,10 +256,11 @@ class ExportRun {
         const std::size_t spusobZao0 = out.fieldIndex("SpusobZao0");
         const std::size_t cena01 = out.fieldIndex("Cena01");
 
-        money_.closeAll();
-        TBFTable& items = open(kFirstTable, "SKSEZZAS");
-        TBFTable& cards = open(kSecondTable, "SKKMKART");
-        setIndex(kSecondTable, "SKKMKART", "Cislo");
+        ScopedTable itemTable(money_, kFirstTable);
+        ScopedTable cardTable(money_, kSecondTable);
+        TBFTable& items = open(itemTable, "SKSEZZAS");
+        TBFTable& cards = open(cardTable, "SKKMKART");
+        setIndex(cards, "SKKMKART", "Cislo");
         currentTable_ = tablePath("SKSEZZAS");
         progress(0, items.RecordCount());
 
@@ -309,16 +310,15 @@ class ExportRun {
             }
             out.post();
         }
-        money_.closeAll();
     }
 
     // Every record of a composition table, in the order of "CisKmK+Poradi".
     void Compositions(const std::string& table, MemTable& out) {
         out.emptyTable();
         const FieldCopies copies = SameNamedFields(out);
-        money_.closeAll();
-        TBFTable& source = open(kFirstTable, table);
-        setIndex(kFirstTable, table, "CisKmK+Poradi");
+        ScopedTable sourceTable(money_, kFirstTable);
+        TBFTable& source = open(sourceTable, table);
+        setIndex(source, table, "CisKmK+Poradi");
         if (source.RecordCount() > 0) {
             for (int st = source.First(); st == money::kStatusOk; st = source.Next()) {
                 out.append();
@@ -326,7 +326,6 @@ class ExportRun {
                 out.post();
             }
         }
-        money_.closeAll();
     }
 
     void SetsAndFees() {
@@ -342,8 +341,8 @@ class ExportRun {
     void StockGroups() {
         MemTable& out = tables_.mtExpSkup;
         out.emptyTable();
-        money_.closeAll();
-        TBFTable& groups = open(kFirstTable, "SKSEZSKP");
+        ScopedTable groupTable(money_, kFirstTable);
+        TBFTable& groups = open(groupTable, "SKSEZSKP");
         // Older agendas have no `CisloSkup`; their groups travel without it.
         bool hasGroupNumber = false;
         for (int i = 0; i < groups.FieldCount(); ++i)
@@ -369,7 +368,6 @@ class ExportRun {
                 out.post();
             }
         }
-        money_.closeAll();
         progress(maximum_, maximum_);
     }
 
@@ -390,21 +388,23 @@ class ExportRun {
                                                           {"HotKey", "Hotkey"}});
         const FieldCopies rateCopies = SameNamedFields(rates);
 
-        money_.closeAll();
-        TBFTable& source = open(kFirstTable, "SZMJ");
-        if (source.RecordCount() > 0) {
-            for (int st = source.First(); st == money::kStatusOk; st = source.Next()) {
-                means.append();
-                CopyFields(source, means, meansCopies);
-                means.post();
+        {
+            ScopedTable meansTable(money_, kFirstTable);
+            TBFTable& source = open(meansTable, "SZMJ");
+            if (source.RecordCount() > 0) {
+                for (int st = source.First(); st == money::kStatusOk; st = source.Next()) {
+                    means.append();
+                    CopyFields(source, means, meansCopies);
+                    means.post();
+                }
             }
         }
-        money_.closeAll();
         if (means.isEmpty())
             return;
 
-        TBFTable& rateTable = open(kFirstTable, "MENYOBD");
-        setIndex(kFirstTable, "MENYOBD", "Kod+Datum");
+        ScopedTable ratesTable(money_, kFirstTable);
+        TBFTable& rateTable = open(ratesTable, "MENYOBD");
+        setIndex(rateTable, "MENYOBD", "Kod+Datum");
         for (const Record& mean : means.records()) {
             const std::string code = mean.asString("Kod");
             if (rateTable.Seek(Variant(code)) != money::kStatusFound)
@@ -419,7 +419,6 @@ class ExportRun {
                 rates.post();
             } while (rateTable.Next() == money::kStatusOk);
         }
-        money_.closeAll();
     }
 
     void AddressBook() {
@@ -431,22 +430,22 @@ class ExportRun {
         if (!card_.asBoolean("ExpAdrFirem"))
             return;
 
-        money_.closeAll();
-        TBFTable& groups = open(kFirstTable, "ADSKUP");
-        // Without address groups the shop could not file the addresses.
-        if (groups.RecordCount() <= 0) {
-            money_.closeAll();
-            return;
+        {
+            ScopedTable groupTable(money_, kFirstTable);
+            TBFTable& groups = open(groupTable, "ADSKUP");
+            // Without address groups the shop could not file the addresses.
+            if (groups.RecordCount() <= 0)
+                return;
+            const FieldCopies groupCopies = SameNamedFields(groupsOut);
+            for (int st = groups.First(); st == money::kStatusOk; st = groups.Next()) {
+                groupsOut.append();
+                CopyFields(groups, groupsOut, groupCopies);
+                groupsOut.post();
+            }
         }
-        const FieldCopies groupCopies = SameNamedFields(groupsOut);
-        for (int st = groups.First(); st == money::kStatusOk; st = groups.Next()) {
-            groupsOut.append();
-            CopyFields(groups, groupsOut, groupCopies);
-            groupsOut.post();
-        }
-        money_.closeAll();
 
-        TBFTable& addresses = open(kFirstTable, "ADRESARF");
+        ScopedTable addressTable(money_, kFirstTable);
+        TBFTable& addresses = open(addressTable, "ADRESARF");
         const int total = addresses.RecordCount();
         if (total > 0) {
             const FieldCopies copies = SameNamedFields(out, "GUID");
@@ -465,7 +464,6 @@ class ExportRun {
                 out.post();
             }
         }
-        money_.closeAll();
         progress(maximum_, maximum_);
     }
 
@@ -490,8 +488,8 @@ class ExportRun {
         MemTable& out = tables_.mtExpHlad;
         out.emptyTable();
         const FieldCopies copies = SameNamedFields(out);
-        money_.closeAll();
-        TBFTable& levels = open(kFirstTable, "SKSEZCEN");
+        ScopedTable levelTable(money_, kFirstTable);
+        TBFTable& levels = open(levelTable, "SKSEZCEN");
         if (levels.RecordCount() > 0) {
             for (int st = levels.First(); st == money::kStatusOk; st = levels.Next()) {
                 out.append();
@@ -499,7 +497,6 @@ class ExportRun {
                 out.post();
             }
         }
-        money_.closeAll();
     }
 
     const CentralContext& context_;

@@ -2,18 +2,16 @@
 
 namespace velorin {
 
-namespace {
-
-char32_t toLower(char32_t cp) {
+// Latin Extended-A pairs upper/lower case by neighbouring code points; the
+// pairing starts on an even code point in two ranges and on an odd one in the
+// others. "Ÿ" (U+0178) is the capital of Latin-1's "ÿ".
+char32_t lowerCaseLetter(char32_t cp) {
     if (cp >= 'A' && cp <= 'Z') {
         return cp + 0x20;
     }
     if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) {
         return cp + 0x20;
     }
-    // Latin Extended-A pairs upper/lower case by neighbouring code points;
-    // the pairing starts on an even code point in two ranges and on an odd
-    // one in the others.
     if ((cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177)) {
         return (cp % 2 == 0) ? cp + 1 : cp;
     }
@@ -26,7 +24,7 @@ char32_t toLower(char32_t cp) {
     return cp;
 }
 
-char32_t toUpper(char32_t cp) {
+char32_t upperCaseLetter(char32_t cp) {
     if (cp >= 'a' && cp <= 'z') {
         return cp - 0x20;
     }
@@ -44,6 +42,8 @@ char32_t toUpper(char32_t cp) {
     }
     return cp;
 }
+
+namespace {
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -87,14 +87,70 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+// Decodes one UTF-8 sequence at s[i]; an invalid byte becomes 0x110000 + byte,
+// above every real code point, so that any text still has a total order.
+char32_t decodeForOrder(std::string_view s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (len == 0 || c > 0xF4 || i + static_cast<std::size_t>(len) > s.size()) {
+        ++i;
+        return 0x110000 + c;
+    }
+    char32_t cp = c & (0x3F >> (len - 1));
+    for (int k = 1; k < len; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return 0x110000 + c;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += static_cast<std::size_t>(len);
+    return cp;
+}
+
 }  // namespace
 
 std::string foldCase(std::string_view utf8) {
-    return mapLetters(utf8, toLower);
+    return mapLetters(utf8, lowerCaseLetter);
 }
 
 std::string upperCase(std::string_view utf8) {
-    return mapLetters(utf8, toUpper);
+    return mapLetters(utf8, upperCaseLetter);
+}
+
+int compareNoCase(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[j]);
+        char32_t x = 0;
+        char32_t y = 0;
+        if (ca < 0x80 && cb < 0x80) {  // plain ASCII, the common case
+            x = upperCaseLetter(ca);
+            y = upperCaseLetter(cb);
+            ++i;
+            ++j;
+        } else {
+            x = upperCaseLetter(decodeForOrder(a, i));
+            y = upperCaseLetter(decodeForOrder(b, j));
+        }
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    if (i < a.size()) {
+        return 1;
+    }
+    if (j < b.size()) {
+        return -1;
+    }
+    return 0;
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {

@@ -1,5 +1,8 @@
 // Letter case and blanks in UTF-8 text: case-insensitive comparison that knows
-// the Czech (and other Central European) letters, and trimming.
+// the Czech (and other Central European) letters, and trimming. A leaf library
+// (velorin_text_case, no dependencies): the table engine's names and keys and
+// every INI, file-name and code-list comparison of the programs use this one
+// letter table.
 #pragma once
 
 #include <string>
@@ -7,9 +10,14 @@
 
 namespace velorin {
 
-// Lower-case form for comparisons: ASCII, Latin-1 and Latin Extended-A letters
-// (every letter windows-1250 can hold) are folded; other characters and
-// invalid bytes are kept as they are.
+// The lower-case / upper-case partner of one code point. The letters are
+// ASCII, Latin-1 and Latin Extended-A (every letter windows-1250 can hold,
+// "ÿ"/"Ÿ" included); everything else is returned as it is.
+char32_t lowerCaseLetter(char32_t cp);
+char32_t upperCaseLetter(char32_t cp);
+
+// Lower-case form for comparisons; other characters and invalid bytes are
+// kept as they are.
 std::string foldCase(std::string_view utf8);
 
 // True when the two texts differ at most in letter case ("Údaje o firmě" and
@@ -18,6 +26,13 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
 // Upper-case form (same letters as foldCase).
 std::string upperCase(std::string_view utf8);
+
+// Orders two texts by the code points of their upper-case forms: "abc" ==
+// "ABC", "č" == "Č", shorter prefix first. Not Czech dictionary order ("Č",
+// U+010C, sorts after "Z"): the table engine's keys need only equality and a
+// stable order, and its index files keep this order. Bytes that are not valid
+// UTF-8 sort after every character, by byte value.
+int compareNoCase(std::string_view a, std::string_view b);
 
 // Without leading and trailing blanks (space, tab, CR, LF, vertical tab, form feed).
 std::string_view trimView(std::string_view text);

@@ -32,7 +32,7 @@ TableWriter::TableWriter(const fs::path& folder, const std::string& name)
     if (table_->Open(path_) != kStatusOk)
         throw EngineError("cannot open " + path_ + ".DAT");
     // One transaction for the whole table: large samples write in seconds.
-    table_->BeginBatch();
+    batch_.emplace(*table_);
 }
 
 TableWriter::~TableWriter() {
@@ -52,7 +52,7 @@ void TableWriter::post() {
 }
 
 long long TableWriter::finish() {
-    table_->CommitBatch();
+    batch_->commit();
     return count_;
 }
 

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 
 #include "money/Guid.h"
 #include "money/TBFTable.h"
+#include "money/TableBatch.h"
 
 namespace money::sample {
 
@@ -71,6 +73,7 @@ class TableWriter {
     std::string path_;
     std::set<std::string> fields_;
     std::unique_ptr<TBFTable> table_;
+    std::optional<Batch> batch_;  // after table_: it goes first, rolling back unless finished
     long long count_ = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "money/TextFold.h"
+#include "common/text/TextCase.h"
 
 namespace money {
 
@@ -71,7 +71,7 @@ int nextNumber(TBFTable& table, const char* field) {
 
 bool hasField(TBFTable& table, const std::string& name) {
     for (int i = 0; i < table.FieldCount(); ++i) {
-        if (compareNoCase(table.FieldName(i), name) == 0) {
+        if (velorin::compareNoCase(table.FieldName(i), name) == 0) {
             return true;
         }
     }

@@ -6,8 +6,8 @@
 #include "common/platform/FileNames.h"
 #include "common/settings/TS3IniFile.h"
 #include "common/text/SeriesList.h"
+#include "common/text/TextCase.h"
 #include "common/transfer/TransferTables.h"
-#include "money/TextFold.h"
 
 namespace velorin::shop {
 
@@ -152,10 +152,10 @@ void ImportNumberSeries(const StockImportOptions& options,
     if (table.RecordCount() > 0) {
         int status = table.First();
         while (status == money::kStatusOk) {
-            const std::string prefix = money::foldCase(table.Value("Rada").toString());
+            const std::string prefix = velorin::upperCase(table.Value("Rada").toString());
             bool listed = false;
             for (const ImportedSeries& one : series)
-                listed = listed || money::foldCase(one.prefix) == prefix;
+                listed = listed || velorin::upperCase(one.prefix) == prefix;
             status = listed ? table.Next() : table.Delete();
         }
     }

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "common/text/DateNumbers.h"
-#include "money/TextFold.h"
+#include "common/text/TextCase.h"
 
 namespace velorin::shop {
 
@@ -40,7 +40,7 @@ money::TBFTable& ImportSession::open(std::size_t slot, const std::string& folder
     try {
         for (const money::FieldDef& field : money::ReadTableSchema(file))
             if (field.type == money::FieldType::Text)
-                opened.textSizes[money::foldCase(field.name)] = field.size;
+                opened.textSizes[velorin::upperCase(field.name)] = field.size;
     } catch (const std::exception&) {
         fail("Nastala chyba při otevírání databáze " + file);
     }
@@ -58,7 +58,7 @@ void ImportSession::setIndex(std::size_t slot, const std::string& expression) {
 void ImportSession::set(std::size_t slot, const std::string& field, const money::Variant& value) {
     if (const std::string* text = value.textIf()) {
         const auto& sizes = opened_.at(slot).textSizes;
-        const auto it = sizes.find(money::foldCase(field));
+        const auto it = sizes.find(velorin::upperCase(field));
         if (it != sizes.end() && it->second > 0 &&
             characterCount(*text) > static_cast<std::size_t>(it->second)) {
             failSaving(slot, "Text pole \"" + field + "\" je delší než " +

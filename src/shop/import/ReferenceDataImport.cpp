@@ -5,8 +5,8 @@
 #include "common/ini/IniFile.h"
 #include "common/platform/FileNames.h"
 #include "common/text/DateNumbers.h"
+#include "common/text/TextCase.h"
 #include "money/Guid.h"
-#include "money/TextFold.h"
 
 namespace velorin::shop {
 
@@ -28,11 +28,11 @@ std::set<std::string> knownCurrencies(const StockImportOptions& options, ImportS
                            .value_or(options.tempFolder / "Prenos.def"),
                        options.formats);
     for (const char* key : {"Kód měny", "Symbol měny"})
-        known.insert(money::foldCase(descriptor.ReadString("Global", key, "")));
+        known.insert(velorin::upperCase(descriptor.ReadString("Global", key, "")));
     money::TBFTable& means = session.open(kTable1, options.agendaFolder, "SZMJ");
     if (means.RecordCount() > 0 && means.First() == money::kStatusOk) {
         do {
-            known.insert(money::foldCase(means.Value("Kod").toString()));
+            known.insert(velorin::upperCase(means.Value("Kod").toString()));
         } while (means.Next() == money::kStatusOk);
     }
     session.closeAll();
@@ -84,7 +84,7 @@ void ImportPriceLevels(const StockImportOptions& options, transfer::CentralToSho
     session.status(kStatusPriceLevels);
     const std::set<std::string> known = knownCurrencies(options, session);
     for (const Record& row : tables.mtExpHlad.records()) {
-        if (!known.count(money::foldCase(row.asString("Mena"))))
+        if (!known.count(velorin::upperCase(row.asString("Mena"))))
             session.fail("Cenová hladina \"" + row.asString("Zkrat") + "\" (tabulka ImpHlad.dat) " +
                          "používá měnu \"" + row.asString("Mena") +
                          "\", kterou prodejna nezná. Import nelze provést.");

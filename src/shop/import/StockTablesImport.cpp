@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "money/TextFold.h"
+#include "common/text/TextCase.h"
 
 namespace velorin::shop {
 
@@ -236,7 +236,7 @@ void ImportStockGroups(const StockImportOptions& options, transfer::CentralToSho
     money::TBFTable& groups = session.open(kTable1, options.agendaFolder, "SKSEZSKP");
     bool hasGroupNumber = false;
     for (int i = 0; i < groups.FieldCount(); ++i)
-        hasGroupNumber = hasGroupNumber || money::foldCase(groups.FieldName(i)) == "CISLOSKUP";
+        hasGroupNumber = hasGroupNumber || velorin::upperCase(groups.FieldName(i)) == "CISLOSKUP";
     session.setIndex(kTable1, "Sklad+Číslo");
     for (const Record& row : tables.mtExpSkup.records()) {
         if (groups.SeekKeys({Variant(row.asInteger("Sklad")), Variant(row.asInteger("Cislo"))}) !=

@@ -1,6 +1,11 @@
 // Case-insensitive comparison of names with Czech letters, and trimming.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "common/text/TextCase.h"
 
 namespace {
@@ -26,6 +31,35 @@ TEST(TextCase, UpperAndFoldAreInverseForLetters) {
     EXPECT_EQ(velorin::upperCase("slave žluťoučký"), "SLAVE ŽLUŤOUČKÝ");
     EXPECT_EQ(velorin::foldCase("ŽLUŤOUČKÝ Kůň"), "žluťoučký kůň");
     EXPECT_EQ(velorin::foldCase("\xC5"), "\xC5");  // a broken sequence passes through
+}
+
+TEST(TextCase, EveryLetterPairFoldsTheSameWayInBothDirections) {
+    // "ÿ"/"Ÿ" lie in two different blocks: the pair must still be one letter.
+    EXPECT_TRUE(equalsIgnoreCase("ÿ", "Ÿ"));
+    EXPECT_EQ(velorin::compareNoCase("ÿ", "Ÿ"), 0);
+    // Compared and shown as numbers: streams take no char32_t.
+    for (std::uint32_t cp = 0; cp < 0x250; ++cp) {
+        const char32_t upper = velorin::upperCaseLetter(cp);
+        const char32_t lower = velorin::lowerCaseLetter(cp);
+        EXPECT_EQ(std::uint32_t{velorin::lowerCaseLetter(upper)}, std::uint32_t{lower}) << cp;
+        EXPECT_EQ(std::uint32_t{velorin::upperCaseLetter(lower)}, std::uint32_t{upper}) << cp;
+    }
+}
+
+TEST(TextCase, CompareNoCaseOrdersByUpperCaseCodePoints) {
+    EXPECT_EQ(velorin::upperCase("příliš žluťoučký kůň úpěl ďábelské ódy"),
+              "PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY");
+    EXPECT_EQ(velorin::upperCase("ÄÖÜ äöü ľĺŕ ôő"), "ÄÖÜ ÄÖÜ ĽĹŔ ÔŐ");
+    const std::vector<std::tuple<std::string, std::string, int>> cases = {
+        {"abc", "ABC", 0}, {"č", "Č", 0},         {"Číslo", "ČÍSLO", 0}, {"a", "b", -1},
+        {"B", "a", 1},     {"ab", "abc", -1},     {"z", "č", -1},        {"c", "č", -1},
+        {"", "", 0},       {"x\xff", "x\xff", 0}, {"x\xff", "xé", 1},    {"ň", "Ň", 0},
+        {"_", "a", 1},  // "_" lies between the capitals and the small letters
+    };
+    for (const auto& [a, b, expected] : cases) {
+        EXPECT_EQ(velorin::compareNoCase(a, b), expected) << a << " vs " << b;
+        EXPECT_EQ(velorin::compareNoCase(b, a), -expected) << b << " vs " << a;
+    }
 }
 
 TEST(TextCase, TrimRemovesBlanksOnly) {

@@ -5,8 +5,9 @@
 #include <fstream>
 #include <set>
 
-#include "support/TempFolder.h"
 #include "money/TBFTable.h"
+#include "money/TableBatch.h"
+#include "support/TempFolder.h"
 
 using namespace money;
 using TempDir = velorin::testing::TempFolder;
@@ -401,10 +402,39 @@ TEST_F(EngineCases, BatchesAreSeenByOthersWhenCommitted) {
     EXPECT_EQ(other->RecordCount(), 0);
     table->CommitBatch();
     EXPECT_EQ(other->RecordCount(), 50);
+}
+
+TEST_F(EngineCases, CloseRollsBackABatchNobodyCommitted) {
+    auto other = CreateTBFTable();
+    ASSERT_EQ(other->Open(dir.file("SKSEZZAS")), kStatusOk);
+    add({1, 1, "kept"});
     table->BeginBatch();
-    add({2, 99, "c"});
-    table->Close();  // commits the open batch
-    EXPECT_EQ(other->RecordCount(), 51);
+    add({2, 99, "dropped"});
+    table->Close();
+    EXPECT_EQ(other->RecordCount(), 1);
+}
+
+TEST_F(EngineCases, ABatchLeftByAnExceptionRollsBackAndTheTableGoesOn) {
+    auto other = CreateTBFTable();
+    ASSERT_EQ(other->Open(dir.file("SKSEZZAS")), kStatusOk);
+    add({1, 1, "kept"});
+    try {
+        Batch batch(*table);
+        add({2, 2, "dropped"});
+        add({3, 3, "dropped"});
+        table->Value("NoSuchField");  // throws half-way, as a failing tool would
+        batch.commit();
+    } catch (const EngineError&) {
+    }
+    EXPECT_EQ(other->RecordCount(), 1);
+    EXPECT_EQ(table->RecordCount(), 1);
+    EXPECT_EQ(walkFromHere(table->First()), (Walk{"1/1/kept"}));
+    {
+        Batch batch(*table);
+        add({4, 4, "committed"});
+        batch.commit();
+    }
+    EXPECT_EQ(other->RecordCount(), 2);
 }
 
 TEST_F(EngineCases, CreateTableFileReplacesAndRejectsBadFieldLists) {

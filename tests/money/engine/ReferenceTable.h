@@ -7,8 +7,8 @@
 #include <cstring>
 #include <optional>
 
+#include "common/text/TextCase.h"
 #include "money/TBFTable.h"
-#include "money/TextFold.h"
 
 namespace enginetest {
 
@@ -90,13 +90,13 @@ class ReferenceTable final : public TBFTable {
             std::size_t plus = expression.find('+', start);
             std::string part =
                 expression.substr(start, plus == std::string::npos ? plus : plus - start);
-            std::string trimmed = foldCase(trim(part));
+            std::string trimmed = velorin::foldCase(trim(part));
             int found = -1;
             for (int i = 0; i < static_cast<int>(schema_.size()); ++i)
-                if (foldCase(schema_[i].name) == foldCase(part))
+                if (velorin::foldCase(schema_[i].name) == velorin::foldCase(part))
                     found = i;
             for (int i = 0; found < 0 && i < static_cast<int>(schema_.size()); ++i)
-                if (foldCase(trim(schema_[i].name)) == trimmed)
+                if (velorin::foldCase(trim(schema_[i].name)) == trimmed)
                     found = i;
             if (found < 0 || trimmed.empty())
                 return kStatusBadIndex;
@@ -218,7 +218,7 @@ class ReferenceTable final : public TBFTable {
 
     int index(const std::string& name) const {
         for (int i = 0; i < static_cast<int>(schema_.size()); ++i)
-            if (foldCase(schema_[i].name) == foldCase(name))
+            if (velorin::foldCase(schema_[i].name) == velorin::foldCase(name))
                 return i;
         throw EngineError("unknown field " + name);
     }
@@ -227,7 +227,7 @@ class ReferenceTable final : public TBFTable {
         switch (schema_[field].type) {
             case FieldType::Text:
             case FieldType::Memo:
-                return compareNoCase(a.toString(), b.toString());
+                return velorin::compareNoCase(a.toString(), b.toString());
             case FieldType::Guid: {
                 // Stored as 16 bytes and compared byte by byte.
                 auto ga = Guid::parse(a.toString()), gb = Guid::parse(b.toString());

@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "common/text/TextCase.h"
 #include "money/Guid.h"
-#include "money/TextFold.h"
 #include "money/Variant.h"
 
 using namespace money;
@@ -109,21 +109,6 @@ TEST(Guid, TextFormAndParsing) {
           std::string("{0000000-00000-0000-0000-000000000000}"),
           std::string("{00000000-0000-0000-0000-00000000000G}"), text + " "})
         EXPECT_FALSE(Guid::parse(bad).has_value()) << bad;
-}
-
-TEST(TextFold, UpperCasesAsciiAndCzechLetters) {
-    EXPECT_EQ(foldCase("příliš žluťoučký kůň úpěl ďábelské ódy"),
-              "PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY");
-    EXPECT_EQ(foldCase("ÄÖÜ äöü ľĺŕ ôő"), "ÄÖÜ ÄÖÜ ĽĹŔ ÔŐ");
-    const std::vector<std::tuple<std::string, std::string, int>> cases = {
-        {"abc", "ABC", 0}, {"č", "Č", 0},         {"Číslo", "ČÍSLO", 0}, {"a", "b", -1},
-        {"B", "a", 1},     {"ab", "abc", -1},     {"z", "č", -1},        {"c", "č", -1},
-        {"", "", 0},       {"x\xff", "x\xff", 0}, {"x\xff", "xé", 1},    {"ň", "Ň", 0},
-    };
-    for (const auto& [a, b, expected] : cases) {
-        EXPECT_EQ(compareNoCase(a, b), expected) << a << " vs " << b;
-        EXPECT_EQ(compareNoCase(b, a), -expected) << b << " vs " << a;
-    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "money/TextFold.h"
+#include "common/text/TextCase.h"
 
 namespace velorin::shop::test {
 
@@ -14,9 +14,9 @@ class FailingTable final : public money::TBFTable {
 
     int Open(const std::string& path) override {
         std::string name = std::filesystem::path(path).filename().string();
-        if (name.size() > 4 && money::foldCase(name.substr(name.size() - 4)) == ".DAT")
+        if (name.size() > 4 && velorin::upperCase(name.substr(name.size() - 4)) == ".DAT")
             name.resize(name.size() - 4);
-        watched_ = money::foldCase(name) == money::foldCase(plan_.table);
+        watched_ = velorin::upperCase(name) == velorin::upperCase(plan_.table);
         if (watched_ && plan_.mode == FailurePlan::Mode::Open)
             return money::kStatusFileNotFound;
         return real_->Open(path);
