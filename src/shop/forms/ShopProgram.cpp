@@ -67,9 +67,13 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
 
     windows.working.ShowWorking(true, "Spouštění modulu [Prodejna]\rčekejte prosím...", false);
     ShopStartup startup(reporter);
-    if (!startup.Initialise(windows.environment(programFolder, arguments, formats), context) ||
-        !AutomaticImportPreCheck(context, frmMain.ftp, reporter)) {
+    if (!startup.Initialise(windows.environment(programFolder, arguments, formats), context)) {
         return BridgeWindows::exitStatus(true, context.automaticMode, reporter.errorFlag());
+    }
+    // No file from the central waiting (or its folder unreachable) is a run
+    // that ended in its protocol, not a failed start: status 1.
+    if (!AutomaticImportPreCheck(context, frmMain.ftp, reporter)) {
+        return BridgeWindows::exitStatus(false, context.automaticMode, true);
     }
     // An import cut off by a crash or a power cut is put back before anything else.
     if (RecoverInterruptedImport(context.agendaFolder, reporter) < 0) {

@@ -225,6 +225,28 @@ TEST_F(ShopLauncherProcessTest, AnImportRunPassesTheContextAndSwitchesAndTheBrid
     EXPECT_FALSE(fs::exists(money / "VLN_PROD" / "~param1"));
 }
 
+// The real shop bridge started by the launcher: it signs in with the password
+// of the parameter file, finds the agenda and year, and, with no file from the
+// central waiting, says so in its log and ends with 1 for the scheduler.
+TEST_F(ShopLauncherProcessTest, TheRealShopBridgeRunsWithTheLaunchersParameters) {
+    install(fs::path(VELORIN_BIN_DIR) / "vlrprod", money / "vlrprod");
+    const fs::path inbox = temp / "in";
+    fs::create_directories(inbox);
+    const ProcessRun run = vlrprun({"/AGENDA", "PRO", "/ROK", "2026", "/HESLO", "heslo", "/ISOUBOR",
+                                    (inbox / "PRENOSP1.S3C").string()});
+    ASSERT_TRUE(run.finished);
+    const std::string bridgeLog = log("VlrPLog.txt");
+    EXPECT_EQ(run.exitCode, 1) << run.output << bridgeLog;
+    EXPECT_NE(bridgeLog.find("Agenda: Prodejna Brno (PRO) Rok: 2026"), std::string::npos)
+        << bridgeLog;
+    EXPECT_NE(bridgeLog.find("V tuto chvíli není k dispozici žádný aktualizační soubor ze "
+                             "skladové centrály."),
+              std::string::npos)
+        << bridgeLog;
+    EXPECT_EQ(bridgeLog.find("heslo"), std::string::npos);
+    EXPECT_FALSE(fs::exists(money / "VLN_PROD" / "~param1"));
+}
+
 TEST_F(ShopLauncherProcessTest, AnExportRunTakesTheNextFreeParameterFile) {
     fs::create_directories(money / "VLN_PROD");
     writeBytes(money / "VLN_PROD" / "~param1", "");
