@@ -107,6 +107,34 @@ TEST_F(CentralLauncherProcessTest, ANightlyExportDeliversTheShopsFileAndEndsWith
     EXPECT_EQ(log("VlrCLog.txt").find("heslo"), std::string::npos);
 }
 
+// A day's transfer from cron, both ways through the launchers: the central's
+// export reaches the shop's folder, and the shop launcher's real bridge
+// imports it, deleting the file (/DELETE); each ends with 0.
+TEST_F(CentralLauncherProcessTest, TheShopLauncherImportsWhatTheCentralLauncherExported) {
+    admin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno", "--year", year,
+           "--shop"});
+    install(fs::path(VELORIN_BIN_DIR) / "vlrprun", money / "vlrprun");
+    install(fs::path(VELORIN_BIN_DIR) / "vlrprod", money / "vlrprod");
+    const ProcessRun exported =
+        vlrcrun({"/AGENDA", "CEN", "/ROK", year, "/HESLO", "heslo", "/IDPRODEJNY", "1"});
+    ASSERT_TRUE(exported.finished && exported.exitCode == 0)
+        << exported.output << log("VlrCLog.txt");
+    const fs::path file = shopFolder / "PRENOSP1.S3C";
+    ASSERT_TRUE(fs::exists(file));
+
+    const ProcessRun imported = runProgram(
+        money / "vlrprun",
+        {"/AGENDA", "PRO", "/ROK", year, "/HESLO", "heslo", "/ISOUBOR", file.string(), "/DELETE"},
+        environment);
+    ASSERT_TRUE(imported.finished);
+    EXPECT_EQ(imported.exitCode, 0) << imported.output << log("VlrPLog.txt");
+    EXPECT_FALSE(fs::exists(file));
+    const std::string settings =
+        velorin::fromWin1250(readBytes(money / "DATA" / "AGENDA.PRO" / "VlrPSet.ini"));
+    EXPECT_NE(settings.find("IDPoslImpPrenosu=1"), std::string::npos) << settings;
+    EXPECT_NE(log("VlrPLog.txt").find("Požadovaná operace proběhla úspěšně."), std::string::npos);
+}
+
 TEST_F(CentralLauncherProcessTest, TheBridgesErrorStatusReachesTheScheduler) {
     // No shop 7: the bridge reports an error and ends with 1.
     const ProcessRun run =
