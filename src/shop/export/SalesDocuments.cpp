@@ -1,10 +1,12 @@
 #include "shop/export/SalesDocuments.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "common/context/MoneyTableOpening.h"
+#include "common/text/Codec.h"
 #include "common/text/TextCase.h"
 #include "common/transfer/MoneyFieldCopy.h"
 #include "shop/export/SalesSelection.h"
@@ -111,6 +113,24 @@ TBFTable& SalesDocuments::open(std::size_t slot, const std::string& folder,
     return money_[slot];
 }
 
+void SalesDocuments::noteUnwritableTexts(const MemTable& table, const std::string& document) {
+    const Record row = table.current();
+    for (std::size_t f = 0; f < table.fieldCount(); ++f) {
+        if (!isTextType(table.fieldDef(f).type))
+            continue;
+        const std::string text = row.asString(f);
+        // Plain ASCII always fits; anything else must survive the round trip.
+        if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; }) ||
+            fromWin1250(toWin1250(text)) == text)
+            continue;
+        reporter_.WriteLog("Upozornění: doklad " + document + " obsahuje v poli " +
+                               table.fieldDef(f).name +
+                               " znaky, které nelze zapsat v kódování windows-1250; v přenosovém "
+                               "souboru budou nahrazeny otazníkem.",
+                           false, LogKind::Information);
+    }
+}
+
 void SalesDocuments::progress(int position) {
     reporter_.ui().setProgress(kReceiptStatus, position, progressMaximum_);
 }
@@ -153,7 +173,7 @@ void SalesDocuments::ReceiptPass() {
                 reporter_.ui().showMessage(warning, MessageBoxType::Warning);
             continue;
         }
-        receiptItems(id, receiptNumber);
+        receiptItems(id, receiptNumber, number);
 
         out.append();
         out.field("ID") = id;
@@ -164,6 +184,7 @@ void SalesDocuments::ReceiptPass() {
             CopyFields(receipts, out, currencyCopies);
         out.field("OBGUID") = partnerGuid(receipts.Value("CAdresy").toInt(), number);
         out.field("KPGUID") = partnerGuid(receipts.Value("KonecPrij").toInt(), number);
+        noteUnwritableTexts(out, number);
         out.post();
 
         const int before = exported_++;
@@ -181,7 +202,7 @@ void SalesDocuments::ReceiptPass() {
     }
 }
 
-void SalesDocuments::receiptItems(int id, int receiptNumber) {
+void SalesDocuments::receiptItems(int id, int receiptNumber, const std::string& document) {
     static const std::vector<std::pair<std::string, std::string>> pairs = itemFields();
     MemTable& out = tables_.mtExpPol;
     const FieldCopies copies = MapFields(out, pairs);
@@ -197,6 +218,7 @@ void SalesDocuments::receiptItems(int id, int receiptNumber) {
         out.append();
         out.field("IDDokl") = id;
         CopyFields(items, out, copies);
+        noteUnwritableTexts(out, document);
         out.post();
         const int store = items.Value("CSkladu").toInt();
         if (!stores.locate("IDSkladu", FieldValue(store))) {
@@ -229,6 +251,7 @@ std::string SalesDocuments::partnerGuid(int addressNumber, const std::string& re
         partners.append();
         CopyFields(addresses, partners, copies);
         partners.field("GUID") = guid;
+        noteUnwritableTexts(partners, receipt);
         partners.post();
     }
     currentTable_ = options_.yearFolder + "SKSEZDOK";
@@ -252,6 +275,7 @@ void SalesDocuments::CashDocumentPass() {
         out.field("ID") = ++runningNumber_;
         out.field("Typ") = "X";
         CopyFields(documents, out, copies);
+        noteUnwritableTexts(out, documents.Value("Doklad").toString());
         out.post();
         ++exported_;
     }

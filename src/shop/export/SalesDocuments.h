@@ -42,7 +42,9 @@ class SalesDocuments {
     money::TBFTable& open(std::size_t slot, const std::string& folder, const std::string& table,
                           const std::string& index = {});
     void progress(int position);
-    void receiptItems(int id, int receiptNumber);
+    // Logs each text of the row being written that windows-1250 cannot hold.
+    void noteUnwritableTexts(const MemTable& table, const std::string& document);
+    void receiptItems(int id, int receiptNumber, const std::string& document);
     std::string partnerGuid(int addressNumber, const std::string& receipt);
 
     const SalesExportOptions& options_;

@@ -286,6 +286,20 @@ TEST_F(SalesExportTest, TheStoredFileHoldsEveryMemberAndReadsBackAsWritten) {
               "Dobr\xFD den,\r\npo\x9Alete zbo\x9E\xED.\r\n");
 }
 
+TEST_F(SalesExportTest, TextsWindows1250CannotHoldAreNamedInTheLogAndTravelAsQuestionMarks) {
+    shop.addReceipt(1, "PR1", Day(2026, 12, 1), 0, {{"PopisX", "Cena 5 € – dárek 😀"}});
+    shop.addItem(1, 1, 1, 10, {{"Nazev", "Čaj 中国"}});
+    ASSERT_EQ(run(), 0) << reporter.logText();
+    const std::string log = reporter.logText();
+    EXPECT_NE(log.find("Upozornění: doklad PR1 obsahuje v poli PopisX znaky"), std::string::npos);
+    EXPECT_NE(log.find("Upozornění: doklad PR1 obsahuje v poli Nazev znaky"), std::string::npos);
+    EXPECT_EQ(log.find("v poli Vystavil"), std::string::npos);
+    const auto read = ReadTransferFile(storedFile(), folder.path() / "read");
+    EXPECT_EQ(read.mtExpDokl.records()[0].asString("PopisX"), "Cena 5 € – dárek ?");
+    EXPECT_EQ(read.mtExpPol.records()[0].asString("Nazev"), "Čaj ??");
+    EXPECT_EQ(markOf("#P", 1).at("ExpNo"), "1");
+}
+
 TEST_F(SalesExportTest, MarksAndTheTransferNumberFollowEachExport) {
     shop.addReceipt(1, "PR1", Day(2026, 12, 1));
     shop.addItem(1, 1, 1, 10);
