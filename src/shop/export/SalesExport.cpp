@@ -15,6 +15,7 @@
 #include "shop/export/ExportFileName.h"
 #include "shop/export/ExportMarks.h"
 #include "shop/export/SalesDocuments.h"
+#include "shop/snapshot/AgendaSnapshot.h"
 
 namespace velorin::shop {
 
@@ -24,8 +25,11 @@ namespace {
 
 constexpr std::size_t kMarksTable = 2;  // `XMLENTEX` stays open there after the receipt pass
 
-fs::path snapshotFolder(const std::string& agendaFolder) {
-    return fs::path(agendaFolder) / kExportSnapshotFolderName;
+const SnapshotTexts& exportSnapshotTexts() {
+    static const SnapshotTexts texts{
+        "Značky exportu dokladů se nepodařilo vrátit do stavu před exportem: ", kExportRolledBack,
+        kExportRolledBackAfterCrash};
+    return texts;
 }
 
 // The path to write a file of the run under its own spelling, after every
@@ -58,21 +62,6 @@ void saveTable(const MemTable& table, const fs::path& temp, const std::string& n
         moneyTables.closeAll();
         fail(reporter, "Nastala chyba při ukládání záznamů do souboru\r" + path.string());
     }
-}
-
-// Puts the snapshot back and forgets it; false (reported) when that fails.
-bool restoreSnapshot(money::FileSnapshot& snapshot, Reporter& reporter, const char* protocolLine) {
-    try {
-        snapshot.restore();
-        snapshot.drop();
-    } catch (const std::exception& error) {
-        reporter.ReportError(
-            std::string("Značky exportu dokladů se nepodařilo vrátit do stavu před exportem: ") +
-            error.what() + "\rProgram se o to pokusí znovu při příštím spuštění.");
-        return false;
-    }
-    reporter.WriteLog(protocolLine, false, LogKind::Error);
-    return true;
 }
 
 void protect(money::FileSnapshot& snapshot, const fs::path& file, Reporter& reporter) {
@@ -136,12 +125,8 @@ std::string LastShopExportFile(const std::string& lastExportFolder) {
 }
 
 int RecoverInterruptedExport(const std::string& agendaFolder, Reporter& reporter) {
-    if (agendaFolder.empty())
-        return 0;
-    auto snapshot = money::OpenFileSnapshot(snapshotFolder(agendaFolder));
-    if (!snapshot->pending())
-        return 0;
-    return restoreSnapshot(*snapshot, reporter, kExportRolledBackAfterCrash) ? 1 : -1;
+    return RecoverAgendaSnapshot(agendaFolder, kExportSnapshotFolderName, exportSnapshotTexts(),
+                                 reporter);
 }
 
 int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralTables& tables,
@@ -194,7 +179,8 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
     }
 
     // Writing: from the first mark on, the snapshot holds what was there.
-    auto snapshot = money::OpenFileSnapshot(snapshotFolder(options.agendaFolder));
+    auto snapshot = money::OpenFileSnapshot(
+        AgendaSnapshotFolder(options.agendaFolder, kExportSnapshotFolderName));
     try {
         reporter.ui().setProgress(kStatusFinishing, 0, 0);
         reporter.ui().processEvents();
@@ -242,13 +228,13 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
         transferNumber_ = number;
     } catch (const ExportFailed&) {
         moneyTables.closeAll();
-        restoreSnapshot(*snapshot, reporter, kExportRolledBack);
+        RestoreAgendaSnapshot(*snapshot, exportSnapshotTexts(), reporter);
         return -1;
     } catch (const std::exception& error) {
         moneyTables.closeAll();
         reporter.ReportError(std::string("Nastala chyba při zápisu do databáze Money: ") +
                              error.what());
-        restoreSnapshot(*snapshot, reporter, kExportRolledBack);
+        RestoreAgendaSnapshot(*snapshot, exportSnapshotTexts(), reporter);
         return -1;
     }
     reporter.ui().setProgress(kStatusExportWait, 0, 0);

@@ -13,6 +13,7 @@
 #include "shop/import/ReconciliationDocuments.h"
 #include "shop/import/ReferenceDataImport.h"
 #include "shop/import/StockTablesImport.h"
+#include "shop/snapshot/AgendaSnapshot.h"
 
 namespace velorin::shop {
 
@@ -20,23 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path snapshotFolder(const std::string& agendaFolder) {
-    return fs::path(agendaFolder) / kSnapshotFolderName;
-}
-
-// Puts the snapshot back and forgets it; false (reported) when that fails.
-bool restoreSnapshot(money::FileSnapshot& snapshot, Reporter& reporter, const char* protocolLine) {
-    try {
-        snapshot.restore();
-        snapshot.drop();
-    } catch (const std::exception& error) {
-        reporter.ReportError(
-            std::string("Data agendy se nepodařilo vrátit do stavu před zahájením importu: ") +
-            error.what() + "\rProgram se o to pokusí znovu při příštím spuštění.");
-        return false;
-    }
-    reporter.WriteLog(protocolLine, false, LogKind::Error);
-    return true;
+const SnapshotTexts& importSnapshotTexts() {
+    static const SnapshotTexts texts{
+        "Data agendy se nepodařilo vrátit do stavu před zahájením importu: ", kRestoredAfterFailure,
+        kRestoredAfterCrash};
+    return texts;
 }
 
 void writeShopSettings(const StockImportOptions& options, ImportSession& session) {
@@ -72,12 +61,8 @@ void deleteImportedFile(const StockImportOptions& options) {
 }  // namespace
 
 int RecoverInterruptedImport(const std::string& agendaFolder, Reporter& reporter) {
-    if (agendaFolder.empty())
-        return 0;
-    auto snapshot = money::OpenFileSnapshot(snapshotFolder(agendaFolder));
-    if (!snapshot->pending())
-        return 0;
-    return restoreSnapshot(*snapshot, reporter, kRestoredAfterCrash) ? 1 : -1;
+    return RecoverAgendaSnapshot(agendaFolder, kSnapshotFolderName, importSnapshotTexts(),
+                                 reporter);
 }
 
 int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopTables& tables,
@@ -104,7 +89,8 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
         return -1;
     }
 
-    auto snapshot = money::OpenFileSnapshot(snapshotFolder(options.agendaFolder));
+    auto snapshot =
+        money::OpenFileSnapshot(AgendaSnapshotFolder(options.agendaFolder, kSnapshotFolderName));
     ImportSession session(moneyTables, reporter, *snapshot);
     try {
         session.status(kStatusConstants);
@@ -132,7 +118,7 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
         snapshot->drop();
     } catch (const ImportFailed&) {
         moneyTables.closeAll();
-        restoreSnapshot(*snapshot, reporter, kRestoredAfterFailure);
+        RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter);
         return -1;
     } catch (const std::exception& error) {
         // The engine refused a call the import makes (a field missing from a
@@ -140,7 +126,7 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
         moneyTables.closeAll();
         reporter.ReportError(std::string("Nastala chyba při zápisu do databáze Money: ") +
                              error.what());
-        restoreSnapshot(*snapshot, reporter, kRestoredAfterFailure);
+        RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter);
         return -1;
     }
     if (options.storedCentralGuid.empty())

@@ -13,6 +13,7 @@
 #include "common/ini/IniFile.h"
 #include "common/mail/CommandMailHandOver.h"
 #include "common/mail/RecordingMailCommand.h"  // tests/common/mail
+#include "support/ModuleFtpRunner.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TestServers.h"
 
@@ -142,33 +143,10 @@ class CentralFtpDeliveryTest : public CentralDeliveryTest {
     void startServer(test::FtpTestServerOptions options = {}) {
         server = std::make_unique<test::FtpTestServer>(std::move(options));
         ASSERT_TRUE(server->running()) << server->error();
-        FtpSettings settings;
-        settings.server = "127.0.0.1";
-        settings.port = server->port();
-        settings.user = server->user();
-        settings.password = server->password();
-        IniFile ini(context.settingsFile());
-        ASSERT_TRUE(saveFtpSettings(ini, settings, nullptr));
+        ASSERT_TRUE(test::UseFtpTestServer(context.settingsFile(), *server));
     }
 
-    FtpRunner runner() {
-        return [this](int mode, const std::string& local, bool allowCancel, std::string& remote) {
-            FtpModule module(reporter, nullptr);
-            FtpTimeouts timeouts;
-            timeouts.connectSeconds = 10;
-            timeouts.responseSeconds = 5;
-            timeouts.stallSeconds = 3;
-            module.setTimeouts(timeouts);
-            module.setMode(mode);
-            module.setSettingsFile(context.settingsFile());
-            module.setLocalPath(local);
-            module.setRemoteName(remote);
-            module.setAllowCancel(allowCancel);
-            const auto step = module.start();
-            remote = module.remoteName();
-            return step == FtpModule::Step::Ok ? 0 : -1;
-        };
-    }
+    FtpRunner runner() { return test::ModuleFtpRunner(reporter, context.settingsFile()); }
 
     std::unique_ptr<test::FtpTestServer> server;
 };

@@ -16,6 +16,7 @@
 #include "money/TBFTable.h"
 #include "shop/export/SalesExport.h"
 #include "shop/transport/ShopDelivery.h"
+#include "support/ModuleFtpRunner.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
 #include "support/TestServers.h"
@@ -346,27 +347,9 @@ TEST_F(SalesExportEndToEnd, ExportToAFolderMarksEverythingOnceAndADateRangeSends
 TEST_F(SalesExportEndToEnd, ExportToTheFtpServer) {
     velorin::test::FtpTestServer server;
     ASSERT_TRUE(server.running()) << server.error();
-    FtpSettings ftpSettings;
-    ftpSettings.server = "127.0.0.1";
-    ftpSettings.port = server.port();
-    ftpSettings.user = server.user();
-    ftpSettings.password = server.password();
-    {
-        IniFile ini(shop.settingsFile());
-        ASSERT_TRUE(saveFtpSettings(ini, ftpSettings, nullptr));
-    }
+    ASSERT_TRUE(velorin::test::UseFtpTestServer(shop.settingsFile(), server));
     ShopDeliveryServices services;
-    services.ftp = [&](int mode, const std::string& local, bool allowCancel, std::string& remote) {
-        FtpModule module(reporter, nullptr);
-        module.setMode(mode);
-        module.setSettingsFile(shop.settingsFile());
-        module.setLocalPath(local);
-        module.setRemoteName(remote);
-        module.setAllowCancel(allowCancel);
-        const auto step = module.start();
-        remote = module.remoteName();
-        return step == FtpModule::Step::Ok ? 0 : -1;
-    };
+    services.ftp = velorin::test::ModuleFtpRunner(reporter, shop.settingsFile());
     delivery.route = DeliveryRoute::Ftp;
     ASSERT_EQ(exportSales(), 0) << reporter.logText();
     ResultTexts results;

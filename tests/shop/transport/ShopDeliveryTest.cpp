@@ -12,6 +12,7 @@
 #include "common/ui/Reporter.h"
 #include "shop/transport/SendArchive.h"
 #include "shop/transport/ShopDelivery.h"
+#include "support/ModuleFtpRunner.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
 #include "support/TestServers.h"
@@ -260,34 +261,8 @@ TEST_F(ShopDeliveryTest, TwoFailedUploadsOfOneNameKeepBothFiles) {
 // the archive, and the next upload to a working server sends it after.
 TEST_F(ShopDeliveryTest, ADroppedUploadIsKeptAndResentThroughTheRealModule) {
     const fs::path settings = folder / "VlrPSet.ini";
-    const auto useServer = [&](const velorin::test::FtpTestServer& server) {
-        FtpSettings ftpSettings;
-        ftpSettings.server = "127.0.0.1";
-        ftpSettings.port = server.port();
-        ftpSettings.user = server.user();
-        ftpSettings.password = server.password();
-        IniFile ini(settings);
-        ASSERT_TRUE(saveFtpSettings(ini, ftpSettings, nullptr));
-    };
-    const FtpRunner module = [&](int mode, const std::string& local, bool allowCancel,
-                                 std::string& remote) {
-        FtpModule ftpModule(reporter, nullptr);
-        FtpTimeouts timeouts;
-        timeouts.connectSeconds = 10;
-        timeouts.responseSeconds = 5;
-        timeouts.stallSeconds = 3;
-        ftpModule.setTimeouts(timeouts);
-        ftpModule.setMode(mode);
-        ftpModule.setSettingsFile(settings);
-        ftpModule.setLocalPath(local);
-        ftpModule.setRemoteName(remote);
-        ftpModule.setAllowCancel(allowCancel);
-        const auto step = ftpModule.start();
-        remote = ftpModule.remoteName();
-        return step == FtpModule::Step::Ok ? 0 : -1;
-    };
     ShopDeliveryServices services;
-    services.ftp = module;
+    services.ftp = velorin::test::ModuleFtpRunner(reporter, settings);
     options.route = DeliveryRoute::Ftp;
     reporter.setAutomaticMode(true);
 
@@ -295,7 +270,7 @@ TEST_F(ShopDeliveryTest, ADroppedUploadIsKeptAndResentThroughTheRealModule) {
     dropping.dropUploadAfter = 16 * 1024;
     velorin::test::FtpTestServer broken(dropping);
     ASSERT_TRUE(broken.running()) << broken.error();
-    useServer(broken);
+    ASSERT_TRUE(velorin::test::UseFtpTestServer(settings, broken));
     const std::string first(256 * 1024, 'a');
     writeBytes(lastFile(), first);
     options.fileName = "2026-12-14-PROD7-1.S3P";
@@ -306,7 +281,7 @@ TEST_F(ShopDeliveryTest, ADroppedUploadIsKeptAndResentThroughTheRealModule) {
 
     velorin::test::FtpTestServer server;
     ASSERT_TRUE(server.running()) << server.error();
-    useServer(server);
+    ASSERT_TRUE(velorin::test::UseFtpTestServer(settings, server));
     writeBytes(lastFile(), "second");
     options.fileName = "2026-12-14-PROD7-2.S3P";
     ASSERT_EQ(DeliverSalesFile(options, services, reporter, results), 0) << reporter.logText();
