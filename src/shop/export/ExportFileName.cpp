@@ -22,10 +22,6 @@ bool placeholderAt(const std::string& text, std::size_t at, std::string_view pla
 
 }  // namespace
 
-std::string DefaultFileNamePattern(int shopId) {
-    return "#DATUM#-PROD" + std::to_string(shopId) + "-#CISLO#.S3P";
-}
-
 std::string ResolveExportFileName(const std::string& pattern, double exportDate,
                                   int transferNumber) {
     static constexpr std::string_view kDate = "#DATUM#";

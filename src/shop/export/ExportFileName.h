@@ -6,9 +6,6 @@
 
 namespace velorin::shop {
 
-// "#DATUM#-PROD" + shop ID + "-#CISLO#.S3P": the pattern an empty field gets.
-std::string DefaultFileNamePattern(int shopId);
-
 // Every "#DATUM#" becomes the date as "YYYY-MM-DD" and every "#CISLO#" the
 // transfer number, both found without regard to letter case.
 std::string ResolveExportFileName(const std::string& pattern, double exportDate,

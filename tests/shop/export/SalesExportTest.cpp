@@ -67,7 +67,6 @@ TEST(ExportFileNameTest, PlaceholdersResolveInAnyLetterCase) {
     };
     for (const auto& [pattern, expected] : cases)
         EXPECT_EQ(ResolveExportFileName(pattern, day, 12), expected) << pattern;
-    EXPECT_EQ(DefaultFileNamePattern(7), "#DATUM#-PROD7-#CISLO#.S3P");
 }
 
 // Which documents one export takes, by the selection and the documents' form.
