@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/text/DateNumbers.h"
+#include "money/TableBatch.h"
 #include "shop/export/SalesSelection.h"
 
 namespace velorin::shop {
@@ -26,7 +27,7 @@ bool WriteExportMarks(const MemTable& mtExpDokl, MoneyTableSet& moneyTables, std
         // One transaction for the run: thousands of marks in a moment. Each
         // mark still counts on its own, as the run's snapshot decides
         // whether the marks stay.
-        marks.BeginBatch();
+        money::Batch batch(marks);
         for (const Record& document : mtExpDokl.records()) {
             const char* entity =
                 document.asString("Typ") == "P" ? kReceiptEntity : kCashDocumentEntity;
@@ -51,13 +52,13 @@ bool WriteExportMarks(const MemTable& mtExpDokl, MoneyTableSet& moneyTables, std
             if (written++ % kEventStep == 0) {
                 reporter.ui().processEvents();
                 if (reporter.abortFlag()) {
-                    marks.CommitBatch();
+                    batch.commit();
                     reporter.WriteLog("Export byl přerušen uživatelem.", false, LogKind::Error);
                     return false;
                 }
             }
         }
-        marks.CommitBatch();
+        batch.commit();
     } catch (const std::exception&) {
         ok = false;
     }
