@@ -37,8 +37,12 @@ std::string ShopFixture::readFile(const fs::path& file) {
 
 std::string ShopFixture::parameterString(const std::string& omit, const std::string& extra) const {
     const std::pair<std::string, std::string> items[] = {
-        {"MAIN", programFolder.string()}, {"AKTROK", yearFolder.string()}, {"MVERZE", "17,100"},
-        {"AKTDATUMM", "14.12.2026"},      {"AKTHESLO", ""},                 {"AKTJMENO", " "},
+        {"MAIN", programFolder.string()},
+        {"AKTROK", yearFolder.string()},
+        {"MVERZE", "17,100"},
+        {"AKTDATUMM", "14.12.2026"},
+        {"AKTHESLO", ""},
+        {"AKTJMENO", " "},
         {"AKTCFGNAME", "Pokladna"},
     };
     std::string text;

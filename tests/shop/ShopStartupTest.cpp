@@ -81,8 +81,8 @@ TEST(ShopStartupAgenda, AnAgendaNotMarkedAsAShopIsRefused) {
     velorin::test::ScriptedUserInterface ui;
     Reporter reporter("", ui);
     ShopContext context;
-    EXPECT_FALSE(ShopStartup(reporter).Initialise(
-        fixture.environment(fixture.parameterString()), context));
+    EXPECT_FALSE(
+        ShopStartup(reporter).Initialise(fixture.environment(fixture.parameterString()), context));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Aktuálně vybraná agenda není nastavena jako \"Prodejna\".");
     EXPECT_EQ(ui.messages[0].type, MessageBoxType::Warning);

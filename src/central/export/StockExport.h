@@ -10,9 +10,9 @@
 
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
-#include "common/transfer/CentralToShopTables.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/table/MemTable.h"
+#include "common/transfer/CentralToShopTables.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "central/salesimport/DuplicateList.h"
 #include "bridge/transfer/TransferDescriptor.h"
+#include "central/salesimport/DuplicateList.h"
 #include "common/transfer/ShopToCentralTables.h"
 
 namespace velorin::central {

@@ -10,9 +10,9 @@
 
 #include "central/CentralContext.h"
 #include "central/ShopRegistry.h"
-#include "common/transfer/CentralToShopTables.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"
+#include "common/transfer/CentralToShopTables.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {

@@ -23,7 +23,7 @@ struct SaveFileRequest {
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
 
     // A box of the given type with an OK button; caption = application title.
@@ -41,7 +41,7 @@ public:
 
 // The real thing: QMessageBox, QFileDialog, QDialog::exec, QDesktopServices.
 class QtDialogs : public Dialogs {
-public:
+  public:
     void showMessage(QWidget* parent, const QString& text, MessageBoxType type) override;
     bool askYesNo(QWidget* parent, const QString& text, MessageBoxType type) override;
     QString getSaveFileName(QWidget* parent, const SaveFileRequest& request) override;

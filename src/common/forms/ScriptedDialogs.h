@@ -13,7 +13,7 @@
 namespace velorin {
 
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     enum class Kind { Message, YesNo, SaveFile, Modal, OpenFile };
     struct Record {
         Kind kind;

@@ -15,7 +15,7 @@ class Dialogs;
 
 class TfrmDotazDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmDotazDlg(QWidget* parent = nullptr, Dialogs* dialogs = nullptr);
 
     QLabel* lblPotvrdInfo;  // the fixed instruction
@@ -25,11 +25,11 @@ public:
     QPushButton* btnOK;
     QPushButton* btnStorno;
 
-public slots:
+  public slots:
     void btnOKClick();
     void btnStornoClick();
 
-private:
+  private:
     Dialogs& dialogs_;
 };
 

@@ -15,7 +15,7 @@ class Dialogs;
 
 class TfrmFreeText : public QDialog {
     Q_OBJECT
-public:
+  public:
     enum class Variant {
         Central,  // "Pokračovat", printing available
         Shop,     // "Zavřít", no printing (the button is hidden)
@@ -38,15 +38,15 @@ public:
     QPushButton* btnUlozit;
     QPushButton* btnVytisknout;
 
-public slots:
+  public slots:
     void btnZavritClick();
     void btnUlozitClick();
     void btnVytisknoutClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     Dialogs& dialogs_;
     std::function<void(const QString&)> printHandler_;
     bool empty_ = true;

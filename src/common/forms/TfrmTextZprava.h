@@ -15,7 +15,7 @@ class Dialogs;
 
 class TfrmTextZprava : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmTextZprava(QWidget* parent = nullptr);
 
     QPushButton* btnOK;
@@ -23,7 +23,7 @@ public:
     QLabel* lblInfo;
     QPlainTextEdit* memTextZprava;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 };
 

@@ -14,7 +14,7 @@ class LinkLabel;
 
 class TfrmWorking : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Style {
         Program,    // no border, 346 x 46, "[Přerušit]" available
         Installer,  // dialog border, the message fills the window, no interrupt label
@@ -33,14 +33,14 @@ public:
     QLabel* lblInfo;
     LinkLabel* lblPrerusit;  // nullptr in the installer style
 
-signals:
+  signals:
     // "[Přerušit]" was clicked: the owner sets its abort flag.
     void interruptRequested();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void lblPrerusitClick();
 
     Style style_;

@@ -13,7 +13,7 @@ namespace {
 // Centres the window the first time it is shown and turns its own
 // minimising into minimising of the whole application.
 class WindowBehaviourFilter : public QObject {
-public:
+  public:
     explicit WindowBehaviourFilter(QWidget* window) : QObject(window), window_(window) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -30,7 +30,7 @@ public:
         return false;
     }
 
-private:
+  private:
     QWidget* window_;
     bool centred_ = false;
 };

@@ -55,7 +55,8 @@ IniDocument IniDocument::parse(std::string_view utf8) {
             end = utf8.size();
         }
         doc.lines_.push_back(makeLine(utf8.substr(start, end - start)));
-        if (end < utf8.size() && utf8[end] == '\r' && end + 1 < utf8.size() && utf8[end + 1] == '\n') {
+        if (end < utf8.size() && utf8[end] == '\r' && end + 1 < utf8.size() &&
+            utf8[end + 1] == '\n') {
             ++end;
         }
         start = end + 1;
@@ -124,7 +125,8 @@ std::string IniDocument::readValue(const std::string& line) {
     return std::string(value);
 }
 
-std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const {
+std::optional<std::string> IniDocument::value(std::string_view section,
+                                              std::string_view key) const {
     const std::size_t header = findSection(foldCase(trimView(section)));
     if (header == npos) {
         return std::nullopt;
@@ -211,7 +213,8 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const {
     return names;
 }
 
-std::vector<std::pair<std::string, std::string>> IniDocument::values(std::string_view section) const {
+std::vector<std::pair<std::string, std::string>> IniDocument::values(
+    std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> result;
     const std::size_t header = findSection(foldCase(trimView(section)));
     if (header == npos) {

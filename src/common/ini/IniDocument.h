@@ -16,7 +16,7 @@
 namespace velorin {
 
 class IniDocument {
-public:
+  public:
     IniDocument() = default;
 
     // UTF-8 text; CR LF, LF and lone CR all end a line.
@@ -49,7 +49,7 @@ public:
     // Key and value pairs of the first section of that name, as read.
     std::vector<std::pair<std::string, std::string>> values(std::string_view section) const;
 
-private:
+  private:
     enum class Kind { Other, Section, Key };
     struct Line {
         Kind kind = Kind::Other;

@@ -52,9 +52,9 @@ std::optional<int> parseInteger(const std::string& text) {
     std::uint32_t value = 0;
     for (char c : hex) {
         const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                          : (c >= 'a' && c <= 'f')                     ? c - 'a' + 10
-                          : (c >= 'A' && c <= 'F')                     ? c - 'A' + 10
-                                                                       : -1;
+                          : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                      : -1;
         if (digit < 0) {
             return std::nullopt;
         }
@@ -129,8 +129,7 @@ void IniFile::WriteBool(const std::string& section, const std::string& key, bool
     WriteString(section, key, value ? "1" : "0");
 }
 
-double IniFile::ReadFloat(const std::string& section, const std::string& key,
-                          double defaultValue) {
+double IniFile::ReadFloat(const std::string& section, const std::string& key, double defaultValue) {
     return StrToFloat(ReadString(section, key, ""), formats_).value_or(defaultValue);
 }
 
@@ -138,8 +137,7 @@ void IniFile::WriteFloat(const std::string& section, const std::string& key, dou
     WriteString(section, key, FloatToStr(value, formats_));
 }
 
-double IniFile::ReadDate(const std::string& section, const std::string& key,
-                         double defaultValue) {
+double IniFile::ReadDate(const std::string& section, const std::string& key, double defaultValue) {
     return StrToDate(ReadString(section, key, ""), formats_).value_or(defaultValue);
 }
 
@@ -156,8 +154,7 @@ void IniFile::WriteDateTime(const std::string& section, const std::string& key, 
     WriteString(section, key, DateTimeToStr(value, formats_));
 }
 
-double IniFile::ReadTime(const std::string& section, const std::string& key,
-                         double defaultValue) {
+double IniFile::ReadTime(const std::string& section, const std::string& key, double defaultValue) {
     return StrToTime(ReadString(section, key, ""), formats_).value_or(defaultValue);
 }
 

@@ -20,12 +20,12 @@ namespace velorin {
 
 // A write that could not be made; the message names the file.
 class IniWriteError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class IniFile {
-public:
+  public:
     explicit IniFile(std::filesystem::path file,
                      RegionalFormats formats = RegionalFormats::system());
     virtual ~IniFile() = default;
@@ -84,7 +84,7 @@ public:
     // Files larger than this read as empty and are not rewritten.
     static constexpr std::uintmax_t kMaxFileSize = 16 * 1024 * 1024;
 
-private:
+  private:
     IniDocument load() const;
     IniDocument loadForChange(std::filesystem::path& target) const;
     void save(const std::filesystem::path& target, const IniDocument& document) const;

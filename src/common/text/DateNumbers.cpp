@@ -71,9 +71,9 @@ std::optional<double> DateNumbers::fromDate(int year, int month, int day) {
         day > daysInMonth(year, month)) {
         return std::nullopt;
     }
-    return static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month),
-                                             static_cast<unsigned>(day)) -
-                               kEpochOffset);
+    return static_cast<double>(
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
+        kEpochOffset);
 }
 
 std::optional<double> DateNumbers::fromDate(const CalendarDate& date) {
@@ -132,9 +132,8 @@ double DateNumbers::now() {
     // The programs are single-threaded, so the standard (non-reentrant)
     // conversion is enough and keeps this file free of platform calls.
     const std::tm local = *std::localtime(&t);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        clock.time_since_epoch()) %
-                    1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock.time_since_epoch()) % 1000;
     const double date = *fromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     const double time = *fromTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
                                   static_cast<int>(ms.count()));

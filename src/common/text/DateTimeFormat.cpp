@@ -100,7 +100,8 @@ std::optional<double> readDate(std::string_view text, std::size_t& pos,
     if (order.size() != 3) {
         order = {'d', 'M', 'y'};
     }
-    const std::string separator = trim(formats.dateSeparator).empty() ? "." : trim(formats.dateSeparator);
+    const std::string separator =
+        trim(formats.dateSeparator).empty() ? "." : trim(formats.dateSeparator);
 
     int values[3] = {0, 0, 0};
     int yearDigits[3] = {0, 0, 0};

@@ -150,8 +150,10 @@ std::string formatSection(std::string_view section, double magnitude, bool minus
                                        std::chars_format::fixed, std::min(decimals, 30));
     const std::string digits(buffer, written.ptr);
     std::string whole = digits.substr(0, digits.find('.'));
-    std::string fraction = digits.find('.') == std::string::npos ? "" : digits.substr(digits.find('.') + 1);
-    while (static_cast<int>(fraction.size()) > minDecimals && !fraction.empty() && fraction.back() == '0') {
+    std::string fraction =
+        digits.find('.') == std::string::npos ? "" : digits.substr(digits.find('.') + 1);
+    while (static_cast<int>(fraction.size()) > minDecimals && !fraction.empty() &&
+           fraction.back() == '0') {
         fraction.pop_back();
     }
     if (whole == "0") {
@@ -168,7 +170,8 @@ std::string formatSection(std::string_view section, double magnitude, bool minus
     std::size_t remaining = whole.size();
     std::size_t placed = 0;
     const std::size_t intEnd = std::min(pointIndex, lastDigit + 1);
-    std::string reversedSeparator(formats.thousandSeparator.rbegin(), formats.thousandSeparator.rend());
+    std::string reversedSeparator(formats.thousandSeparator.rbegin(),
+                                  formats.thousandSeparator.rend());
     auto putDigit = [&](char d) {
         if (grouping && placed > 0 && placed % 3 == 0) {
             wholeOut += reversedSeparator;

@@ -48,15 +48,17 @@ RegionalFormats RegionalFormats::withNormalisedDateSeparator() const {
         return result;  // already one character
     }
     const std::string_view trimmed = trimView(old);
-    const std::string fixed =
-        trimmed.empty() ? std::string(".") : std::string(trimmed.substr(0, firstCharLength(trimmed)));
+    const std::string fixed = trimmed.empty()
+                                  ? std::string(".")
+                                  : std::string(trimmed.substr(0, firstCharLength(trimmed)));
     result.dateSeparator = fixed;
     result.shortDateFormat = replaceAll(shortDateFormat, old, fixed);
     return result;
 }
 
 const RegionalFormats& RegionalFormats::system() {
-    static const RegionalFormats formats = readSystemRegionalFormats().withNormalisedDateSeparator();
+    static const RegionalFormats formats =
+        readSystemRegionalFormats().withNormalisedDateSeparator();
     return formats;
 }
 

@@ -55,7 +55,8 @@ RegionalFormats readSystemRegionalFormats() {
     }
     RegionalFormats formats;
     formats.shortDateFormat = numericOnly(locale.dateFormat(QLocale::ShortFormat)).toStdString();
-    formats.dateSeparator = separatorOf(QString::fromStdString(formats.shortDateFormat)).toStdString();
+    formats.dateSeparator =
+        separatorOf(QString::fromStdString(formats.shortDateFormat)).toStdString();
     formats.longTimeFormat = numericOnly(locale.timeFormat(QLocale::LongFormat)).toStdString();
     formats.decimalSeparator = locale.decimalPoint().toStdString();
     formats.thousandSeparator = locale.groupSeparator().toStdString();

@@ -7,8 +7,9 @@ namespace velorin::transfer {
 std::string LoadCentralToShopTables(const std::filesystem::path& folder,
                                     CentralToShopTables& tables) {
     for (const auto& [table, definition] : tables.inSaveOrder()) {
-        const std::filesystem::path file = FileNames::findExistingPath(folder / definition->fileName)
-                                               .value_or(folder / definition->fileName);
+        const std::filesystem::path file =
+            FileNames::findExistingPath(folder / definition->fileName)
+                .value_or(folder / definition->fileName);
         try {
             *table = definition->create();
             table->loadFromFile(file);

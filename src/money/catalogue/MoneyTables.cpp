@@ -33,9 +33,15 @@ CatalogueField integer(std::string name, FieldForm form = FieldForm::Always) {
 CatalogueField number(std::string name, FieldForm form = FieldForm::Always) {
     return {{std::move(name), FieldType::Float, 0}, form};
 }
-CatalogueField boolean(std::string name) { return {{std::move(name), FieldType::Boolean, 0}}; }
-CatalogueField date(std::string name) { return {{std::move(name), FieldType::Date, 0}}; }
-CatalogueField guid(std::string name) { return {{std::move(name), FieldType::Guid, 0}}; }
+CatalogueField boolean(std::string name) {
+    return {{std::move(name), FieldType::Boolean, 0}};
+}
+CatalogueField date(std::string name) {
+    return {{std::move(name), FieldType::Date, 0}};
+}
+CatalogueField guid(std::string name) {
+    return {{std::move(name), FieldType::Guid, 0}};
+}
 
 // prefix + first..last (+ suffix), e.g. "Zkratka0".."Zkratka9" or "Cena01".."Cena91".
 void family(Fields& out, const std::string& prefix, int first, int last, FieldType type,
@@ -46,51 +52,51 @@ void family(Fields& out, const std::string& prefix, int first, int last, FieldTy
 
 // Users of the installation; passwords in the scrambled form.
 Fields userFields() {
-    return {text("Jmeno", 50),         text("Password", 50),   text("SkRegExpor", 1),
-            text("SkRegImpor", 1),     boolean("UseAgRok"),    text("DefAgenda", 100),
-            text("DefRok", 50),        text("KonfigName", 50)};
+    return {text("Jmeno", 50),     text("Password", 50),  text("SkRegExpor", 1),
+            text("SkRegImpor", 1), boolean("UseAgRok"),   text("DefAgenda", 100),
+            text("DefRok", 50),    text("KonfigName", 50)};
 }
 
 Fields storeFields() {
-    return {integer("Číslo"),    text("Název", 50),      text("KodSkladu", 20),
-            boolean("Minus"),    boolean("Neupoz"),      text("Výběr cen", 1),
+    return {integer("Číslo"),      text("Název", 50),    text("KodSkladu", 20),
+            boolean("Minus"),      boolean("Neupoz"),    text("Výběr cen", 1),
             text("Výběr dod.", 1), text("Způsob", 1),    boolean("ProdCenyD"),
-            text("Prepocet", 1), boolean("TypSkladu"),   boolean("ProdejCeni"),
-            date("PlatnoOd"),    date("PlatnoDo"),       integer("Slave"),
-            integer("SlaveMask"), guid("GUID")};
+            text("Prepocet", 1),   boolean("TypSkladu"), boolean("ProdejCeni"),
+            date("PlatnoOd"),      date("PlatnoDo"),     integer("Slave"),
+            integer("SlaveMask"),  guid("GUID")};
 }
 
 Fields stockGroupFields() {
-    return {integer("Číslo"),    integer("Sklad"),   integer("MasterSkup"),
-            text("Název", 50),   text("Zkratka", 10), integer("CisloSkup", FieldForm::GroupNumber)};
+    return {integer("Číslo"),  integer("Sklad"),    integer("MasterSkup"),
+            text("Název", 50), text("Zkratka", 10), integer("CisloSkup", FieldForm::GroupNumber)};
 }
 
 Fields priceLevelFields() {
-    return {text("Zkrat", 10),     text("Nazev", 50),    boolean("SDPH"),      text("Zaok", 1),
-            memo("Pozn"),          text("Mena", 4),      boolean("Skup"),      text("Ceny", 255),
-            text("SpusobZao", 1),  text("VychA", 1),     text("VychB", 1),     text("SpusobZmA", 1),
-            text("SpusobZmB", 1),  number("Slev1"),      number("Lim2"),       number("Slev2"),
-            number("Lim3"),        number("Slev3"),      number("Lim4"),       number("Slev4"),
-            number("Lim5"),        number("Slev5"),      text("ZkratOld", 10), integer("SlaveMask"),
+    return {text("Zkrat", 10),    text("Nazev", 50), boolean("SDPH"),      text("Zaok", 1),
+            memo("Pozn"),         text("Mena", 4),   boolean("Skup"),      text("Ceny", 255),
+            text("SpusobZao", 1), text("VychA", 1),  text("VychB", 1),     text("SpusobZmA", 1),
+            text("SpusobZmB", 1), number("Slev1"),   number("Lim2"),       number("Slev2"),
+            number("Lim3"),       number("Slev3"),   number("Lim4"),       number("Slev4"),
+            number("Lim5"),       number("Slev5"),   text("ZkratOld", 10), integer("SlaveMask"),
             integer("TypOp")};
 }
 
 Fields stockCardFields() {
-    return {integer("Cislo"),      text("Popis", 50),     text("Zkrat", 20),    text("MJ", 10),
-            text("UzivCode", 6),   text("Katalog", 20),   text("BarCode", 20),  text("BCTyp", 2),
-            text("TypZarDoby", 1), integer("ZarDoba"),    boolean("Sada"),      boolean("EvZas"),
-            boolean("ZaCenSad"),   boolean("EvDruhy"),    boolean("EvVyrCis"),  integer("DesMist"),
-            number("SDPH Nákup"),  number("SDPH Prod."),  text("Popis1", 50),   memo("Pozn1"),
-            text("Popis2", 50),    memo("Pozn2"),         text("Popis3", 50),   memo("Pozn3"),
-            number("Hmotnost"),    number("Objem"),       guid("GUID")};
+    return {integer("Cislo"),      text("Popis", 50),    text("Zkrat", 20),   text("MJ", 10),
+            text("UzivCode", 6),   text("Katalog", 20),  text("BarCode", 20), text("BCTyp", 2),
+            text("TypZarDoby", 1), integer("ZarDoba"),   boolean("Sada"),     boolean("EvZas"),
+            boolean("ZaCenSad"),   boolean("EvDruhy"),   boolean("EvVyrCis"), integer("DesMist"),
+            number("SDPH Nákup"),  number("SDPH Prod."), text("Popis1", 50),  memo("Pozn1"),
+            text("Popis2", 50),    memo("Pozn2"),        text("Popis3", 50),  memo("Pozn3"),
+            number("Hmotnost"),    number("Objem"),      guid("GUID")};
 }
 
 Fields stockItemFields() {
-    Fields fields = {integer("Cislo"),     integer("Sklad"),      integer("Skupina"),
-                     text("Popis", 50),    text("Zkrat", 20),     text("MJ", 10),
-                     text("UzivCode", 6),  text("Katalog", 20),   text("BarCode", 20),
-                     text("Druh zas.", 1), number("NakDPH"),      number("ProdDPH"),
-                     number("Zásoba"),     memo("Pozn"),          boolean("ProcSlevNe"),
+    Fields fields = {integer("Cislo"),     integer("Sklad"),    integer("Skupina"),
+                     text("Popis", 50),    text("Zkrat", 20),   text("MJ", 10),
+                     text("UzivCode", 6),  text("Katalog", 20), text("BarCode", 20),
+                     text("Druh zas.", 1), number("NakDPH"),    number("ProdDPH"),
+                     number("Zásoba"),     memo("Pozn"),        boolean("ProcSlevNe"),
                      number("Posl.N.Cen"), date("DatPor")};
     // The ten price levels 0..9.
     family(fields, "Zkratka", 0, 9, FieldType::Text, 10);
@@ -104,19 +110,19 @@ Fields stockItemFields() {
 
 // Set components (`SKSEZSAD`) and fee components (`SKSZPOPL`).
 Fields componentFields() {
-    return {integer("CisKmK"),   integer("CisDruh"), integer("Poradi"), integer("CKmKKomp"),
-            integer("CSkKomp"),  integer("CDruhKomp"), number("PocMJ")};
+    return {integer("CisKmK"),  integer("CisDruh"),   integer("Poradi"), integer("CKmKKomp"),
+            integer("CSkKomp"), integer("CDruhKomp"), number("PocMJ")};
 }
 
 Fields deliveryFields() {
-    return {integer("CSkladu"),    integer("CKmk"),      integer("CDodavky"), text("Cis.Dokl", 10),
-            date("DatNakupu"),     number("PocetNakMJ"), number("Zasoba"),    boolean("Prazdna")};
+    return {integer("CSkladu"), integer("CKmk"),      integer("CDodavky"), text("Cis.Dokl", 10),
+            date("DatNakupu"),  number("PocetNakMJ"), number("Zasoba"),    boolean("Prazdna")};
 }
 
 Fields paymentMeansFields() {
-    return {text("Kod", 4),        text("TypMJ", 1),       text("Popis", 20),
-            integer("Mnozstvi"),   text("Velicina", 3),    integer("Vystavitel"),
-            text("VarSymb", 20),   text("TypPlatid", 1),   integer("Hotkey")};
+    return {text("Kod", 4),      text("TypMJ", 1),     text("Popis", 20),
+            integer("Mnozstvi"), text("Velicina", 3),  integer("Vystavitel"),
+            text("VarSymb", 20), text("TypPlatid", 1), integer("Hotkey")};
 }
 
 Fields exchangeRateFields() {
@@ -124,82 +130,80 @@ Fields exchangeRateFields() {
 }
 
 Fields addressGroupFields() {
-    return {integer("Skupina"),    text("Zkratka", 10),  text("Nazev", 50),
-            memo("Poznamka"),      integer("FlagSlave"), boolean("ReadOnly")};
+    return {integer("Skupina"), text("Zkratka", 10),  text("Nazev", 50),
+            memo("Poznamka"),   integer("FlagSlave"), boolean("ReadOnly")};
 }
 
 Fields addressFields() {
-    return {integer("Cislo"),       guid("GUID"),            integer("Skupina"),
-            text("Nazev", 50),      text("Ulice", 30),       text("Misto", 40),
-            text("PSC", 10),        text("Stat", 20),        text("ObchNazev", 50),
-            text("ObchUlice", 30),  text("ObchMisto", 40),   text("ObchPsc", 10),
-            text("ObchStat", 20),   text("FaktNazev", 50),   text("FaktUlice", 30),
-            text("FaktMisto", 40),  text("FaktPsc", 10),     text("FaktStat", 20),
-            text("TelPred", 10),    text("TelCislo", 20),    text("TelKlap", 5),
-            text("FaxPred", 10),    text("FaxCislo", 20),    text("FaxKlap", 5),
-            text("MobilPred", 10),  text("MobilCislo", 20),  text("EMail", 50),
-            text("WWW", 50),        text("Spojeni", 255),    text("ICO", 10),
-            text("DIC", 20),        boolean("PlatceDPH"),    boolean("FyzOsoba"),
-            text("KodDanUr", 4),    text("Banka", 50),       text("Ucet", 34),
-            text("KodBanky", 11),   text("Specsym", 10),     text("Cinnosti", 254),
-            text("AdrKlice", 254),  text("Ceny", 254),       text("Ceniky", 254),
-            number("Sleva"),        boolean("FlagSleva"),    text("Zprava", 255),
-            memo("Poznamka"),       text("KodPartn", 20),    text("ObKodStatu", 2),
-            text("KodStatu", 2),    text("FaKodStatu", 2)};
+    return {
+        integer("Cislo"),      guid("GUID"),           integer("Skupina"),    text("Nazev", 50),
+        text("Ulice", 30),     text("Misto", 40),      text("PSC", 10),       text("Stat", 20),
+        text("ObchNazev", 50), text("ObchUlice", 30),  text("ObchMisto", 40), text("ObchPsc", 10),
+        text("ObchStat", 20),  text("FaktNazev", 50),  text("FaktUlice", 30), text("FaktMisto", 40),
+        text("FaktPsc", 10),   text("FaktStat", 20),   text("TelPred", 10),   text("TelCislo", 20),
+        text("TelKlap", 5),    text("FaxPred", 10),    text("FaxCislo", 20),  text("FaxKlap", 5),
+        text("MobilPred", 10), text("MobilCislo", 20), text("EMail", 50),     text("WWW", 50),
+        text("Spojeni", 255),  text("ICO", 10),        text("DIC", 20),       boolean("PlatceDPH"),
+        boolean("FyzOsoba"),   text("KodDanUr", 4),    text("Banka", 50),     text("Ucet", 34),
+        text("KodBanky", 11),  text("Specsym", 10),    text("Cinnosti", 254), text("AdrKlice", 254),
+        text("Ceny", 254),     text("Ceniky", 254),    number("Sleva"),       boolean("FlagSleva"),
+        text("Zprava", 255),   memo("Poznamka"),       text("KodPartn", 20),  text("ObKodStatu", 2),
+        text("KodStatu", 2),   text("FaKodStatu", 2)};
 }
 
 // XML import configurations.
 Fields xmlImportConfigFields() {
-    return {integer("Cislo"),        text("Typ", 1),          text("Zkratka", 10),
-            text("Popis", 100),      boolean("CSW"),          text("Document", 255),
-            text("Exec", 255),       text("PreExec", 255),    text("Schema", 255),
-            text("Transform", 255),  text("Preview", 255),    text("DataCfg", 255),
-            text("RptSchema", 255),  text("RptTrans", 255),   text("CmdCfg", 255),
-            boolean("GenRpt"),       text("Report", 255),     text("RptPrev", 255),
-            text("RptShowRep", 1),   boolean("TrackMsg"),     boolean("AddNo"),
-            boolean("AddDate"),      boolean("AddTime"),      boolean("UniqueName"),
-            integer("Digits"),       integer("Scope"),        boolean("PO")};
+    return {integer("Cislo"),       text("Typ", 1),        text("Zkratka", 10),
+            text("Popis", 100),     boolean("CSW"),        text("Document", 255),
+            text("Exec", 255),      text("PreExec", 255),  text("Schema", 255),
+            text("Transform", 255), text("Preview", 255),  text("DataCfg", 255),
+            text("RptSchema", 255), text("RptTrans", 255), text("CmdCfg", 255),
+            boolean("GenRpt"),      text("Report", 255),   text("RptPrev", 255),
+            text("RptShowRep", 1),  boolean("TrackMsg"),   boolean("AddNo"),
+            boolean("AddDate"),     boolean("AddTime"),    boolean("UniqueName"),
+            integer("Digits"),      integer("Scope"),      boolean("PO")};
 }
 
 // Export marks of documents.
 Fields exportMarkFields() {
-    return {text("Entita", 2),   text("IDEntita", 20), text("RokEntita", 10),
-            integer("ExpCislo"), integer("ExpNo"),     date("ExpDate"),
-            date("ExpTime")};
+    return {text("Entita", 2), text("IDEntita", 20), text("RokEntita", 10), integer("ExpCislo"),
+            integer("ExpNo"),  date("ExpDate"),      date("ExpTime")};
 }
 
 // Tables the programs only test for records: a number and a text are enough
 // to put a record into them.
-Fields placeholderFields() { return {integer("Cislo"), text("Popis", 50)}; }
-
-Fields numberSeriesFields() {
-    return {text("Rada", 10),  text("Nazev", 50),    integer("Cislo"),
-            boolean("Nuly"),   integer("PocetMist"), boolean("SJ")};
+Fields placeholderFields() {
+    return {integer("Cislo"), text("Popis", 50)};
 }
 
-Fields freeNumberFields() { return {text("Rada", 10), boolean("Nenab"), integer("Cislo")}; }
+Fields numberSeriesFields() {
+    return {text("Rada", 10), text("Nazev", 50),    integer("Cislo"),
+            boolean("Nuly"),  integer("PocetMist"), boolean("SJ")};
+}
+
+Fields freeNumberFields() {
+    return {text("Rada", 10), boolean("Nenab"), integer("Cislo")};
+}
 
 // Centres, orders and activities.
-Fields codeListFields() { return {text("Zkrat", 10), text("Nazev", 50)}; }
+Fields codeListFields() {
+    return {text("Zkrat", 10), text("Nazev", 50)};
+}
 
 Fields stockDocumentFields() {
     constexpr auto cur = FieldForm::CurrencyFields;
     Fields fields = {
-        integer("CDokladu"),    text("CisloDokla", 10), text("Typ", 1),
-        date("Datum "),         date("DatSkPoh"),       date("DatPor"),
-        text("DRada", 5),       text("Nadpis", 50),     text("PopisX", 50),
-        memo("Popis"),          text("ParSymbol", 20),  number("Celkem"),
-        number("Sleva"),        text("Vystavil", 50),   text("SpusobZdph", 1),
-        text("SpusobZclk", 1),  text("DSkamaPohy", 1),  memo("TextPredPo"),
-        memo("TextZaPol"),      integer("CAdresy"),     integer("KonecPrij"),
-        text("O_NazevOb", 50),  text("O_UliceOb", 30),  text("O_MestoOb", 40),
-        text("O_PscOb", 10),    text("O_StatOb", 20),   text("A_Nazev", 50),
-        text("A_Ulice", 30),    text("A_Mesto", 40),    text("A_Psc", 10),
-        text("A_Stat", 20),     text("A_ICO", 10),      text("A_DIC", 20),
-        text("A_Jmeno", 50),    text("K_Nazev", 50),    text("K_Ulice", 30),
-        text("K_Mesto", 40),    text("K_Psc", 10),      text("K_Stat", 20),
-        text("K_Jmeno", 50),    boolean("KPFromOdb"),   number("Zaklad0"),
-        number("Zaklad5"),      number("Zaklad22")};
+        integer("CDokladu"),   text("CisloDokla", 10), text("Typ", 1),        date("Datum "),
+        date("DatSkPoh"),      date("DatPor"),         text("DRada", 5),      text("Nadpis", 50),
+        text("PopisX", 50),    memo("Popis"),          text("ParSymbol", 20), number("Celkem"),
+        number("Sleva"),       text("Vystavil", 50),   text("SpusobZdph", 1), text("SpusobZclk", 1),
+        text("DSkamaPohy", 1), memo("TextPredPo"),     memo("TextZaPol"),     integer("CAdresy"),
+        integer("KonecPrij"),  text("O_NazevOb", 50),  text("O_UliceOb", 30), text("O_MestoOb", 40),
+        text("O_PscOb", 10),   text("O_StatOb", 20),   text("A_Nazev", 50),   text("A_Ulice", 30),
+        text("A_Mesto", 40),   text("A_Psc", 10),      text("A_Stat", 20),    text("A_ICO", 10),
+        text("A_DIC", 20),     text("A_Jmeno", 50),    text("K_Nazev", 50),   text("K_Ulice", 30),
+        text("K_Mesto", 40),   text("K_Psc", 10),      text("K_Stat", 20),    text("K_Jmeno", 50),
+        boolean("KPFromOdb"),  number("Zaklad0"),      number("Zaklad5"),     number("Zaklad22")};
     family(fields, "Zaklad_", 3, 6, FieldType::Float);
     fields.push_back(number("DPH5"));
     fields.push_back(number("DPH22"));
@@ -216,35 +220,33 @@ Fields stockDocumentFields() {
 }
 
 Fields stockDocumentLineFields() {
-    return {text("TypDokladu", 2),  integer("CDokladu"),   text("TypPolozky", 1),
-            integer("CisloPoloz"),  integer("HeadCislo"),  integer("MasterCisl"),
-            integer("CSkladu"),     integer("CKmenKarty"), text("Nazev", 50),
-            text("MJ", 10),         number("PocetMJ"),     number("DPH"),
-            number("MJNaSadu"),     date("Datum"),         text("CisDokl", 10),
-            integer("Poradi"),      text("VyberDodav", 1), text("PorPorCeny", 1),
-            date("DatSkPoh"),       text("TypSkDok", 1),   integer("SizeDecima"),
-            text("PLU", 6),         number("Cena"),        integer("CenaTyp"),
-            number("Sleva"),        text("CenovaHlad", 10), boolean("Vratka"),
-            text("Zkratka", 20),    text("Katalog", 20),   text("BarCode", 20)};
+    return {
+        text("TypDokladu", 2), integer("CDokladu"),    text("TypPolozky", 1), integer("CisloPoloz"),
+        integer("HeadCislo"),  integer("MasterCisl"),  integer("CSkladu"),    integer("CKmenKarty"),
+        text("Nazev", 50),     text("MJ", 10),         number("PocetMJ"),     number("DPH"),
+        number("MJNaSadu"),    date("Datum"),          text("CisDokl", 10),   integer("Poradi"),
+        text("VyberDodav", 1), text("PorPorCeny", 1),  date("DatSkPoh"),      text("TypSkDok", 1),
+        integer("SizeDecima"), text("PLU", 6),         number("Cena"),        integer("CenaTyp"),
+        number("Sleva"),       text("CenovaHlad", 10), boolean("Vratka"),     text("Zkratka", 20),
+        text("Katalog", 20),   text("BarCode", 20)};
 }
 
 Fields stockMovementFields() {
-    return {integer("CSkladu"),  integer("CKmK"),     integer("Poradi"),  integer("CPohybu"),
-            text("SKama", 1),    integer("CDokladu"), integer("CPolozky"), integer("CDodavky"),
-            text("Typ", 2),      number("PocetMJ"),   number("ZasPred"),  number("ZasPo")};
+    return {integer("CSkladu"), integer("CKmK"),     integer("Poradi"),   integer("CPohybu"),
+            text("SKama", 1),   integer("CDokladu"), integer("CPolozky"), integer("CDodavky"),
+            text("Typ", 2),     number("PocetMJ"),   number("ZasPred"),   number("ZasPo")};
 }
 
 Fields cashDocumentFields() {
-    return {integer("Cislo"),      text("Doklad", 10),     text("DRada", 5),
-            integer("DCislo"),     boolean("Vydej"),       date("DatVyst"),
-            text("Popis", 50),     number("Celkem"),       number("CelkemPen"),
-            text("Vystavil", 50),  text("KomuOdKoho", 50), text("DruhUDokl", 1),
+    return {integer("Cislo"),    text("Doklad", 10),   text("DRada", 5),       integer("DCislo"),
+            boolean("Vydej"),    date("DatVyst"),      text("Popis", 50),      number("Celkem"),
+            number("CelkemPen"), text("Vystavil", 50), text("KomuOdKoho", 50), text("DruhUDokl", 1),
             memo("Poznamka")};
 }
 
 Fields paymentLineFields() {
-    return {text("TypDokladu", 2), integer("CDokladu"),  boolean("Vydaj"),
-            text("KodMj", 4),      text("TypMj", 1),     number("Castka"),
+    return {text("TypDokladu", 2), integer("CDokladu"),   boolean("Vydaj"),
+            text("KodMj", 4),      text("TypMj", 1),      number("Castka"),
             number("MnozstviMJ"),  text("DruhPriraz", 1), text("Prirazeni", 10)};
 }
 
@@ -286,8 +288,7 @@ std::vector<CatalogueTable> buildCatalogue() {
         {"OBSEZOBJ", F::Year, "orders, offers and enquiries (tested for records only)",
          placeholderFields()},
         {"VFAKTURY", F::Year, "issued invoices (tested for records only)", placeholderFields()},
-        {"PFAKTURY", F::Year, "received invoices (tested for records only)",
-         placeholderFields()},
+        {"PFAKTURY", F::Year, "received invoices (tested for records only)", placeholderFields()},
     };
 }
 
@@ -295,9 +296,12 @@ std::vector<CatalogueTable> buildCatalogue() {
 
 const char* tableFolderName(TableFolder folder) {
     switch (folder) {
-        case TableFolder::DataRoot: return "data root";
-        case TableFolder::Agenda: return "agenda";
-        case TableFolder::Year: return "year";
+        case TableFolder::DataRoot:
+            return "data root";
+        case TableFolder::Agenda:
+            return "agenda";
+        case TableFolder::Year:
+            return "year";
     }
     return "?";
 }
@@ -309,18 +313,22 @@ const std::vector<CatalogueTable>& moneyTables() {
 
 const CatalogueTable* findMoneyTable(std::string_view name) {
     for (const auto& table : moneyTables()) {
-        if (sameName(table.name, name)) return &table;
+        if (sameName(table.name, name))
+            return &table;
     }
     return nullptr;
 }
 
 TableSchema moneyTableSchema(std::string_view name, const TableForms& forms) {
     const CatalogueTable* table = findMoneyTable(name);
-    if (table == nullptr) throw std::invalid_argument("unknown table " + std::string(name));
+    if (table == nullptr)
+        throw std::invalid_argument("unknown table " + std::string(name));
     TableSchema schema;
     for (const auto& field : table->fields) {
-        if (field.form == FieldForm::GroupNumber && !forms.groupNumber) continue;
-        if (field.form == FieldForm::CurrencyFields && !forms.currencyFields) continue;
+        if (field.form == FieldForm::GroupNumber && !forms.groupNumber)
+            continue;
+        if (field.form == FieldForm::CurrencyFields && !forms.currencyFields)
+            continue;
         schema.push_back(field.def);
     }
     return schema;

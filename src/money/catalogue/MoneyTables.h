@@ -33,7 +33,7 @@ struct CatalogueField {
 };
 
 struct CatalogueTable {
-    std::string name;         // file name without ".DAT", e.g. "SKSEZZAS"
+    std::string name;  // file name without ".DAT", e.g. "SKSEZZAS"
     TableFolder folder = TableFolder::Agenda;
     std::string description;  // what the table holds, in English
     std::vector<CatalogueField> fields;

@@ -21,7 +21,9 @@ fs::path tablePathOf(const fs::path& iniPath) {
     return table;
 }
 
-bool existsIgnoringCase(const fs::path& file) { return velorin::FileNames::existsIgnoreCase(file); }
+bool existsIgnoringCase(const fs::path& file) {
+    return velorin::FileNames::existsIgnoreCase(file);
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ MoneyConfigFile::MoneyConfigFile(fs::path iniPath, ConfigForm form)
         return;
     }
     const fs::path tablePath = tablePathOf(iniPath_);
-    if (!existsIgnoringCase(tablePath)) CreateTableFile(tablePath.string(), configTableSchema());
+    if (!existsIgnoringCase(tablePath))
+        CreateTableFile(tablePath.string(), configTableSchema());
     table_ = CreateTBFTable();
     if (table_->Open(tablePath.string()) != kStatusOk)
         throw EngineError("cannot open the configuration table " + tablePath.string());
@@ -47,7 +50,8 @@ MoneyConfigFile::MoneyConfigFile(fs::path iniPath, ConfigForm form)
 }
 
 MoneyConfigFile::~MoneyConfigFile() {
-    if (table_ && table_->IsOpen()) table_->Close();
+    if (table_ && table_->IsOpen())
+        table_->Close();
 }
 
 ConfigForm MoneyConfigFile::existingForm(const fs::path& iniPath) {
@@ -57,7 +61,8 @@ ConfigForm MoneyConfigFile::existingForm(const fs::path& iniPath) {
 // The configuration tables hold a few dozen records: a walk finds the key
 // without depending on how a two-key seek treats a missing second key.
 bool MoneyConfigFile::moveToKey(const std::string& section, const std::string& key) {
-    if (table_->First() != kStatusOk) return false;
+    if (table_->First() != kStatusOk)
+        return false;
     do {
         if (velorin::equalsIgnoreCase(table_->Value("Section1").toString(), section) &&
             velorin::equalsIgnoreCase(table_->Value("Variable").toString(), key)) {
@@ -107,7 +112,8 @@ void MoneyConfigFile::writeBool(const std::string& section, const std::string& k
 }
 
 void MoneyConfigFile::save() {
-    if (ini_) ini_->file.UpdateFile();
+    if (ini_)
+        ini_->file.UpdateFile();
 }
 
 }  // namespace money

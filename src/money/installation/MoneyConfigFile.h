@@ -19,7 +19,7 @@ class TBFTable;
 enum class ConfigForm { Ini, Table };
 
 class MoneyConfigFile {
-public:
+  public:
     // `iniPath` is the INI name ("…/Agenda.ini"); the table form uses the
     // same name with ".DAT". The file (or table) is created when missing.
     MoneyConfigFile(std::filesystem::path iniPath, ConfigForm form);
@@ -38,7 +38,7 @@ public:
     // Writes the INI file to disk (the table form posts every write at once).
     void save();
 
-private:
+  private:
     bool moveToKey(const std::string& section, const std::string& key);
     void writeTable(const std::string& section, const std::string& key, const Variant& value);
 

@@ -10,18 +10,28 @@ std::string escapeDumpText(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
 }
 
 std::string formatDumpValue(const Variant& value, FieldType type) {
-    if (value.isNull()) return {};
+    if (value.isNull())
+        return {};
     if (type == FieldType::Boolean || value.type() == Variant::Type::Boolean) {
         try {
             return value.toBool() ? "1" : "0";
@@ -39,7 +49,8 @@ std::string formatDumpValue(const Variant& value, FieldType type) {
 void dumpTable(const std::string& path, const std::string& indexExpression, std::ostream& out) {
     const TableSchema schema = ReadTableSchema(path);
     auto table = CreateTBFTable();
-    if (table->Open(path) != kStatusOk) throw EngineError("cannot open the table " + path);
+    if (table->Open(path) != kStatusOk)
+        throw EngineError("cannot open the table " + path);
     if (!indexExpression.empty() && table->SetIndex(indexExpression) != kStatusOk) {
         throw EngineError("cannot set the index " + indexExpression + " on " + path);
     }

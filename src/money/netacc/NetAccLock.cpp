@@ -3,10 +3,10 @@
 #include "money/netacc/NetAccLock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -23,8 +23,10 @@ std::filesystem::path netAccPath(const std::filesystem::path& dataRoot) {
 // fd), 0 = held by someone, -1 = missing or unreadable.
 int tryExclusive(const std::filesystem::path& file, int& fd) {
     fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 1;
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return 1;
     ::close(fd);
     fd = -1;
     return 0;
@@ -33,7 +35,8 @@ int tryExclusive(const std::filesystem::path& file, int& fd) {
 }  // namespace
 
 NetAccLock::~NetAccLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    if (fd_ >= 0)
+        ::close(fd_);  // closing releases the lock
 }
 
 std::unique_ptr<NetAccLock> NetAccLock::tryLock(const std::filesystem::path& dataRoot) {
@@ -42,7 +45,8 @@ std::unique_ptr<NetAccLock> NetAccLock::tryLock(const std::filesystem::path& dat
     // sits on a deleted file and we start again on a new one.
     for (int attempt = 0; attempt < 10; ++attempt) {
         const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) return nullptr;
+        if (fd < 0)
+            return nullptr;
         if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
             ::close(fd);
             return nullptr;
@@ -61,7 +65,8 @@ std::unique_ptr<NetAccLock> NetAccLock::tryLock(const std::filesystem::path& dat
 bool isNetAccHeld(const std::filesystem::path& dataRoot) {
     int fd = -1;
     const int state = tryExclusive(netAccPath(dataRoot), fd);
-    if (state == 1) ::close(fd);
+    if (state == 1)
+        ::close(fd);
     return state == 0;
 }
 
@@ -69,7 +74,8 @@ bool deleteNetAccIfFree(const std::filesystem::path& dataRoot) {
     const auto file = netAccPath(dataRoot);
     int fd = -1;
     const int state = tryExclusive(file, fd);
-    if (state == 0) return false;
+    if (state == 0)
+        return false;
     if (state == 1) {
         // Delete while holding the lock so no client can slip in between.
         std::error_code error;

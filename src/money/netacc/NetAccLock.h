@@ -14,7 +14,7 @@ inline constexpr const char* kNetAccFileName = "NET.ACC";
 
 // A held "NET.ACC" lock of one running client; released when destroyed.
 class NetAccLock {
-public:
+  public:
     ~NetAccLock();
     NetAccLock(const NetAccLock&) = delete;
     NetAccLock& operator=(const NetAccLock&) = delete;
@@ -24,7 +24,7 @@ public:
     // created or locked.
     static std::unique_ptr<NetAccLock> tryLock(const std::filesystem::path& dataRoot);
 
-private:
+  private:
     explicit NetAccLock(int fd) : fd_(fd) {}
     int fd_;
 };

@@ -33,10 +33,12 @@ TEST_P(ParameterStringParsing, GivesTheExpectedRows) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParameterStringParsing,
     ::testing::Values(
-        ParseCase{"TwoItems", "?MAIN=/money/?MAIN ?AKTROK=/data/AGENDA.A/ROK.1?AKTROK",
+        ParseCase{"TwoItems",
+                  "?MAIN=/money/?MAIN ?AKTROK=/data/AGENDA.A/ROK.1?AKTROK",
                   {{"MAIN", "/money/"}, {"AKTROK", "/data/AGENDA.A/ROK.1"}}},
         ParseCase{"NameUpperCasedMarkerAnyCase", "?main=x?MAIN", {{"MAIN", "x"}}},
-        ParseCase{"ValueWithEqualsAndQuestion", "?AKTHESLO=a=b?c?AKTHESLO", {{"AKTHESLO", "a=b?c"}}},
+        ParseCase{
+            "ValueWithEqualsAndQuestion", "?AKTHESLO=a=b?c?AKTHESLO", {{"AKTHESLO", "a=b?c"}}},
         ParseCase{"ValueCutAtOwnMarker", "?A=1?A2?A", {{"A", "1"}}},
         ParseCase{"EqualsBeforeQuestionGivesNothing", "x=1 ?MAIN=a?MAIN", {}},
         ParseCase{"MissingClosingMarkerStops", "?MAIN=a?MAIN ?AKTROK=b", {{"MAIN", "a"}}},

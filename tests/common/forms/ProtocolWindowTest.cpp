@@ -18,7 +18,7 @@ namespace {
 using Kind = ScriptedDialogs::Kind;
 
 class ProtocolWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         frm = std::make_unique<TfrmParamErrorZprava>(nullptr, &dialogs);
         frm->setCountdownStart(TfrmParamErrorZprava::kCountdownSeconds);

@@ -13,7 +13,7 @@
 namespace velorin::test {
 
 class QtApplicationEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         if (QApplication::instance() == nullptr) {
             app_ = std::make_unique<QApplication>(argc_, argv_);
@@ -21,7 +21,7 @@ public:
     }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     int argc_ = 1;
     char name_[16] = "velorin-test";
     char* argv_[2] = {name_, nullptr};

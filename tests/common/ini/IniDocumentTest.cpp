@@ -31,7 +31,7 @@ TEST(IniDocument, ReadsWithWindowsRules) {
     const IniDocument doc = IniDocument::parse(kSample);
     EXPECT_EQ(doc.value("ÚDAJE O FIRMĚ", "název-OBCHODNÍ"), "Velorin s.r.o.");
     EXPECT_EQ(doc.value("Údaje o firmě", "IČO"), "12345678");  // first key wins
-    EXPECT_EQ(doc.value("setting", "PrefixCR"), "PR ");          // quotes keep blanks
+    EXPECT_EQ(doc.value("setting", "PrefixCR"), "PR ");        // quotes keep blanks
     EXPECT_EQ(doc.value("SETTING", "Single"), "x");
     EXPECT_EQ(doc.value("SETTING", "Unbalanced"), "\"x");
     EXPECT_EQ(doc.value("SETTING", "Empty"), "");
@@ -54,7 +54,8 @@ TEST(IniDocument, ChangesTouchOnlyTheirLine) {
                         "DIČ=CZ87654321\r\n\r\n; comment"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("; settings of the shop\r\norphan=before any section\r\n"), std::string::npos);
+    EXPECT_NE(text.find("; settings of the shop\r\norphan=before any section\r\n"),
+              std::string::npos);
     EXPECT_TRUE(text.ends_with("[VLN_PROD]\r\nProdejna=3\r\n")) << text;
 
     EXPECT_TRUE(doc.deleteKey("SETTING", "prefixcr"));

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "common/ini/IniFile.h"
-#include "support/TempFolder.h"
 #include "common/text/DateNumbers.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -67,10 +67,10 @@ TEST(IniFile, TextThatDoesNotReadGivesTheDefault) {
     EXPECT_EQ(ini.ReadInteger("S", "dollar", 7), 255);
     EXPECT_EQ(ini.ReadInteger("S", "big", 7), 7);
     EXPECT_EQ(ini.ReadInteger("S", "blank", 7), 7);
-    EXPECT_TRUE(ini.ReadBool("S", "minus", false));    // any non-zero integer
-    EXPECT_TRUE(ini.ReadBool("S", "word", true));      // not a number: default
+    EXPECT_TRUE(ini.ReadBool("S", "minus", false));  // any non-zero integer
+    EXPECT_TRUE(ini.ReadBool("S", "word", true));    // not a number: default
     EXPECT_FALSE(ini.ReadBool("S", "word", false));
-    EXPECT_EQ(ini.ReadFloat("S", "float", -1), -1);    // "." is not the Czech separator
+    EXPECT_EQ(ini.ReadFloat("S", "float", -1), -1);  // "." is not the Czech separator
     EXPECT_EQ(ini.ReadDate("S", "date", -1), -1);
     EXPECT_EQ(ini.ReadTime("S", "time", -1), -1);
     EXPECT_EQ(ini.ReadString("S", "blank", "d"), "");  // present but empty is not missing
@@ -84,8 +84,9 @@ TEST(IniFile, FileFoundRegardlessOfCaseAndRewrittenInPlace) {
     EXPECT_EQ(ini.ReadString("GLOBAL", "ÚČETNÍ ROK", ""), "2024");
     ini.WriteString("Global", "Hospodářský rok od", "1.1.2024");
     EXPECT_FALSE(fs::exists(tmp / "Rok.ini"));
-    EXPECT_EQ(readBytes(tmp / "ROK.INI"),
-              "[Global]\r\n\xDA\xE8\x65tn\xED rok=2024\r\nHospod\xE1\xF8sk\xFD rok od=1.1.2024\r\n");
+    EXPECT_EQ(
+        readBytes(tmp / "ROK.INI"),
+        "[Global]\r\n\xDA\xE8\x65tn\xED rok=2024\r\nHospod\xE1\xF8sk\xFD rok od=1.1.2024\r\n");
     EXPECT_EQ(fs::status(tmp / "ROK.INI").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 }

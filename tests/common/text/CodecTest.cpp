@@ -66,7 +66,8 @@ TEST(Codec, EveryBmpCharacterEncodesAsIconvEncodesIt) {
         }
         const std::string utf8 = utf8Of(cp);
         const auto expected = viaIconv("WINDOWS-1250", "UTF-8", utf8);
-        ASSERT_EQ(velorin::toWin1250(utf8), expected.value_or("?")) << "U+" << std::hex << static_cast<unsigned>(cp);
+        ASSERT_EQ(velorin::toWin1250(utf8), expected.value_or("?"))
+            << "U+" << std::hex << static_cast<unsigned>(cp);
     }
 }
 

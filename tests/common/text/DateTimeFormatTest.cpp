@@ -103,7 +103,8 @@ TEST(DateTimeFormat, RoundTripInSeveralLocales) {
     iso.shortDateFormat = "yyyy-MM-dd";
     iso.longTimeFormat = "HH.mm.ss";
     for (const RegionalFormats& f : {RegionalFormats::czech(), us(), iso}) {
-        for (double t : {at(2024, 12, 31, 23, 59, 59), at(1999, 1, 1, 0, 0, 1), date(2000, 2, 29)}) {
+        for (double t :
+             {at(2024, 12, 31, 23, 59, 59), at(1999, 1, 1, 0, 0, 1), date(2000, 2, 29)}) {
             EXPECT_EQ(StrToDateTime(DateTimeToStr(t, f), f), t) << DateTimeToStr(t, f);
         }
     }

@@ -30,13 +30,13 @@ TEST(RegionalFormats, DateSeparatorIsReducedToOneCharacter) {
         const char* wantShortDate;
     };
     const Case cases[] = {
-        {". ", "d. M. yyyy", ".", "d.M.yyyy"},            // Slovak style
-        {".", "d.M.yyyy", ".", "d.M.yyyy"},               // already one character
+        {". ", "d. M. yyyy", ".", "d.M.yyyy"},  // Slovak style
+        {".", "d.M.yyyy", ".", "d.M.yyyy"},     // already one character
         {"/", "M/d/yyyy", "/", "M/d/yyyy"},
-        {" - ", "yyyy - MM - dd", "-", "yyyy-MM-dd"},     // trimmed before cutting
-        {"., ", "d., M., yyyy", ".", "d.M.yyyy"},         // first character kept
-        {"  ", "d  M  yyyy", ".", "d.M.yyyy"},            // blanks only: a point
-        {"", "dMyyyy", ".", "dMyyyy"},                    // nothing to replace
+        {" - ", "yyyy - MM - dd", "-", "yyyy-MM-dd"},  // trimmed before cutting
+        {"., ", "d., M., yyyy", ".", "d.M.yyyy"},      // first character kept
+        {"  ", "d  M  yyyy", ".", "d.M.yyyy"},         // blanks only: a point
+        {"", "dMyyyy", ".", "dMyyyy"},                 // nothing to replace
     };
     for (const Case& c : cases) {
         const RegionalFormats f = withDate(c.separator, c.shortDate);

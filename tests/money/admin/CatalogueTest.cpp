@@ -24,12 +24,18 @@ money::Variant sampleValue(const money::FieldDef& field) {
             for (int i = 0; i < std::min(field.size, 3); ++i) text += "Ž";
             return money::Variant(text);
         }
-        case FieldType::Memo: return money::Variant("řádek 1\r\nřádek 2");
-        case FieldType::Integer: return money::Variant(-7);
-        case FieldType::Float: return money::Variant(12.25);
-        case FieldType::Boolean: return money::Variant(true);
-        case FieldType::Date: return money::Variant(money::DayNumber{45291});
-        case FieldType::Guid: break;
+        case FieldType::Memo:
+            return money::Variant("řádek 1\r\nřádek 2");
+        case FieldType::Integer:
+            return money::Variant(-7);
+        case FieldType::Float:
+            return money::Variant(12.25);
+        case FieldType::Boolean:
+            return money::Variant(true);
+        case FieldType::Date:
+            return money::Variant(money::DayNumber{45291});
+        case FieldType::Guid:
+            break;
     }
     return {};
 }
@@ -107,7 +113,8 @@ TEST(Catalogue, FieldNamesAreUniqueAndTextFieldsHaveASize) {
 
 bool hasField(const money::TableSchema& schema, const std::string& name, FieldType type) {
     for (const auto& field : schema)
-        if (field.name == name) return field.type == type;
+        if (field.name == name)
+            return field.type == type;
     return false;
 }
 
@@ -118,16 +125,16 @@ TEST(Catalogue, SpellsNamesExactlyWithCzechLettersDotsAndBlanks) {
         FieldType type;
     };
     const Case cases[] = {
-        {"SKSEZDOK", "Datum ", FieldType::Date},     {"SKSEZPOL", "Datum", FieldType::Date},
+        {"SKSEZDOK", "Datum ", FieldType::Date},      {"SKSEZPOL", "Datum", FieldType::Date},
         {"SKSEZZAS", "Posl.N.Cen", FieldType::Float}, {"SKSEZZAS", "Druh zas.", FieldType::Text},
-        {"SKSEZZAS", "Zásoba", FieldType::Float},    {"SKSEZZAS", "Cena91", FieldType::Float},
-        {"SKSEZZAS", "SpusobZao9", FieldType::Text}, {"SKKMKART", "SDPH Nákup", FieldType::Float},
+        {"SKSEZZAS", "Zásoba", FieldType::Float},     {"SKSEZZAS", "Cena91", FieldType::Float},
+        {"SKSEZZAS", "SpusobZao9", FieldType::Text},  {"SKKMKART", "SDPH Nákup", FieldType::Float},
         {"SKKMKART", "SDPH Prod.", FieldType::Float}, {"SKKMKART", "GUID", FieldType::Guid},
         {"SKSEZSKL", "Výběr dod.", FieldType::Text},  {"SKSEZSKL", "Číslo", FieldType::Integer},
-        {"SKSEZSKP", "Název", FieldType::Text},      {"SKSEZDOD", "Cis.Dokl", FieldType::Text},
-        {"SZMJ", "Hotkey", FieldType::Integer},      {"PRISTUP", "Password", FieldType::Text},
-        {"PRISTUP", "UseAgRok", FieldType::Boolean}, {"ADRESARF", "GUID", FieldType::Guid},
-        {"MENYOBD", "Datum", FieldType::Date},       {"VOLNECIS", "Nenab", FieldType::Boolean},
+        {"SKSEZSKP", "Název", FieldType::Text},       {"SKSEZDOD", "Cis.Dokl", FieldType::Text},
+        {"SZMJ", "Hotkey", FieldType::Integer},       {"PRISTUP", "Password", FieldType::Text},
+        {"PRISTUP", "UseAgRok", FieldType::Boolean},  {"ADRESARF", "GUID", FieldType::Guid},
+        {"MENYOBD", "Datum", FieldType::Date},        {"VOLNECIS", "Nenab", FieldType::Boolean},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(hasField(money::moneyTableSchema(c.table), c.field, c.type))
@@ -138,12 +145,13 @@ TEST(Catalogue, SpellsNamesExactlyWithCzechLettersDotsAndBlanks) {
 TEST(Catalogue, TablesWithTwoFormsCanBeCreatedWithoutTheirOptionalFields) {
     const money::TableForms reduced{false, false};
     EXPECT_TRUE(hasField(money::moneyTableSchema("SKSEZSKP"), "CisloSkup", FieldType::Integer));
-    EXPECT_FALSE(hasField(money::moneyTableSchema("SKSEZSKP", reduced), "CisloSkup",
-                          FieldType::Integer));
+    EXPECT_FALSE(
+        hasField(money::moneyTableSchema("SKSEZSKP", reduced), "CisloSkup", FieldType::Integer));
     const auto full = money::moneyTableSchema("SKSEZDOK");
     const auto plain = money::moneyTableSchema("SKSEZDOK", reduced);
     EXPECT_TRUE(hasField(full, "Mena", FieldType::Text));
-    for (const char* name : {"Mena", "PocetJedn", "Kurs", "ValutKUhr", "ValutyZak0", "ValutyDPH6"}) {
+    for (const char* name :
+         {"Mena", "PocetJedn", "Kurs", "ValutKUhr", "ValutyZak0", "ValutyDPH6"}) {
         EXPECT_FALSE(hasField(plain, name, FieldType::Text) ||
                      hasField(plain, name, FieldType::Float) ||
                      hasField(plain, name, FieldType::Integer))

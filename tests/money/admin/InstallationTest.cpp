@@ -19,7 +19,8 @@ namespace {
 // A value of an "Agenda.ini"/"Rok.ini" in either form, as text.
 std::string configValue(const fs::path& iniPath, money::ConfigForm form, const std::string& section,
                         const std::string& key) {
-    if (form == money::ConfigForm::Ini) return velorin::IniFile(iniPath).ReadString(section, key, "<none>");
+    if (form == money::ConfigForm::Ini)
+        return velorin::IniFile(iniPath).ReadString(section, key, "<none>");
     fs::path table = iniPath;
     table.replace_extension(".DAT");
     auto t = money::CreateTBFTable();
@@ -56,7 +57,7 @@ std::string moneyDayText(int year, int month, int day) {
 }
 
 class InstallationTest : public ::testing::Test {
-protected:
+  protected:
     fs::path program() const { return folder_.path() / "Money S3"; }
     fs::path dataRoot() const { return program() / "DATA"; }
     TempFolder folder_;
@@ -81,7 +82,8 @@ TEST_F(InstallationTest, InitCreatesProgramFolderDataRootUsersAndXmlFolders) {
     ASSERT_EQ(users->Open((dataRoot() / "PRISTUP").string()), money::kStatusOk);
     EXPECT_EQ(users->RecordCount(), 0);
     users->Close();
-    for (const auto& folder : money::xmldeFolders()) EXPECT_TRUE(fs::is_directory(dataRoot() / folder));
+    for (const auto& folder : money::xmldeFolders())
+        EXPECT_TRUE(fs::is_directory(dataRoot() / folder));
     EXPECT_TRUE(fs::is_directory(dataRoot() / "XMLDE" / "Config" / "Command" / "Import"));
 }
 
@@ -103,8 +105,9 @@ TEST_F(InstallationTest, GivenRootsAreWrittenAndUsed) {
     EXPECT_EQ(fs::path(ini.ReadString("Directory", "DOCUMENTS_ROOT", "")), documents / "");
     EXPECT_TRUE(fs::exists(data / "PRISTUP.DAT"));
     // The central launcher reads "mons3.ini" of the documents root.
-    EXPECT_EQ(velorin::IniFile(documents / "MonS3.ini").ReadString("Information", "ProgVersion", ""),
-              "12.500");
+    EXPECT_EQ(
+        velorin::IniFile(documents / "MonS3.ini").ReadString("Information", "ProgVersion", ""),
+        "12.500");
 
     money::AgendaOptions agenda;
     agenda.programDir = program();
@@ -144,7 +147,8 @@ TEST_P(AgendaFormTest, CreatesConfigurationYearsAndEveryTable) {
     const fs::path agendaIni = agenda / "Agenda.ini";
     EXPECT_EQ(fs::exists(agenda / "Agenda.DAT"), form == money::ConfigForm::Table);
     EXPECT_EQ(fs::exists(agendaIni), form == money::ConfigForm::Ini);
-    EXPECT_EQ(configValue(agendaIni, form, "Údaje o firmě", "Název-obchodní"), "Centrála Žďár s.r.o.");
+    EXPECT_EQ(configValue(agendaIni, form, "Údaje o firmě", "Název-obchodní"),
+              "Centrála Žďár s.r.o.");
     EXPECT_EQ(configValue(agendaIni, form, "ÚDAJE O FIRMĚ", "IČO"), "12345678");
     EXPECT_EQ(configValue(agendaIni, form, "Údaje o firmě", "DIČ"), "CZ12345678");
     EXPECT_EQ(configValue(agendaIni, form, "Export/Import", "Stav"), "NORMAL");
@@ -155,7 +159,8 @@ TEST_P(AgendaFormTest, CreatesConfigurationYearsAndEveryTable) {
         const fs::path yearDir = agenda / ("ROK." + std::to_string(year));
         const fs::path rokIni = yearDir / "Rok.ini";
         EXPECT_EQ(configValue(rokIni, form, "Global", "Účetní rok"), std::to_string(year));
-        EXPECT_EQ(configValue(rokIni, form, "Global", "Hospodářský rok od"), moneyDayText(year, 1, 1));
+        EXPECT_EQ(configValue(rokIni, form, "Global", "Hospodářský rok od"),
+                  moneyDayText(year, 1, 1));
         EXPECT_EQ(configValue(rokIni, form, "Global", "Hospodářský rok do"),
                   moneyDayText(year, 12, 31));
         expectTables(yearDir, money::TableFolder::Year);

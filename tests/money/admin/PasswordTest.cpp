@@ -20,7 +20,8 @@ TEST(MoneyPassword, KnownStoredForms) {
         // The key keeps growing past the first characters: '1' ^ (0x5A + 3) = 0x6C
         {"1111", "kjml"},
     };
-    for (const auto& c : cases) EXPECT_EQ(money::ScrambleMoneyPassword(c.typed), c.stored) << c.typed;
+    for (const auto& c : cases)
+        EXPECT_EQ(money::ScrambleMoneyPassword(c.typed), c.stored) << c.typed;
 }
 
 TEST(MoneyPassword, ByteScrambleIsItsOwnInverseOverEveryByteAndLongTexts) {
@@ -34,8 +35,8 @@ TEST(MoneyPassword, ByteScrambleIsItsOwnInverseOverEveryByteAndLongTexts) {
 TEST(MoneyPassword, PasswordsRoundTripThroughTheStoredText) {
     for (const char* typed : {"heslo", "tajné heslo 123", "ABC xyz 0"}) {
         const std::string stored = money::ScrambleMoneyPassword(typed);
-        const std::string back = velorin::fromWin1250(
-            money::ScrambleMoneyPasswordBytes(velorin::toWin1250(stored)));
+        const std::string back =
+            velorin::fromWin1250(money::ScrambleMoneyPasswordBytes(velorin::toWin1250(stored)));
         EXPECT_EQ(back, typed);
     }
 }

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class SampleDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { money::initInstallation({folder_.path() / "prog", "17.100", {}, {}}); }
 
     fs::path agenda(const std::string& code, money::TableForms forms = {}) {
@@ -96,13 +96,15 @@ TEST_F(SampleDataTest, HoldsWhatAStockExportReads) {
             flags += t.Value(f).toBool() ? '1' : '0';
         const auto it = typeOfFlags.find(flags);
         types.insert(it == typeOfFlags.end() ? -1 : it->second);
-        if (t.GetGuidText("GUID") == money::kNullGuidText) ++cardsWithoutGuid;
+        if (t.GetGuidText("GUID") == money::kNullGuidText)
+            ++cardsWithoutGuid;
     });
     EXPECT_EQ(types, (std::set<int>{-1, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_GT(cardsWithoutGuid, 0);
 
     std::set<std::string> levels;
-    forEach(dir / "SKSEZCEN", [&](money::TBFTable& t) { levels.insert(t.Value("Zkrat").toString()); });
+    forEach(dir / "SKSEZCEN",
+            [&](money::TBFTable& t) { levels.insert(t.Value("Zkrat").toString()); });
     long long items = 0;
     forEach(dir / "SKSEZZAS", [&](money::TBFTable& t) {
         ++items;
@@ -112,14 +114,16 @@ TEST_F(SampleDataTest, HoldsWhatAStockExportReads) {
         bool ended = false;  // once a level is empty, the following ones are too
         for (int n = 1; n <= 9; ++n) {
             const std::string code = t.Value("Zkratka" + std::to_string(n)).toString();
-            if (code.empty()) ended = true;
+            if (code.empty())
+                ended = true;
             EXPECT_TRUE(ended ? code.empty() : levels.count(code) == 1);
         }
     });
     EXPECT_GE(items, 120);
 
     std::set<int> setCards;
-    forEach(dir / "SKSEZSAD", [&](money::TBFTable& t) { setCards.insert(t.Value("CisKmK").toInt()); });
+    forEach(dir / "SKSEZSAD",
+            [&](money::TBFTable& t) { setCards.insert(t.Value("CisKmK").toInt()); });
     EXPECT_FALSE(setCards.empty());
 
     std::map<std::string, std::set<std::string>> rateTypes;
@@ -128,17 +132,19 @@ TEST_F(SampleDataTest, HoldsWhatAStockExportReads) {
     });
     EXPECT_TRUE(rateTypes["EUR"].count("P"));
     EXPECT_TRUE(rateTypes["EUR"].count("D"));  // other types exist and are left out
-    EXPECT_FALSE(rateTypes.count("STR"));        // payment means without rates
+    EXPECT_FALSE(rateTypes.count("STR"));      // payment means without rates
 
     int addressesWithoutGuid = 0;
     forEach(dir / "ADRESARF", [&](money::TBFTable& t) {
-        if (t.GetGuidText("GUID") == money::kNullGuidText) ++addressesWithoutGuid;
+        if (t.GetGuidText("GUID") == money::kNullGuidText)
+            ++addressesWithoutGuid;
     });
     EXPECT_EQ(addressesWithoutGuid, 3);
 
     for (const char* year : {"ROK.2024", "ROK.2025"}) {
         int salesSeries = 0;
-        forEach(dir / year / "CISRADY", [&](money::TBFTable& t) { salesSeries += t.Value("SJ").toBool(); });
+        forEach(dir / year / "CISRADY",
+                [&](money::TBFTable& t) { salesSeries += t.Value("SJ").toBool(); });
         EXPECT_GT(salesSeries, 0) << year;
         for (const char* list : {"SZSTRED", "ZAKAZKY", "SZCINN"}) {
             auto t = money::CreateTBFTable();

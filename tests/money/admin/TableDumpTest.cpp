@@ -49,7 +49,7 @@ TEST(TableDump, FormatsValues) {
 }
 
 class TableDumpFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         path_ = (folder_.path() / "ZKOUSKA").string();
         money::CreateTableFile(path_, {{"Kod", FieldType::Text, 10},
@@ -84,12 +84,12 @@ TEST_F(TableDumpFile, WritesHeaderAndRecordsInNaturalOrIndexOrder) {
     const std::string header = "Kod\tCislo\tDatum \tAktivni\tGUID\n";
     const std::string nullGuid = "{00000000-0000-0000-0000-000000000000}";
     EXPECT_EQ(dump(""), header + "b\t2\t2024-01-03\t0\t" + nullGuid + "\n" +
-                            "A\t3\t2024-01-04\t1\t" + nullGuid + "\n" +
-                            "c\t1\t2024-01-02\t1\t" + nullGuid + "\n");
+                            "A\t3\t2024-01-04\t1\t" + nullGuid + "\n" + "c\t1\t2024-01-02\t1\t" +
+                            nullGuid + "\n");
     // Text keys compare without regard to case: A, b, c.
     EXPECT_EQ(dump("Kod"), header + "A\t3\t2024-01-04\t1\t" + nullGuid + "\n" +
-                               "b\t2\t2024-01-03\t0\t" + nullGuid + "\n" +
-                               "c\t1\t2024-01-02\t1\t" + nullGuid + "\n");
+                               "b\t2\t2024-01-03\t0\t" + nullGuid + "\n" + "c\t1\t2024-01-02\t1\t" +
+                               nullGuid + "\n");
     const std::string byNumber = dump("Cislo");
     EXPECT_EQ(byNumber.substr(header.size(), 2), "c\t");
 }

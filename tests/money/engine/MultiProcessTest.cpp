@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/TempFolder.h"
 #include "money/TBFTable.h"
+#include "support/TempFolder.h"
 
 using namespace money;
 using TempDir = velorin::testing::TempFolder;

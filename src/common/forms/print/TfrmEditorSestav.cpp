@@ -194,8 +194,8 @@ QImage TfrmEditorSestav::previewPicture() const {
 void TfrmEditorSestav::UpdatePreview() {
     ProtocolReport report = sestava_.MakeReport(currentTemplate());
     picture_ = RenderPagePicture(report, 0, kPreviewDotsPerInch);
-    imgNahled->setPixmap(QPixmap::fromImage(picture_.scaled(
-        kPreviewBox, kPreviewBox, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    imgNahled->setPixmap(QPixmap::fromImage(
+        picture_.scaled(kPreviewBox, kPreviewBox, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TfrmEditorSestav::updateCaption() {

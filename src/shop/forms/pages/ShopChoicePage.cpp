@@ -23,8 +23,9 @@ ShopChoicePage::ShopChoicePage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(rbImport);
     auto* importBox = new QVBoxLayout;
     importBox->setContentsMargins(24, 0, 0, 0);
-    importBox->addWidget(captionLabel("Aktualizuje skladové karty v prodejně podle skladové "
-                                      "centrály, včetně cen a stavu zásob."));
+    importBox->addWidget(
+        captionLabel("Aktualizuje skladové karty v prodejně podle skladové "
+                     "centrály, včetně cen a stavu zásob."));
     importBox->addWidget(new QLabel("Přenosový soubor ze skladové centrály"));
     auto* file = new QHBoxLayout;
     edtImpSoubor = new QLineEdit;
@@ -50,8 +51,8 @@ ShopChoicePage::ShopChoicePage(QWidget* parent) : QWidget(parent) {
     rbExport = new QRadioButton("exportovat prodejky na skladovou centrálu");
     rbExport->setChecked(true);
     layout->addWidget(rbExport);
-    auto* exportNote = captionLabel(
-        "Provede export prodejek a vytvoří přenosový soubor pro skladovou centrálu.");
+    auto* exportNote =
+        captionLabel("Provede export prodejek a vytvoří přenosový soubor pro skladovou centrálu.");
     exportNote->setContentsMargins(24, 0, 0, 0);
     layout->addWidget(exportNote);
     layout->addStretch(1);

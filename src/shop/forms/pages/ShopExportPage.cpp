@@ -57,8 +57,8 @@ ShopExportPage::ShopExportPage(QWidget* parent) : QWidget(parent) {
     dates->addWidget(edtDatumVystDo);
     dates->addStretch(1);
     includeLayout->addLayout(dates);
-    rbExpPosledni = new QRadioButton(
-        "pouze znovu zaslat (nebo uložit do složky) poslední přenosový soubor");
+    rbExpPosledni =
+        new QRadioButton("pouze znovu zaslat (nebo uložit do složky) poslední přenosový soubor");
     includeLayout->addWidget(rbExpPosledni);
     layout->addWidget(include);
 
