@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QUrl>
 
 #include "bridge/forms/BridgeWindows.h"
@@ -14,6 +15,8 @@
 #include "common/platform/FileNames.h"
 #include "shop/ShopStartup.h"
 #include "shop/ShopStockImport.h"
+#include "shop/export/SalesExport.h"
+#include "shop/export/ShopSalesExport.h"
 #include "shop/forms/TfrmMain.h"
 
 namespace velorin::shop {
@@ -29,6 +32,8 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
     ShopBridgeOperations operations(ShopSession{context, moneyTables, reporter, formats});
     ShopStockImport stockImport;
     operations.setStockImport(&stockImport);
+    ShopSalesExport salesExport;
+    operations.setSalesExport(&salesExport);
     TfrmMain frmMain(context, reporter, operations, moneyTables, formats);
     windows.attach(frmMain);
 
@@ -38,6 +43,10 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
                             FileNames::pathForWriting(context.settingsFile()), reporter, nullptr,
                             &frmMain);
     };
+    salesExport.setDeliveryServices({frmMain.ftp, nullptr, [&frmMain](const std::string& text) {
+                                         frmMain.lblFinalInfoText->setText(
+                                             QString::fromStdString(text));
+                                     }});
     frmMain.chooseImportFile = [&frmMain](const std::string& startFolder) {
         QFileDialog dialog(&frmMain, "Vyberte soubor", QString::fromStdString(startFolder),
                            "Soubory ze skladové centrály (*.S3C *.s3c);;Všechny soubory (*)");
@@ -76,7 +85,8 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
         return BridgeWindows::exitStatus(false, context.automaticMode, true);
     }
     // An import cut off by a crash or a power cut is put back before anything else.
-    if (RecoverInterruptedImport(context.agendaFolder, reporter) < 0) {
+    if (RecoverInterruptedImport(context.agendaFolder, reporter) < 0 ||
+        RecoverInterruptedExport(context.agendaFolder, reporter) < 0) {
         return BridgeWindows::exitStatus(true, context.automaticMode, true);
     }
 
