@@ -25,6 +25,13 @@ bool isPlainFileName(const std::string& name) {
 
 }  // namespace
 
+std::string WithoutEnclosingQuotes(const std::string& value) {
+    if (value.size() > 1 && value.front() == '"' && value.back() == '"') {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
 const std::string& ParameterTemplate(const std::string& name) {
     static const std::map<std::string, std::string> templates = {
         {"MAIN", "?MAIN=<Main>?MAIN"},

@@ -63,4 +63,8 @@ class BridgeStartup {
 // ("?MAIN=<Main>?MAIN").
 const std::string& ParameterTemplate(const std::string& name);
 
+// A switch value without the double quotes that enclose it (a path with
+// blanks arrives quoted); any other value as it is.
+std::string WithoutEnclosingQuotes(const std::string& value);
+
 }  // namespace velorin

@@ -16,13 +16,6 @@ std::string MissingParameterMessage(const std::string& name) {
            ParameterTemplate(name) + "\r\rChcete zobrazit nápovědu?";
 }
 
-std::string WithoutEnclosingQuotes(const std::string& value) {
-    if (value.size() > 1 && value.front() == '"' && value.back() == '"') {
-        return value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
 bool CentralStartup::requireParameter(const StartupEnvironment& environment,
                                       const CentralContext& context, const std::string& name) {
     return RequireParameter(environment, context, name, MissingParameterMessage(name));

@@ -24,9 +24,6 @@ class CentralStartup : public BridgeStartup {
     void readCentralSettings(CentralContext& context);
 };
 
-// A switch value written between double quotes, without them ("\"" stays).
-std::string WithoutEnclosingQuotes(const std::string& value);
-
 // The text of the box shown for a missing parameter (without the help question's answer).
 std::string MissingParameterMessage(const std::string& name);
 

@@ -34,13 +34,6 @@ std::string MissingParameterMessage(const std::string& name) {
            ParameterTemplate(name) + "\r\rChcete zobrazit nápovědu?";
 }
 
-std::string StripEnclosingQuotes(const std::string& value) {
-    if (value.size() > 1 && value.front() == '"' && value.back() == '"') {
-        return value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
 bool ShopStartup::requireParameter(const StartupEnvironment& environment,
                                    const ShopContext& context, const std::string& name) {
     return RequireParameter(environment, context, name, MissingParameterMessage(name));
@@ -76,13 +69,13 @@ void ShopStartup::applyAutomaticSwitches(ShopContext& context) {
     wizard.SmazatSoubor = parameters.contains("/DELETE");
     context.deleteFileAfterImport = wizard.SmazatSoubor;
     if (const auto value = parameters.value("/ISOUBOR")) {
-        wizard.ImpSoubor = StripEnclosingQuotes(*value);
+        wizard.ImpSoubor = WithoutEnclosingQuotes(*value);
     }
     if (const auto value = parameters.value("/ESOUBOR")) {
-        wizard.NazevSouboru = StripEnclosingQuotes(*value);
+        wizard.NazevSouboru = WithoutEnclosingQuotes(*value);
     }
     if (const auto value = parameters.value("/ESLOZKA")) {
-        wizard.ExpSlozka = StripEnclosingQuotes(*value);
+        wizard.ExpSlozka = WithoutEnclosingQuotes(*value);
     }
 }
 

@@ -31,10 +31,6 @@ class ShopStartup : public BridgeStartup {
 // The text of the box shown for a missing parameter (without the help question's answer).
 std::string MissingParameterMessage(const std::string& name);
 
-// "/ISOUBOR", "/ESOUBOR", "/ESLOZKA": a value longer than one character that
-// begins and ends with a double quote loses both.
-std::string StripEnclosingQuotes(const std::string& value);
-
 // In automatic mode with import chosen: the expected file must be there (on
 // the server with the FTP mark, else on disk). False when the run must end;
 // the protocol has told why and the error flag is set.

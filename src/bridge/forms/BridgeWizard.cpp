@@ -93,6 +93,14 @@ int BridgeWizard::currentPage() const {
     return pgcMain->currentIndex();
 }
 
+void BridgeWizard::ShowWelcome() {
+    ShowPage(tsVitejte);
+    if (bridgeContext_.automaticMode) {
+        btnDalsi->setEnabled(false);
+        welcome_->showAutomaticWait();
+    }
+}
+
 void BridgeWizard::ShowPage(int index) {
     if (index < tsVitejte || index > tsFinal) {
         return;

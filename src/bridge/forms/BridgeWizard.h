@@ -40,6 +40,8 @@ class BridgeWizard : public QWidget {
     BridgeWizard(BridgeContext& context, Reporter& reporter, QWidget* parent = nullptr);
 
     void ShowPage(int index);
+    // The welcome page; in automatic mode "Další >" waits for the driver.
+    void ShowWelcome();
     int currentPage() const;
     // Status text and progress bar of the run page (`lblPBStatus`, `pbMain`);
     // a maximum of 0 leaves the bar as it is.

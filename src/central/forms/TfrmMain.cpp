@@ -116,11 +116,7 @@ void TfrmMain::ShowContext() {
             edtImpSoubor->setText(q(context_.automaticImportFile));
         }
     }
-    ShowPage(tsVitejte);
-    if (context_.automaticMode) {
-        btnDalsi->setEnabled(false);
-        welcomePage()->showAutomaticWait();
-    }
+    ShowWelcome();
 }
 
 bool TfrmMain::exportChosen() const {

@@ -106,11 +106,7 @@ void TfrmMain::ShowContext() {
     const QString today = q(DateToStr(DateNumbers::today(), formats_));
     exportPage->edtDatumVystOd->setText(today);
     exportPage->edtDatumVystDo->setText(today);
-    ShowPage(tsVitejte);
-    if (context_.automaticMode) {
-        btnDalsi->setEnabled(false);
-        welcomePage()->showAutomaticWait();
-    }
+    ShowWelcome();
 }
 
 bool TfrmMain::exportChosen() const {
