@@ -52,7 +52,9 @@ inline ToolRun runTool(const QString& program, const QStringList& args,
         result.exitCode = process.exitCode();
     }
     result.output = process.readAllStandardOutput().toStdString();
-    result.errors = process.readAllStandardError().toStdString();
+    if (!options.mergeChannels) {
+        result.errors = process.readAllStandardError().toStdString();
+    }
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,6 +57,20 @@ class LauncherProcessTest : public ::testing::Test {
 
     std::string log(const char* name) { return velorin::fromWin1250(readBytes(money / name)); }
 
+    ProcessRun vlrprun(const std::vector<std::string>& arguments) {
+        return runProgram(money / "vlrprun", arguments, environment);
+    }
+
+    // The rows of a Money table, as money-admin dumps them (a header line first).
+    std::size_t rowCount(const fs::path& table) {
+        const ProcessRun dump =
+            velorin::testing::runProgram(fs::path(VELORIN_BIN_DIR) / "money-admin",
+                                         {"dump", table.string()}, {.mergeChannels = false});
+        EXPECT_TRUE(dump.finished && dump.exitCode == 0) << dump.output;
+        const auto lines = std::count(dump.output.begin(), dump.output.end(), '\n');
+        return lines > 0 ? static_cast<std::size_t>(lines - 1) : 0;
+    }
+
     velorin::testing::TempFolder temp;
     fs::path money;
     QProcessEnvironment environment;
@@ -79,11 +94,14 @@ class CentralLauncherProcessTest : public LauncherProcessTest {
             runProgram(fs::path(VELORIN_BIN_DIR) / "vlrreg",
                        {agenda.string(), "--year-dir", (agenda / ("ROK." + year)).string(),
                         "--password", "heslo", "add", "--name", "Prodejna Brno", "--stores", "2",
-                        "--series", "PA#YY#;", "--folder", shopFolder.string()},
+                        "--series", "PA#YY#;", "--folder", shopFolder.string(), "--addresses"},
                        environment);
         ASSERT_TRUE(card.finished && card.exitCode == 0) << card.output;
         install(fs::path(VELORIN_BIN_DIR) / "vlrcrun", money / "vlrcrun");
         install(fs::path(VELORIN_BIN_DIR) / "vlrcen", money / "VLN_CEN" / "vlrcen");
+        // The import's settings files for Money's import run.
+        fs::copy(fs::path(VELORIN_BIN_DIR) / "PrintFrm", money / "VLN_CEN" / "PrintFrm",
+                 fs::copy_options::recursive);
     }
 
     ProcessRun vlrcrun(const std::vector<std::string>& arguments) {
@@ -107,10 +125,12 @@ TEST_F(CentralLauncherProcessTest, ANightlyExportDeliversTheShopsFileAndEndsWith
     EXPECT_EQ(log("VlrCLog.txt").find("heslo"), std::string::npos);
 }
 
-// A day's transfer from cron, both ways through the launchers: the central's
-// export reaches the shop's folder, and the shop launcher's real bridge
-// imports it, deleting the file (/DELETE); each ends with 0.
-TEST_F(CentralLauncherProcessTest, TheShopLauncherImportsWhatTheCentralLauncherExported) {
+// A day's transfers from cron, both ways through the launchers and the real
+// bridges: the central's export reaches the shop's folder, the shop imports
+// it (/DELETE), sells, and exports its sales to the central's folder, and the
+// central books them through Money's import run (/DELETE). Each run ends
+// with 0 and leaves its transfer in the log.
+TEST_F(CentralLauncherProcessTest, ADaysTransfersRunThroughBothLaunchers) {
     admin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno", "--year", year,
            "--shop"});
     install(fs::path(VELORIN_BIN_DIR) / "vlrprun", money / "vlrprun");
@@ -122,17 +142,40 @@ TEST_F(CentralLauncherProcessTest, TheShopLauncherImportsWhatTheCentralLauncherE
     const fs::path file = shopFolder / "PRENOSP1.S3C";
     ASSERT_TRUE(fs::exists(file));
 
-    const ProcessRun imported = runProgram(
-        money / "vlrprun",
-        {"/AGENDA", "PRO", "/ROK", year, "/HESLO", "heslo", "/ISOUBOR", file.string(), "/DELETE"},
-        environment);
+    const ProcessRun imported = vlrprun(
+        {"/AGENDA", "PRO", "/ROK", year, "/HESLO", "heslo", "/ISOUBOR", file.string(), "/DELETE"});
     ASSERT_TRUE(imported.finished);
     EXPECT_EQ(imported.exitCode, 0) << imported.output << log("VlrPLog.txt");
     EXPECT_FALSE(fs::exists(file));
-    const std::string settings =
-        velorin::fromWin1250(readBytes(money / "DATA" / "AGENDA.PRO" / "VlrPSet.ini"));
+    const fs::path shop = money / "DATA" / "AGENDA.PRO";
+    const std::string settings = velorin::fromWin1250(readBytes(shop / "VlrPSet.ini"));
     EXPECT_NE(settings.find("IDPoslImpPrenosu=1"), std::string::npos) << settings;
     EXPECT_NE(log("VlrPLog.txt").find("Požadovaná operace proběhla úspěšně."), std::string::npos);
+
+    // The shop's day of sales goes to the central's folder.
+    admin({"sample", "shop", shop.string(), "--receipts", "12", "--cash-documents", "2", "--seed",
+           "5"});
+    const fs::path outbox = temp / "Centrala-vstup";
+    fs::create_directories(outbox);
+    const ProcessRun sent = vlrprun({"/AGENDA", "PRO", "/ROK", year, "/HESLO", "heslo", "/EXPORT",
+                                     "/ESOUBOR", "PRODEJ.S3P", "/ESLOZKA", outbox.string()});
+    ASSERT_TRUE(sent.finished);
+    EXPECT_EQ(sent.exitCode, 0) << sent.output << log("VlrPLog.txt");
+    const fs::path sales = outbox / "PRODEJ.S3P";
+    ASSERT_TRUE(fs::exists(sales)) << log("VlrPLog.txt");
+
+    // The central books them unattended.
+    const ProcessRun booked = vlrcrun(
+        {"/AGENDA", "CEN", "/ROK", year, "/HESLO", "heslo", "/ISOUBOR", sales.string(), "/DELETE"});
+    ASSERT_TRUE(booked.finished);
+    EXPECT_EQ(booked.exitCode, 0) << booked.output << log("VlrCLog.txt");
+    EXPECT_FALSE(fs::exists(sales));
+    const fs::path centralYear = agenda / ("ROK." + year);
+    EXPECT_EQ(rowCount(centralYear / "SKSEZDOK"), rowCount(shop / ("ROK." + year) / "SKSEZDOK"));
+    EXPECT_EQ(rowCount(centralYear / "SZOBDOKL"), 2u);
+    EXPECT_NE(log("VlrCLog.txt").find("Požadovaná operace proběhla úspěšně."), std::string::npos)
+        << log("VlrCLog.txt");
+    EXPECT_EQ(log("VlrCLog.txt").find("heslo"), std::string::npos);
 }
 
 TEST_F(CentralLauncherProcessTest, TheBridgesErrorStatusReachesTheScheduler) {
@@ -210,10 +253,6 @@ class ShopLauncherProcessTest : public LauncherProcessTest {
                "Pokladna"});
         install(fs::path(VELORIN_BIN_DIR) / "vlrprun", money / "vlrprun");
         install(VELORIN_STANDIN_BRIDGE, money / "vlrprod");
-    }
-
-    ProcessRun vlrprun(const std::vector<std::string>& arguments) {
-        return runProgram(money / "vlrprun", arguments, environment);
     }
 
     // The stand-in's record: its lines in order.
