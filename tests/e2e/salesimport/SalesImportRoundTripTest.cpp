@@ -20,6 +20,7 @@
 #include "common/ui/Reporter.h"
 #include "shop/export/SalesExport.h"
 #include "shop/import/ShopImportFixture.h"
+#include "support/ModuleFtpRunner.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/ToolRun.h"
 
@@ -126,6 +127,16 @@ class SalesImportRoundTrip : public ::testing::Test {
         return file;
     }
 
+    // Central to shop: the shop gets its stock, cards and partners, and sells.
+    void stockTheShopAndSell() {
+        runBridge("vlrcen", centralYear, program, "?/IDPRODEJNY=1?/IDPRODEJNY", 0);
+        ASSERT_TRUE(fs::exists(out / "PRENOSP1.S3C"));
+        runBridge("vlrprod", shopYear, program / "VLN_PROD",
+                  "?/ISOUBOR=" + (out / "PRENOSP1.S3C").string() + "?/ISOUBOR", 0);
+        run("money-admin", {"sample", "shop", shop.string(), "--receipts", "25", "--cash-documents",
+                            "4", "--lines", "3", "--seed", "3"});
+    }
+
     fs::path root, money, program, out, central, centralYear, shop, shopYear;
     int runs = 0;
 };
@@ -142,15 +153,7 @@ double number(const Row& row, const std::string& field) {
 }
 
 TEST_F(SalesImportRoundTrip, TheCentralBooksTheShopsSalesOnceAndOnlyOnce) {
-    // Central to shop.
-    runBridge("vlrcen", centralYear, program, "?/IDPRODEJNY=1?/IDPRODEJNY", 0);
-    ASSERT_TRUE(fs::exists(out / "PRENOSP1.S3C"));
-    runBridge("vlrprod", shopYear, program / "VLN_PROD",
-              "?/ISOUBOR=" + (out / "PRENOSP1.S3C").string() + "?/ISOUBOR", 0);
-
-    // The shop sells, and sends its sales.
-    run("money-admin", {"sample", "shop", shop.string(), "--receipts", "25", "--cash-documents",
-                        "4", "--lines", "3", "--seed", "3"});
+    ASSERT_NO_FATAL_FAILURE(stockTheShopAndSell());
     const fs::path file = exportAtShop();
     ASSERT_TRUE(fs::exists(file));
     fs::copy_file(file, root / "PRODEJ-kopie.S3P");
@@ -240,6 +243,35 @@ TEST_F(SalesImportRoundTrip, TheCentralBooksTheShopsSalesOnceAndOnlyOnce) {
                   .find("V tuto chvíli není k dispozici žádný nový přenosový soubor z prodejny."),
               std::string::npos);
     EXPECT_TRUE(fs::exists(root / "PRODEJ-kopie.S3P"));
+}
+
+// The unattended import with /FTP: the shop's file is fetched from the
+// central's FTP server, booked, and deleted there (/DELETE). A name that is
+// not on the server books nothing and ends with 1.
+TEST_F(SalesImportRoundTrip, TheCentralFetchesTheSalesFromItsFtpServerAndDeletesThem) {
+    velorin::test::FtpTestServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    ASSERT_TRUE(velorin::test::UseFtpTestServer(central / "VlrCSet.ini", server));
+    ASSERT_NO_FATAL_FAILURE(stockTheShopAndSell());
+    const fs::path file = exportAtShop();
+    server.putFile("PRODEJ.S3P", readBytes(file));
+    fs::remove(file);
+
+    runBridge("vlrcen", centralYear, program, "?/ISOUBOR=CHYBI.S3P?/ISOUBOR?/FTP=?/FTP", 1);
+    EXPECT_NE(fromWin1250(readBytes(money / "VlrCLog.txt"))
+                  .find("Soubor CHYBI.S3P na FTP serveru neexistuje."),
+              std::string::npos)
+        << fromWin1250(readBytes(money / "VlrCLog.txt"));
+    EXPECT_TRUE(TableRows(centralYear / "SKSEZDOK").empty());
+
+    runBridge("vlrcen", centralYear, program,
+              "?/ISOUBOR=PRODEJ.S3P?/ISOUBOR?/FTP=?/FTP?/DELETE=?/DELETE", 0);
+    EXPECT_EQ(TableRows(centralYear / "SKSEZDOK").size(), TableRows(shopYear / "SKSEZDOK").size());
+    EXPECT_EQ(TableRows(centralYear / "SZOBDOKL").size(), TableRows(shopYear / "SZOBDOKL").size());
+    EXPECT_FALSE(fs::exists(server.root() / "PRODEJ.S3P"));
+    const std::string log = fromWin1250(readBytes(money / "VlrCLog.txt"));
+    EXPECT_NE(log.find("Požadovaná operace proběhla úspěšně."), std::string::npos) << log;
+    EXPECT_EQ(log.find(server.password()), std::string::npos);
 }
 
 }  // namespace
