@@ -20,6 +20,7 @@
 #include "common/ui/Reporter.h"
 #include "shop/export/SalesExport.h"
 #include "shop/import/ShopImportFixture.h"
+#include "support/BridgeRun.h"
 #include "support/ModuleFtpRunner.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/ToolRun.h"
@@ -82,23 +83,21 @@ class SalesImportRoundTrip : public ::testing::Test {
         EXPECT_TRUE(r.finished) << name;
         EXPECT_EQ(r.exitCode, expected) << name << "\n"
                                         << r.output << fromWin1250(readBytes(money / "VlrCLog.txt"))
-                                        << fromWin1250(readBytes(money / "VlrPLog.txt"));
+                                        << fromWin1250(readBytes(program / "VlrPLog.txt"));
         return r.exitCode;
     }
 
     // A bridge started unattended with `switches` in its parameter file.
     int runBridge(const std::string& bridge, const fs::path& year, const fs::path& parameterFolder,
                   const std::string& switches, int expected) {
-        fs::create_directories(parameterFolder);
-        const std::string name = "~param" + std::to_string(++runs);
-        std::ofstream(parameterFolder / name, std::ios::binary)
-            << "[MAIN]\r\nPARAM=" << switches << "?/ERRORCLOSE=?/ERRORCLOSE\r\n";
-        return run(bridge,
-                   {"?MAIN=" + money.string() + "?MAIN", "?AKTROK=" + year.string() + "?AKTROK",
-                    "?MVERZE=17,100?MVERZE", "?AKTDATUMM=14.12.2026?AKTDATUMM",
-                    "?AKTHESLO=heslo?AKTHESLO", "?AKTJMENO=Novák?AKTJMENO",
-                    "?AKTCFGNAME=Hlavní?AKTCFGNAME", "?/AUTOEXPIMP=" + name + "?/AUTOEXPIMP"},
-                   program, expected);
+        const velorin::testing::ToolRun r = velorin::testing::RunBridgeUnattended(
+            {program / bridge, parameterFolder, money, year}, "~param" + std::to_string(++runs),
+            switches + "?/ERRORCLOSE=?/ERRORCLOSE");
+        EXPECT_TRUE(r.finished) << bridge;
+        EXPECT_EQ(r.exitCode, expected) << bridge << "\n"
+                                        << r.output << fromWin1250(readBytes(money / "VlrCLog.txt"))
+                                        << fromWin1250(readBytes(program / "VlrPLog.txt"));
+        return r.exitCode;
     }
 
     // The shop's sales export, as the export page's "OK" runs it.

@@ -8,7 +8,6 @@
 #include <QProcess>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -16,6 +15,7 @@
 #include "common/settings/TS3IniFile.h"
 #include "money/TBFTable.h"
 #include "shop/import/ShopImportFixture.h"
+#include "support/BridgeRun.h"
 #include "support/ToolRun.h"
 
 namespace velorin::shop::test {
@@ -81,22 +81,9 @@ class ShopImportRoundTrip : public ::testing::Test {
 
     // One automatic export for shop 1; the file it delivered.
     fs::path exportAtCentral(int number) {
-        const std::string name = "~param" + std::to_string(number);
-        std::ofstream(program / name, std::ios::binary)
-            << "[MAIN]\r\nPARAM=?/IDPRODEJNY=1?/IDPRODEJNY\r\n";
-        QStringList arguments = {
-            "?MAIN=" + QString::fromStdString(money.string()) + "?MAIN",
-            "?AKTROK=" + QString::fromStdString(centralYear.string()) + "?AKTROK",
-            "?MVERZE=17,100?MVERZE",
-            "?AKTDATUMM=14.12.2026?AKTDATUMM",
-            "?AKTHESLO=heslo?AKTHESLO",
-            "?AKTJMENO=Novák?AKTJMENO",
-            "?AKTCFGNAME=Hlavní?AKTCFGNAME",
-            QString::fromStdString("?/AUTOEXPIMP=" + name + "?/AUTOEXPIMP")};
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VELORIN_AUTOCLOSE_SECONDS", "0");
-        run(QString::fromStdString((program / "vlrcen").string()), arguments, env);
+        expectClean(velorin::testing::RunBridgeUnattended(
+            {program / "vlrcen", program, money, centralYear}, "~param" + std::to_string(number),
+            "?/IDPRODEJNY=1?/IDPRODEJNY"));
         const fs::path file = out / "PRENOSP1.S3C";
         EXPECT_TRUE(fs::exists(file));
         return file;
@@ -105,29 +92,19 @@ class ShopImportRoundTrip : public ::testing::Test {
     // The shop bridge imports the file in automatic mode, as a scheduler
     // would start it; the file is deleted after a successful import (/DELETE).
     void importAtShop(const fs::path& file) {
-        const fs::path parameterFolder = program / "VLN_PROD";
-        fs::create_directories(parameterFolder);
-        const std::string name = "~import" + std::to_string(++imports_);
-        std::ofstream(parameterFolder / name, std::ios::binary)
-            << "[MAIN]\r\nPARAM=?/ISOUBOR=" << file.string()
-            << "?/ISOUBOR?/DELETE=?/DELETE?/ERRORCLOSE=?/ERRORCLOSE\r\n";
-        const QStringList arguments = {
-            "?MAIN=" + QString::fromStdString(money.string()) + "?MAIN",
-            "?AKTROK=" + QString::fromStdString(shop.year.string()) + "?AKTROK",
-            "?MVERZE=17,100?MVERZE",
-            "?AKTDATUMM=14.12.2026?AKTDATUMM",
-            "?AKTHESLO=heslo?AKTHESLO",
-            "?AKTJMENO=Novák?AKTJMENO",
-            "?AKTCFGNAME=Hlavní?AKTCFGNAME",
-            QString::fromStdString("?/AUTOEXPIMP=" + name + "?/AUTOEXPIMP")};
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VELORIN_AUTOCLOSE_SECONDS", "0");
-        run(QString::fromStdString((program / "vlrprod").string()), arguments, env);
+        expectClean(velorin::testing::RunBridgeUnattended(
+            {program / "vlrprod", program / "VLN_PROD", money, shop.year},
+            "~import" + std::to_string(++imports_),
+            "?/ISOUBOR=" + file.string() + "?/ISOUBOR?/DELETE=?/DELETE?/ERRORCLOSE=?/ERRORCLOSE"));
         EXPECT_FALSE(fs::exists(file)) << "a successful import with /DELETE removes the file";
         const int imported = TS3IniFile(shop.agenda / "VlrPSet.ini", RegionalFormats::czech())
                                  .ReadInteger("MAIN", "IDPoslImpPrenosu", 0);
         EXPECT_EQ(imported, imports_);
+    }
+
+    static void expectClean(const velorin::testing::ToolRun& run) {
+        EXPECT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
     }
 
     // Changes the central's quantity of the stock items by `delta`.

@@ -8,6 +8,7 @@
 #include "common/ini/IniFile.h"
 #include "common/text/DateNumbers.h"
 #include "money/TBFTable.h"
+#include "shop/transport/SendArchive.h"
 
 namespace velorin::shop::test {
 
@@ -157,6 +158,17 @@ transfer::ShopToCentralTables ReadTransferFile(const fs::path& file, const fs::p
     if (!control.isEmpty())
         throw std::runtime_error("KontrDokl.dat holds rows");
     return tables;
+}
+
+std::vector<std::string> SendArchiveRows(const fs::path& tableFile) {
+    std::vector<std::string> rows;
+    if (!fs::exists(tableFile))
+        return rows;
+    MemTable table(SendArchiveLayout());
+    table.loadFromFile(tableFile);
+    for (const Record& row : table.records())
+        rows.push_back(row.asString("FileName") + ">" + row.asString("FTPName"));
+    return rows;
 }
 
 std::vector<std::string> DocumentNumbers(const MemTable& mtExpDokl) {

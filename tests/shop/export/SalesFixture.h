@@ -58,6 +58,10 @@ struct SalesShop {
 transfer::ShopToCentralTables ReadTransferFile(const std::filesystem::path& file,
                                                const std::filesystem::path& folder);
 
+// The rows of a send-archive table file as "FileName>FTPName" (none when
+// there is no file).
+std::vector<std::string> SendArchiveRows(const std::filesystem::path& tableFile);
+
 // Doklad of every `ExpDokl` row, in order.
 std::vector<std::string> DocumentNumbers(const MemTable& mtExpDokl);
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <map>
 
+#include "SalesFixture.h"
 #include "common/ftp/FtpModule.h"
 #include "common/ini/IniFile.h"
-#include "common/table/MemTable.h"
 #include "common/ui/Reporter.h"
 #include "shop/transport/SendArchive.h"
 #include "shop/transport/ShopDelivery.h"
@@ -79,14 +79,7 @@ class ShopDeliveryTest : public ::testing::Test {
     fs::path lastFile() const { return folder / "LastExp" / "EXPFILE.S3P"; }
     // The archive table's rows as "FileName>FTPName".
     std::vector<std::string> archiveRows() const {
-        std::vector<std::string> rows;
-        if (!fs::exists(SendArchiveTableFile(options)))
-            return rows;
-        MemTable table(SendArchiveLayout());
-        table.loadFromFile(SendArchiveTableFile(options));
-        for (const Record& row : table.records())
-            rows.push_back(row.asString("FileName") + ">" + row.asString("FTPName"));
-        return rows;
+        return SendArchiveRows(SendArchiveTableFile(options));
     }
     // Delivers the current "EXPFILE.S3P" by FTP under `name`.
     int upload(const std::string& name, const std::string& content) {
