@@ -6,6 +6,7 @@
 
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/Dialogs.h"
+#include "common/forms/HeadlessPlatform.h"
 #include "installer/InstallerIni.h"
 #include "installer/ModuleInstall.h"
 
@@ -67,6 +68,15 @@ int RunSetupProgram(Module module, const std::filesystem::path& ownFolder,
     tell(report.text(module, moneyFolder),
          report.ok ? MessageBoxType::Information : MessageBoxType::Error);
     return report.ok ? 0 : 1;
+}
+
+int SetupMain(Module module, int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (unattended(arguments)) {
+        UseOffscreenPlatformWithoutDisplay();
+    }
+    QApplication app(argc, argv);
+    return RunSetupProgram(module, QCoreApplication::applicationDirPath().toStdString(), arguments);
 }
 
 }  // namespace velorin::installer

@@ -16,4 +16,8 @@ namespace velorin::installer {
 int RunSetupProgram(Module module, const std::filesystem::path& ownFolder,
                     const std::vector<std::string>& arguments);
 
+// A setup program's main(): the application and the run. An unattended run
+// without a display (a server reached over ssh) uses the offscreen platform.
+int SetupMain(Module module, int argc, char** argv);
+
 }  // namespace velorin::installer

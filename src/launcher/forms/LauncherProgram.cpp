@@ -7,6 +7,7 @@
 #include "common/context/AccountingYears.h"
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/Dialogs.h"
+#include "common/forms/HeadlessPlatform.h"
 #include "common/forms/TfrmWorking.h"
 #include "common/forms/WidgetUserInterface.h"
 #include "common/platform/CommonDocuments.h"
@@ -111,9 +112,8 @@ int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
 
 int LauncherMain(LauncherKind kind, int argc, char** argv) {
     const bool parametric = argc > 1;
-    if (parametric && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (parametric) {
+        UseOffscreenPlatformWithoutDisplay();
     }
     QApplication app(argc, argv);
     std::vector<std::string> arguments;
