@@ -2,10 +2,11 @@
 // by money-admin and Money's setup file under an injected root list: the
 // installer's window finds the folder, records it and runs the real setup
 // programs, which install both modules; the installed central bridge then
-// runs an export in that installation, and a second setup run upgrades in
-// place.
+// runs an export in that installation, a second setup run upgrades in place,
+// and the installed launchers run a shop's transfers as a scheduler would.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -13,11 +14,12 @@
 
 #include "common/forms/QtTestSupport.h"
 #include "common/forms/ScriptedDialogs.h"
-#include "common/text/Codec.h"
 #include "installer/MoneySetupSearch.h"
 #include "installer/RunAndWait.h"
 #include "installer/forms/TfrmMain.h"
 #include "installer/forms/TfrmSlozkaMoney.h"
+#include "support/BridgeRun.h"
+#include "support/StandInMoney.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
@@ -25,7 +27,9 @@ namespace velorin::installer {
 namespace {
 
 namespace fs = std::filesystem;
+using velorin::testing::moneyAdmin;
 using velorin::testing::readBytes;
+using velorin::testing::readLog;
 using velorin::testing::TempFolder;
 using velorin::testing::writeBytes;
 
@@ -60,10 +64,10 @@ class InstallerEndToEnd : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(*installOutput, "");
         fs::remove(set / "insvlr.ini");
-        admin({"init", money.string()});
-        admin(
-            {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", "2026"});
-        admin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
+        moneyAdmin({"init", money.string()});
+        moneyAdmin(
+            {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", year});
+        moneyAdmin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
         // Money's setup file on the second root only.
         const fs::path setupIni =
             folder / "disk2" / "Program Files" / "CIGLER SOFTWARE" / "Common Files" / "setup.ini";
@@ -72,13 +76,13 @@ class InstallerEndToEnd : public ::testing::Test {
         fs::create_directories(folder / "disk1");
     }
 
-    void admin(const std::vector<std::string>& arguments) {
-        QStringList list;
-        for (const auto& argument : arguments) {
-            list << QString::fromStdString(argument);
-        }
-        const ProcessRun result = run(QString(VELORIN_BIN_DIR) + "/money-admin", list);
-        ASSERT_TRUE(result.finished && result.exitCode == 0) << result.output;
+    // The central's sample stock and the card of the shop "Prodejna", whose
+    // transfer files (with the address book) go to shopFolder.
+    void prepareCentralWithAShop() {
+        moneyAdmin({"sample", "central", agenda.string(), "--stores", "1", "--cards", "20",
+                    "--addresses", "3", "--seed", "3"});
+        velorin::testing::addShopCard(agenda, agenda / ("ROK." + year), "heslo",
+                                      {"Prodejna", "1", shopFolder, true});
     }
 
     // Clicks the module's link in the installer's window and confirms the
@@ -118,6 +122,9 @@ class InstallerEndToEnd : public ::testing::Test {
     TempFolder folder;
     fs::path set = setFolder->path();
     fs::path money = folder / "Money";
+    std::string year = std::to_string(QDate::currentDate().year());
+    fs::path agenda = money / "DATA" / "AGENDA.CEN";
+    fs::path shopFolder = folder / "Prodejna";
 };
 
 TEST_F(InstallerEndToEnd, TheInstallPrefixIsTheInstallationSet) {
@@ -142,41 +149,28 @@ TEST_F(InstallerEndToEnd, BothModulesInstallThroughTheInstallerAndTheBridgeRunsF
     EXPECT_EQ(fs::exists(money / "vlrprun"), fs::exists(set / "vlrprun"));
 
     // The installed central bridge exports for a shop in this installation.
-    const fs::path agenda = money / "DATA" / "AGENDA.CEN";
-    const fs::path year = agenda / "ROK.2026";
-    admin({"sample", "central", agenda.string(), "--stores", "1", "--cards", "20", "--addresses",
-           "3", "--seed", "3"});
-    const fs::path shopFolder = folder / "Prodejna";
-    fs::create_directories(shopFolder);
-    const ProcessRun registered =
-        run(QString(VELORIN_BIN_DIR) + "/vlrreg",
-            {q(agenda), "--year-dir", q(year), "--password", "heslo", "add", "--name", "Prodejna",
-             "--stores", "1", "--series", "PA#YY#;", "--folder", q(shopFolder)});
-    ASSERT_TRUE(registered.finished && registered.exitCode == 0) << registered.output;
+    prepareCentralWithAShop();
+    ASSERT_FALSE(HasFatalFailure());
     const fs::path bridgeFolder = money / "VLN_CEN";
-    writeBytes(bridgeFolder / "~param1", "[MAIN]\r\nPARAM=?/IDPRODEJNY=1?/IDPRODEJNY\r\n");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("VELORIN_AUTOCLOSE_SECONDS", "0");
-    const ProcessRun exported = run(
-        q(bridgeFolder / "vlrcen"),
-        {"?MAIN=" + q(money) + "?MAIN", "?AKTROK=" + q(year) + "?AKTROK", "?MVERZE=17,100?MVERZE",
-         "?AKTDATUMM=14.12.2026?AKTDATUMM", "?AKTHESLO=heslo?AKTHESLO", "?AKTJMENO=Novák?AKTJMENO",
-         "?AKTCFGNAME=Hlavní?AKTCFGNAME", "?/AUTOEXPIMP=~param1?/AUTOEXPIMP"},
-        environment);
+    const ProcessRun exported =
+        velorin::testing::RunBridgeUnattended({.program = bridgeFolder / "vlrcen",
+                                               .parameterFolder = bridgeFolder,
+                                               .moneyFolder = money,
+                                               .yearFolder = agenda / ("ROK." + year)},
+                                              "~param1", "?/IDPRODEJNY=1?/IDPRODEJNY");
     ASSERT_TRUE(exported.finished);
-    EXPECT_EQ(exported.exitCode, 0)
-        << exported.output << fromWin1250(readBytes(money / "VlrCLog.txt"));
+    EXPECT_EQ(exported.exitCode, 0) << exported.output << readLog(money / "VlrCLog.txt");
     EXPECT_TRUE(fs::exists(shopFolder / "PRENOSP1.S3C"));
     EXPECT_TRUE(fs::exists(bridgeFolder / "LastExp" / "EXPFILE.S3C"));
 
-    // A second run of the setup program upgrades in place and keeps what the
-    // bridge made.
+    // A second run of the setup program, unattended on a machine without a
+    // display, upgrades in place and keeps what the bridge made.
     const fs::path settings = bridgeFolder / "Setting" / "Hlavní.ini";
     writeBytes(settings, "[PRINTCEN]\r\nFRMName1=\"MUJ\"\r\n");
     const std::string lastExport = readBytes(bridgeFolder / "LastExp" / "EXPFILE.S3C");
     const std::string registry = readBytes(agenda / "VlrProdC.tld");
-    const ProcessRun upgrade = run(q(set / "velsetc"), {"--unattended"});
+    const ProcessRun upgrade = run(q(set / "velsetc"), {"--unattended"},
+                                   velorin::testing::headlessRunEnvironment(folder / "Docs"));
     ASSERT_TRUE(upgrade.finished);
     EXPECT_EQ(upgrade.exitCode, 0) << upgrade.output;
     EXPECT_NE(upgrade.output.find("Modul [Skladová centrála] byl nainstalován do složky"),
@@ -186,6 +180,76 @@ TEST_F(InstallerEndToEnd, BothModulesInstallThroughTheInstallerAndTheBridgeRunsF
     EXPECT_EQ(readBytes(bridgeFolder / "LastExp" / "EXPFILE.S3C"), lastExport);
     EXPECT_EQ(readBytes(agenda / "VlrProdC.tld"), registry);
     EXPECT_TRUE(fs::exists(money / "VlrCLog.txt"));
+}
+
+// A shop's day from cron in the Money folder the installer filled, every
+// program started from there without a display: the installed central
+// launcher exports for the shop (password from an owner-only file), the
+// installed shop launcher's bridge imports that file into the shop's agenda
+// and exports the shop's sales, and the central books them; each run ends
+// with 0.
+TEST_F(InstallerEndToEnd, TheInstalledLaunchersRunAShopsTransfersFromTheMoneyFolder) {
+    installThroughTheWindow(Module::Central);
+    installThroughTheWindow(Module::Shop);
+    for (const char* program : {"vlrcrun", "VLN_CEN/vlrcen", "vlrprun", "vlrprod"}) {
+        ASSERT_TRUE(fs::is_regular_file(money / program)) << program;
+    }
+    prepareCentralWithAShop();
+    moneyAdmin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna", "--year", year,
+                "--shop"});
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path passwordFile = folder / "heslo";
+    writeBytes(passwordFile, "heslo\n");
+    fs::permissions(passwordFile, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace);
+    const QProcessEnvironment environment =
+        velorin::testing::headlessRunEnvironment(folder / "Docs");
+    const auto launch = [&](const char* launcher, const std::vector<std::string>& arguments) {
+        return velorin::testing::runProgram(
+            money / launcher, arguments,
+            {.workingFolder = money, .environment = environment, .timeoutMs = 180000});
+    };
+
+    const ProcessRun exported = launch("vlrcrun", {"/AGENDA", "CEN", "/ROK", "#A#", "/HESLOSOUBOR",
+                                                   passwordFile.string(), "/IDPRODEJNY", "1"});
+    ASSERT_TRUE(exported.finished);
+    EXPECT_EQ(exported.exitCode, 0) << exported.output << readLog(money / "VlrCLog.txt");
+    const fs::path transferFile = shopFolder / "PRENOSP1.S3C";
+    ASSERT_TRUE(fs::exists(transferFile));
+
+    const fs::path shop = money / "DATA" / "AGENDA.PRO";
+    ASSERT_EQ(velorin::testing::tableRowCount(shop / "SKSEZZAS"), 0u);
+    const ProcessRun imported = launch("vlrprun", {"/AGENDA", "PRO", "/ROK", year, "/HESLO",
+                                                   "heslo", "/ISOUBOR", transferFile.string()});
+    ASSERT_TRUE(imported.finished);
+    EXPECT_EQ(imported.exitCode, 0) << imported.output << readLog(money / "VlrPLog.txt");
+    EXPECT_GT(velorin::testing::tableRowCount(shop / "SKSEZZAS"), 0u);
+
+    moneyAdmin({"sample", "shop", shop.string(), "--receipts", "10", "--cash-documents", "2",
+                "--seed", "2"});
+    const fs::path outbox = folder / "Centrala";
+    fs::create_directories(outbox);
+    const ProcessRun sales =
+        launch("vlrprun", {"/AGENDA", "PRO", "/ROK", year, "/HESLO", "heslo", "/EXPORT", "/ESOUBOR",
+                           "PRODEJ.S3P", "/ESLOZKA", outbox.string() + "/"});
+    ASSERT_TRUE(sales.finished);
+    EXPECT_EQ(sales.exitCode, 0) << sales.output << readLog(money / "VlrPLog.txt");
+    const fs::path salesFile = outbox / "PRODEJ.S3P";
+    ASSERT_TRUE(fs::exists(salesFile));
+
+    // The central books them through Money's import run, with the processing
+    // configurations the setup program installed beside its bridge.
+    const fs::path centralYear = agenda / ("ROK." + year);
+    const std::size_t centralReceipts = velorin::testing::tableRowCount(centralYear / "SKSEZDOK");
+    const ProcessRun booked =
+        launch("vlrcrun", {"/AGENDA", "CEN", "/ROK", year, "/HESLOSOUBOR", passwordFile.string(),
+                           "/ISOUBOR", salesFile.string(), "/DELETE"});
+    ASSERT_TRUE(booked.finished);
+    EXPECT_EQ(booked.exitCode, 0) << booked.output << readLog(money / "VlrCLog.txt");
+    EXPECT_FALSE(fs::exists(salesFile));
+    EXPECT_EQ(
+        velorin::testing::tableRowCount(centralYear / "SKSEZDOK"),
+        centralReceipts + velorin::testing::tableRowCount(shop / ("ROK." + year) / "SKSEZDOK"));
 }
 
 TEST_F(InstallerEndToEnd, ASetupProgramWithoutARecordedFolderInstallsNothing) {

@@ -7,19 +7,22 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "common/text/Codec.h"
+#include "support/StandInMoney.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using velorin::testing::buildProgram;
+using velorin::testing::moneyAdmin;
 using velorin::testing::readBytes;
+using velorin::testing::tableRowCount;
 using velorin::testing::writeBytes;
 
 using ProcessRun = velorin::testing::ToolRun;
@@ -34,19 +37,8 @@ class LauncherProcessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         money = temp / "Money";
-        admin({"init", money.string()});
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("VELORIN_AUTOCLOSE_SECONDS", "0");
-        environment.insert("VELORIN_COMMON_DOCUMENTS",
-                           QString::fromStdString((temp / "Docs").string()));
-        environment.insert("LANG", "cs_CZ.UTF-8");
-    }
-
-    void admin(const std::vector<std::string>& arguments) {
-        const ProcessRun run = runProgram(fs::path(VELORIN_BIN_DIR) / "money-admin", arguments,
-                                          QProcessEnvironment::systemEnvironment());
-        ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output;
+        moneyAdmin({"init", money.string()});
+        environment = velorin::testing::headlessRunEnvironment(temp / "Docs");
     }
 
     // A program of the build, copied where the installer puts it.
@@ -55,20 +47,10 @@ class LauncherProcessTest : public ::testing::Test {
         fs::copy_file(from, to, fs::copy_options::overwrite_existing);
     }
 
-    std::string log(const char* name) { return velorin::fromWin1250(readBytes(money / name)); }
+    std::string log(const char* name) { return velorin::testing::readLog(money / name); }
 
     ProcessRun vlrprun(const std::vector<std::string>& arguments) {
         return runProgram(money / "vlrprun", arguments, environment);
-    }
-
-    // The rows of a Money table, as money-admin dumps them (a header line first).
-    std::size_t rowCount(const fs::path& table) {
-        const ProcessRun dump =
-            velorin::testing::runProgram(fs::path(VELORIN_BIN_DIR) / "money-admin",
-                                         {"dump", table.string()}, {.mergeChannels = false});
-        EXPECT_TRUE(dump.finished && dump.exitCode == 0) << dump.output;
-        const auto lines = std::count(dump.output.begin(), dump.output.end(), '\n');
-        return lines > 0 ? static_cast<std::size_t>(lines - 1) : 0;
     }
 
     velorin::testing::TempFolder temp;
@@ -83,24 +65,20 @@ class CentralLauncherProcessTest : public LauncherProcessTest {
     void SetUp() override {
         LauncherProcessTest::SetUp();
         year = std::to_string(QDate::currentDate().year());
-        admin({"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", year});
-        admin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
+        moneyAdmin(
+            {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", year});
+        moneyAdmin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
         agenda = money / "DATA" / "AGENDA.CEN";
-        admin({"sample", "central", agenda.string(), "--stores", "2", "--cards", "50",
-               "--addresses", "5", "--seed", "3"});
+        moneyAdmin({"sample", "central", agenda.string(), "--stores", "2", "--cards", "50",
+                    "--addresses", "5", "--seed", "3"});
         shopFolder = temp / "Prodejna";
-        fs::create_directories(shopFolder);
-        const ProcessRun card =
-            runProgram(fs::path(VELORIN_BIN_DIR) / "vlrreg",
-                       {agenda.string(), "--year-dir", (agenda / ("ROK." + year)).string(),
-                        "--password", "heslo", "add", "--name", "Prodejna Brno", "--stores", "2",
-                        "--series", "PA#YY#;", "--folder", shopFolder.string(), "--addresses"},
-                       environment);
-        ASSERT_TRUE(card.finished && card.exitCode == 0) << card.output;
-        install(fs::path(VELORIN_BIN_DIR) / "vlrcrun", money / "vlrcrun");
-        install(fs::path(VELORIN_BIN_DIR) / "vlrcen", money / "VLN_CEN" / "vlrcen");
+        velorin::testing::addShopCard(agenda, agenda / ("ROK." + year), "heslo",
+                                      {"Prodejna Brno", "2", shopFolder, true});
+        ASSERT_FALSE(HasFatalFailure());
+        install(buildProgram("vlrcrun"), money / "vlrcrun");
+        install(buildProgram("vlrcen"), money / "VLN_CEN" / "vlrcen");
         // The import's settings files for Money's import run.
-        fs::copy(fs::path(VELORIN_BIN_DIR) / "PrintFrm", money / "VLN_CEN" / "PrintFrm",
+        fs::copy(buildProgram("PrintFrm"), money / "VLN_CEN" / "PrintFrm",
                  fs::copy_options::recursive);
     }
 
@@ -131,10 +109,10 @@ TEST_F(CentralLauncherProcessTest, ANightlyExportDeliversTheShopsFileAndEndsWith
 // central books them through Money's import run (/DELETE). Each run ends
 // with 0 and leaves its transfer in the log.
 TEST_F(CentralLauncherProcessTest, ADaysTransfersRunThroughBothLaunchers) {
-    admin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno", "--year", year,
-           "--shop"});
-    install(fs::path(VELORIN_BIN_DIR) / "vlrprun", money / "vlrprun");
-    install(fs::path(VELORIN_BIN_DIR) / "vlrprod", money / "vlrprod");
+    moneyAdmin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno", "--year",
+                year, "--shop"});
+    install(buildProgram("vlrprun"), money / "vlrprun");
+    install(buildProgram("vlrprod"), money / "vlrprod");
     const ProcessRun exported =
         vlrcrun({"/AGENDA", "CEN", "/ROK", year, "/HESLO", "heslo", "/IDPRODEJNY", "1"});
     ASSERT_TRUE(exported.finished && exported.exitCode == 0)
@@ -153,8 +131,8 @@ TEST_F(CentralLauncherProcessTest, ADaysTransfersRunThroughBothLaunchers) {
     EXPECT_NE(log("VlrPLog.txt").find("Požadovaná operace proběhla úspěšně."), std::string::npos);
 
     // The shop's day of sales goes to the central's folder.
-    admin({"sample", "shop", shop.string(), "--receipts", "12", "--cash-documents", "2", "--seed",
-           "5"});
+    moneyAdmin({"sample", "shop", shop.string(), "--receipts", "12", "--cash-documents", "2",
+                "--seed", "5"});
     const fs::path outbox = temp / "Centrala-vstup";
     fs::create_directories(outbox);
     const ProcessRun sent = vlrprun({"/AGENDA", "PRO", "/ROK", year, "/HESLO", "heslo", "/EXPORT",
@@ -171,8 +149,9 @@ TEST_F(CentralLauncherProcessTest, ADaysTransfersRunThroughBothLaunchers) {
     EXPECT_EQ(booked.exitCode, 0) << booked.output << log("VlrCLog.txt");
     EXPECT_FALSE(fs::exists(sales));
     const fs::path centralYear = agenda / ("ROK." + year);
-    EXPECT_EQ(rowCount(centralYear / "SKSEZDOK"), rowCount(shop / ("ROK." + year) / "SKSEZDOK"));
-    EXPECT_EQ(rowCount(centralYear / "SZOBDOKL"), 2u);
+    EXPECT_EQ(tableRowCount(centralYear / "SKSEZDOK"),
+              tableRowCount(shop / ("ROK." + year) / "SKSEZDOK"));
+    EXPECT_EQ(tableRowCount(centralYear / "SZOBDOKL"), 2u);
     EXPECT_NE(log("VlrCLog.txt").find("Požadovaná operace proběhla úspěšně."), std::string::npos)
         << log("VlrCLog.txt");
     EXPECT_EQ(log("VlrCLog.txt").find("heslo"), std::string::npos);
@@ -247,11 +226,11 @@ class ShopLauncherProcessTest : public LauncherProcessTest {
   protected:
     void SetUp() override {
         LauncherProcessTest::SetUp();
-        admin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno", "--year",
-               "2026", "--shop"});
-        admin({"user", money.string(), "--name", "Novák", "--password", "heslo", "--config",
-               "Pokladna"});
-        install(fs::path(VELORIN_BIN_DIR) / "vlrprun", money / "vlrprun");
+        moneyAdmin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno", "--year",
+                    "2026", "--shop"});
+        moneyAdmin({"user", money.string(), "--name", "Novák", "--password", "heslo", "--config",
+                    "Pokladna"});
+        install(buildProgram("vlrprun"), money / "vlrprun");
         install(VELORIN_STANDIN_BRIDGE, money / "vlrprod");
     }
 
@@ -296,7 +275,7 @@ TEST_F(ShopLauncherProcessTest, AnImportRunPassesTheContextAndSwitchesAndTheBrid
 // of the parameter file, finds the agenda and year, and, with no file from the
 // central waiting, says so in its log and ends with 1 for the scheduler.
 TEST_F(ShopLauncherProcessTest, TheRealShopBridgeRunsWithTheLaunchersParameters) {
-    install(fs::path(VELORIN_BIN_DIR) / "vlrprod", money / "vlrprod");
+    install(buildProgram("vlrprod"), money / "vlrprod");
     const fs::path inbox = temp / "in";
     fs::create_directories(inbox);
     const ProcessRun run = vlrprun({"/AGENDA", "PRO", "/ROK", "2026", "/HESLO", "heslo", "/ISOUBOR",
