@@ -64,7 +64,7 @@ Outcome CheckBeforeImport(const ShopContext& context, const TransferDescriptor& 
                 "centrály.",
                 true, LogKind::Information);
             reporter.setErrorFlag(true);
-            return Outcome::Failed;
+            return fail(context);  // the run ends here
         }
         const std::string question =
             "Pokoušíte se načíst přenosový soubor, který již byl v minulosti importován. To může "
@@ -91,7 +91,7 @@ Outcome CheckBeforeImport(const ShopContext& context, const TransferDescriptor& 
                 "(tento počítač) používají Velorin nainstalovaný ze stejné instalační sady\r"
                 "2. požádejte skladovou centrálu o zaslání nového přenosového souboru",
             MessageBoxType::Error);
-        return Outcome::Failed;
+        return fail(context);  // a file of another version can never be imported
     }
     return Outcome::Done;
 }

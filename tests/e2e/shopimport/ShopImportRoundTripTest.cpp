@@ -7,15 +7,21 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
 
+#include "common/archive/TransferArchive.h"
 #include "common/settings/TS3IniFile.h"
+#include "common/text/Codec.h"
 #include "money/TBFTable.h"
 #include "shop/import/ShopImportFixture.h"
 #include "support/BridgeRun.h"
+#include "support/ModuleFtpRunner.h"
+#include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
 namespace velorin::shop::test {
@@ -107,6 +113,54 @@ class ShopImportRoundTrip : public ::testing::Test {
         EXPECT_EQ(run.exitCode, 0) << run.output;
     }
 
+    // The shop bridge in automatic mode with `switches`, as a scheduler
+    // would start it.
+    velorin::testing::ToolRun runShop(const std::string& switches) {
+        return velorin::testing::RunBridgeUnattended(
+            {program / "vlrprod", program / "VLN_PROD", money, shop.year},
+            "~run" + std::to_string(++runs_), switches + "?/ERRORCLOSE=?/ERRORCLOSE");
+    }
+
+    // A copy of the central's `file` with `change` applied to its descriptor
+    // "Prenos.def" (members kept in their order).
+    fs::path withDescriptor(const fs::path& file, const std::string& name,
+                            const std::function<void(std::string&)>& change) {
+        const fs::path work = root / ("repack-" + name);
+        const TransferArchive archive(file);
+        archive.extractAll(work);
+        std::string descriptor = velorin::testing::readBytes(work / "Prenos.def");
+        change(descriptor);
+        velorin::testing::writeBytes(work / "Prenos.def", descriptor);
+        std::vector<fs::path> members;
+        for (const ArchiveMember& member : archive.members()) members.push_back(work / member.name);
+        const fs::path copy = out / name;
+        TransferArchive::pack(copy, members);
+        return copy;
+    }
+
+    // Files left in the shop bridge's temporary folder ("Vln_prod/Temp", the
+    // names found without regard to case).
+    std::vector<std::string> leftInShopTemp() const {
+        const auto upper = [](const fs::path& name) {
+            std::string text = name.filename().string();
+            std::transform(text.begin(), text.end(), text.begin(), ::toupper);
+            return text;
+        };
+        std::vector<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(program)) {
+            const fs::path folder = entry.path().parent_path();
+            if (entry.is_regular_file() && upper(folder) == "TEMP" &&
+                upper(folder.parent_path()) == "VLN_PROD")
+                left.push_back(entry.path().filename().string());
+        }
+        return left;
+    }
+
+    // The shop bridge's log, in the bridge's own folder.
+    std::string shopLog() const {
+        return fromWin1250(velorin::testing::readBytes(program / "VlrPLog.txt"));
+    }
+
     // Changes the central's quantity of the stock items by `delta`.
     void changeCentralQuantities(const std::vector<std::pair<int, int>>& items, double delta) {
         auto t = money::CreateTBFTable();
@@ -137,6 +191,7 @@ class ShopImportRoundTrip : public ::testing::Test {
     fs::path root, money, program, out, central, centralYear;
     ShopAgenda shop;
     int imports_ = 0;
+    int runs_ = 0;
 };
 
 // Rows of a table by the key made of `fields`.
@@ -269,6 +324,99 @@ TEST_F(ShopImportRoundTrip, TheShopMatchesTheCentralForTheCardsStoresAndBooksEve
     ASSERT_EQ(perDocument.size(), 2u);
     EXPECT_EQ(perDocument.begin()->second, 100);
     EXPECT_EQ(perDocument.rbegin()->second, 50);
+}
+
+// Files the shop must refuse, each through the real bridge in automatic mode:
+// the run ends with 1 and the file's fault in "VlrPLog.txt", and the shop's
+// data, settings and the file itself stay as they were.
+TEST_F(ShopImportRoundTrip, BadFilesAreRefusedWithTheirTextAndChangeNothing) {
+    importAtShop(exportAtCentral(1));  // the shop now knows its number and its central
+    const fs::path sound = exportAtCentral(2);
+    const std::string bytes = velorin::testing::readBytes(sound);
+    const auto replace = [](const std::string& from, const std::string& to) {
+        return [from, to](std::string& text) {
+            const std::size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        };
+    };
+    const std::string guid = TS3IniFile(shop.agenda / "Agenda.ini", RegionalFormats::czech())
+                                 .ReadString("VLN_PROD", "GUIDCentraly", "");
+    ASSERT_FALSE(guid.empty());
+
+    struct Case {
+        std::string name;
+        fs::path file;
+        std::string expected;
+    };
+    const fs::path notZip = out / "TEXT.S3C";
+    velorin::testing::writeBytes(notZip, "Toto není archiv.");
+    const fs::path truncated = out / "KRATKY.S3C";
+    velorin::testing::writeBytes(truncated, bytes.substr(0, bytes.size() / 2));
+    const std::vector<Case> cases = {
+        {"not a ZIP", notZip, "TEXT.S3C"},
+        {"truncated", truncated, "KRATKY.S3C"},
+        {"another shop", withDescriptor(sound, "JINA.S3C", replace("IDProdejny=1", "IDProdejny=2")),
+         "soubor, který je určen pro jinou prodejnu."},
+        {"another central",
+         withDescriptor(sound, "GUID.S3C",
+                        replace("GUIDCentraly=" + guid,
+                                "GUIDCentraly={00000000-0000-0000-0000-0000000000AB}")),
+         "(nesprávný GUID)."},
+        {"format version 6", withDescriptor(sound, "VERZE.S3C", replace("IDVer=5", "IDVer=6")),
+         "jiný datový identifikátor (6), než jaký očekává tento program (5)."},
+    };
+    const std::string settingsBefore = velorin::testing::readBytes(shop.agenda / "VlrPSet.ini");
+    const auto itemsBefore = TableRows(shop.agenda / "SKSEZZAS", "Sklad+Cislo");
+    const auto documentsBefore = TableRows(shop.year / "SKSEZDOK");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const velorin::testing::ToolRun r =
+            runShop("?/ISOUBOR=" + c.file.string() + "?/ISOUBOR?/DELETE=?/DELETE");
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(shopLog().find(c.expected), std::string::npos) << shopLog();
+        EXPECT_TRUE(fs::exists(c.file));
+        EXPECT_EQ(leftInShopTemp(), std::vector<std::string>{});
+        EXPECT_EQ(velorin::testing::readBytes(shop.agenda / "VlrPSet.ini"), settingsBefore);
+        EXPECT_EQ(TableRows(shop.agenda / "SKSEZZAS", "Sklad+Cislo"), itemsBefore);
+        EXPECT_EQ(TableRows(shop.year / "SKSEZDOK"), documentsBefore);
+    }
+    // The sound file still imports.
+    importAtShop(sound);
+}
+
+// "/FTP": the central's file is fetched from the shop's FTP server, imported,
+// and deleted there (/DELETE); with no file on the server the run ends with 1
+// and says so.
+TEST_F(ShopImportRoundTrip, TheShopFetchesTheCentralsFileFromItsFtpServer) {
+    velorin::test::FtpTestServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    ASSERT_TRUE(velorin::test::UseFtpTestServer(shop.agenda / "VlrPSet.ini", server));
+
+    velorin::testing::ToolRun r = runShop("?/ISOUBOR=PRENOSP1.S3C?/ISOUBOR?/FTP=?/FTP");
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(
+        shopLog().find("V tuto chvíli není na FTP serveru k dispozici žádný aktualizační soubor "
+                       "ze skladové centrály."),
+        std::string::npos)
+        << shopLog();
+
+    const fs::path file = exportAtCentral(1);
+    server.putFile("PRENOSP1.S3C", velorin::testing::readBytes(file));
+    r = runShop("?/ISOUBOR=PRENOSP1.S3C?/ISOUBOR?/FTP=?/FTP?/DELETE=?/DELETE");
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.output << shopLog();
+    EXPECT_FALSE(fs::exists(server.root() / "PRENOSP1.S3C"));
+    EXPECT_EQ(TS3IniFile(shop.agenda / "VlrPSet.ini", RegionalFormats::czech())
+                  .ReadInteger("MAIN", "IDPoslImpPrenosu", 0),
+              1);
+    EXPECT_FALSE(TableRows(shop.agenda / "SKSEZZAS").empty());
+    EXPECT_EQ(shopLog().find(server.password()), std::string::npos);
+    // The settings keep no temporary or remote name of the fetched file.
+    EXPECT_EQ(velorin::testing::readBytes(shop.agenda / "VlrPSet.ini").find("tmp"),
+              std::string::npos);
 }
 
 }  // namespace

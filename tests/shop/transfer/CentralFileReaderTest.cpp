@@ -201,6 +201,8 @@ TEST_F(CentralFileReaderTest, LeavingThePreviewAsksAboutAnImportedFileAndRefuses
     EXPECT_TRUE(succeeded(CheckBeforeImport(context, descriptor, reporter)));
 
     descriptor.IDPrenosu = 13;
+    ASSERT_TRUE(succeeded(read(makeFile({.transfer = 13}))));
+    ASSERT_FALSE(tempIsClean());
     for (int version : {4, 6}) {
         descriptor.IDVer = version;
         EXPECT_TRUE(failed(CheckBeforeImport(context, descriptor, reporter)));
@@ -208,6 +210,7 @@ TEST_F(CentralFileReaderTest, LeavingThePreviewAsksAboutAnImportedFileAndRefuses
                                      "), než jaký očekává tento program (5)."),
                   std::string::npos);
     }
+    EXPECT_TRUE(tempIsClean()) << "a file that can never be imported leaves nothing unpacked";
 }
 
 TEST_F(CentralFileReaderTest, InAutomaticModeAnImportedFileEndsTheRunWithInformation) {
