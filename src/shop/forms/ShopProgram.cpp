@@ -79,15 +79,16 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
     if (!startup.Initialise(windows.environment(programFolder, arguments, formats), context)) {
         return BridgeWindows::exitStatus(true, context.automaticMode, reporter.errorFlag());
     }
+    // An import or export cut off by a crash or a power cut is put back before
+    // anything else, also when this run then finds nothing to do.
+    if (RecoverInterruptedImport(context.agendaFolder, reporter) < 0 ||
+        RecoverInterruptedExport(context.agendaFolder, reporter) < 0) {
+        return BridgeWindows::exitStatus(true, context.automaticMode, true);
+    }
     // No file from the central waiting (or its folder unreachable) is a run
     // that ended in its protocol, not a failed start: status 1.
     if (!AutomaticImportPreCheck(context, frmMain.ftp, reporter)) {
         return BridgeWindows::exitStatus(false, context.automaticMode, true);
-    }
-    // An import cut off by a crash or a power cut is put back before anything else.
-    if (RecoverInterruptedImport(context.agendaFolder, reporter) < 0 ||
-        RecoverInterruptedExport(context.agendaFolder, reporter) < 0) {
-        return BridgeWindows::exitStatus(true, context.automaticMode, true);
     }
 
     windows.working.ShowWorking(false, "", false);
