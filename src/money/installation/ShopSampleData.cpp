@@ -252,7 +252,10 @@ SampleSummary generateShopSample(const ShopSampleOptions& options) {
             "receipts and cash documents must not be negative; lines at least 1");
     SampleSummary summary;
     Reference ref = readReference(options.agendaDir);
-    if (ref.items.empty() || ref.partners.empty() || ref.means.empty()) {
+    // An empty agenda first gets a central's data; one that holds stock (an
+    // imported central's file) keeps it, and sells without partners or
+    // payment means where it has none.
+    if (ref.items.empty()) {
         SampleOptions central;
         central.agendaDir = options.agendaDir;
         central.seed = options.seed;

@@ -8,6 +8,7 @@
 
 #include "money/TBFTable.h"
 #include "money/installation/Installation.h"
+#include "money/installation/SampleData.h"
 #include "money/installation/ShopSampleData.h"
 #include "money/installation/TableDump.h"
 #include "support/TempFolder.h"
@@ -87,3 +88,25 @@ TEST_F(ShopSampleDataTest, WithoutTheCurrencyFieldsReceiptsAreWrittenAllTheSame)
 }
 
 }  // namespace
+
+// A shop that imported a central's file but has no address book keeps its
+// stock: the sales sell it, without partners.
+TEST_F(ShopSampleDataTest, AnAgendaWithStockKeepsItWithoutAnAddressBook) {
+    const fs::path a = agenda("A");
+    money::SampleOptions central;
+    central.agendaDir = a;
+    central.seed = 9;
+    money::generateCentralSample(central);
+    fs::remove(a / "ADRESARF.DAT");
+    const std::string stock = dump(a / "SKSEZZAS");
+
+    money::generateShopSample({a, 20, 2, 3, 5});
+    EXPECT_EQ(dump(a / "SKSEZZAS"), stock);
+    EXPECT_FALSE(fs::exists(a / "ADRESARF.DAT"));
+    int receipts = 0;
+    forEach(a / "ROK.2026" / "SKSEZDOK", [&](money::TBFTable& t) {
+        ++receipts;
+        EXPECT_EQ(t.Value("KonecPrij").toInt(), 0);
+    });
+    EXPECT_EQ(receipts, 20);
+}
