@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/cli/CommandLine.h"
+#include "common/cli/NumberArgument.h"
+#include "common/cli/UsageError.h"
 #include "common/platform/ProgramGuard.h"
 #include "money/TBFTable.h"
 #include "money/installation/Installation.h"
@@ -21,6 +22,10 @@
 #include "money/netacc/NetAccLock.h"
 
 namespace fs = std::filesystem;
+using velorin::CommandLine;
+using velorin::parseCommandLine;
+using velorin::readNumberArgument;
+using velorin::UsageError;
 
 namespace {
 
@@ -52,86 +57,14 @@ constexpr const char* kUsage = R"(usage: money-admin COMMAND ...
       engine's collation registered; exit 1 when any file has problems
 )";
 
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+using Arguments = std::vector<std::string>;
 
-// Arguments after the command: positional ones, and options with or without a
-// value. An option given twice keeps every value.
-struct Arguments {
-    std::vector<std::string> positional;
-    std::map<std::string, std::vector<std::string>> options;
-
-    bool flag(const std::string& name) const { return options.count(name) > 0; }
-    std::optional<std::string> value(const std::string& name) const {
-        const auto it = options.find(name);
-        if (it == options.end())
-            return std::nullopt;
-        return it->second.back();
-    }
-    std::string required(const std::string& name) const {
-        auto v = value(name);
-        if (!v)
-            throw UsageError("missing " + name);
-        return *v;
-    }
-    std::vector<std::string> all(const std::string& name) const {
-        const auto it = options.find(name);
-        return it == options.end() ? std::vector<std::string>{} : it->second;
-    }
-};
-
-Arguments parse(int argc, char** argv, int first, const std::vector<std::string>& withValue,
-                const std::vector<std::string>& flags) {
-    Arguments args;
-    auto listed = [](const std::vector<std::string>& list, const std::string& name) {
-        for (const auto& item : list)
-            if (item == name)
-                return true;
-        return false;
-    };
-    for (int i = first; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--", 0) == 0) {
-            if (listed(withValue, arg)) {
-                if (i + 1 >= argc)
-                    throw UsageError(arg + " needs a value");
-                args.options[arg].push_back(argv[++i]);
-            } else if (listed(flags, arg)) {
-                args.options[arg].push_back("");
-            } else {
-                throw UsageError("unknown option " + arg);
-            }
-        } else {
-            args.positional.push_back(arg);
-        }
-    }
-    return args;
-}
-
-const std::string& onePositional(const Arguments& args, const char* what) {
-    if (args.positional.size() != 1)
-        throw UsageError(std::string("expected ") + what);
-    return args.positional.front();
-}
-
-int number(const std::string& text, const char* what, long long low, long long high) {
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(text, &used);
-        if (used == text.size() && value >= low && value <= high)
-            return static_cast<int>(value);
-    } catch (const std::exception&) {
-    }
-    throw UsageError(std::string(what) + " must be a number from " + std::to_string(low) + " to " +
-                     std::to_string(high));
-}
-
-int runInit(int argc, char** argv) {
-    const auto args = parse(argc, argv, 2, {"--version", "--data-root", "--documents-root"}, {});
+// `program` is how money-admin was started (argv[0]).
+int runInit(const std::string& program, const Arguments& arguments) {
+    const auto args = parseCommandLine(
+        arguments, {.withValue = {"--version", "--data-root", "--documents-root"}});
     money::InitOptions options;
-    options.programDir = onePositional(args, "the program folder");
+    options.programDir = args.onePositional("the program folder");
     if (auto v = args.value("--version"))
         options.version = *v;
     if (auto v = args.value("--data-root"))
@@ -140,7 +73,7 @@ int runInit(int argc, char** argv) {
         options.documentsRoot = *v;
     const fs::path dataRoot = money::initInstallation(options);
     // The accounting system's XML import run lives in its program folder.
-    const fs::path importProgram = fs::absolute(argv[0]).parent_path() / money::kImportProgramName;
+    const fs::path importProgram = fs::absolute(program).parent_path() / money::kImportProgramName;
     if (fs::exists(importProgram)) {
         money::installImportProgram(options.programDir, importProgram);
     }
@@ -149,15 +82,16 @@ int runInit(int argc, char** argv) {
     return 0;
 }
 
-int runAgenda(int argc, char** argv) {
-    const auto args =
-        parse(argc, argv, 2, {"--code", "--name", "--year", "--config", "--ico", "--dic"},
-              {"--shop", "--last", "--groups-without-cislo-skup", "--documents-without-mena"});
+int runAgenda(const Arguments& arguments) {
+    const auto args = parseCommandLine(
+        arguments, {.withValue = {"--code", "--name", "--year", "--config", "--ico", "--dic"},
+                    .switches = {"--shop", "--last", "--groups-without-cislo-skup",
+                                 "--documents-without-mena"}});
     money::AgendaOptions options;
-    options.programDir = onePositional(args, "the program folder");
+    options.programDir = args.onePositional("the program folder");
     options.code = args.required("--code");
     options.name = args.required("--name");
-    options.years = args.all("--year");
+    options.years = args.values("--year");
     if (options.years.empty())
         throw UsageError("missing --year");
     const std::string config = args.value("--config").value_or("ini");
@@ -168,24 +102,23 @@ int runAgenda(int argc, char** argv) {
     } else {
         throw UsageError("--config must be ini or dat");
     }
-    options.shop = args.flag("--shop");
+    options.shop = args.flag("--shop").value_or(false);
     options.ico = args.value("--ico").value_or("");
     options.dic = args.value("--dic").value_or("");
-    options.setLastDirs = args.flag("--last");
-    options.forms.groupNumber = !args.flag("--groups-without-cislo-skup");
-    options.forms.currencyFields = !args.flag("--documents-without-mena");
+    options.setLastDirs = args.flag("--last").value_or(false);
+    options.forms.groupNumber = !args.flag("--groups-without-cislo-skup").value_or(false);
+    options.forms.currencyFields = !args.flag("--documents-without-mena").value_or(false);
     const fs::path agenda = money::createAgenda(options);
     std::cout << "agenda " << agenda.string() << (options.shop ? " (shop)" : "") << "\n";
     return 0;
 }
 
-int runUser(int argc, char** argv) {
-    const auto args = parse(argc, argv, 2,
-                            {"--name", "--password", "--export", "--import", "--config",
-                             "--default-agenda", "--default-year"},
-                            {});
+int runUser(const Arguments& arguments) {
+    const auto args = parseCommandLine(
+        arguments, {.withValue = {"--name", "--password", "--export", "--import", "--config",
+                                  "--default-agenda", "--default-year"}});
     money::UserOptions options;
-    options.programDir = onePositional(args, "the program folder");
+    options.programDir = args.onePositional("the program folder");
     options.name = args.required("--name");
     options.password = args.required("--password");
     options.exportRight = args.value("--export").value_or("A");
@@ -206,66 +139,66 @@ void printSummary(const money::SampleSummary& summary,
     std::cerr << "sample data written in " << seconds << " s\n";
 }
 
-int runCentralSample(const Arguments& args) {
+int runCentralSample(const CommandLine& args) {
     money::SampleOptions options;
     options.agendaDir = args.positional[1];
     if (auto v = args.value("--stores"))
-        options.stores = number(*v, "--stores", 1, 999);
+        options.stores = readNumberArgument(*v, "--stores", 1, 999);
     if (auto v = args.value("--cards"))
-        options.cards = number(*v, "--cards", 0, 10000000);
+        options.cards = readNumberArgument(*v, "--cards", 0, 10000000);
     if (auto v = args.value("--addresses"))
-        options.addresses = number(*v, "--addresses", 0, 10000000);
+        options.addresses = readNumberArgument(*v, "--addresses", 0, 10000000);
     if (auto v = args.value("--seed"))
-        options.seed = static_cast<std::uint32_t>(number(*v, "--seed", 0, 2147483647));
+        options.seed = static_cast<std::uint32_t>(readNumberArgument(*v, "--seed", 0, 2147483647));
     const auto start = std::chrono::steady_clock::now();
     printSummary(money::generateCentralSample(options), start);
     return 0;
 }
 
-int runShopSample(const Arguments& args) {
+int runShopSample(const CommandLine& args) {
     money::ShopSampleOptions options;
     options.agendaDir = args.positional[1];
     if (auto v = args.value("--receipts"))
-        options.receipts = number(*v, "--receipts", 0, 10000000);
+        options.receipts = readNumberArgument(*v, "--receipts", 0, 10000000);
     if (auto v = args.value("--cash-documents"))
-        options.cashDocuments = number(*v, "--cash-documents", 0, 10000000);
+        options.cashDocuments = readNumberArgument(*v, "--cash-documents", 0, 10000000);
     if (auto v = args.value("--lines"))
-        options.lines = number(*v, "--lines", 1, 1000);
+        options.lines = readNumberArgument(*v, "--lines", 1, 1000);
     if (auto v = args.value("--seed"))
-        options.seed = static_cast<std::uint32_t>(number(*v, "--seed", 0, 2147483647));
+        options.seed = static_cast<std::uint32_t>(readNumberArgument(*v, "--seed", 0, 2147483647));
     const auto start = std::chrono::steady_clock::now();
     printSummary(money::generateShopSample(options), start);
     return 0;
 }
 
-int runSample(int argc, char** argv) {
-    const bool shop = argc > 2 && std::string(argv[2]) == "shop";
-    const auto args =
-        shop ? parse(argc, argv, 2, {"--receipts", "--cash-documents", "--lines", "--seed"}, {})
-             : parse(argc, argv, 2, {"--stores", "--cards", "--addresses", "--seed"}, {});
+int runSample(const Arguments& arguments) {
+    const bool shop = !arguments.empty() && arguments.front() == "shop";
+    const auto args = parseCommandLine(
+        arguments,
+        {.withValue =
+             shop ? std::vector<std::string>{"--receipts", "--cash-documents", "--lines", "--seed"}
+                  : std::vector<std::string>{"--stores", "--cards", "--addresses", "--seed"}});
     if (args.positional.size() != 2 || (args.positional[0] != "central" && !shop))
         throw UsageError("expected: sample central AGENDA_DIR, or sample shop AGENDA_DIR");
     return shop ? runShopSample(args) : runCentralSample(args);
 }
 
-int runDump(int argc, char** argv) {
-    const auto args = parse(argc, argv, 2, {"--index"}, {});
-    const std::string table = onePositional(args, "a table path");
+int runDump(const Arguments& arguments) {
+    const auto args = parseCommandLine(arguments, {.withValue = {"--index"}});
+    const std::string table = args.onePositional("a table path");
     std::ios::sync_with_stdio(false);
     money::dumpTable(table, args.value("--index").value_or(""), std::cout);
     std::cout.flush();
     return 0;
 }
 
-int runCheck(int argc, char** argv) {
-    const auto args = parse(argc, argv, 2, {}, {});
-    const fs::path folder = onePositional(args, "a folder");
+int runCheck(const Arguments& arguments) {
+    const fs::path folder = parseCommandLine(arguments, {}).onePositional("a folder");
     return money::checkInstallation(folder, std::cout) == 0 ? 0 : 1;
 }
 
-int runHold(int argc, char** argv) {
-    const auto args = parse(argc, argv, 2, {}, {});
-    const fs::path dataRoot = onePositional(args, "the data root");
+int runHold(const Arguments& arguments) {
+    const fs::path dataRoot = parseCommandLine(arguments, {}).onePositional("the data root");
     if (!fs::is_directory(dataRoot))
         throw std::runtime_error("the data root " + dataRoot.string() + " does not exist");
     money::blockTerminationSignals();
@@ -295,21 +228,22 @@ static int runCommand(int argc, char** argv) {
             return 0;
         }
     }
+    const Arguments arguments(argv + 2, argv + argc);
     try {
         if (command == "init")
-            return runInit(argc, argv);
+            return runInit(argv[0], arguments);
         if (command == "agenda")
-            return runAgenda(argc, argv);
+            return runAgenda(arguments);
         if (command == "user")
-            return runUser(argc, argv);
+            return runUser(arguments);
         if (command == "sample")
-            return runSample(argc, argv);
+            return runSample(arguments);
         if (command == "dump")
-            return runDump(argc, argv);
+            return runDump(arguments);
         if (command == "hold")
-            return runHold(argc, argv);
+            return runHold(arguments);
         if (command == "check")
-            return runCheck(argc, argv);
+            return runCheck(arguments);
         throw UsageError("unknown command " + command);
     } catch (const UsageError& error) {
         std::cerr << "money-admin: " << error.what() << "\n\n" << kUsage;

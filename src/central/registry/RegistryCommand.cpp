@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <stdexcept>
 
 #include "bridge/AccessRights.h"
@@ -14,103 +12,27 @@
 #include "central/registry/MoneyCodeLists.h"
 #include "central/registry/ShopCard.h"
 #include "central/registry/ShopChecks.h"
+#include "common/cli/CommandLine.h"
+#include "common/cli/NumberArgument.h"
+#include "common/cli/UsageError.h"
 #include "common/context/AccountingYears.h"
 #include "common/context/MoneyFolders.h"
 #include "common/platform/PasswordInput.h"
-#include "common/text/NumberFormat.h"
 #include "common/text/TextCase.h"
+#include "common/ui/ConsoleUserInterface.h"
 
 namespace velorin::central {
 
 namespace {
 
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
+// The options of every command; anything else starting with "--" is refused.
+const OptionTable kOptions = {
+    .withValue = {"--year-dir", "--password", "--password-file", "--name", "--stores", "--groups",
+                  "--series", "--folder", "--email", "--file", "--price-level", "--centre",
+                  "--order", "--activity"},
+    .switches = {"--only-groups", "--ftp", "--last-price", "--addresses", "--update-addresses",
+                 "--no-address-edit", "--allow-negative", "--yes"},
 };
-
-// Boxes become lines on stderr; nothing waits for a person.
-class ConsoleUserInterface : public UserInterface {
-  public:
-    explicit ConsoleUserInterface(std::ostream& err) : err_(err) {}
-    void showMessage(const std::string& text, MessageBoxType) override { print(text); }
-    bool askYesNo(const std::string& text, MessageBoxType) override {
-        print(text);
-        return false;
-    }
-    void showProtocol(const std::string&, LogKind, bool) override {}
-    void showWorking(bool, const std::string&, bool) override {}
-    void setProgress(const std::string&, int, int) override {}
-    void processEvents() override {}
-
-  private:
-    void print(std::string text) {
-        std::replace(text.begin(), text.end(), '\r', '\n');
-        err_ << text << "\n";
-    }
-    std::ostream& err_;
-};
-
-// Options with a value, and switches (which take "=no" to turn them off).
-const std::set<std::string> kValueOptions = {
-    "--year-dir",    "--password", "--password-file", "--name",    "--stores",
-    "--groups",      "--series",   "--folder",        "--email",   "--file",
-    "--price-level", "--centre",   "--order",         "--activity"};
-const std::set<std::string> kSwitches = {"--only-groups",      "--ftp",
-                                         "--last-price",       "--addresses",
-                                         "--update-addresses", "--no-address-edit",
-                                         "--allow-negative",   "--yes"};
-
-struct Command {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> values;
-    std::map<std::string, bool> switches;
-
-    std::optional<std::string> value(const std::string& name) const {
-        const auto it = values.find(name);
-        return it == values.end() ? std::nullopt : std::optional(it->second);
-    }
-    std::optional<bool> flag(const std::string& name) const {
-        const auto it = switches.find(name);
-        return it == switches.end() ? std::nullopt : std::optional(it->second);
-    }
-};
-
-Command parse(const std::vector<std::string>& arguments) {
-    Command command;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument.rfind("--", 0) != 0) {
-            command.positional.push_back(argument);
-            continue;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        if (kValueOptions.count(name) != 0) {
-            if (equals != std::string::npos) {
-                command.values[name] = argument.substr(equals + 1);
-            } else if (i + 1 < arguments.size()) {
-                command.values[name] = arguments[++i];
-            } else {
-                throw UsageError(name + " needs a value");
-            }
-        } else if (kSwitches.count(name) != 0) {
-            bool on = true;
-            if (equals != std::string::npos) {
-                const std::string text = foldCase(argument.substr(equals + 1));
-                if (text == "no" || text == "0" || text == "false") {
-                    on = false;
-                } else if (text != "yes" && text != "1" && text != "true") {
-                    throw UsageError(name + " takes =yes or =no");
-                }
-            }
-            command.switches[name] = on;
-        } else {
-            throw UsageError("unknown option " + argument);
-        }
-    }
-    return command;
-}
 
 std::vector<std::string> splitComma(const std::string& text) {
     std::vector<std::string> items;
@@ -126,14 +48,6 @@ std::vector<std::string> splitComma(const std::string& text) {
     return items;
 }
 
-int readNumberOption(const std::string& text, const std::string& what) {
-    const auto number = StrToInt(trim(text));
-    if (!number) {
-        throw UsageError(what + " is not a number: " + text);
-    }
-    return *number;
-}
-
 std::string deliveryText(const Record& record) {
     if (record.asBoolean("NahratNaFTP")) {
         return "ftp";
@@ -146,7 +60,7 @@ std::string deliveryText(const Record& record) {
 
 class RegistryTool {
   public:
-    RegistryTool(const Command& command, std::ostream& out, std::ostream& err)
+    RegistryTool(const CommandLine& command, std::ostream& out, std::ostream& err)
         : command_(command),
           out_(out),
           err_(err),
@@ -196,7 +110,7 @@ class RegistryTool {
         if (verb == "add") {
             return change(std::nullopt);
         }
-        const int id = readNumberOption(command_.positional[2], "shop ID");
+        const int id = readNumberArgument(command_.positional[2], "shop ID");
         if (!registry_.SelectShop(id)) {
             err_ << "Prodejna s ID " << id << " neexistuje.\n";
             return 1;
@@ -405,7 +319,7 @@ class RegistryTool {
         }
         card.stores.clear();
         for (const std::string& item : splitComma(text)) {
-            const int number = readNumberOption(item, "store");
+            const int number = readNumberArgument(item, "store");
             if (!list.locate("Cislo", FieldValue(std::int32_t{number}))) {
                 err_ << "Sklad " << number << " v Money neexistuje.\n";
                 return false;
@@ -430,8 +344,8 @@ class RegistryTool {
             if (dollar == std::string::npos) {
                 throw UsageError("a group is GROUP$STORE: " + item);
             }
-            const int group = readNumberOption(item.substr(0, dollar), "group");
-            const int store = readNumberOption(item.substr(dollar + 1), "store");
+            const int group = readNumberArgument(item.substr(0, dollar), "group");
+            const int store = readNumberArgument(item.substr(dollar + 1), "store");
             if (!list.locate({"Cislo", "CSkladu"},
                              {FieldValue(std::int32_t{group}), FieldValue(std::int32_t{store})})) {
                 err_ << "Skladová skupina " << group << " skladu " << store
@@ -481,7 +395,7 @@ class RegistryTool {
         return true;
     }
 
-    const Command& command_;
+    const CommandLine& command_;
     std::ostream& out_;
     std::ostream& err_;
     ConsoleUserInterface ui_;
@@ -523,7 +437,7 @@ int RunRegistryCommand(const std::vector<std::string>& arguments, std::ostream& 
             (arguments.empty() ? err : out) << RegistryCommandUsage();
             return arguments.empty() ? 2 : 0;
         }
-        const Command command = parse(arguments);
+        const CommandLine command = parseCommandLine(arguments, kOptions);
         RegistryTool tool(command, out, err);
         return tool.run();
     } catch (const UsageError& error) {
