@@ -121,15 +121,21 @@ std::string toWin1250(std::string_view utf8) {
 std::string fromWin1250(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else if (char32_t cp = kUpperHalf[b - 0x80]; cp != 0) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // ASCII stays as it is: copied a run at a time.
+        std::size_t ascii = i;
+        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+        out.append(bytes.data() + i, ascii - i);
+        if (ascii == bytes.size())
+            break;
+        const auto b = static_cast<unsigned char>(bytes[ascii]);
+        if (char32_t cp = kUpperHalf[b - 0x80]; cp != 0) {
             appendUtf8(out, cp);
         } else {
             out += '?';
         }
+        i = ascii + 1;
     }
     return out;
 }

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "common/text/TextCase.h"
+#include "money/TableBatch.h"
 
 namespace money {
 
@@ -138,6 +140,25 @@ const std::vector<PartnerField>& partnerFields() {
     return fields;
 }
 
+// The number of the record that `guidText` names in a table indexed by GUID;
+// none when there is no such record. The run only reads stores and cards, so
+// each GUID is looked up once.
+std::optional<int> numberByGuid(TBFTable& table, const char* field, const std::string& guidText,
+                                std::unordered_map<std::string, int>& known) {
+    if (guidText.empty()) {
+        return std::nullopt;
+    }
+    if (const auto it = known.find(guidText); it != known.end()) {
+        return it->second;
+    }
+    if (table.Seek(table.GuidKey(guidText)) != kStatusFound) {
+        return std::nullopt;
+    }
+    const int number = table.Value(field).toInt();
+    known.emplace(guidText, number);
+    return number;
+}
+
 }  // namespace
 
 struct ReceiptBooking::Line {
@@ -157,29 +178,43 @@ ReceiptBooking::ReceiptBooking(const fs::path& agendaFolder, const fs::path& yea
       stores_(openTable(agendaFolder, "SKSEZSKL", "GUID")),
       partners_(openTable(agendaFolder, "ADRESARF", "GUID")) {
     currencyFields_ = hasField(*documents_, "Mena");
-    removeUnfinishedReceipt();
+    removeUnfinishedReceipts();
 }
 
-// The document of a receipt is committed after its lines, movements and
+// The documents of a group are committed after their lines, movements and
 // stock, so a run killed in between leaves lines and movements under the
-// number after the last document. They go, and a stock change that was
-// already committed (the item holds the movement's "after" value) is taken
-// back, the last movement first. Safe to repeat after a kill during this.
-void ReceiptBooking::removeUnfinishedReceipt() {
+// numbers that follow the last document (one after another: every booked
+// receipt has lines). They go, and a stock change that was already committed
+// (the item holds the movement's "after" value) is taken back, the last
+// movement first, so that a chain of changes to one item ends at the value
+// before the first. The stock is put back in one transaction, then the
+// movements go in one and the lines in one: a run killed during this leaves
+// the stock with all its movements or without any, and repeating it is safe.
+void ReceiptBooking::removeUnfinishedReceipts() {
     documents_->SetIndex("CDokladu");
-    const int unfinished =
-        documents_->Last() == kStatusOk ? documents_->Value("CDokladu").toInt() + 1 : 1;
+    const int unfinished = nextNumber(*documents_, "CDokladu");
     documents_->SetIndex("CisloDokla");
+    movements_->SetIndex("CDokladu+CPohybu");
+    lines_->SetIndex("CDokladu");
+    int end = unfinished;
+    while (movements_->Seek(end) == kStatusFound || lines_->Seek(end) == kStatusFound) {
+        ++end;
+    }
+    if (end == unfinished) {
+        return;
+    }
 
     struct Change {
         Variant store, card;
         double before, after;
     };
     std::vector<Change> changes;
-    movements_->SetIndex("CDokladu+CPohybu");
-    if (movements_->Seek(unfinished) == kStatusFound) {
+    for (int number = unfinished; number < end; ++number) {
+        if (movements_->Seek(number) != kStatusFound) {
+            continue;
+        }
         do {
-            if (movements_->Value("CDokladu").toInt() != unfinished) {
+            if (movements_->Value("CDokladu").toInt() != number) {
                 break;
             }
             changes.push_back({movements_->Value("CSkladu"), movements_->Value("CKmK"),
@@ -187,6 +222,7 @@ void ReceiptBooking::removeUnfinishedReceipt() {
                                movements_->Value("ZasPo").toDouble()});
         } while (movements_->Next() != kStatusEnd);
     }
+    Batch stock(*stock_);
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
         if (stock_->SeekKeys({change->store, change->card}) == kStatusFound &&
             stock_->Value("Zásoba").toDouble() == change->after) {
@@ -196,12 +232,15 @@ void ReceiptBooking::removeUnfinishedReceipt() {
             }
         }
     }
-    while (movements_->Seek(unfinished) == kStatusFound) {
-        movements_->Delete();
-    }
-    lines_->SetIndex("CDokladu");
-    while (lines_->Seek(unfinished) == kStatusFound) {
-        lines_->Delete();
+    stock.commit();
+    for (TBFTable* table : {movements_.get(), lines_.get()}) {
+        Batch batch(*table);
+        for (int number = unfinished; number < end; ++number) {
+            while (table->Seek(number) == kStatusFound) {
+                table->Delete();
+            }
+        }
+        batch.commit();
     }
 }
 
@@ -213,17 +252,19 @@ bool ReceiptBooking::resolveLines(const pugi::xml_node& prodejka, std::vector<Li
         Line line{item};
         const std::string name = textAt(item, "Nazev");
         const std::string storeGuid = textAt(item, "Sklad/GUID");
-        if (storeGuid.empty() || stores_->Seek(stores_->GuidKey(storeGuid)) != kStatusFound) {
+        const auto store = numberByGuid(*stores_, "Číslo", storeGuid, storeNumbers_);
+        if (!store) {
             error = "Položka \"" + name + "\": sklad " + storeGuid + " nebyl nalezen.";
             return false;
         }
-        line.store = stores_->Value("Číslo").toInt();
         const std::string cardGuid = textAt(item, "KmKarta/GUID");
-        if (cardGuid.empty() || cards_->Seek(cards_->GuidKey(cardGuid)) != kStatusFound) {
+        const auto card = numberByGuid(*cards_, "Cislo", cardGuid, cardNumbers_);
+        if (!card) {
             error = "Položka \"" + name + "\": kmenová karta " + cardGuid + " nebyla nalezena.";
             return false;
         }
-        line.card = cards_->Value("Cislo").toInt();
+        line.store = *store;
+        line.card = *card;
         if (stock_->SeekKeys({line.store, line.card}) != kStatusFound) {
             error = "Položka \"" + name + "\": zásoba karty č. " + std::to_string(line.card) +
                     " ve skladu č. " + std::to_string(line.store) + " neexistuje.";
@@ -236,6 +277,64 @@ bool ReceiptBooking::resolveLines(const pugi::xml_node& prodejka, std::vector<Li
         return false;
     }
     return true;
+}
+
+void ReceiptBooking::bookAll(const pugi::xml_node& list, ImportReport& report) {
+    std::vector<pugi::xml_node> group;
+    for (const pugi::xml_node& receipt : list.children("Prodejka")) {
+        group.push_back(receipt);
+        if (group.size() == kReceiptsPerGroup) {
+            bookGroup(group, report);
+            group.clear();
+        }
+    }
+    if (!group.empty()) {
+        bookGroup(group, report);
+    }
+}
+
+// The group's writes wait in one batch per table file and are committed at
+// its end, the documents last. A receipt that the database refuses takes the
+// group back; the group is then booked again receipt by receipt, so that the
+// receipts before the refused one are booked as they would be on their own.
+void ReceiptBooking::bookGroup(const std::vector<pugi::xml_node>& group, ImportReport& report) {
+    ImportReport booked;  // the group's entries, reported once it is committed
+    bool refused = false;
+    {
+        Batch partners(*partners_), lines(*lines_), movements(*movements_), stock(*stock_),
+            documents(*documents_);
+        try {
+            for (const pugi::xml_node& receipt : group) {
+                book(receipt, booked);
+            }
+        } catch (const EngineError&) {
+            if (group.size() == 1) {
+                throw;
+            }
+            refused = true;
+        } catch (const VariantConversionError&) {
+            if (group.size() == 1) {
+                throw;
+            }
+            refused = true;
+        }
+        if (!refused) {
+            partners.commit();
+            lines.commit();
+            movements.commit();
+            stock.commit();
+            documents.commit();
+        }
+    }
+    if (refused) {
+        for (const pugi::xml_node& receipt : group) {
+            bookGroup({receipt}, report);
+        }
+        return;
+    }
+    for (const ReportEntry& entry : booked.entries()) {
+        report.add(entry.document, entry.status, entry.message);
+    }
 }
 
 void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report) {
@@ -255,22 +354,11 @@ void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report) 
         report.add(number, ReportStatus::Fatal, error + " Doklad nebyl importován.");
         return;
     }
-    // A receipt is booked whole: its writes wait in one batch per table file
-    // and are committed together at its end, the document itself last; what
-    // a run killed before that left is removed by the next run.
-    TBFTable* const written[] = {partners_.get(), lines_.get(), movements_.get(), stock_.get(),
-                                 documents_.get()};
-    for (TBFTable* table : written) {
-        table->BeginBatch();
-    }
     documents_->SetIndex("CDokladu");
     const int cDokladu = nextNumber(*documents_, "CDokladu");
     documents_->SetIndex("CisloDokla");
     writeDocument(prodejka, cDokladu);
     writeLines(prodejka, cDokladu, lines);
-    for (TBFTable* table : written) {
-        table->CommitBatch();
-    }
     report.add(number, ReportStatus::Ok, "Doklad byl importován.");
 }
 

@@ -3,14 +3,20 @@
 // line (`SKSEZPOH`) and the stock decrease (`SKSEZZAS`, a return item adds
 // back), and the partners it names (`ADRESARF`). A receipt is numbered by its
 // own number; one whose number the year already holds is not booked again.
-// Each receipt is booked whole: a run killed while it committed one leaves
-// lines and movements that the next run removes before it books anything.
+//
+// Receipts are committed in groups (one transaction per table file and group),
+// the documents after their lines, movements and stock, so every receipt is
+// booked whole: a run killed while it committed a group leaves lines and
+// movements without their documents, which the next run removes (taking their
+// stock changes back) before it books anything.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "money/TBFTable.h"
 #include "money/xmlimport/ImportReport.h"
@@ -26,12 +32,21 @@ class ReceiptBooking {
                    const std::filesystem::path& yearFolder, ProcessingConfig config);
     ~ReceiptBooking();
 
-    // One `Prodejka` element: booked, or an entry saying why not.
-    void book(const pugi::xml_node& prodejka, ImportReport& report);
+    // Receipts committed together. A group is the unit a kill can cut off:
+    // large enough that commits do not dominate, small enough that a killed
+    // run loses little.
+    static constexpr std::size_t kReceiptsPerGroup = 250;
+
+    // Every `Prodejka` element of `list`, in order: each booked, or an entry
+    // saying why not. A receipt that the database refuses ends the run with
+    // EngineError; the receipts before it stay booked.
+    void bookAll(const pugi::xml_node& list, ImportReport& report);
 
   private:
     struct Line;
-    void removeUnfinishedReceipt();
+    void removeUnfinishedReceipts();
+    void bookGroup(const std::vector<pugi::xml_node>& group, ImportReport& report);
+    void book(const pugi::xml_node& prodejka, ImportReport& report);
     bool resolveLines(const pugi::xml_node& prodejka, std::vector<Line>& lines, std::string& error);
     int partnerNumber(const pugi::xml_node& block);
     void writeDocument(const pugi::xml_node& prodejka, int cDokladu);
@@ -46,6 +61,8 @@ class ReceiptBooking {
     std::unique_ptr<TBFTable> stores_;     // SKSEZSKL
     std::unique_ptr<TBFTable> partners_;   // ADRESARF
     bool currencyFields_ = false;
+    std::unordered_map<std::string, int> storeNumbers_;  // by GUID as written
+    std::unordered_map<std::string, int> cardNumbers_;
 };
 
 }  // namespace money

@@ -88,7 +88,9 @@ fs::path processingConfigFile(const fs::path& dataRoot, const fs::path& agendaFo
 }
 
 // The MoneyData document: windows-1250 when it says so, otherwise UTF-8.
-void loadDocument(const fs::path& file, pugi::xml_document& document) {
+// The tree points into `text`, which must outlive it; texts of elements are
+// kept as their values (no node of their own), which halves the tree.
+void loadDocument(const fs::path& file, std::string& text, pugi::xml_document& document) {
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     if (ec) {
@@ -98,16 +100,19 @@ void loadDocument(const fs::path& file, pugi::xml_document& document) {
         throw RunFailure{"Dokument " + file.string() + " je příliš velký."};
     }
     std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
     if (!in && !in.eof()) {
         throw RunFailure{"Dokument " + file.string() + " nelze načíst."};
     }
-    const std::string head = velorin::foldCase(bytes.substr(0, bytes.find('>') + 1));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string head = velorin::foldCase(text.substr(0, text.find('>') + 1));
     if (head.find("windows-1250") != std::string::npos) {
-        bytes = velorin::fromWin1250(bytes);
+        text = velorin::fromWin1250(text);
     }
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_embed_pcdata,
+        pugi::encoding_utf8);
     if (!parsed) {
         throw RunFailure{"Dokument " + file.string() + " nelze načíst: " + parsed.description() +
                          " (pozice " + std::to_string(parsed.offset) + ")."};
@@ -150,15 +155,13 @@ void run(const fs::path& programDir, const ImportSwitches& s, ImportReport& repo
     if (!config) {
         throw RunFailure{error};
     }
+    std::string text;
     pugi::xml_document document;
-    loadDocument(fs::path(s.xmlFile), document);
+    loadDocument(fs::path(s.xmlFile), text, document);
 
     try {
         ReceiptBooking booking(*agendaFolder, *yearFolder, *config);
-        const pugi::xml_node receipts = document.child("MoneyData").child("SeznamProdejka");
-        for (const pugi::xml_node& receipt : receipts.children("Prodejka")) {
-            booking.book(receipt, report);
-        }
+        booking.bookAll(document.child("MoneyData").child("SeznamProdejka"), report);
     } catch (const EngineError& failure) {
         throw RunFailure{std::string("Chyba databáze: ") + failure.what()};
     } catch (const VariantConversionError& failure) {

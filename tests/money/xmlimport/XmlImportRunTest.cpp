@@ -2,10 +2,14 @@
 // and what its report says.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "ImportInstallation.h"
+#include "money/TableFile.h"
 #include "money/xmlimport/XmlImportRun.h"
 
 namespace money::test {
@@ -158,6 +162,117 @@ TEST_F(XmlImportRunTest, ADocumentThatCannotBeBookedIsReportedAndTheOthersAreBoo
         ++fatal;
     }
     EXPECT_EQ(fatal, 3u) << text;
+}
+
+// Receipts are committed in groups, the documents last. A run killed in
+// between leaves lines, movements and maybe the stock of several receipts
+// without their documents (the cases below make that state by hand); the
+// next run takes them back before it books, so the file then books once.
+TEST_F(XmlImportRunTest, ReceiptsCutOffBeforeTheirDocumentsAreTakenBackByTheNextRun) {
+    // Card 5 in store 1 changes several times in the cut-off receipts, back
+    // to the value before them in between; card 6 once.
+    const std::string first = receipt("PR0001", item("Kolo", "2", kStore1Guid, kCard5Guid)) +
+                              receipt("PR0002", item("Zvonek", "1", kStore1Guid, kCard6Guid));
+    const std::string cutOff = receipt("PR0003", item("Kolo", "1", kStore1Guid, kCard5Guid)) +
+                               receipt("PR0004", item("Kolo", "1", kStore1Guid, kCard5Guid, true) +
+                                                     item("Zvonek", "1", kStore1Guid, kCard6Guid)) +
+                               receipt("PR0005", item("Kolo", "3", kStore1Guid, kCard5Guid) +
+                                                     item("Kolo", "1", kStore2Guid, kCard5Guid));
+    enum class Left { LinesMovementsAndStock, LinesAndMovements, Lines };
+    for (const Left left : {Left::LinesMovementsAndStock, Left::LinesAndMovements, Left::Lines}) {
+        SCOPED_TRACE(static_cast<int>(left));
+        ImportInstallation fresh;
+        auto runOn = [&fresh](const std::string& xml) {
+            const fs::path file = fresh.tempDir() / "#Prodejky.xml";
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << xml;
+            std::string message;
+            return RunXmlImport(
+                fresh.programDir(),
+                ImportParameters(fresh.tempDir() / "r.xml", "CEN", "2016", kPassword, file),
+                message);
+        };
+        ASSERT_EQ(runOn(document(first)), kImportRunOk);
+        const std::vector<double> stockBefore = {fresh.stock(1, 5), fresh.stock(1, 6),
+                                                 fresh.stock(2, 5)};
+        ASSERT_EQ(runOn(document(first + cutOff)), kImportRunOk);
+        const std::vector<double> stockAfter = {fresh.stock(1, 5), fresh.stock(1, 6),
+                                                fresh.stock(2, 5)};
+        const int lineCount = fresh.count("AGENDA.CEN/ROK.2016/SKSEZPOL");
+        ASSERT_EQ(lineCount, 7);
+
+        {
+            auto documents = fresh.open("AGENDA.CEN/ROK.2016/SKSEZDOK", "CDokladu");
+            while (documents->Seek(3) == kStatusFound || documents->Seek(4) == kStatusFound ||
+                   documents->Seek(5) == kStatusFound) {
+                documents->Delete();
+            }
+            if (left != Left::LinesMovementsAndStock) {
+                auto items = fresh.open("AGENDA.CEN/SKSEZZAS", "Sklad+Cislo");
+                for (const auto& [store, card, quantity] :
+                     {std::tuple{1, 5, stockBefore[0]}, std::tuple{1, 6, stockBefore[1]},
+                      std::tuple{2, 5, stockBefore[2]}}) {
+                    ASSERT_EQ(items->SeekTwo(store, card), kStatusFound);
+                    items->SetFieldValue("Zásoba", quantity);
+                    ASSERT_EQ(items->Post(), kStatusOk);
+                }
+            }
+            if (left == Left::Lines) {
+                auto movements = fresh.open("AGENDA.CEN/ROK.2016/SKSEZPOH", "CDokladu");
+                for (int number = 3; number <= 5; ++number) {
+                    while (movements->Seek(number) == kStatusFound) {
+                        movements->Delete();
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(fresh.count("AGENDA.CEN/ROK.2016/SKSEZDOK"), 2);
+
+        ASSERT_EQ(runOn(document(first + cutOff)), kImportRunOk);
+        EXPECT_EQ(fresh.count("AGENDA.CEN/ROK.2016/SKSEZDOK"), 5);
+        EXPECT_EQ(fresh.count("AGENDA.CEN/ROK.2016/SKSEZPOL"), lineCount);
+        EXPECT_EQ(fresh.count("AGENDA.CEN/ROK.2016/SKSEZPOH"), lineCount);
+        EXPECT_EQ((std::vector<double>{fresh.stock(1, 5), fresh.stock(1, 6), fresh.stock(2, 5)}),
+                  stockAfter);
+    }
+}
+
+// A receipt that the database refuses (here a trigger in the table file)
+// ends the run; the receipts of its group before it stay booked, whole.
+TEST_F(XmlImportRunTest, AReceiptTheDatabaseRefusesEndsTheRunAfterTheReceiptsBeforeIt) {
+    {
+        const fs::path file = money.yearDir() / "SKSEZDOK.DAT";
+        const TableSchema schema = ReadTableSchema(file.string());
+        int position = 0;
+        while (schema[static_cast<std::size_t>(position)].name != "CisloDokla") {
+            ++position;
+        }
+        int status = 0;
+        TableSchema read;
+        const DatabaseHandle db = tablefile::openDatabase(file, status, read);
+        ASSERT_TRUE(db);
+        const std::string column = tablefile::columnName(position);
+        ASSERT_EQ(sqlite3_exec(db.get(),
+                               ("CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW." +
+                                column + " = 'PR0003' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                   .c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    std::string receipts;
+    for (const char* number : {"PR0001", "PR0002", "PR0003", "PR0004"}) {
+        receipts += receipt(number, item("Kolo", "1", kStore1Guid, kCard5Guid));
+    }
+    EXPECT_EQ(run(document(receipts)), kImportRunFailed);
+    auto documents = money.open("AGENDA.CEN/ROK.2016/SKSEZDOK", "CisloDokla");
+    EXPECT_EQ(documents->RecordCount(), 2);
+    EXPECT_EQ(documents->Seek("PR0002"), kStatusFound);
+    EXPECT_EQ(money.count("AGENDA.CEN/ROK.2016/SKSEZPOL"), 2);
+    EXPECT_EQ(money.count("AGENDA.CEN/ROK.2016/SKSEZPOH"), 2);
+    EXPECT_DOUBLE_EQ(money.stock(1, 5), 8);
+    const std::string text = report();
+    EXPECT_NE(text.find("<Doklad>PR0002</Doklad>\n<Stav>OK</Stav>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("PR0004"), std::string::npos) << text;
+    EXPECT_NE(text.find("FATALERROR"), std::string::npos) << text;
 }
 
 TEST_F(XmlImportRunTest, AFailedRunBooksNothingAndSaysFatalError) {
