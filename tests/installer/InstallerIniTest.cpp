@@ -2,15 +2,17 @@
 // and the two refusals.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <cerrno>
 
 #include "installer/InstallerIni.h"
+#include "support/FailingFileWrite.h"
 #include "support/TempFolder.h"
 
 namespace velorin::installer {
 namespace {
 
 namespace fs = std::filesystem;
+using velorin::testing::FailingFileWrite;
 using velorin::testing::readBytes;
 using velorin::testing::TempFolder;
 using velorin::testing::writeBytes;
@@ -45,15 +47,12 @@ TEST(InstallerIni, AReadOnlyFileIsNotReplaced) {
 }
 
 TEST(InstallerIni, AFolderWithoutWritePermissionIsReported) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into any folder";
-    }
     TempFolder folder;
-    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const FailingFileWrite noWritePermission(AtomicWriteStep::CreateTemporary, EACCES);
     std::string error;
     EXPECT_FALSE(WriteInstallerIni(folder.path(), "/new/", error));
     EXPECT_EQ(error, "Nastala chyba při zápisu do souboru " + (folder / "insvlr.ini").string());
-    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 TEST(InstallerIni, AMissingFileReadsEmpty) {

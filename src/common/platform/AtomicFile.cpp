@@ -8,12 +8,31 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace velorin {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+AtomicWriteFault& injectedFault() {
+    static AtomicWriteFault fault;
+    return fault;
+}
+
+// Runs one system call of the write, unless a test makes that step fail: then
+// the call is not made and the step fails as a failing call would (-1, errno).
+template <typename Call>
+auto runStep(AtomicWriteStep step, Call call) -> decltype(call()) {
+    if (const auto& fault = injectedFault()) {
+        if (const int error = fault(step)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return call();
+}
 
 [[noreturn]] void fail(const fs::path& path, const std::string& what, int error) {
     throw AtomicWriteError("Cannot write file \"" + path.string() + "\": " + what + " (" +
@@ -59,13 +78,19 @@ mode_t currentUmask() {
 
 }  // namespace
 
+void setAtomicWriteFault(AtomicWriteFault fault) {
+    injectedFault() = std::move(fault);
+}
+
 int createPrivateFileBeside(const fs::path& path, fs::path& temporary) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     for (int attempt = 0; attempt < 20; ++attempt) {
         temporary = folder / ("." + path.filename().string() + "." + randomSuffix() + ".tmp");
         // Readable by the owner only from its first moment: the content may
         // be a secret before the final permissions are set.
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = runStep(AtomicWriteStep::CreateTemporary, [&] {
+            return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        });
         if (fd >= 0) {
             return fd;
         }
@@ -93,7 +118,8 @@ void writeFileAtomically(const fs::path& requested, std::string_view bytes) {
         fail(path, "not a regular file", EISDIR);
     }
     // A read-only file stays unchanged, as it would with an in-place write.
-    if (exists && ::access(path.c_str(), W_OK) != 0) {
+    if (exists && runStep(AtomicWriteStep::CheckWritable,
+                          [&] { return ::access(path.c_str(), W_OK); }) != 0) {
         fail(path, "the file is read-only", errno);
     }
 
@@ -107,7 +133,9 @@ void writeFileAtomically(const fs::path& requested, std::string_view bytes) {
 
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t n = runStep(AtomicWriteStep::Write, [&] {
+            return ::write(file.get(), bytes.data() + done, bytes.size() - done);
+        });
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -119,16 +147,18 @@ void writeFileAtomically(const fs::path& requested, std::string_view bytes) {
     // Only the whole content gets the final permissions: those of the file
     // it replaces, or for a new file what a plain create would give.
     const mode_t mode = exists ? existing.st_mode & 07777 : 0666 & ~currentUmask();
-    if (::fchmod(file.get(), mode) != 0) {
+    if (runStep(AtomicWriteStep::SetPermissions, [&] { return ::fchmod(file.get(), mode); }) != 0) {
         abandon("cannot set its permissions");
     }
-    if (::fsync(file.get()) != 0) {
+    if (runStep(AtomicWriteStep::Flush, [&] { return ::fsync(file.get()); }) != 0) {
         abandon("cannot flush it to disk");
     }
-    if (::close(file.release()) != 0) {
+    // A failure injected here leaves the descriptor with `file`, which closes it.
+    if (runStep(AtomicWriteStep::Close, [&] { return ::close(file.release()); }) != 0) {
         abandon("cannot close it");
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (runStep(AtomicWriteStep::Rename,
+                [&] { return ::rename(temporary.c_str(), path.c_str()); }) != 0) {
         abandon("cannot replace it");
     }
     // Make the rename itself durable.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 
@@ -24,5 +25,24 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // open descriptor. The temporary file of writeFileAtomically; throws
 // AtomicWriteError.
 int createPrivateFileBeside(const std::filesystem::path& path, std::filesystem::path& temporary);
+
+// The system calls of writeFileAtomically, in the order it makes them.
+enum class AtomicWriteStep {
+    CheckWritable,    // of an existing file
+    CreateTemporary,  // also the one of createPrivateFileBeside
+    Write,
+    SetPermissions,
+    Flush,
+    Close,
+    Rename,
+};
+
+// Makes a step fail as the system would (a read-only file, a folder without
+// write permission, a full disk), so that a test reaches those paths also when
+// it runs as root, who may write anything. `fault` returns the error number
+// the step fails with, or 0 to let the step run; an empty function (the
+// default) lets every step run. Not for production code; not thread-safe.
+using AtomicWriteFault = std::function<int(AtomicWriteStep)>;
+void setAtomicWriteFault(AtomicWriteFault fault);
 
 }  // namespace velorin

@@ -3,13 +3,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/platform/AtomicFile.h"
+#include "support/FailingFileWrite.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using velorin::AtomicWriteError;
+using velorin::AtomicWriteStep;
 using velorin::writeFileAtomically;
+using velorin::testing::FailingFileWrite;
 using velorin::testing::readBytes;
 using velorin::testing::TempFolder;
 using velorin::testing::writeBytes;
@@ -54,14 +60,54 @@ TEST(AtomicFile, FailuresNameTheFile) {
 }
 
 TEST(AtomicFile, ReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may write read-only files";
-    }
     TempFolder tmp;
     writeBytes(tmp / "ro.ini", "keep");
-    fs::permissions(tmp / "ro.ini", fs::perms::owner_read);
-    EXPECT_THROW(writeFileAtomically(tmp / "ro.ini", "x"), AtomicWriteError);
+    const FailingFileWrite readOnly(AtomicWriteStep::CheckWritable, EACCES);
+    try {
+        writeFileAtomically(tmp / "ro.ini", "x");
+        FAIL() << "no error";
+    } catch (const AtomicWriteError& error) {
+        EXPECT_NE(std::string(error.what()).find("read-only"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(readBytes(tmp / "ro.ini"), "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+}
+
+// Whichever step fails, the old content stays whole, the temporary copy is
+// gone and the error names the file and the system's reason.
+TEST(AtomicFile, AFailedStepKeepsTheOldFileAndLeavesNothingBehind) {
+    const struct {
+        AtomicWriteStep step;
+        int error;
+    } cases[] = {
+        {AtomicWriteStep::CreateTemporary, EACCES},
+        {AtomicWriteStep::Write, ENOSPC},
+        {AtomicWriteStep::SetPermissions, EPERM},
+        {AtomicWriteStep::Flush, EIO},
+        {AtomicWriteStep::Close, EIO},
+        {AtomicWriteStep::Rename, EXDEV},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        TempFolder tmp;
+        const fs::path file = tmp / "VlrPSet.ini";
+        writeBytes(file, "old");
+        {
+            const FailingFileWrite failing(c.step, c.error);
+            try {
+                writeFileAtomically(file, "new content");
+                ADD_FAILURE() << "no error";
+            } catch (const AtomicWriteError& error) {
+                const std::string text = error.what();
+                EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+                EXPECT_NE(text.find(std::strerror(c.error)), std::string::npos) << text;
+            }
+        }
+        EXPECT_EQ(readBytes(file), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+        writeFileAtomically(file, "after");  // the fault is gone with its guard
+        EXPECT_EQ(readBytes(file), "after");
+    }
 }
 
 }  // namespace
