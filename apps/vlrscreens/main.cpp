@@ -5,9 +5,11 @@
 
 #include "CentralScreens.h"
 #include "CommonScreens.h"
+#include "FtpScreens.h"
 #include "InstallerScreens.h"
 #include "LauncherScreens.h"
 #include "PrintScreens.h"
+#include "ShopCardScreens.h"
 #include "ShopScreens.h"
 #include "common/platform/ProgramGuard.h"
 
@@ -20,8 +22,8 @@ int main(int argc, char** argv) {
 
     return velorin::runGuarded("vlrscreens", 1, [&] {
         std::vector<velorin::Screen> screens = commonScreens();
-        for (auto&& group : {centralScreens(), launcherScreens(), printScreens(),
-                             installerScreens(), shopScreens()}) {
+        for (auto&& group : {ftpScreens(), centralScreens(), shopCardScreens(), launcherScreens(),
+                             printScreens(), installerScreens(), shopScreens()}) {
             for (const velorin::Screen& screen : group) {
                 screens.push_back(screen);
             }
