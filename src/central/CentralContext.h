@@ -8,8 +8,6 @@
 
 namespace velorin::central {
 
-inline constexpr const char* kModuleVersion = "2.04";
-inline constexpr int kTransferFormatVersion = 5;
 inline constexpr const char* kApplicationTitle = "Velorin - centrála";
 inline constexpr const char* kLogFileName = "VlrCLog.txt";
 inline constexpr const char* kSettingsFileName = "VlrCSet.ini";

@@ -9,8 +9,6 @@
 
 namespace velorin::shop {
 
-inline constexpr const char* kModuleVersion = "2.01";
-inline constexpr int kTransferFormatVersion = 5;
 inline constexpr const char* kApplicationTitle = "Velorin - prodejna";
 inline constexpr const char* kLogFileName = "VlrPLog.txt";
 inline constexpr const char* kSettingsFileName = "VlrPSet.ini";

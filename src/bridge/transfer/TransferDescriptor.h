@@ -21,8 +21,6 @@ inline constexpr const char* kMessageFileName = "zprava.txt";
 inline constexpr const char* kPackedFileName = "~exp.tmp";
 inline constexpr const char* kCentralLastFileName = "EXPFILE.S3C";
 inline constexpr const char* kShopLastFileName = "EXPFILE.S3P";
-inline constexpr const char* kCentralProgramVersion = "2.04";
-inline constexpr int kDescriptorFormatVersion = 5;
 
 // "CEN>PROD" or "PROD>CEN".
 const char* DescriptorType(TransferDirection direction);

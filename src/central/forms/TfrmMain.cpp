@@ -21,6 +21,7 @@
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/text/TextCase.h"
+#include "common/version/Version.h"
 
 namespace velorin::central {
 
@@ -105,7 +106,7 @@ void TfrmMain::connectControls() {
 }
 
 void TfrmMain::ShowContext() {
-    welcomePage()->showContext(kModuleVersion, q(context_.agendaName), q(context_.yearName));
+    welcomePage()->showContext(kCentralModuleVersion, q(context_.agendaName), q(context_.yearName));
     chckSmazatSoubor->setChecked(context_.deleteFileAfterImport);
     if (context_.automaticMode) {
         if (context_.automaticImportFile.empty()) {

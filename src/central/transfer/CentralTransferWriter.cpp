@@ -11,6 +11,7 @@
 #include "common/settings/TS3IniFile.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
+#include "common/version/Version.h"
 #include "money/TBFTable.h"
 
 namespace velorin::central {
@@ -140,11 +141,11 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
         descriptor.WriteDate("MAIN", "DatPrenosu", today);
         descriptor.WriteTime("MAIN", "CasPrenosu", now);
         descriptor.WriteString("MAIN", "NazevProdejny", shop.asString("Nazev"));
-        descriptor.WriteInteger("MAIN", "IDVer", kDescriptorFormatVersion);
+        descriptor.WriteInteger("MAIN", "IDVer", kTransferFormatVersion);
         descriptor.WriteBool("MAIN", "Zprava", sendMessage);
         descriptor.WriteString("MAIN", "MetodaExp", "");
         descriptor.WriteString("MAIN", "GUIDCentraly", context.centralGuid);
-        descriptor.WriteString("MAIN", "ProgramVer", kCentralProgramVersion);
+        descriptor.WriteString("MAIN", "ProgramVer", kCentralModuleVersion);
         descriptor.WriteBool("MAIN", "Kontrola", shop.asBoolean("Kontrola"));
         descriptor.WriteBool("MAIN", "ZakEditAdr", shop.asBoolean("ZakEditAdr"));
         descriptor.WriteBool("MAIN", "SkladDoMinusu", shop.asBoolean("SkladDoMinusu"));

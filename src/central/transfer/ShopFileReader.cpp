@@ -1,5 +1,7 @@
 #include "central/transfer/ShopFileReader.h"
 
+#include "common/version/Version.h"
+
 namespace velorin::central {
 
 namespace fs = std::filesystem;
@@ -42,11 +44,11 @@ int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor
             return -1;
         }
     }
-    if (descriptor.IDVer != kDescriptorFormatVersion) {
+    if (descriptor.IDVer != kTransferFormatVersion) {
         const std::string text =
             "Nelze pokračovat - přenosový soubor z prodejny má jiný datový identifikátor (" +
             std::to_string(descriptor.IDVer) + "), než jaký očekává tento program (" +
-            std::to_string(kDescriptorFormatVersion) +
+            std::to_string(kTransferFormatVersion) +
             ").\r\rPravděpodobná příčina: na tomto počítači nebo na prodejně byla provedena "
             "instalace nové verze Velorin, mezitím však právě načítaný přenosový soubor zůstal "
             "\"na cestě\" a nebyl načten ještě do předchozí verze.\r\rPři instalaci nové verze "

@@ -11,6 +11,7 @@
 #include "common/platform/FileNames.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
+#include "common/version/Version.h"
 #include "money/FileSnapshot.h"
 #include "shop/export/ExportFileName.h"
 #include "shop/export/ExportMarks.h"
@@ -106,11 +107,11 @@ int writeDescriptor(const SalesExportOptions& options, const fs::path& temp, dou
         descriptor.WriteDate("MAIN", "DatPrenosu", DateNumbers::datePart(now));
         descriptor.WriteTime("MAIN", "CasPrenosu", now);
         descriptor.WriteString("MAIN", "NazevProdejny", shopName);
-        descriptor.WriteInteger("MAIN", "IDVer", kDescriptorFormatVersion);
+        descriptor.WriteInteger("MAIN", "IDVer", kTransferFormatVersion);
         descriptor.WriteBool("MAIN", "Zprava", options.sendMessage);
         descriptor.WriteString("MAIN", "MetodaExp", method);
         descriptor.WriteString("MAIN", "GUIDCentraly", options.centralGuid);
-        descriptor.WriteString("MAIN", "ProgramVer", kShopProgramVersion);
+        descriptor.WriteString("MAIN", "ProgramVer", kShopModuleVersion);
         descriptor.WriteBool("MAIN", "Kontrola", control);
     } catch (const std::exception&) {
         fail(reporter, "Nelze přepsat soubor " + path.string());

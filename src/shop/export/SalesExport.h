@@ -33,8 +33,6 @@ inline constexpr const char* kExportRolledBackAfterCrash =
     "dokladů a číslo přenosu byly vráceny, doklady budou zahrnuty do příštího exportu.";
 // The snapshot's folder in the agenda folder; its list marks an export under way.
 inline constexpr const char* kExportSnapshotFolderName = "VlrPExport";
-// Stated in "Prenos.def" as "ProgramVer".
-inline constexpr const char* kShopProgramVersion = "2.01";
 
 class SalesExport {
   public:

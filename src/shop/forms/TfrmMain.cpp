@@ -17,6 +17,7 @@
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/text/TextCase.h"
+#include "common/version/Version.h"
 #include "shop/ShopWizardChecks.h"
 #include "shop/forms/pages/ShopChoicePage.h"
 #include "shop/forms/pages/ShopExportPage.h"
@@ -90,7 +91,7 @@ void TfrmMain::connectControls() {
 }
 
 void TfrmMain::ShowContext() {
-    welcomePage()->showContext(kModuleVersion, q(context_.agendaName), q(context_.yearName));
+    welcomePage()->showContext(kShopModuleVersion, q(context_.agendaName), q(context_.yearName));
     const ShopWizardSettings& settings = context_.wizard;
     edtImpSoubor->setText(q(settings.ImpSoubor));
     chckSmazatSoubor->setChecked(settings.SmazatSoubor);

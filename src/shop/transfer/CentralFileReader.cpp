@@ -6,6 +6,7 @@
 #include "common/ini/IniFile.h"
 #include "common/platform/FileNames.h"
 #include "common/text/DateTimeFormat.h"
+#include "common/version/Version.h"
 
 namespace velorin::shop {
 
