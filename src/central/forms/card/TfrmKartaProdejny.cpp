@@ -113,6 +113,11 @@ TfrmKartaProdejny::TfrmKartaProdejny(CardEnvironment& environment, std::optional
     deliveryLayout->addWidget(btnNastavFTP, 2, 1, Qt::AlignLeft);
     deliveryLayout->addWidget(new QLabel("Název souboru:"), 3, 0);
     deliveryLayout->addLayout(row({edtNazevSouboru, btnNazevSouboru}), 3, 1);
+    // Room for a whole folder, address or file name beside the choices.
+    deliveryLayout->setColumnStretch(1, 1);
+    for (QLineEdit* field : {edtExpSlozka, edtEmailAdresa, edtNazevSouboru}) {
+        field->setMinimumWidth(240);
+    }
 
     edtPoslExport = new QLineEdit;
     edtPoslExport->setReadOnly(true);
@@ -183,8 +188,8 @@ TfrmKartaProdejny::TfrmKartaProdejny(CardEnvironment& environment, std::optional
     left->addLayout(other);
     left->addStretch(1);
     auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addWidget(stores, 1);
+    columns->addLayout(left, 3);
+    columns->addWidget(stores, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
