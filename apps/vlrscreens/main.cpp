@@ -3,6 +3,9 @@
 //   vlrscreens [folder]
 #include <QApplication>
 
+#include <iostream>
+#include <string_view>
+
 #include "CentralScreens.h"
 #include "CommonScreens.h"
 #include "FtpScreens.h"
@@ -14,6 +17,14 @@
 #include "common/platform/ProgramGuard.h"
 
 int main(int argc, char** argv) {
+    // An option is never taken for the folder.
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        const bool help = argc == 2 && (std::string_view(argv[1]) == "--help" ||
+                                        std::string_view(argv[1]) == "-h");
+        (help ? std::cout : std::cerr)
+            << "usage: vlrscreens [folder]   (default folder: screens)\n";
+        return help ? 0 : 2;
+    }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
