@@ -54,9 +54,8 @@ class DocumentWriter {
 
     void write(Kind kind, const std::vector<Line>& lines) {
         const KindTexts& texts = textsOf(kind);
-        session_.closeAll();
-        money::TBFTable& documents = session_.open(kTable1, options_.yearFolder, "SKSEZDOK");
-        session_.setIndex(kTable1, "CDokladu");
+        openTables();
+        money::TBFTable& documents = session_[kTable1];
         Header header;
         header.number = 1;
         if (documents.RecordCount() > 0 && documents.Last() == money::kStatusOk)
@@ -76,11 +75,6 @@ class DocumentWriter {
         session_.set(kTable1, "DatPor", header.date);
         session_.post(kTable1);
 
-        session_.open(kTable2, options_.yearFolder, "SKSEZPOL");
-        session_.open(kTable3, options_.yearFolder, "SKSEZPOH");
-        session_.open(kTable4, options_.agendaFolder, "SKSEZDOD");
-        session_.setIndex(kTable4, "CSkladu+CKmk+CDodavky");
-        for (std::size_t slot : {kTable2, kTable3, kTable4}) session_.beginBatch(slot);
         int n = 0;
         for (const Line& line : lines) {
             ++n;
@@ -107,11 +101,35 @@ class DocumentWriter {
             }
             documentLine(kind, header, line, n);
         }
-        for (std::size_t slot : {kTable2, kTable3, kTable4}) session_.commit(slot);
+    }
+
+    // Commits what the documents wrote and closes the tables.
+    void finish() {
+        if (!opened_)
+            return;
+        for (std::size_t slot : {kTable1, kTable2, kTable3, kTable4}) session_.commit(slot);
         session_.closeAll();
+        opened_ = false;
     }
 
   private:
+    // The four tables stay open from the first document to the last, their
+    // writes in one transaction each (the snapshot makes the import all or
+    // nothing, so a failure or a kill in between loses nothing that counts).
+    void openTables() {
+        if (opened_)
+            return;
+        session_.closeAll();
+        session_.open(kTable1, options_.yearFolder, "SKSEZDOK");
+        session_.setIndex(kTable1, "CDokladu");
+        session_.open(kTable2, options_.yearFolder, "SKSEZPOL");
+        session_.open(kTable3, options_.yearFolder, "SKSEZPOH");
+        session_.open(kTable4, options_.agendaFolder, "SKSEZDOD");
+        session_.setIndex(kTable4, "CSkladu+CKmk+CDodavky");
+        for (std::size_t slot : {kTable1, kTable2, kTable3, kTable4}) session_.beginBatch(slot);
+        opened_ = true;
+    }
+
     // The largest `numberField` of the store and card on the object (with
     // `index` set first when given); 0 when there is none.
     int highest(std::size_t slot, const char* index, const Line& line, const char* cardField,
@@ -223,6 +241,7 @@ class DocumentWriter {
     const StockImportOptions& options_;
     ImportSession& session_;
     Variant date_;
+    bool opened_ = false;
 };
 
 }  // namespace
@@ -276,6 +295,7 @@ void WriteReconciliationDocuments(const StockImportOptions& options, const MemTa
         if (!buffer.empty())
             writer.write(kind, buffer);
     }
+    writer.finish();
 }
 
 }  // namespace velorin::shop
