@@ -1,5 +1,9 @@
 #include "central/salesimport/IdentitySteps.h"
 
+#include <map>
+#include <set>
+#include <utility>
+
 #include "common/context/MoneyTableOpening.h"
 
 namespace velorin::central {
@@ -94,11 +98,21 @@ int FillStockCardIdentities(const CentralContext& context, MoneyTableSet& moneyT
                         reporter)) {
         return -1;
     }
+    // Many lines share a card: each card and stock item is looked up once.
+    std::map<int, std::string> cardGuids;
+    std::set<std::pair<int, int>> stockItems;
     try {
         for (items.first(); !items.eof(); items.next()) {
             const Record item = items.current();
             const int card = item.asInteger("IDKarty");
             const int store = item.asInteger("IDSkladu");
+            if (const auto known = cardGuids.find(card);
+                known != cardGuids.end() && stockItems.count({store, card}) != 0) {
+                items.edit();
+                items.field("GUID") = known->second;
+                items.post();
+                continue;
+            }
             const std::string name = item.asString("Nazev");
             if (moneyTables[0].Seek(card) != money::kStatusFound) {
                 return Fail(moneyTables, reporter,
@@ -114,6 +128,8 @@ int FillStockCardIdentities(const CentralContext& context, MoneyTableSet& moneyT
             if (guid.empty()) {
                 return -1;
             }
+            cardGuids[card] = guid;
+            stockItems.insert({store, card});
             items.edit();
             items.field("GUID") = guid;
             items.post();
