@@ -61,7 +61,9 @@ RegionalFormats readSystemRegionalFormats() {
     formats.decimalSeparator = locale.decimalPoint().toStdString();
     formats.thousandSeparator = locale.groupSeparator().toStdString();
     if (formats.decimalSeparator.empty()) {
-        formats.decimalSeparator = ",";
+        // A new string moved in, not a literal assigned: GCC 12 reports a
+        // false overlap (-Wrestrict, GCC bug 105651) for `= ","` here.
+        formats.decimalSeparator = std::string(1, ',');
     }
     return formats;
 }
