@@ -57,12 +57,10 @@ void ImportSession::setIndex(std::size_t slot, const std::string& expression) {
 
 void ImportSession::set(std::size_t slot, const std::string& field, const money::Variant& value) {
     if (const std::string* text = value.textIf()) {
-        const auto& sizes = opened_.at(slot).textSizes;
-        const auto it = sizes.find(velorin::upperCase(field));
-        if (it != sizes.end() && it->second > 0 &&
-            characterCount(*text) > static_cast<std::size_t>(it->second)) {
-            failSaving(slot, "Text pole \"" + field + "\" je delší než " +
-                                 std::to_string(it->second) + " znaků: \"" + *text + "\"");
+        const int size = textSize(slot, field);
+        if (size > 0 && characterCount(*text) > static_cast<std::size_t>(size)) {
+            failSaving(slot, "Text pole \"" + field + "\" je delší než " + std::to_string(size) +
+                                 " znaků: \"" + *text + "\"");
         }
     }
     try {
@@ -121,10 +119,23 @@ void ImportSession::failSaving(std::size_t slot, const std::string& detail) {
     fail("Nastala chyba při ukládání záznamu v " + file + (detail.empty() ? "" : "\r" + detail));
 }
 
+int ImportSession::textSize(std::size_t slot, const std::string& field) {
+    Opened& opened = opened_.at(slot);
+    // Names arrive as the code spells them: fold each once, not on every write.
+    const auto known = opened.textSizeBySpelling.find(field);
+    if (known != opened.textSizeBySpelling.end())
+        return known->second;
+    const auto folded = opened.textSizes.find(velorin::upperCase(field));
+    const int size = folded == opened.textSizes.end() ? 0 : folded->second;
+    opened.textSizeBySpelling.emplace(field, size);
+    return size;
+}
+
 money::Variant ImportSession::value(const Record& row, std::string_view field,
                                     const std::string& fileName) {
-    const FieldValue value = row.value(field);
-    const FieldType type = row.table().fieldDef(row.table().fieldIndex(field)).type;
+    const std::size_t index = row.table().fieldIndex(field);
+    const FieldValue value = row.value(index);
+    const FieldType type = row.table().fieldDef(index).type;
     switch (type) {
         case FieldType::String:
         case FieldType::Memo:

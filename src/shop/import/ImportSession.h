@@ -73,7 +73,11 @@ class ImportSession {
     struct Opened {
         std::string path;
         std::unordered_map<std::string, int> textSizes;  // folded name -> size of text fields
+        std::unordered_map<std::string, int> textSizeBySpelling;  // the same, 0 for no text field
     };
+
+    // The size of text field `field` of the table in `slot`; 0 when it is no text field.
+    int textSize(std::size_t slot, const std::string& field);
 
     MoneyTableSet& tables_;
     Reporter& reporter_;
