@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "common/forms/QtTestSupport.h"
-#include "common/forms/ScriptedDialogs.h"
 #include "common/forms/TfrmDotazDlg.h"
+#include "support/ScriptedDialogs.h"
 
 namespace velorin {
 namespace {

@@ -9,8 +9,8 @@
 #include <QTextEdit>
 
 #include "common/forms/QtTestSupport.h"
-#include "common/forms/ScriptedDialogs.h"
 #include "common/forms/TfrmFreeText.h"
+#include "support/ScriptedDialogs.h"
 
 namespace velorin {
 namespace {

@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "common/forms/QtTestSupport.h"
-#include "common/forms/ScriptedDialogs.h"
 #include "common/forms/TfrmTextZprava.h"
+#include "support/ScriptedDialogs.h"
 
 namespace velorin {
 namespace {

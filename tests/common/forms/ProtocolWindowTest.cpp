@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "common/forms/QtTestSupport.h"
-#include "common/forms/ScriptedDialogs.h"
 #include "common/forms/TfrmParamErrorZprava.h"
+#include "support/ScriptedDialogs.h"
 
 namespace velorin {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "common/forms/LinkLabel.h"
 #include "common/forms/QtTestSupport.h"
-#include "common/forms/ScriptedDialogs.h"
 #include "common/forms/TfrmParamErrorZprava.h"
 #include "common/forms/TfrmWorking.h"
 #include "common/forms/WidgetUserInterface.h"
 #include "common/ui/Reporter.h"
+#include "support/ScriptedDialogs.h"
 
 namespace velorin {
 namespace {

@@ -13,12 +13,12 @@
 #include <QTest>
 
 #include "common/forms/QtTestSupport.h"
-#include "common/forms/ScriptedDialogs.h"
 #include "installer/MoneySetupSearch.h"
 #include "installer/RunAndWait.h"
 #include "installer/forms/TfrmMain.h"
 #include "installer/forms/TfrmSlozkaMoney.h"
 #include "support/BridgeRun.h"
+#include "support/ScriptedDialogs.h"
 #include "support/StandInMoney.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"

@@ -9,9 +9,9 @@
 
 #include "common/forms/LinkLabel.h"
 #include "common/forms/QtTestSupport.h"
-#include "common/forms/ScriptedDialogs.h"
 #include "installer/forms/TfrmMain.h"
 #include "installer/forms/TfrmSlozkaMoney.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 namespace velorin::installer {

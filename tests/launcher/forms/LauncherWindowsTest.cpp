@@ -12,13 +12,13 @@
 #include "LauncherFixture.h"
 #include "common/forms/LinkLabel.h"
 #include "common/forms/QtTestSupport.h"
-#include "common/forms/ScriptedDialogs.h"
 #include "common/ini/IniFile.h"
 #include "launcher/ShopMarking.h"
 #include "launcher/forms/LauncherProgram.h"
 #include "launcher/forms/TfrmGetAgenda.h"
 #include "launcher/forms/TfrmHeslo.h"
 #include "launcher/forms/TfrmMain.h"
+#include "support/ScriptedDialogs.h"
 
 namespace velorin::launcher::test {
 namespace {

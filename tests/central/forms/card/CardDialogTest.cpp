@@ -16,9 +16,9 @@
 #include "central/forms/card/TfrmKartaProdejny.h"
 #include "central/registry/RegistryAgenda.h"
 #include "common/forms/QtTestSupport.h"
-#include "common/forms/ScriptedDialogs.h"
 #include "common/forms/TfrmDotazDlg.h"
 #include "money/TBFTable.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace velorin::central {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "common/forms/ScriptedDialogs.h"
 #include "common/forms/print/PrintJob.h"
 #include "common/table/MemTable.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 namespace velorin::testing {

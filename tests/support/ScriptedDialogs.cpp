@@ -1,4 +1,4 @@
-#include "common/forms/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QDialog>
 
