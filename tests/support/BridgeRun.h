@@ -4,7 +4,9 @@
 // the protocol window closing at once.
 #pragma once
 
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 
 #include <filesystem>
 #include <fstream>
@@ -37,18 +39,43 @@ inline std::vector<std::string> BridgeArguments(const BridgeStart& start,
             "?/AUTOEXPIMP=" + parameterFile + "?/AUTOEXPIMP"};
 }
 
-// Writes `switches` as "PARAM" of the parameter file `parameterFile` and runs
-// the bridge to its end.
-inline ToolRun RunBridgeUnattended(const BridgeStart& start, const std::string& parameterFile,
-                                   const std::string& switches) {
+// Writes `switches` as "PARAM" of the parameter file `parameterFile`.
+inline void WriteBridgeParameters(const BridgeStart& start, const std::string& parameterFile,
+                                  const std::string& switches) {
     std::filesystem::create_directories(start.parameterFolder);
     std::ofstream(start.parameterFolder / parameterFile, std::ios::binary)
         << "[MAIN]\r\nPARAM=" << switches << "\r\n";
+}
+
+// Offscreen, with protocol windows closing at once.
+inline QProcessEnvironment UnattendedEnvironment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("VELORIN_AUTOCLOSE_SECONDS", "0");
+    return env;
+}
+
+// Writes the parameter file and runs the bridge to its end.
+inline ToolRun RunBridgeUnattended(const BridgeStart& start, const std::string& parameterFile,
+                                   const std::string& switches) {
+    WriteBridgeParameters(start, parameterFile, switches);
     return runProgram(start.program, BridgeArguments(start, parameterFile),
-                      {.environment = env, .timeoutMs = 300000});
+                      {.environment = UnattendedEnvironment(), .timeoutMs = 300000});
+}
+
+// The same, but the bridge is left running (a test that kills it); the
+// caller owns the process.
+inline QProcess* StartBridgeUnattended(const BridgeStart& start, const std::string& parameterFile,
+                                       const std::string& switches) {
+    WriteBridgeParameters(start, parameterFile, switches);
+    auto* process = new QProcess;
+    process->setProcessEnvironment(UnattendedEnvironment());
+    QStringList arguments;
+    for (const std::string& argument : BridgeArguments(start, parameterFile))
+        arguments << QString::fromStdString(argument);
+    process->start(QString::fromStdString(start.program.string()), arguments);
+    process->waitForStarted();
+    return process;
 }
 
 }  // namespace velorin::testing

@@ -171,22 +171,11 @@ TEST_F(ImportCrash, AKilledShopBridgeIsPutRightAtItsNextStart) {
             shop.programDir / "vlrprod", shop.programDir / "VLN_PROD", shop.programDir, shop.year};
     };
     const auto start = [&](const ShopAgenda& shop) {
-        const velorin::testing::BridgeStart run = bridge(shop);
-        fs::create_directories(run.parameterFolder);
-        std::ofstream(run.parameterFolder / "~param1", std::ios::binary)
-            << "[MAIN]\r\nPARAM=?/ISOUBOR="
-            << (shop.programDir.parent_path() / "PRENOSP1.S3C").string()
-            << "?/ISOUBOR?/ERRORCLOSE=?/ERRORCLOSE\r\n";
-        auto* process = new QProcess;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("VELORIN_AUTOCLOSE_SECONDS", "0");
-        process->setProcessEnvironment(environment);
-        QStringList arguments;
-        for (const std::string& argument : velorin::testing::BridgeArguments(run, "~param1"))
-            arguments << QString::fromStdString(argument);
-        process->start(QString::fromStdString(run.program.string()), arguments);
-        EXPECT_TRUE(process->waitForStarted());
+        QProcess* process = velorin::testing::StartBridgeUnattended(
+            bridge(shop), "~param1",
+            "?/ISOUBOR=" + (shop.programDir.parent_path() / "PRENOSP1.S3C").string() +
+                "?/ISOUBOR?/ERRORCLOSE=?/ERRORCLOSE");
+        EXPECT_EQ(process->state(), QProcess::Running);
         return process;
     };
     const auto recover = [&](const ShopAgenda& shop) {
