@@ -94,23 +94,37 @@ constexpr std::array<const char*, 4> kUnits = {"ks", "kg", "l", "bal"};
 constexpr std::array<const char*, 3> kStockKinds = {"Z", "M", "V"};
 constexpr std::array<double, 3> kVatRates = {21, 12, 0};
 
+// How a price is kept and rounded: with VAT or without (`SDPH`), the
+// rounding (`Zaok`) and the rounding method (`SpusobZao`).
+struct PriceSettings {
+    bool withVat;
+    const char* rounding;
+    const char* roundingMethod;
+};
+// The basic price (level 0) of every item.
+constexpr PriceSettings kBasicPriceSettings = {true, "2", "M"};
+
 struct PriceLevel {
     const char* code;
     const char* name;
     double factor;  // of the basic price
     const char* currency;
     bool group;  // "skupina cen"
+    // Each level's settings differ from its neighbours' (and the levels
+    // without currency from the basic price's), so that a level taken for
+    // another shows.
+    PriceSettings settings;
 };
 constexpr std::array<PriceLevel, 9> kPriceLevels = {{
-    {"VO", "Velkoobchod", 0.85, "", false},
-    {"MO", "Maloobchod", 1.0, "", false},
-    {"AKCE", "Akční ceny", 0.9, "", false},
-    {"ZAM", "Zaměstnanci", 0.8, "", false},
-    {"VIP", "Stálí zákazníci", 0.88, "", false},
-    {"EUR", "Ceník v eurech", 0.04, "EUR", false},
-    {"SK1", "Skupina cen 1", 0.95, "", true},
-    {"E-SHOP", "Internetový obchod", 0.97, "", false},
-    {"PRODEJ", "Prodejny", 1.05, "", false},
+    {"VO", "Velkoobchod", 0.85, "", false, {true, "1", "N"}},
+    {"MO", "Maloobchod", 1.0, "", false, {false, "0", "D"}},
+    {"AKCE", "Akční ceny", 0.9, "", false, {false, "3", "N"}},
+    {"ZAM", "Zaměstnanci", 0.8, "", false, {true, "1", "D"}},
+    {"VIP", "Stálí zákazníci", 0.88, "", false, {false, "0", "N"}},
+    {"EUR", "Ceník v eurech", 0.04, "EUR", false, {true, "2", "M"}},
+    {"SK1", "Skupina cen 1", 0.95, "", true, {false, "1", "D"}},
+    {"E-SHOP", "Internetový obchod", 0.97, "", false, {true, "0", "N"}},
+    {"PRODEJ", "Prodejny", 1.05, "", false, {false, "3", "D"}},
 }};
 
 void writePriceLevels(const fs::path& agenda, SampleSummary& summary) {
@@ -119,13 +133,13 @@ void writePriceLevels(const fs::path& agenda, SampleSummary& summary) {
         table.append();
         table.set("Zkrat", level.code);
         table.set("Nazev", level.name);
-        table.set("SDPH", true);
-        table.set("Zaok", "2");
+        table.set("SDPH", level.settings.withVat);
+        table.set("Zaok", level.settings.rounding);
         table.set("Pozn", std::string("Cenová hladina ") + level.name);
         table.set("Mena", level.currency);
         table.set("Skup", level.group);
         table.set("Ceny", "");
-        table.set("SpusobZao", "M");
+        table.set("SpusobZao", level.settings.roundingMethod);
         table.set("VychA", "P");
         table.set("VychB", "N");
         table.set("SpusobZmA", "P");
@@ -288,11 +302,14 @@ std::vector<CardInfo> writeCardsAndItems(const fs::path& agenda, const SampleOpt
                 const PriceLevel* level = n >= 1 && n <= listed
                                               ? &kPriceLevels[static_cast<std::size_t>(n - 1)]
                                               : nullptr;
+                const PriceSettings* settings = n == 0  ? &kBasicPriceSettings
+                                                : level ? &level->settings
+                                                        : nullptr;
                 items.set("Zkratka" + k, level ? level->code : "");
-                items.set("SDPH" + k, n == 0 || level != nullptr);
-                items.set("Zaok" + k, level || n == 0 ? "2" : "");
+                items.set("SDPH" + k, settings != nullptr && settings->withVat);
+                items.set("Zaok" + k, settings ? settings->rounding : "");
                 items.set("Mena" + k, level ? level->currency : "");
-                items.set("SpusobZao" + k, level || n == 0 ? "M" : "");
+                items.set("SpusobZao" + k, settings ? settings->roundingMethod : "");
                 const double price = n == 0 ? basePrice : level ? basePrice * level->factor : 0.0;
                 items.set("Cena" + k + "1",
                           static_cast<double>(static_cast<long long>(price * 100)) / 100);

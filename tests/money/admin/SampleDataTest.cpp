@@ -4,6 +4,9 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "money/TBFTable.h"
 #include "money/installation/Installation.h"
@@ -102,9 +105,15 @@ TEST_F(SampleDataTest, HoldsWhatAStockExportReads) {
     EXPECT_EQ(types, (std::set<int>{-1, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_GT(cardsWithoutGuid, 0);
 
+    // A price level's VAT mark, rounding and rounding method.
+    using PriceSettings = std::tuple<bool, std::string, std::string>;
     std::set<std::string> levels;
-    forEach(dir / "SKSEZCEN",
-            [&](money::TBFTable& t) { levels.insert(t.Value("Zkrat").toString()); });
+    std::map<std::string, PriceSettings> levelSettings;
+    forEach(dir / "SKSEZCEN", [&](money::TBFTable& t) {
+        levels.insert(t.Value("Zkrat").toString());
+        levelSettings[t.Value("Zkrat").toString()] = {
+            t.Value("SDPH").toBool(), t.Value("Zaok").toString(), t.Value("SpusobZao").toString()};
+    });
     long long items = 0;
     forEach(dir / "SKSEZZAS", [&](money::TBFTable& t) {
         ++items;
@@ -113,12 +122,37 @@ TEST_F(SampleDataTest, HoldsWhatAStockExportReads) {
         EXPECT_TRUE(levels.count(t.Value("Zkratka1").toString()));
         bool ended = false;  // once a level is empty, the following ones are too
         for (int n = 1; n <= 9; ++n) {
-            const std::string code = t.Value("Zkratka" + std::to_string(n)).toString();
+            const std::string k = std::to_string(n);
+            const std::string code = t.Value("Zkratka" + k).toString();
             if (code.empty())
                 ended = true;
             EXPECT_TRUE(ended ? code.empty() : levels.count(code) == 1);
+            // A listed level carries that price level's settings.
+            if (!code.empty() && levelSettings.count(code)) {
+                EXPECT_EQ(
+                    PriceSettings(t.Value("SDPH" + k).toBool(), t.Value("Zaok" + k).toString(),
+                                  t.Value("SpusobZao" + k).toString()),
+                    levelSettings.at(code))
+                    << code;
+            }
         }
     });
+    // The levels differ in their settings, the copied ones "MO" and "AKCE"
+    // from each other, from their neighbours and from the basic price, so that
+    // the export's level copy can be told from a copy of another level.
+    const PriceSettings basic{true, "2", "M"};
+    for (const auto& [level, neighbours] : std::map<std::string, std::vector<std::string>>{
+             {"MO", {"VO", "AKCE"}}, {"AKCE", {"MO", "ZAM"}}}) {
+        const PriceSettings& settings = levelSettings.at(level);
+        EXPECT_NE(std::get<0>(settings), std::get<0>(basic)) << level;
+        EXPECT_NE(std::get<1>(settings), std::get<1>(basic)) << level;
+        EXPECT_NE(std::get<2>(settings), std::get<2>(basic)) << level;
+        for (const std::string& neighbour : neighbours) {
+            const PriceSettings& other = levelSettings.at(neighbour);
+            EXPECT_NE(std::get<1>(settings), std::get<1>(other)) << level << " " << neighbour;
+            EXPECT_NE(std::get<2>(settings), std::get<2>(other)) << level << " " << neighbour;
+        }
+    }
     EXPECT_GE(items, 120);
 
     std::set<int> setCards;
