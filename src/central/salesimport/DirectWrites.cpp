@@ -19,6 +19,25 @@ bool post(MoneyTableSet& tables, std::size_t slot, const std::string& path, Repo
     return true;
 }
 
+// A cash document's number in its series (`CISRADY` on object 1, `VOLNECIS`
+// on object 2): equal to the series' next number, it moves the series on; a
+// free number it took is free no more. Repeating it changes nothing.
+bool advanceSeries(MoneyTableSet& tables, const std::string& seriesPath, const std::string& rada,
+                   int dCislo, Reporter& reporter) {
+    money::TBFTable& numbers = tables[1];
+    money::TBFTable& free = tables[2];
+    if (numbers.Seek(rada) == money::kStatusFound && numbers.Value("Cislo").toInt() == dCislo) {
+        numbers.SetFieldValue("Cislo", dCislo + 1);
+        if (!post(tables, 1, seriesPath, reporter)) {
+            return false;
+        }
+    }
+    if (free.SeekKeys({rada, false, dCislo}) == money::kStatusFound) {
+        free.Delete();
+    }
+    return true;
+}
+
 money::Variant moneyDate(double dateNumber) {
     return money::Variant(DateNumbers::toMoneyDay(DateNumbers::datePart(dateNumber)));
 }
@@ -97,12 +116,19 @@ int WriteCashDocuments(const CentralContext& context, MoneyTableSet& moneyTables
         return -1;
     }
     money::TBFTable& cash = moneyTables[0];
-    money::TBFTable& numbers = moneyTables[1];
-    money::TBFTable& free = moneyTables[2];
     try {
         int next = cash.Last() == money::kStatusOk ? cash.Value("Cislo").toInt() + 1 : 1;
         for (const Record& r : state.tables.mtExpDokl.records()) {
-            if (r.asString("Typ") != "X" || state.duplicates.contains(r.asString("Doklad"))) {
+            if (r.asString("Typ") != "X" || !state.owesDocument(r.asString("Doklad"))) {
+                continue;
+            }
+            const std::string rada = r.asString("DRada");
+            const int dCislo = r.asInteger("DCislo");
+            if (state.resumed.contains(r.asString("Doklad"))) {
+                // Booked by a run that may have ended before its series moved on.
+                if (!advanceSeries(moneyTables, series, rada, dCislo, reporter)) {
+                    return -1;
+                }
                 continue;
             }
             cash.Append();
@@ -123,18 +149,8 @@ int WriteCashDocuments(const CentralContext& context, MoneyTableSet& moneyTables
                 return -1;
             }
             ++next;
-
-            const std::string rada = r.asString("DRada");
-            const int dCislo = r.asInteger("DCislo");
-            if (numbers.Seek(rada) == money::kStatusFound &&
-                numbers.Value("Cislo").toInt() == dCislo) {
-                numbers.SetFieldValue("Cislo", dCislo + 1);
-                if (!post(moneyTables, 1, series, reporter)) {
-                    return -1;
-                }
-            }
-            if (free.SeekKeys({rada, false, dCislo}) == money::kStatusFound) {
-                free.Delete();
+            if (!advanceSeries(moneyTables, series, rada, dCislo, reporter)) {
+                return -1;
             }
         }
     } catch (const std::exception& error) {
@@ -154,7 +170,7 @@ int WritePayments(const CentralContext& context, MoneyTableSet& moneyTables, Rep
     }
     moneyTables.closeAll();
     const std::string lines = context.yearFolder + "SZOBPOL";
-    if (!OpenMoneyTable(moneyTables, 0, lines, "", reporter) ||
+    if (!OpenMoneyTable(moneyTables, 0, lines, "TypDokladu+CDokladu", reporter) ||
         !OpenMoneyTable(moneyTables, 1, context.yearFolder + "SKSEZDOK", "CisloDokla", reporter) ||
         !OpenMoneyTable(moneyTables, 2, context.yearFolder + "SZOBDOKL", "Doklad", reporter)) {
         return -1;
@@ -165,11 +181,14 @@ int WritePayments(const CentralContext& context, MoneyTableSet& moneyTables, Rep
         documents.emplace(std::make_pair(r.asString("Typ"), r.asInteger("Cislo")),
                           r.asString("Doklad"));
     }
+    // A document an earlier run of this file booked gets its payments only
+    // when that run wrote none of them; decided before this run writes any.
+    std::map<std::string, bool> resumedUnpaid;
     try {
         for (const Record& p : payments.records()) {
             const std::string kind = p.asString("TypDokladu") == "S" ? "P" : "X";
             const auto found = documents.find({kind, p.asInteger("CDokladu")});
-            if (found == documents.end() || state.duplicates.contains(found->second)) {
+            if (found == documents.end() || !state.owesDocument(found->second)) {
                 continue;
             }
             money::TBFTable& owner = kind == "P" ? moneyTables[1] : moneyTables[2];
@@ -178,6 +197,18 @@ int WritePayments(const CentralContext& context, MoneyTableSet& moneyTables, Rep
             }
             const int number = owner.Value(kind == "P" ? "CDokladu" : "Cislo").toInt();
             money::TBFTable& t = moneyTables[0];
+            if (state.resumed.contains(found->second)) {
+                const auto key = p.asString("TypDokladu") + "/" + std::to_string(number);
+                auto decided = resumedUnpaid.find(key);
+                if (decided == resumedUnpaid.end()) {
+                    const bool unpaid =
+                        t.SeekKeys({p.asString("TypDokladu"), number}) != money::kStatusFound;
+                    decided = resumedUnpaid.emplace(key, unpaid).first;
+                }
+                if (!decided->second) {
+                    continue;
+                }
+            }
             t.Append();
             t.SetFieldValue("TypDokladu", p.asString("TypDokladu"));
             t.SetFieldValue("CDokladu", number);

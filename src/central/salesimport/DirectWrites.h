@@ -2,7 +2,9 @@
 // into its tables: the payment means and their exchange rates (before the
 // import run), the cash documents with their number series, and the payment
 // lines of every document Money holds after the run. Documents of the
-// duplicate list are left out throughout.
+// duplicate list are left out throughout, except those an earlier, cut-off
+// run of the same file booked (`SalesImportState::resumed`): their series
+// are brought up to date and their payments written unless that run wrote them.
 #pragma once
 
 #include "central/CentralContext.h"

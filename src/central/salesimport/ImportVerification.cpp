@@ -33,7 +33,7 @@ int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyT
     try {
         for (const Record& r : state.tables.mtExpDokl.records()) {
             const std::string doklad = r.asString("Doklad");
-            if (state.duplicates.contains(doklad)) {
+            if (!state.owesDocument(doklad)) {
                 continue;
             }
             const bool receipt = r.asString("Typ") == "P";

@@ -3,6 +3,7 @@
 #include "central/salesimport/DirectWrites.h"
 #include "central/salesimport/IdentitySteps.h"
 #include "central/salesimport/ImportConfigurationStep.h"
+#include "central/salesimport/ImportJournal.h"
 #include "central/salesimport/MoneyImportProcess.h"
 #include "central/salesimport/SalesXmlDocument.h"
 #include "common/text/DateNumbers.h"
@@ -52,7 +53,8 @@ int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
         WriteSalesXml(context.tempFolder, state.tables, state.duplicates, header, formats,
                       reporter) < 0 ||
         WriteImportConfiguration(context, moneyTables, reporter, updateAddresses) < 0 ||
-        WritePaymentMeans(context, moneyTables, reporter, state) < 0) {
+        WritePaymentMeans(context, moneyTables, reporter, state) < 0 ||
+        OpenImportJournal(context, reporter, state) < 0) {
         return -1;
     }
 
@@ -74,6 +76,7 @@ int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
         return -1;
     }
     UpdateCardAfterImport(registry, state.shopId, state.descriptor.IDPrenosu, DateNumbers::now());
+    CloseImportJournal(context, state);
 
     ImportCleanup cleanup;
     cleanup.deleteFile = file.deleteFile;

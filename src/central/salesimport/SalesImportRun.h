@@ -27,7 +27,8 @@ struct SalesImportResult {
 
 // 0, or -1 after a report (the receipts Money booked before a later failure
 // stay; the card's counters are then unchanged, so importing the same file
-// again lists them as duplicates).
+// again lists them as duplicates, and completes their payments and
+// verification through the import journal).
 int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
                    MoneyTableSet& moneyTables, Reporter& reporter, const RegionalFormats& formats,
                    SalesImportState& state, const ImportFileChoice& file, const FtpRunner& ftp,

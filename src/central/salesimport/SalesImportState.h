@@ -1,9 +1,11 @@
 // What the preview of a shop file leaves for the checks and the import: the
 // descriptor, the loaded sales tables, the duplicate list, the shop and the
-// administration mode of the preview grid.
+// administration mode of the preview grid; and the duplicates that an earlier,
+// cut-off run of the same file booked itself.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "bridge/transfer/TransferDescriptor.h"
 #include "central/salesimport/DuplicateList.h"
@@ -14,10 +16,19 @@ namespace velorin::central {
 struct SalesImportState {
     TransferDescriptor descriptor;
     transfer::ShopToCentralTables tables;
-    DuplicateList duplicates;   // `mtDuplDokl`
+    DuplicateList duplicates;  // `mtDuplDokl`
+    // Duplicates booked by an earlier run of this file that ended before its
+    // payments and verification (ImportJournal.h): those steps still owe them.
+    DuplicateList resumed;
     int shopId = 0;             // the card of the file's shop in the registry
     std::string shopName;       // its `Nazev`
     bool gridEditable = false;  // administration mode of `grExpDokl`
+
+    // Whether the payments and the verification take the document: it is not
+    // a duplicate, or this file's own earlier run booked it.
+    bool owesDocument(std::string_view doklad) const {
+        return !duplicates.contains(doklad) || resumed.contains(doklad);
+    }
 };
 
 }  // namespace velorin::central
