@@ -267,7 +267,8 @@ TEST_F(SalesImportWizardTest, ARepeatedRunAfterAFailureBooksNothingTwice) {
     EXPECT_EQ(agenda.count("ROK.2016/SKSEZDOK"), 1);
     EXPECT_EQ(agenda.count("ROK.2016/SKSEZPOL"), 1);
     EXPECT_EQ(agenda.count("ROK.2016/SZOBDOKL"), 1);
-    EXPECT_EQ(agenda.count("ROK.2016/SZOBPOL"), 0);  // its receipt is a duplicate now
+    // The receipt is a duplicate now, but the failed run booked it: it gets its payment.
+    EXPECT_EQ(agenda.count("ROK.2016/SZOBPOL"), 1);
     ASSERT_TRUE(operations->registry().SelectShop(1));
     EXPECT_EQ(operations->registry().mtProdejny().current().asInteger("PoslIDImp"), 1);
 }
