@@ -19,7 +19,7 @@ constexpr std::size_t kFileSize = std::size_t{50} << 20;
 
 struct Setup {
     test::FtpTestServer server;
-    test::TemporaryFolder folder;
+    testing::TempFolder folder;
     test::ScriptedUserInterface ui;
     Reporter reporter{folder.path() / "log.txt", ui};
     std::filesystem::path settings = folder.path() / "VlrCSet.ini";

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "common/text/Codec.h"
 #include "money/TBFTable.h"
@@ -14,8 +13,6 @@ namespace velorin::central::test {
 namespace fs = std::filesystem;
 
 CentralFixture::CentralFixture() {
-    std::random_device random;
-    root = fs::temp_directory_path() / ("vlrcen-test-" + std::to_string(random()));
     programFolder = root / "Velorin";
     moneyMain = root / "Money S3";
     dataRoot = moneyMain / "Data";
@@ -30,12 +27,6 @@ CentralFixture::CentralFixture() {
     writeFile(yearFolder / "Rok.ini", "[Global]\r\nÚčetní rok=2026\r\n");
     writeFile(agendaFolder / "ROK.2025" / "Rok.ini", "[Global]\r\nÚčetní rok=2025\r\n");
     money::CreateTableFile((dataRoot / "PRISTUP").string(), money::moneyTableSchema("PRISTUP"));
-}
-
-CentralFixture::~CentralFixture() {
-    std::error_code ignored;
-    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root, ignored);
 }
 
 void CentralFixture::writeFile(const fs::path& file, const std::string& text) {

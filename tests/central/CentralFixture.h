@@ -9,13 +9,13 @@
 
 #include "central/CentralStartup.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
 
 namespace velorin::central::test {
 
 class CentralFixture {
   public:
     CentralFixture();
-    ~CentralFixture();
 
     // Writes text (UTF-8) to a file as windows-1250.
     static void writeFile(const std::filesystem::path& file, const std::string& text);
@@ -31,7 +31,8 @@ class CentralFixture {
     void addUser(const std::string& name, const std::string& password,
                  const std::string& exportRight, const std::string& importRight) const;
 
-    std::filesystem::path root;
+    velorin::testing::TempFolder rootFolder{"vlrcen-test-"};
+    std::filesystem::path root = rootFolder.path();
     std::filesystem::path programFolder;
     std::filesystem::path moneyMain;
     std::filesystem::path dataRoot;

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "central/ShopRegistry.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
 
 namespace velorin::central {
 namespace {
@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 class ShopRegistryTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::random_device random;
-        folder = fs::temp_directory_path() / ("registry-test-" + std::to_string(random()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string agenda() const { return folder.string() + "/"; }
     void writeMarker(std::int32_t value) const {
         std::ofstream out(folder / kRegistryMarkerFileName, std::ios::binary);
@@ -42,7 +35,8 @@ class ShopRegistryTest : public ::testing::Test {
 
     void expectConvertedRegistry();
 
-    fs::path folder;
+    velorin::testing::TempFolder rootFolder{"registry-test-"};
+    const fs::path folder = rootFolder.path();
     velorin::test::ScriptedUserInterface ui;
     Reporter reporter{"", ui};
 };

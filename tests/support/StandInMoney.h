@@ -1,8 +1,8 @@
 // The accounting system's side of an end-to-end test, built with the tools of
-// the build (money-admin for installations, agendas, users and sample data;
-// vlrreg for the central's shop cards), and the environment a scheduler gives
-// the launchers and bridges it starts. A helper whose tool fails fails the
-// running test.
+// the build (money-admin for installations, agendas, users, sample data and
+// the sample central; vlrreg for the central's shop cards), and the
+// environment a scheduler gives the launchers and bridges it starts. A helper
+// whose tool fails fails the running test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/text/Codec.h"
+#include "support/SampleCentral.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
@@ -28,6 +29,47 @@ inline std::filesystem::path buildProgram(const std::string& name) {
 inline void moneyAdmin(const std::vector<std::string>& arguments) {
     const ToolRun run = runProgram(buildProgram("money-admin"), arguments, {.timeoutMs = 120000});
     ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output;
+}
+
+// The sample central (SampleCentral.h) made by money-admin: the installation
+// (made again over one that is there), the agenda, its users and, with
+// `options.sample`, the sample data, which addSampleCentralData adds later.
+inline void addSampleCentralData(const SampleCentral& central,
+                                 const SampleCentralOptions& options) {
+    moneyAdmin({"sample", "central", central.agenda.string(), "--stores",
+                std::to_string(options.stores), "--cards", std::to_string(options.cards),
+                "--addresses", std::to_string(options.addresses), "--seed",
+                std::to_string(options.seed)});
+}
+
+inline SampleCentral makeSampleCentral(const std::filesystem::path& root,
+                                       const SampleCentralOptions& options) {
+    const SampleCentral central = sampleCentralIn(root, options);
+    const std::string program = central.program.string();
+    moneyAdmin({"init", program});
+    std::vector<std::string> agenda = {"agenda", program,      "--code", "CEN",
+                                       "--name", options.name, "--year", options.year};
+    if (options.configAsTables) {
+        agenda.insert(agenda.end(), {"--config", "dat"});
+    }
+    if (!options.ico.empty()) {
+        agenda.insert(agenda.end(), {"--ico", options.ico});
+    }
+    if (!options.dic.empty()) {
+        agenda.insert(agenda.end(), {"--dic", options.dic});
+    }
+    if (!options.groupNumber) {
+        agenda.push_back("--groups-without-cislo-skup");
+    }
+    moneyAdmin(agenda);
+    for (const SampleUser& user : options.users) {
+        moneyAdmin({"user", program, "--name", user.name, "--password", user.password, "--export",
+                    user.exportRight});
+    }
+    if (options.sample) {
+        addSampleCentralData(central, options);
+    }
+    return central;
 }
 
 // The records of a Money table, as money-admin dumps them (after a header

@@ -16,19 +16,6 @@ QString supportScript(const char* name) {
     return QString::fromUtf8(VELORIN_TEST_SUPPORT_DIR) + "/" + name;
 }
 
-std::filesystem::path makeTemporaryFolder(const char* prefix) {
-    std::random_device device;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto path = std::filesystem::temp_directory_path() /
-                          (std::string(prefix) + std::to_string(device()));
-        std::error_code ec;
-        if (std::filesystem::create_directory(path, ec)) {
-            return path;
-        }
-    }
-    return {};
-}
-
 // Stops the child by closing its standard input (the scripts end on EOF),
 // then kills it if it lingers.
 void stopProcess(QProcess& process) {
@@ -68,13 +55,8 @@ struct FtpTestServer::Process {
 };
 
 FtpTestServer::FtpTestServer(FtpTestServerOptions options) : options_(std::move(options)) {
-    root_ = makeTemporaryFolder("velorin-ftp-");
-    if (root_.empty()) {
-        error_ = "no temporary folder";
-        return;
-    }
     QStringList args{supportScript("ftp_server.py"),           "--root",
-                     QString::fromStdString(root_.string()),   "--user",
+                     QString::fromStdString(root().string()),  "--user",
                      QString::fromStdString(options_.user),    "--password",
                      QString::fromStdString(options_.password)};
     for (const auto& dir : options_.deniedDirs) {
@@ -107,17 +89,12 @@ FtpTestServer::FtpTestServer(FtpTestServerOptions options) : options_(std::move(
 }
 
 FtpTestServer::~FtpTestServer() {
+    // The server ends before its root goes.
     process_.reset();
-    if (!root_.empty()) {
-        std::error_code ec;
-        std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(root_, ec);
-    }
 }
 
 void FtpTestServer::putFile(const std::string& relative, const std::string& content) const {
-    const auto path = root_ / relative;
+    const auto path = root() / relative;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
@@ -163,12 +140,5 @@ SocksTestProxy::SocksTestProxy(std::string user, std::string password) {
 }
 
 SocksTestProxy::~SocksTestProxy() = default;
-
-TemporaryFolder::TemporaryFolder() : path_(makeTemporaryFolder("velorin-test-")) {}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 }  // namespace velorin::test

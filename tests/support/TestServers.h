@@ -1,5 +1,5 @@
 // Real peers for network tests, started on loopback by the test itself: a
-// pyftpdlib FTP server with its own temporary root, and a microsocks SOCKS5
+// pyftpdlib FTP server with its own temporary folder as its root, and a microsocks SOCKS5
 // proxy. Both stop when the object goes (or when the test process dies).
 #pragma once
 
@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "support/TempFolder.h"
 
 namespace velorin::test {
 
@@ -31,7 +33,7 @@ class FtpTestServer {
     // Why it did not start.
     const std::string& error() const { return error_; }
     int port() const { return port_; }
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return root_.path(); }
     const std::string& user() const { return options_.user; }
     const std::string& password() const { return options_.password; }
 
@@ -43,7 +45,7 @@ class FtpTestServer {
     struct Process;
     FtpTestServerOptions options_;
     std::unique_ptr<Process> process_;
-    std::filesystem::path root_;
+    velorin::testing::TempFolder root_{"velorin-ftp-"};
     std::string error_;
     int port_ = 0;
 };
@@ -65,17 +67,6 @@ class SocksTestProxy {
     std::unique_ptr<Process> process_;
     std::string error_;
     int port_ = 0;
-};
-
-// A fresh temporary folder, removed with the object.
-class TemporaryFolder {
-  public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 }  // namespace velorin::test

@@ -2,7 +2,7 @@
 
 #include "central/export/StockCardType.h"
 #include "common/text/DateNumbers.h"
-#include "money/installation/SampleData.h"
+#include "support/SampleCentralLibrary.h"
 
 namespace velorin::central {
 
@@ -83,19 +83,18 @@ int cardTypeOf(const MoneyRow& card) {
 }
 
 void StockExportTest::SetUp() {
-    money::initInstallation({root_.path() / "prog", "17.100", {}, {}});
     reporter_.setLogFile(root_.path() / "VlrCLog.txt");
 }
 
-void StockExportTest::makeAgenda(int cards, money::TableForms forms) {
-    money::AgendaOptions options;
-    options.programDir = root_.path() / "prog";
-    options.code = "CEN";
+void StockExportTest::makeAgenda(int cards, bool groupNumber) {
+    testing::SampleCentralOptions options;
+    options.programFolder = "prog";
     options.name = "Centrála";
-    options.years = {"2026"};
-    options.forms = forms;
-    agenda_ = money::createAgenda(options);
-    money::generateCentralSample({agenda_, 3, cards, 30, 5});
+    options.groupNumber = groupNumber;
+    options.cards = cards;
+    options.addresses = 30;
+    options.seed = 5;
+    agenda_ = testing::buildSampleCentral(root_.path(), options).agenda;
     context_.agendaFolder = agenda_.string() + "/";
     context_.automaticMode = false;
 }

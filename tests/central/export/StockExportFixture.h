@@ -20,7 +20,6 @@
 #include "common/table/MemTable.h"
 #include "common/ui/Reporter.h"
 #include "money/TBFTable.h"
-#include "money/installation/Installation.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
 
@@ -47,8 +46,9 @@ class StockExportTest : public ::testing::Test {
   protected:
     void SetUp() override;
 
-    // An agenda with sample data: three stores, `cards` cards, 30 addresses.
-    void makeAgenda(int cards = 60, money::TableForms forms = {});
+    // A sample central with three stores, `cards` cards and 30 addresses;
+    // `groupNumber`: its groups have their `CisloSkup`.
+    void makeAgenda(int cards = 60, bool groupNumber = true);
 
     // The shop card: stores and card fields.
     void setCard(std::vector<int> stores, const std::map<std::string, FieldValue>& fields = {});

@@ -174,9 +174,7 @@ TEST_F(StockExportTest, AddressBookOnlyWithTheMarkAndAddressGroups) {
 }
 
 TEST_F(StockExportTest, GroupsWithoutGroupNumberFieldTravelWithoutIt) {
-    money::TableForms forms;
-    forms.groupNumber = false;
-    makeAgenda(20, forms);
+    makeAgenda(20, false);
     setCard({1, 2});
     ASSERT_EQ(run(), 0);
     ASSERT_EQ(tables_.mtExpSkup.recordCount(), 12u);

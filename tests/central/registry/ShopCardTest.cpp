@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <random>
 
 #include "central/registry/ShopCard.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
 
 namespace velorin::central {
 namespace {
@@ -35,7 +35,8 @@ MemTable registryWithShop() {
 }
 
 TEST(ShopCardValidation, FirstFailingStepInOrder) {
-    const fs::path existing = fs::temp_directory_path();
+    const velorin::testing::TempFolder existingFolder;
+    const fs::path existing = existingFolder.path();
     using Edit = std::function<void(ShopCard&)>;
     using T = MessageBoxType;
     const struct {
@@ -149,9 +150,8 @@ TEST(ShopCardValidation, EditedCardDoesNotCollideWithItself) {
 TEST(ShopCardValidation, AValueLongerThanItsFieldIsRefusedNeverCut) {
     // A real folder whose path is longer than the registry's 255 characters:
     // cut, it would name its parent folder.
-    fs::path folder = fs::temp_directory_path() / "velorin-long-folder";
-    fs::remove_all(folder);
-    fs::path deep = folder;
+    const velorin::testing::TempFolder folder("velorin-long-folder-");
+    fs::path deep = folder.path();
     while (deep.string().size() < 266) {
         deep /= std::string(40, 'd');
     }
@@ -203,13 +203,11 @@ TEST(ShopCardValidation, AValueLongerThanItsFieldIsRefusedNeverCut) {
     card.Nazev = czech(100);
     MemTable registry = registryWithShop();
     EXPECT_FALSE(ValidateShopCard(card, registry, "2026", std::nullopt, lookup));
-    fs::remove_all(folder);
 }
 
 TEST(ShopCardRecord, NewCardWrittenAndReadBack) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("shopcard-test-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder);
+    const velorin::testing::TempFolder temp("shopcard-test-");
+    const fs::path& folder = temp.path();
     velorin::test::ScriptedUserInterface ui;
     Reporter reporter("", ui);
     ShopRegistry registry(folder.string() + "/", reporter);
@@ -252,7 +250,6 @@ TEST(ShopCardRecord, NewCardWrittenAndReadBack) {
     ASSERT_TRUE(DeleteShopCard(registry, 5));
     EXPECT_EQ(registry.NextShopId(), 5);  // the highest ID is handed out again
     EXPECT_FALSE(DeleteShopCard(registry, 5));
-    fs::remove_all(folder);
 }
 
 }  // namespace

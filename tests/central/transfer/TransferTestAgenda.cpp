@@ -2,50 +2,25 @@
 
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <random>
 
-#include "money/installation/Installation.h"
-#include "money/installation/SampleData.h"
+#include "support/SampleCentralLibrary.h"
 
 namespace velorin::central::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path freshRoot() {
-    std::random_device random;
-    return fs::temp_directory_path() / ("vlr-transfer-" + std::to_string(random()));
-}
-
-// The Money part is made once per process and copied for every test.
-fs::path moneyTemplate(money::ConfigForm form) {
-    static std::map<money::ConfigForm, fs::path> made;
-    auto found = made.find(form);
-    if (found != made.end()) {
-        return found->second;
-    }
-    const fs::path templ = freshRoot();
-    const fs::path program = templ / "Money S3";
-    money::InitOptions init;
-    init.programDir = program;
-    money::initInstallation(init);
-    money::AgendaOptions agenda;
-    agenda.programDir = program;
-    agenda.code = "CEN";
-    agenda.name = "Sklad Čechy s.r.o.";
-    agenda.years = {"2016"};
-    agenda.config = form;
-    agenda.ico = "12345678";
-    agenda.dic = "CZ12345678";
-    const fs::path agendaDir = money::createAgenda(agenda);
-    money::SampleOptions sample;
-    sample.agendaDir = agendaDir;
-    sample.stores = 1;
-    sample.cards = 5;
-    sample.addresses = 2;
-    money::generateCentralSample(sample);
+TransferTestAgenda::TransferTestAgenda(money::ConfigForm form)
+    : reporter(root / "VlrCLog.txt", ui), registry("", reporter) {
+    velorin::testing::SampleCentralOptions options;
+    options.name = "Sklad Čechy s.r.o.";
+    options.year = "2016";
+    options.configAsTables = form == money::ConfigForm::Table;
+    options.ico = "12345678";
+    options.dic = "CZ12345678";
+    options.stores = 1;
+    options.cards = 5;
+    options.addresses = 2;
+    const fs::path agendaDir = velorin::testing::copySampleCentral(root, options).agenda;
     {
         money::MoneyConfigFile year(agendaDir / "ROK.2016" / "Rok.ini", form);
         year.writeString("Global", "Plátce DPH", "1");
@@ -53,26 +28,6 @@ fs::path moneyTemplate(money::ConfigForm form) {
         year.writeString("Účetnictví", "Sklad_ZaokDPHProd", "2");
         year.save();
     }
-    made[form] = templ;
-    static struct Cleanup {
-        std::map<money::ConfigForm, fs::path>* folders;
-        ~Cleanup() {
-            for (const auto& [ignoredForm, folder] : *folders) {
-                std::error_code ignored;
-                fs::remove_all(folder, ignored);
-            }
-        }
-    } cleanup{&made};
-    return templ;
-}
-
-}  // namespace
-
-TransferTestAgenda::TransferTestAgenda(money::ConfigForm form)
-    : root(freshRoot()), reporter(root / "VlrCLog.txt", ui), registry("", reporter) {
-    fs::create_directories(root);
-    fs::copy(moneyTemplate(form), root, fs::copy_options::recursive);
-    const fs::path agendaDir = root / "Money S3" / "DATA" / "AGENDA.CEN";
     const fs::path bridge = root / "Velorin";
     fs::create_directories(bridge / "Temp");
     fs::create_directories(bridge / "LastExp");
@@ -85,11 +40,6 @@ TransferTestAgenda::TransferTestAgenda(money::ConfigForm form)
     context.centralGuid = kCentralGuid;
     context.slaveNumber = 0;
     registry.setAgendaFolder(context.agendaFolder);
-}
-
-TransferTestAgenda::~TransferTestAgenda() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
 }
 
 void TransferTestAgenda::addShop(int id, const std::string& name, const std::string& series,

@@ -11,6 +11,7 @@
 #include "common/ui/Reporter.h"
 #include "money/installation/MoneyConfigFile.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
 
 namespace velorin::central::test {
 
@@ -19,7 +20,6 @@ inline constexpr const char* kCentralGuid = "{6F9619FF-8B86-D011-B42D-00C04FC964
 class TransferTestAgenda {
   public:
     explicit TransferTestAgenda(money::ConfigForm form = money::ConfigForm::Ini);
-    ~TransferTestAgenda();
 
     // Adds a card and makes it current; `series` is its `CisRady`.
     void addShop(int id, const std::string& name, const std::string& series, int lastExport);
@@ -27,7 +27,8 @@ class TransferTestAgenda {
     static std::string readFile(const std::filesystem::path& file);
     static void writeFile(const std::filesystem::path& file, const std::string& bytes);
 
-    std::filesystem::path root;
+    velorin::testing::TempFolder rootFolder{"vlr-transfer-"};
+    std::filesystem::path root = rootFolder.path();
     CentralContext context;
     velorin::test::ScriptedUserInterface ui;
     Reporter reporter;

@@ -53,7 +53,7 @@ class CentralDeliveryTest : public ::testing::Test {
         return ui.messages.empty() ? std::string() : ui.messages.back().text;
     }
 
-    test::TemporaryFolder folder;
+    testing::TempFolder folder;
     CentralContext context;
     test::ScriptedUserInterface ui;
     Reporter reporter{folder.path() / "VlrCLog.txt", ui};

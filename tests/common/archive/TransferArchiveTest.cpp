@@ -7,12 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "common/archive/TransferArchive.h"
+#include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
 using namespace velorin;
@@ -45,15 +45,9 @@ std::string readFile(const fs::path& path) {
 class TransferArchiveTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Unique per run, so that two checkouts testing on one machine never share it.
-        dir_ = fs::temp_directory_path() /
-               (std::string("velorin-archive-") +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                std::to_string(std::random_device()()));
-        fs::remove_all(dir_);
+        dir_ = temp_.path();
         fs::create_directories(dir_ / "src" / "sub");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // A zip written by Python's zipfile with the given member names.
     fs::path craft(const std::string& fileName, const std::vector<std::string>& names) {
@@ -104,6 +98,7 @@ class TransferArchiveTest : public ::testing::Test {
         return dir_ / fileName;
     }
 
+    velorin::testing::TempFolder temp_{"velorin-archive-"};
     fs::path dir_;
 };
 

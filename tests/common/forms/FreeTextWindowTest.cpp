@@ -4,13 +4,13 @@
 
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
 #include "common/forms/QtTestSupport.h"
 #include "common/forms/TfrmFreeText.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
 
 namespace velorin {
 namespace {
@@ -43,9 +43,9 @@ TEST(FreeTextWindow, VariantsDifferInCloseCaptionAndPrinting) {
 }
 
 TEST(FreeTextWindow, SavesTheLinesAsWindows1250WithCrLf) {
-    QTemporaryDir dir;
+    testing::TempFolder dir;
     ScriptedDialogs dialogs;
-    const QString file = dir.filePath(QStringLiteral("info.txt"));
+    const QString file = QString::fromStdString(dir.file("info.txt"));
     dialogs.saveFileAnswers.push_back(file);
 
     TfrmFreeText frm(TfrmFreeText::Variant::Central, nullptr, &dialogs);

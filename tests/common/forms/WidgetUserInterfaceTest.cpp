@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +15,7 @@
 #include "common/forms/WidgetUserInterface.h"
 #include "common/ui/Reporter.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
 
 namespace velorin {
 namespace {
@@ -39,8 +39,8 @@ TEST(WidgetUserInterface, BoxesGoThroughDialogsWithLineBreaks) {
 }
 
 TEST(WidgetUserInterface, ProtocolWindowShowsTheLogWithItsStatus) {
-    QTemporaryDir dir;
-    const QString logFile = dir.filePath(QStringLiteral("VlrCLog.txt"));
+    testing::TempFolder dir;
+    const QString logFile = QString::fromStdString(dir.file("VlrCLog.txt"));
     ScriptedDialogs dialogs;
     WidgetUserInterface ui(nullptr, nullptr, &dialogs);
     ui.setLogFile(logFile);
@@ -105,8 +105,8 @@ TEST(WidgetUserInterface, BoxesOfAHiddenMainFormHaveNoOwnerSoTheyOpenCentred) {
 }
 
 TEST(WidgetUserInterface, SaveProtocolOpensTheLogNamedAfterTheWindowWasMade) {
-    QTemporaryDir dir;
-    const QString logFile = dir.filePath(QStringLiteral("VlrPLog.txt"));
+    testing::TempFolder dir;
+    const QString logFile = QString::fromStdString(dir.file("VlrPLog.txt"));
     ScriptedDialogs dialogs;
     WidgetUserInterface ui(nullptr, nullptr, &dialogs);
     Reporter reporter("", ui);

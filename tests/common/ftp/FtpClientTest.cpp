@@ -13,7 +13,7 @@ namespace {
 using test::FtpTestServer;
 using test::FtpTestServerOptions;
 using test::SocksTestProxy;
-using test::TemporaryFolder;
+using testing::TempFolder;
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,7 +45,7 @@ class FtpClientTest : public ::testing::Test {
     }
     FtpTestServer server;
     FtpClient client;
-    TemporaryFolder local;
+    TempFolder local;
 };
 
 TEST_F(FtpClientTest, ListsDownloadsUploadsAndDeletesInPassiveAndActiveMode) {
@@ -191,7 +191,7 @@ TEST(FtpClientDroppedUpload, AnUploadCutByTheServerFailsAndIsRemoved) {
     options.dropUploadAfter = 256 * 1024;
     FtpTestServer server(options);
     ASSERT_TRUE(server.running()) << server.error();
-    TemporaryFolder local;
+    TempFolder local;
     const auto source = local.path() / "big.bin";
     std::ofstream(source, std::ios::binary) << std::string(std::size_t{4} << 20, 'x');
     FtpClient client;
@@ -229,7 +229,7 @@ TEST(FtpClientDyingServer, AServerThatDiesMidUploadLeavesNoTruncatedFileUnderThe
     options.dieDuringUploadAfter = 1 << 20;
     FtpTestServer server(options);
     ASSERT_TRUE(server.running()) << server.error();
-    TemporaryFolder local;
+    TempFolder local;
     const auto source = local.path() / "PRENOSP1.S3C";
     std::ofstream(source, std::ios::binary) << std::string(std::size_t{8} << 20, 'x');
     FtpClient client;

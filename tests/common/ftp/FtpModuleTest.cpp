@@ -70,7 +70,7 @@ class FtpModuleTest : public ::testing::Test {
     }
 
     FtpTestServer server;
-    test::TemporaryFolder folder;
+    testing::TempFolder folder;
     test::ScriptedUserInterface ui;
     Reporter reporter{folder.path() / "VlrCLog.txt", ui};
     test::FakeCredentialStore store;
@@ -319,7 +319,7 @@ TEST_F(FtpModuleTest, WorksThroughASocks5ProxyFromTheSettings) {
 // Settings file.
 
 TEST(FtpSettingsFile, MissingKeysGiveTheDefaults) {
-    test::TemporaryFolder folder;
+    testing::TempFolder folder;
     IniFile ini(folder.path() / "VlrPSet.ini");
     const FtpSettings s = loadFtpSettings(ini, nullptr).settings;
     EXPECT_EQ(s.server, "");
@@ -339,7 +339,7 @@ TEST(FtpSettingsFile, MissingKeysGiveTheDefaults) {
 }
 
 TEST(FtpSettingsFile, ReadsFilesOfEarlierVersions) {
-    test::TemporaryFolder folder;
+    testing::TempFolder folder;
     const auto file = folder.path() / "VlrCSet.ini";
     std::ofstream(file, std::ios::binary)
         << "[FTPSERVER]\r\nFTPServer=ftp.firma.cz\r\nFTPJmenoUzivatele=centrala\r\n"
@@ -374,7 +374,7 @@ TEST(FtpSettingsFile, ReadsFilesOfEarlierVersions) {
 }
 
 TEST(FtpSettingsFile, PasswordsGoToTheStoreOrScrambledIntoAnOwnerOnlyFile) {
-    test::TemporaryFolder folder;
+    testing::TempFolder folder;
     const auto file = folder.path() / "VlrPSet.ini";
     FtpSettings s;
     s.server = "ftp.firma.cz";

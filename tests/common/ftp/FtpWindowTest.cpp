@@ -105,7 +105,7 @@ class FtpWindowTest : public ::testing::Test {
     }
 
     test::FtpTestServer server;
-    test::TemporaryFolder folder;
+    testing::TempFolder folder;
     test::ScriptedUserInterface ui;
     Reporter reporter{folder.path() / "VlrPLog.txt", ui};
     test::FakeCredentialStore store;

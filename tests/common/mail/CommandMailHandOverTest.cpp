@@ -5,13 +5,13 @@
 #include "RecordingMailCommand.h"
 #include "common/ini/IniFile.h"
 #include "common/mail/CommandMailHandOver.h"
-#include "support/TestServers.h"
+#include "support/TempFolder.h"
 
 namespace velorin {
 namespace {
 
 TEST(CommandMailHandOverTest, StartsTheCommandWithSubjectAttachmentAndRecipient) {
-    test::TemporaryFolder folder;
+    testing::TempFolder folder;
     test::RecordingMailCommand recorder(folder.path());
     CommandMailHandOver mail(recorder.command());
     const std::string attachment = (folder.path() / "PRODEJNA 1.S3C").string();
@@ -27,7 +27,7 @@ TEST(CommandMailHandOverTest, StartsTheCommandWithSubjectAttachmentAndRecipient)
 }
 
 TEST(CommandMailHandOverTest, TextThatWouldReadAsAnOptionIsRefused) {
-    test::TemporaryFolder folder;
+    testing::TempFolder folder;
     test::RecordingMailCommand recorder(folder.path());
     CommandMailHandOver mail(recorder.command());
     const std::string attachment = (folder.path() / "a.S3C").string();
@@ -60,7 +60,7 @@ TEST(CommandMailHandOverTest, AProgramThatCannotStartIsReported) {
 }
 
 TEST(CommandMailHandOverTest, TheCommandIsASettingWithXdgEmailAsDefault) {
-    test::TemporaryFolder folder;
+    testing::TempFolder folder;
     const auto settings = folder.path() / "VlrCSet.ini";
     EXPECT_EQ(CommandMailHandOver::commandFromSettings(settings), "xdg-email");
     IniFile ini(settings);

@@ -10,6 +10,7 @@
 
 #include "common/table/MemTable.h"
 #include "common/table/TableFile.h"
+#include "support/TempFolder.h"
 
 using namespace velorin;
 
@@ -41,16 +42,6 @@ std::string smallTableBytes() {
         'E', 'N', 'D', '.'};
     // clang-format on
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
-std::filesystem::path tempDir() {
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("velorin-tablefile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 MemTable everyType() {
@@ -85,7 +76,8 @@ TEST(TableFile, RoundTripKeepsEveryValueNullAndTheAutoIncrementCounter) {
     t.append();
     t.field("S") = "";  // empty text, distinct from the null fields around it
     t.post();
-    const auto dir = tempDir();
+    const velorin::testing::TempFolder temp("velorin-tablefile-");
+    const auto& dir = temp.path();
     t.saveToFile(dir / "all.dat");
 
     MemTable loaded = everyType();
@@ -111,7 +103,6 @@ TEST(TableFile, RoundTripKeepsEveryValueNullAndTheAutoIncrementCounter) {
     loaded.append();
     loaded.post();
     EXPECT_EQ(loaded.field("A").asInteger(), 3);  // numbering continues after the loaded records
-    std::filesystem::remove_all(dir);
 }
 
 TEST(TableFile, TextWithoutAWindows1250FormIsStoredAsQuestionMark) {
@@ -162,7 +153,8 @@ TEST(TableFile, AnOlderLayoutLoadsWithItsOwnFieldsForConversion) {
     old.field("Nazev") = "Prodejna Brno";
     old.field("PrefixCR") = "PB#YY#";
     old.post();
-    const auto dir = tempDir();
+    const velorin::testing::TempFolder temp("velorin-tablefile-");
+    const auto& dir = temp.path();
     old.saveToFile(dir / "VlrProdC.tld");
 
     MemTable current(
@@ -172,7 +164,6 @@ TEST(TableFile, AnOlderLayoutLoadsWithItsOwnFieldsForConversion) {
     EXPECT_EQ(loaded.layout(), old.layout());
     current.copyRecordsFrom(loaded);
     EXPECT_EQ(current.field("PrefixCR").asString(), "PB#YY#");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(TableFile, EveryTruncationIsRejected) {
@@ -251,7 +242,8 @@ TEST(TableFile, DuplicateFieldNamesInAFileAreRejected) {
 }
 
 TEST(TableFile, MissingOrUnwritableFilesReportTheirPath) {
-    const auto dir = tempDir();
+    const velorin::testing::TempFolder temp("velorin-tablefile-");
+    const auto& dir = temp.path();
     try {
         MemTable::fromFile(dir / "chybi.dat");
         ADD_FAILURE();
@@ -264,7 +256,6 @@ TEST(TableFile, MissingOrUnwritableFilesReportTheirPath) {
     std::filesystem::create_directories(dir / "x.dat.part~");
     EXPECT_THROW(smallTable().saveToFile(dir / "x.dat"), TableFileError);
     EXPECT_NO_THROW(MemTable::fromFile(dir / "x.dat"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(TableFile, LargeFilesReadThroughTheWindowExactlyAsFromMemory) {
@@ -278,7 +269,8 @@ TEST(TableFile, LargeFilesReadThroughTheWindowExactlyAsFromMemory) {
         }
         t.post();
     }
-    const auto dir = tempDir();
+    const velorin::testing::TempFolder temp("velorin-tablefile-");
+    const auto& dir = temp.path();
     t.saveToFile(dir / "big.dat");
     const std::string bytes = t.saveToBuffer();
     {
@@ -293,7 +285,6 @@ TEST(TableFile, LargeFilesReadThroughTheWindowExactlyAsFromMemory) {
 
     std::filesystem::resize_file(dir / "big.dat", bytes.size() - 5000);
     EXPECT_THROW(MemTable::fromFile(dir / "big.dat"), TableFileError);
-    std::filesystem::remove_all(dir);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferInspector.h"
 #include "common/transfer/TransferTables.h"
+#include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
 using namespace velorin;
@@ -22,13 +23,9 @@ namespace {
 class TransferInspectorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               (std::string("velorin-inspect-") +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = temp_.path();
         fs::create_directories(dir_ / "parts");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / "parts" / name, std::ios::binary) << bytes;
@@ -100,6 +97,7 @@ class TransferInspectorTest : public ::testing::Test {
         return out.str();
     }
 
+    velorin::testing::TempFolder temp_{"velorin-inspect-"};
     fs::path dir_;
 };
 

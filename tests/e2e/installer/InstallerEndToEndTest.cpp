@@ -64,10 +64,7 @@ class InstallerEndToEnd : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(*installOutput, "");
         fs::remove(set / "insvlr.ini");
-        moneyAdmin({"init", money.string()});
-        moneyAdmin(
-            {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", year});
-        moneyAdmin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
+        velorin::testing::makeSampleCentral(folder.path(), emptyCentral());
         // Money's setup file on the second root only.
         const fs::path setupIni =
             folder / "disk2" / "Program Files" / "CIGLER SOFTWARE" / "Common Files" / "setup.ini";
@@ -76,11 +73,26 @@ class InstallerEndToEnd : public ::testing::Test {
         fs::create_directories(folder / "disk1");
     }
 
+    // The central agenda with its user, without sample data.
+    velorin::testing::SampleCentralOptions emptyCentral() const {
+        velorin::testing::SampleCentralOptions central;
+        central.programFolder = money.filename().string();
+        central.year = year;
+        central.users = {{"Novák", "heslo"}};
+        central.sample = false;
+        return central;
+    }
+
     // The central's sample stock and the card of the shop "Prodejna", whose
     // transfer files (with the address book) go to shopFolder.
     void prepareCentralWithAShop() {
-        moneyAdmin({"sample", "central", agenda.string(), "--stores", "1", "--cards", "20",
-                    "--addresses", "3", "--seed", "3"});
+        velorin::testing::SampleCentralOptions central = emptyCentral();
+        central.stores = 1;
+        central.cards = 20;
+        central.addresses = 3;
+        central.seed = 3;
+        velorin::testing::addSampleCentralData(
+            velorin::testing::sampleCentralIn(folder.path(), central), central);
         velorin::testing::addShopCard(agenda, agenda / ("ROK." + year), "heslo",
                                       {"Prodejna", "1", shopFolder, true});
     }

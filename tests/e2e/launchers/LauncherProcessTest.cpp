@@ -65,12 +65,15 @@ class CentralLauncherProcessTest : public LauncherProcessTest {
     void SetUp() override {
         LauncherProcessTest::SetUp();
         year = std::to_string(QDate::currentDate().year());
-        moneyAdmin(
-            {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", year});
-        moneyAdmin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
-        agenda = money / "DATA" / "AGENDA.CEN";
-        moneyAdmin({"sample", "central", agenda.string(), "--stores", "2", "--cards", "50",
-                    "--addresses", "5", "--seed", "3"});
+        velorin::testing::SampleCentralOptions central;
+        central.programFolder = money.filename().string();
+        central.year = year;
+        central.users = {{"Novák", "heslo"}};
+        central.stores = 2;
+        central.cards = 50;
+        central.addresses = 5;
+        central.seed = 3;
+        agenda = velorin::testing::makeSampleCentral(temp.path(), central).agenda;
         shopFolder = temp / "Prodejna";
         velorin::testing::addShopCard(agenda, agenda / ("ROK." + year), "heslo",
                                       {"Prodejna Brno", "2", shopFolder, true});

@@ -7,13 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "money/catalogue/MoneyPassword.h"
 #include "money/netacc/NetAccLock.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -54,18 +54,10 @@ std::vector<std::string> columns(const std::string& line) {
 
 class MoneyAdminProcess : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::random_device random;
-        root_ = fs::temp_directory_path() / ("velorin-money-admin-" + std::to_string(random()));
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(root_, error);
-    }
     fs::path program() const { return root_ / "Money S3"; }
     fs::path data() const { return program() / "DATA"; }
-    fs::path root_;
+    velorin::testing::TempFolder temp_{"velorin-money-admin-"};
+    fs::path root_ = temp_.path();
 };
 
 TEST_F(MoneyAdminProcess, BuildsAnInstallationWithSampleDataAndDumpsIt) {

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 
 #include "common/context/MoneyTableSet.h"
 #include "common/settings/TS3IniFile.h"
@@ -23,6 +22,8 @@
 #include "support/BridgeRun.h"
 #include "support/ModuleFtpRunner.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/StandInMoney.h"
+#include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
 namespace velorin::shop::test {
@@ -39,8 +40,6 @@ std::string readBytes(const fs::path& file) {
 class SalesImportRoundTrip : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::random_device random;
-        root = fs::temp_directory_path() / ("salesimport-e2e-" + std::to_string(random()));
         money = root / "Money";
         program = root / "Velorin";
         out = root / "Prodejna";
@@ -54,23 +53,23 @@ class SalesImportRoundTrip : public ::testing::Test {
             fs::copy_file(fs::path(VELORIN_BIN_DIR) / "PrintFrm" / name,
                           program / "PrintFrm" / name);
         }
-        run("money-admin", {"init", money.string()});
-        run("money-admin",
-            {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", "2026"});
+        velorin::testing::SampleCentralOptions sample;
+        sample.programFolder = "Money";
+        sample.users = {{"Novák", "heslo"}};
+        sample.addresses = 20;
+        sample.seed = 11;
+        const velorin::testing::SampleCentral made =
+            velorin::testing::makeSampleCentral(root, sample);
+        central = made.agenda;
+        centralYear = made.year;
         run("money-admin", {"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno",
                             "--year", "2026", "--shop"});
-        run("money-admin", {"user", money.string(), "--name", "Novák", "--password", "heslo"});
-        central = money / "DATA" / "AGENDA.CEN";
-        centralYear = central / "ROK.2026";
         shop = money / "DATA" / "AGENDA.PRO";
         shopYear = shop / "ROK.2026";
-        run("money-admin", {"sample", "central", central.string(), "--stores", "3", "--cards",
-                            "200", "--addresses", "20", "--seed", "11"});
         run("vlrreg", {central.string(), "--year-dir", centralYear.string(), "--password", "heslo",
                        "add", "--name", "Prodejna Brno", "--stores", "1,3", "--series", "PA#YY#;",
                        "--folder", out.string(), "--addresses"});
     }
-    void TearDown() override { fs::remove_all(root); }
 
     // One of our programs; its exit code.
     int run(const std::string& name, const std::vector<std::string>& arguments,
@@ -136,7 +135,9 @@ class SalesImportRoundTrip : public ::testing::Test {
                             "4", "--lines", "3", "--seed", "3"});
     }
 
-    fs::path root, money, program, out, central, centralYear, shop, shopYear;
+    velorin::testing::TempFolder rootFolder{"salesimport-e2e-"};
+    fs::path root = rootFolder.path();
+    fs::path money, program, out, central, centralYear, shop, shopYear;
     int runs = 0;
 };
 

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <random>
 #include <set>
 
 #include "common/archive/TransferArchive.h"
@@ -21,6 +20,7 @@
 #include "shop/import/ShopImportFixture.h"
 #include "support/BridgeRun.h"
 #include "support/ModuleFtpRunner.h"
+#include "support/StandInMoney.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
@@ -50,8 +50,6 @@ QStringList qt(const std::vector<std::string>& list) {
 class ShopImportRoundTrip : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::random_device random;
-        root = fs::temp_directory_path() / ("shopimport-e2e-" + std::to_string(random()));
         money = root / "Money";
         program = root / "Velorin";
         out = root / "Prodejna";
@@ -59,16 +57,18 @@ class ShopImportRoundTrip : public ::testing::Test {
         fs::create_directories(out);
         fs::copy_file(fs::path(VELORIN_BIN_DIR) / "vlrcen", program / "vlrcen");
         fs::copy_file(fs::path(VELORIN_BIN_DIR) / "vlrprod", program / "vlrprod");
-        admin({"init", money.string()});
-        admin(
-            {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", "2026"});
+        velorin::testing::SampleCentralOptions sample;
+        sample.programFolder = "Money";
+        sample.users = {{"Novák", "heslo"}};
+        sample.cards = 300;
+        sample.addresses = 30;
+        sample.seed = 7;
+        const velorin::testing::SampleCentral made =
+            velorin::testing::makeSampleCentral(root, sample);
+        central = made.agenda;
+        centralYear = made.year;
         admin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno", "--year",
                "2026", "--shop"});
-        admin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
-        central = money / "DATA" / "AGENDA.CEN";
-        centralYear = central / "ROK.2026";
-        admin({"sample", "central", central.string(), "--stores", "3", "--cards", "300",
-               "--addresses", "30", "--seed", "7"});
         run(QString(VELORIN_BIN_DIR) + "/vlrreg",
             qt({central.string(), "--year-dir", centralYear.string(), "--password", "heslo", "add",
                 "--name", "Prodejna Brno", "--stores", "1,3", "--series", "PA#YY#;", "--folder",
@@ -79,7 +79,6 @@ class ShopImportRoundTrip : public ::testing::Test {
         shop.temp = root / "Temp";
         fs::create_directories(shop.temp);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void admin(const std::vector<std::string>& arguments) {
         run(QString(VELORIN_BIN_DIR) + "/money-admin", qt(arguments));
@@ -188,7 +187,9 @@ class ShopImportRoundTrip : public ::testing::Test {
         return items;
     }
 
-    fs::path root, money, program, out, central, centralYear;
+    velorin::testing::TempFolder rootFolder{"shopimport-e2e-"};
+    fs::path root = rootFolder.path();
+    fs::path money, program, out, central, centralYear;
     ShopAgenda shop;
     int imports_ = 0;
     int runs_ = 0;

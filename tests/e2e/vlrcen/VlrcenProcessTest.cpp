@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "common/archive/TransferArchive.h"
 #include "common/table/MemTable.h"
 #include "common/text/Codec.h"
 #include "money/TBFTable.h"
+#include "support/StandInMoney.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -54,29 +55,22 @@ ProcessRun runProgram(
 class VlrcenProcessTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::random_device random;
-        root = fs::temp_directory_path() / ("vlrcen-e2e-" + std::to_string(random()));
         money = root / "Money";
         program = root / "Velorin";
         fs::create_directories(program);
         // The program folder holds the bridge's own folders, so it runs from a copy.
         fs::copy_file(fs::path(VELORIN_BIN_DIR) / "vlrcen", program / "vlrcen");
-        admin({"init", money.string()});
-        admin(
-            {"agenda", money.string(), "--code", "CEN", "--name", "Sklad Čechy", "--year", "2026"});
-        admin({"user", money.string(), "--name", "Novák", "--password", "heslo"});
-        yearFolder = money / "DATA" / "AGENDA.CEN" / "ROK.2026";
+        yearFolder = velorin::testing::makeSampleCentral(root, central()).year;
         ASSERT_TRUE(fs::is_directory(yearFolder));
     }
-    void TearDown() override { fs::remove_all(root); }
 
-    void admin(const std::vector<std::string>& arguments) {
-        QStringList list;
-        for (const auto& a : arguments) {
-            list << QString::fromStdString(a);
-        }
-        const ProcessRun run = runProgram(QString(VELORIN_BIN_DIR) + "/money-admin", list);
-        ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output;
+    // The central agenda with its user, without sample data.
+    static velorin::testing::SampleCentralOptions central() {
+        velorin::testing::SampleCentralOptions options;
+        options.programFolder = "Money";
+        options.users = {{"Novák", "heslo"}};
+        options.sample = false;
+        return options;
     }
 
     QStringList parameters(bool withConfig = true) const {
@@ -100,7 +94,9 @@ class VlrcenProcessTest : public ::testing::Test {
         return env;
     }
 
-    fs::path root, money, program, yearFolder;
+    velorin::testing::TempFolder rootFolder{"vlrcen-e2e-"};
+    fs::path root = rootFolder.path();
+    fs::path money, program, yearFolder;
 };
 
 TEST_F(VlrcenProcessTest, AnAutomaticRunWritesItsLogAndReportsTheErrorInItsExitStatus) {
@@ -136,8 +132,12 @@ TEST_F(VlrcenProcessTest, AnAutomaticRunWritesItsLogAndReportsTheErrorInItsExitS
 
 TEST_F(VlrcenProcessTest, AnAutomaticExportDeliversTheTransferFileToTheShopsFolder) {
     const fs::path agenda = money / "DATA" / "AGENDA.CEN";
-    admin({"sample", "central", agenda.string(), "--stores", "2", "--cards", "300", "--addresses",
-           "30", "--seed", "7"});
+    velorin::testing::SampleCentralOptions sample = central();
+    sample.stores = 2;
+    sample.cards = 300;
+    sample.addresses = 30;
+    sample.seed = 7;
+    velorin::testing::addSampleCentralData(velorin::testing::sampleCentralIn(root, sample), sample);
     const fs::path out = root / "Prodejna";
     fs::create_directories(out);
     {

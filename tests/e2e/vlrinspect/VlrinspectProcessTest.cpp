@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/table/MemTable.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -40,15 +41,8 @@ QString q(const fs::path& p) {
 
 class VlrinspectProcess : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               (std::string("velorin-vlrinspect-") +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    velorin::testing::TempFolder temp_{"velorin-vlrinspect-"};
+    fs::path dir_ = temp_.path();
 };
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+
+#include "support/StandInMoney.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -34,23 +36,16 @@ ProgramRun run(const QString& program, const QStringList& arguments,
 class VlrregProcessTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("vlrreg-e2e-" + std::to_string(std::random_device{}()));
-        const QString money = QString::fromStdString((root / "Money").string());
-        admin({"init", money});
-        admin({"agenda", money, "--code", "CEN", "--name", "Sklad", "--year", "2026"});
-        agenda = root / "Money" / "DATA" / "AGENDA.CEN";
-        admin({"sample", "central", QString::fromStdString(agenda.string()), "--cards", "3",
-               "--addresses", "1"});
-        admin({"user", money, "--name", "Novák", "--password", "heslo"});
-        admin({"user", money, "--name", "Host", "--password", "host", "--export", "N"});
+        velorin::testing::SampleCentralOptions central;
+        central.programFolder = "Money";
+        central.name = "Sklad";
+        central.users = {{"Novák", "heslo"}, {"Host", "host", "N"}};
+        central.cards = 3;
+        central.addresses = 1;
+        agenda = velorin::testing::makeSampleCentral(root, central).agenda;
         fs::create_directories(root / "out");
     }
-    void TearDown() override { fs::remove_all(root); }
 
-    void admin(const QStringList& arguments) {
-        const ProgramRun r = run(QString(VELORIN_BIN_DIR) + "/money-admin", arguments);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-    }
     ProgramRun vlrreg(const QStringList& command, const QString& password = "heslo") {
         QStringList arguments = {QString::fromStdString(agenda.string()), "--year-dir",
                                  QString::fromStdString((agenda / "ROK.2026").string()),
@@ -58,7 +53,8 @@ class VlrregProcessTest : public ::testing::Test {
         return run(QString(VELORIN_BIN_DIR) + "/vlrreg", arguments + command);
     }
 
-    fs::path root;
+    velorin::testing::TempFolder rootFolder{"vlrreg-e2e-"};
+    fs::path root = rootFolder.path();
     fs::path agenda;
 };
 

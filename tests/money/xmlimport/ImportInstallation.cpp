@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "money/installation/Installation.h"
+#include "support/SampleCentralLibrary.h"
 
 namespace money::test {
 
@@ -19,20 +19,14 @@ void post(TBFTable& table) {
 }  // namespace
 
 ImportInstallation::ImportInstallation(bool updatePartners) {
-    InitOptions init;
-    init.programDir = programDir();
-    initInstallation(init);
-    AgendaOptions agenda;
-    agenda.programDir = programDir();
-    agenda.code = "CEN";
-    agenda.name = "Centrála";
-    agenda.years = {"2016"};
-    createAgenda(agenda);
-    UserOptions user;
-    user.programDir = programDir();
-    user.name = "Novák";
-    user.password = kPassword;
-    addUser(user);
+    // The central without sample data: the stores, cards and partners follow.
+    velorin::testing::SampleCentralOptions central;
+    central.programFolder = "Money";
+    central.name = "Centrála";
+    central.year = "2016";
+    central.users = {{"Novák", kPassword}};
+    central.sample = false;
+    velorin::testing::buildSampleCentral(folder_.path(), central);
     fs::create_directories(tempDir());
 
     auto stores = open("AGENDA.CEN/SKSEZSKL");

@@ -19,7 +19,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <random>
 
 #include "central/CentralStartup.h"
 #include "central/ShopRegistry.h"
@@ -34,9 +33,9 @@
 #include "common/mail/CommandMailHandOver.h"
 #include "common/mail/RecordingMailCommand.h"
 #include "common/text/DateNumbers.h"
-#include "money/installation/Installation.h"
-#include "money/installation/SampleData.h"
+#include "support/SampleCentralLibrary.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
 #include "support/TestServers.h"
 
 namespace velorin::central::test {
@@ -53,49 +52,6 @@ constexpr int kGuardMs = 60000;
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-fs::path freshFolder(const std::string& prefix) {
-    std::random_device random;
-    return fs::temp_directory_path() / (prefix + std::to_string(random()));
-}
-
-// One installation with a sampled central agenda and its user, made once per
-// process and copied for every test.
-const fs::path& moneyTemplate() {
-    static const fs::path made = [] {
-        const fs::path folder = freshFolder("vlr-delivery-template-");
-        const fs::path program = folder / "Money S3";
-        money::InitOptions init;
-        init.programDir = program;
-        money::initInstallation(init);
-        money::AgendaOptions agenda;
-        agenda.programDir = program;
-        agenda.code = "CEN";
-        agenda.name = "Sklad Čechy s.r.o.";
-        agenda.years = {"2026"};
-        agenda.ico = "12345678";
-        const fs::path agendaDir = money::createAgenda(agenda);
-        money::UserOptions user;
-        user.programDir = program;
-        user.name = "Novák";
-        user.password = "heslo";
-        money::addUser(user);
-        money::SampleOptions sample;
-        sample.agendaDir = agendaDir;
-        sample.stores = 1;
-        sample.cards = 5;
-        sample.addresses = 2;
-        money::generateCentralSample(sample);
-        return folder;
-    }();
-    static const struct Cleanup {
-        ~Cleanup() {
-            std::error_code ignored;
-            fs::remove_all(made, ignored);
-        }
-    } cleanup;
-    return made;
 }
 
 // The FTP window while it is open.
@@ -146,12 +102,21 @@ class FtpWindowDriver {
 class DeliveryWizardTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The sample central with its user, made once per process.
+        velorin::testing::SampleCentralOptions central;
+        central.name = "Sklad Čechy s.r.o.";
+        central.ico = "12345678";
+        central.users = {{"Novák", "heslo"}};
+        central.stores = 1;
+        central.cards = 5;
+        central.addresses = 2;
         fs::create_directories(root);
-        fs::copy(moneyTemplate(), root, fs::copy_options::recursive);
+        velorin::testing::copySampleCentral(root, central);
         fs::create_directories(root / "Velorin");
         // The FTP window's transfers let the windows work through this hook.
         ui.onProcessEvents = [] { QCoreApplication::processEvents(); };
     }
+    // A test may start over within itself: TearDown() and SetUp() again.
     void TearDown() override {
         form.reset();
         std::error_code ignored;
@@ -273,7 +238,8 @@ class DeliveryWizardTest : public ::testing::Test {
 
     fs::path lastExportFile() const { return fs::path(context.lastExportFolder) / "EXPFILE.S3C"; }
 
-    fs::path root = freshFolder("vlr-delivery-");
+    velorin::testing::TempFolder rootFolder{"vlr-delivery-"};
+    fs::path root = rootFolder.path();
     velorin::test::ScriptedUserInterface ui;
     Reporter reporter{"", ui};
     CentralContext context;
