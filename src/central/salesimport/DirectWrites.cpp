@@ -1,10 +1,12 @@
 #include "central/salesimport/DirectWrites.h"
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "common/context/MoneyTableOpening.h"
 #include "common/text/DateNumbers.h"
+#include "money/TableBatch.h"
 
 namespace velorin::central {
 
@@ -17,6 +19,32 @@ bool post(MoneyTableSet& tables, std::size_t slot, const std::string& path, Repo
         return false;
     }
     return true;
+}
+
+// The writes of a step to the table on object `slot` wait in one
+// transaction, committed when the step has written them all: one commit
+// instead of one per record. A refused begin or commit is reported like a
+// refused Post.
+bool beginBatch(std::optional<money::Batch>& batch, MoneyTableSet& tables, std::size_t slot,
+                const std::string& path, Reporter& reporter) {
+    try {
+        batch.emplace(tables[slot]);
+        return true;
+    } catch (const money::EngineError&) {
+        ReportPostFailure(tables, path, reporter);
+        return false;
+    }
+}
+
+bool commitBatch(std::optional<money::Batch>& batch, MoneyTableSet& tables, const std::string& path,
+                 Reporter& reporter) {
+    try {
+        batch->commit();
+        return true;
+    } catch (const money::EngineError&) {
+        ReportPostFailure(tables, path, reporter);
+        return false;
+    }
 }
 
 // A cash document's number in its series (`CISRADY` on object 1, `VOLNECIS`
@@ -116,6 +144,15 @@ int WriteCashDocuments(const CentralContext& context, MoneyTableSet& moneyTables
         return -1;
     }
     money::TBFTable& cash = moneyTables[0];
+    // The documents are committed before the series they move on: a run cut
+    // off in between leaves documents whose series the next run of the file
+    // brings up to date (they are resumed there).
+    std::optional<money::Batch> cashBatch, seriesBatch, freeBatch;
+    if (!beginBatch(cashBatch, moneyTables, 0, documents, reporter) ||
+        !beginBatch(seriesBatch, moneyTables, 1, series, reporter) ||
+        !beginBatch(freeBatch, moneyTables, 2, freeNumbers, reporter)) {
+        return -1;
+    }
     try {
         int next = cash.Last() == money::kStatusOk ? cash.Value("Cislo").toInt() + 1 : 1;
         for (const Record& r : state.tables.mtExpDokl.records()) {
@@ -153,6 +190,11 @@ int WriteCashDocuments(const CentralContext& context, MoneyTableSet& moneyTables
                 return -1;
             }
         }
+        if (!commitBatch(cashBatch, moneyTables, documents, reporter) ||
+            !commitBatch(seriesBatch, moneyTables, series, reporter) ||
+            !commitBatch(freeBatch, moneyTables, freeNumbers, reporter)) {
+            return -1;
+        }
     } catch (const std::exception& error) {
         moneyTables.closeAll();
         reporter.ReportError(error.what(), MessageBoxType::Error);
@@ -183,7 +225,12 @@ int WritePayments(const CentralContext& context, MoneyTableSet& moneyTables, Rep
     }
     // A document an earlier run of this file booked gets its payments only
     // when that run wrote none of them; decided before this run writes any.
+    // The lines are committed together, so a run writes all or none.
     std::map<std::string, bool> resumedUnpaid;
+    std::optional<money::Batch> batch;
+    if (!beginBatch(batch, moneyTables, 0, lines, reporter)) {
+        return -1;
+    }
     try {
         for (const Record& p : payments.records()) {
             const std::string kind = p.asString("TypDokladu") == "S" ? "P" : "X";
@@ -222,6 +269,9 @@ int WritePayments(const CentralContext& context, MoneyTableSet& moneyTables, Rep
             if (!post(moneyTables, 0, lines, reporter)) {
                 return -1;
             }
+        }
+        if (!commitBatch(batch, moneyTables, lines, reporter)) {
+            return -1;
         }
     } catch (const std::exception& error) {
         moneyTables.closeAll();

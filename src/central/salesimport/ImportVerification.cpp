@@ -1,9 +1,12 @@
 #include "central/salesimport/ImportVerification.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "common/context/MoneyTableOpening.h"
 #include "common/text/NumberFormat.h"
+#include "money/TableBatch.h"
 
 namespace velorin::central {
 
@@ -29,6 +32,16 @@ int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyT
         !OpenMoneyTable(moneyTables, 2, context.yearFolder + "SZOBDOKL", "Doklad", reporter)) {
         return -1;
     }
+    // The issuers are written in one transaction per table. They are a
+    // courtesy: a table that refuses the transaction is written record by
+    // record, and a refused write is no error of the import.
+    std::optional<money::Batch> receiptsBatch, cashBatch;
+    for (auto [batch, slot] : {std::pair{&receiptsBatch, 1}, std::pair{&cashBatch, 2}}) {
+        try {
+            batch->emplace(moneyTables[static_cast<std::size_t>(slot)]);
+        } catch (const money::EngineError&) {
+        }
+    }
     bool totalDiffered = false;
     try {
         for (const Record& r : state.tables.mtExpDokl.records()) {
@@ -47,7 +60,7 @@ int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyT
             }
             const double inMoney = t.Value("Celkem").toDouble();
             t.SetFieldValue("Vystavil", r.asString("Vystavil"));
-            t.Post();  // the issuer is a courtesy; its failure is not an error of the import
+            t.Post();
             if (!sameTotal(inMoney, r.asFloat("Celkem"))) {
                 protocol.lines.push_back(label + " " + doklad + " - nesouhlasí celková částka " +
                                          FloatToStr(inMoney, formats) +
@@ -55,6 +68,14 @@ int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyT
                                          FloatToStr(r.asFloat("Celkem"), formats));
                 protocol.errorsFound = true;
                 totalDiffered = true;
+            }
+        }
+        for (std::optional<money::Batch>* batch : {&receiptsBatch, &cashBatch}) {
+            try {
+                if (*batch) {
+                    (*batch)->commit();
+                }
+            } catch (const money::EngineError&) {
             }
         }
     } catch (const std::exception& error) {

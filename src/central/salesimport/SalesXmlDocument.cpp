@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 #include <unordered_map>
-#include "central/ImportNotices.h"
+#include <utility>
 
 #include "central/ImportNotices.h"
 #include "common/platform/FileNames.h"
@@ -21,9 +22,7 @@ namespace {
 
 // Only these three characters are escaped, "&" first, so an entity already in
 // the data is escaped once more; quotes stay as they are.
-std::string escapeText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+void appendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
             case '&':
@@ -39,6 +38,12 @@ std::string escapeText(const std::string& text) {
                 out += c;
         }
     }
+}
+
+std::string escapeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    appendEscaped(out, text);
     return out;
 }
 
@@ -50,22 +55,55 @@ std::string dateText(double dateNumber) {
     return buffer;
 }
 
-// The document's lines in UTF-8; converted to windows-1250 once at the end.
+// The document's lines, each value converted to windows-1250 as it is
+// appended (tags are ASCII): a document of ten thousand receipts has about two
+// million lines and 40 MB, built once, without a UTF-8 copy beside it.
 class Lines {
   public:
-    void line(const std::string& text) {
-        out_ += text;
+    explicit Lines(std::size_t expectedBytes) { out_.reserve(expectedBytes); }
+
+    void line(std::string_view text) {
+        appendWin1250(out_, text);
         out_ += "\r\n";
     }
-    void open(const char* tag) { line(std::string("<") + tag + ">"); }
-    void close(const char* tag) { line(std::string("</") + tag + ">"); }
-    void element(const char* tag, const std::string& value) {
-        line(std::string("<") + tag + ">" + value + "</" + tag + ">");
+    void open(std::string_view tag) { tagLine("<", tag); }
+    void close(std::string_view tag) { tagLine("</", tag); }
+    void element(std::string_view tag, std::string_view value) {
+        startTag(tag);
+        appendWin1250(out_, value);
+        endTag(tag);
     }
-    const std::string& text() const { return out_; }
+    // An element whose value is a text, escaped (the escaped characters are
+    // ASCII, so escaping the converted bytes is the same).
+    void textElement(std::string_view tag, std::string_view value) {
+        startTag(tag);
+        converted_.clear();
+        appendWin1250(converted_, value);
+        appendEscaped(out_, converted_);
+        endTag(tag);
+    }
+    // The windows-1250 bytes.
+    std::string& bytes() { return out_; }
 
   private:
+    void tagLine(std::string_view opening, std::string_view tag) {
+        out_ += opening;
+        out_ += tag;
+        out_ += ">\r\n";
+    }
+    void startTag(std::string_view tag) {
+        out_ += '<';
+        out_ += tag;
+        out_ += '>';
+    }
+    void endTag(std::string_view tag) {
+        out_ += "</";
+        out_ += tag;
+        out_ += ">\r\n";
+    }
+
     std::string out_;
+    std::string converted_;
 };
 
 // One record's fields written in the value formats of the document.
@@ -74,7 +112,7 @@ class Writer {
     explicit Writer(Lines& lines) : lines_(lines) {}
 
     void text(const char* tag, const Record& r, const char* field) {
-        lines_.element(tag, escapeText(r.asString(field)));
+        lines_.textElement(tag, r.asString(field));
     }
     void guid(const char* tag, const Record& r, const char* field) {
         lines_.element(tag, r.asString(field));
@@ -171,7 +209,7 @@ class ReceiptWriter {
 
     void optionalCode(const char* tag, const std::string& code) {
         if (!code.empty()) {
-            w_.lines().element(tag, escapeText(code));
+            w_.lines().textElement(tag, code);
         }
     }
 
@@ -372,7 +410,9 @@ SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
                                const DuplicateList& duplicates, const SalesXmlHeader& header,
                                const RegionalFormats& formats) {
     SalesXmlDocument document;
-    Lines lines;
+    // Room for the usual size (a receipt's head and partners, then its
+    // items) reserved up front; memory not written is never touched.
+    Lines lines(tables.mtExpDokl.recordCount() * 2048 + tables.mtExpPol.recordCount() * 768);
     lines.line("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>");
     lines.line("<MoneyData description=\"Money S3 KASA - prodejky\" ExpZkratka=\"#P\" ExpDate=\"" +
                dateText(header.transferDate) + "\" ExpTime=\"" +
@@ -388,7 +428,7 @@ SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
     }
     lines.close("SeznamProdejka");
     lines.close("MoneyData");
-    document.bytes = toWin1250(lines.text());
+    document.bytes = std::move(lines.bytes());
     return document;
 }
 

@@ -101,9 +101,21 @@ bool decodeUtf8(std::string_view s, std::size_t& pos, char32_t& cp) {
 std::string toWin1250(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
+    appendWin1250(out, utf8);
+    return out;
+}
+
+void appendWin1250(std::string& out, std::string_view utf8) {
     const auto& table = encodeTable();
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        // ASCII stays as it is: copied a run at a time.
+        std::size_t ascii = pos;
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+        out.append(utf8.data() + pos, ascii - pos);
+        pos = ascii;
+        if (pos == utf8.size())
+            break;
         char32_t cp = 0;
         if (!decodeUtf8(utf8, pos, cp)) {
             out += '?';
@@ -115,7 +127,6 @@ std::string toWin1250(std::string_view utf8) {
             out += '?';
         }
     }
-    return out;
 }
 
 std::string fromWin1250(std::string_view bytes) {

@@ -1,6 +1,7 @@
 // windows-1250 <-> UTF-8. Text is UTF-8 inside the programs; every file they
 // write or read holds windows-1250 bytes. These two functions are the only
-// place where the conversion happens.
+// place where the conversion happens (the first also appending, for a
+// writer that builds a large file piece by piece).
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ namespace velorin {
 // UTF-8 to windows-1250. A character without a windows-1250 form, and any
 // byte that is not valid UTF-8, becomes "?".
 std::string toWin1250(std::string_view utf8);
+void appendWin1250(std::string& out, std::string_view utf8);
 
 // windows-1250 to UTF-8. The five byte values that windows-1250 leaves
 // undefined become "?".

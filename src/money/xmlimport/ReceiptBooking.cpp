@@ -265,11 +265,17 @@ bool ReceiptBooking::resolveLines(const pugi::xml_node& prodejka, std::vector<Li
         }
         line.store = *store;
         line.card = *card;
-        if (stock_->SeekKeys({line.store, line.card}) != kStatusFound) {
+        // A stock item found once stays: the run removes none (and the
+        // booking of its line finds it again before it changes it).
+        const auto key =
+            (static_cast<std::int64_t>(line.store) << 32) | static_cast<std::uint32_t>(line.card);
+        if (!knownStock_.contains(key) &&
+            stock_->SeekKeys({line.store, line.card}) != kStatusFound) {
             error = "Položka \"" + name + "\": zásoba karty č. " + std::to_string(line.card) +
                     " ve skladu č. " + std::to_string(line.store) + " neexistuje.";
             return false;
         }
+        knownStock_.insert(key);
         lines.push_back(line);
     }
     if (lines.empty()) {
@@ -304,6 +310,13 @@ void ReceiptBooking::bookGroup(const std::vector<pugi::xml_node>& group, ImportR
         Batch partners(*partners_), lines(*lines_), movements(*movements_), stock(*stock_),
             documents(*documents_);
         try {
+            // The batches hold the tables' write locks: nobody else numbers
+            // documents or movements until the group is committed.
+            documents_->SetIndex("CDokladu");
+            nextDocument_ = nextNumber(*documents_, "CDokladu");
+            documents_->SetIndex("CisloDokla");
+            movements_->SetIndex("CPohybu");
+            nextMovement_ = nextNumber(*movements_, "CPohybu");
             for (const pugi::xml_node& receipt : group) {
                 book(receipt, booked);
             }
@@ -354,9 +367,7 @@ void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report) 
         report.add(number, ReportStatus::Fatal, error + " Doklad nebyl importován.");
         return;
     }
-    documents_->SetIndex("CDokladu");
-    const int cDokladu = nextNumber(*documents_, "CDokladu");
-    documents_->SetIndex("CisloDokla");
+    const int cDokladu = nextDocument_++;
     writeDocument(prodejka, cDokladu);
     writeLines(prodejka, cDokladu, lines);
     report.add(number, ReportStatus::Ok, "Doklad byl importován.");
@@ -494,8 +505,6 @@ void ReceiptBooking::writeDocument(const pugi::xml_node& p, int cDokladu) {
 
 void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
                                 const std::vector<Line>& lines) {
-    movements_->SetIndex("CPohybu");
-    int movement = nextNumber(*movements_, "CPohybu");
     const Variant date = dateAt(p, "Datum");
     const Variant stockDate = dateAt(p, "DatSkPoh");
     const std::string number = textAt(p, "CisloDokla");
@@ -548,7 +557,7 @@ void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
         movements_->SetFieldValue("CSkladu", line.store);
         movements_->SetFieldValue("CKmK", line.card);
         movements_->SetFieldValue("Poradi", position);
-        movements_->SetFieldValue("CPohybu", movement++);
+        movements_->SetFieldValue("CPohybu", nextMovement_++);
         movements_->SetFieldValue("SKama", isReturn ? "P" : "V");
         movements_->SetFieldValue("CDokladu", cDokladu);
         movements_->SetFieldValue("CPolozky", position);

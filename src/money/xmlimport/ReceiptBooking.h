@@ -11,11 +11,13 @@
 // stock changes back) before it books anything.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "money/TBFTable.h"
@@ -61,8 +63,12 @@ class ReceiptBooking {
     std::unique_ptr<TBFTable> stores_;     // SKSEZSKL
     std::unique_ptr<TBFTable> partners_;   // ADRESARF
     bool currencyFields_ = false;
+    // The next document and movement numbers, read when a group begins.
+    int nextDocument_ = 1;
+    int nextMovement_ = 1;
     std::unordered_map<std::string, int> storeNumbers_;  // by GUID as written
     std::unordered_map<std::string, int> cardNumbers_;
+    std::unordered_set<std::int64_t> knownStock_;  // stock items found: store << 32 | card
 };
 
 }  // namespace money
