@@ -1,7 +1,9 @@
-// Save and load of a 100,000-record stock item table (mtExpZas) filled as an
-// export fills it; reports records per second, the file size and the size of
-// the same file in a deflate level 9 ZIP (what the transfer file holds).
+// Filling, reading, saving and loading a 100,000-record stock item table
+// (mtExpZas) filled as an export fills it; reports records per second, the
+// memory a record takes in the table, the file size and the size of the same
+// file in a deflate level 9 ZIP (what the transfer file holds).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 
@@ -85,6 +87,39 @@ void setSizes(benchmark::State& state, const fs::path& file) {
     state.counters["zip9_bytes"] = static_cast<double>(archive.members().front().compressedSize);
 }
 
+// Heap bytes in use (glibc).
+double heapInUse() {
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+void BM_FillStockItems(benchmark::State& state) {
+    double bytesPerRecord = 0;
+    for (auto _ : state) {
+        const double before = heapInUse();
+        const MemTable table = makeStockItems();
+        bytesPerRecord = (heapInUse() - before) / kRecords;
+        benchmark::DoNotOptimize(table.recordCount());
+    }
+    state.counters["records_per_s"] = benchmark::Counter(
+        static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["memory_per_record"] = bytesPerRecord;
+}
+
+// Every field of every record read by its index, as the importing side reads them.
+void BM_ReadStockItems(benchmark::State& state) {
+    const MemTable table = makeStockItems();
+    for (auto _ : state) {
+        for (const Record& record : table.records()) {
+            for (std::size_t f = 0; f < table.fieldCount(); ++f) {
+                const FieldValue value = record.value(f);
+                benchmark::DoNotOptimize(value);
+            }
+        }
+    }
+    state.counters["records_per_s"] = benchmark::Counter(
+        static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_SaveStockItems(benchmark::State& state) {
     const MemTable table = makeStockItems();
     const fs::path file = benchFolder() / "ImpZas.dat";
@@ -132,6 +167,8 @@ void BM_DecodeStockItems(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_FillStockItems)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadStockItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeStockItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeStockItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveStockItems)->Unit(benchmark::kMillisecond)->UseRealTime();

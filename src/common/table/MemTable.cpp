@@ -46,13 +46,13 @@ constexpr std::uint64_t kLengthMask = 0xFFFFFFFFu;
 // ---------------------------------------------------------------- Record
 
 bool Record::isNull(std::size_t field) const {
-    if (row_ == nullptr) {
+    if (!row_.exists()) {
         return true;
     }
     if (field >= table_->fieldCount()) {
         throw TableError("Field index " + std::to_string(field) + " out of range");
     }
-    return (row_->cells[table_->nullWord(field)] >> (field % 64)) & 1u;
+    return table_->cellIsNull(row_, field);
 }
 bool Record::isNull(std::string_view field) const {
     return isNull(table_->fieldIndex(field));
@@ -62,7 +62,7 @@ FieldValue Record::value(std::size_t field) const {
     if (field >= table_->fieldCount()) {
         throw TableError("Field index " + std::to_string(field) + " out of range");
     }
-    return row_ == nullptr ? FieldValue{} : table_->cell(*row_, field);
+    return row_.exists() ? table_->cell(row_, field) : FieldValue{};
 }
 FieldValue Record::value(std::string_view field) const {
     return value(table_->fieldIndex(field));
@@ -143,6 +143,7 @@ MemTable::MemTable(TableLayout layout, std::string name)
             throw TableError("Field " + f.name + " is declared twice");
         }
     }
+    writer_ = detail::PackedRecordWriter(layout_.size());
     state_ = State::Browse;
     cur_ = 0;
 }
@@ -161,16 +162,26 @@ std::size_t MemTable::fieldIndex(std::string_view name) const {
     return static_cast<std::size_t>(index);
 }
 
-TableRow MemTable::newRow() const {
-    TableRow row;
-    row.cells.assign(layout_.size() + (layout_.size() + 63) / 64, 0);
-    for (std::size_t w = layout_.size(); w < row.cells.size(); ++w) {
-        row.cells[w] = ~std::uint64_t{0};
+void MemTable::clearBuffer() {
+    buffer_.cells.assign(layout_.size() + (layout_.size() + 63) / 64, 0);
+    for (std::size_t w = layout_.size(); w < buffer_.cells.size(); ++w) {
+        buffer_.cells[w] = ~std::uint64_t{0};
     }
-    return row;
+    buffer_.text.clear();
 }
 
-FieldValue MemTable::cell(const TableRow& row, std::size_t field) const {
+bool MemTable::cellIsNull(detail::RowRef row, std::size_t field) const {
+    if (row.packed != nullptr) {
+        return detail::PackedRecordReader(*row.packed, layout_.size()).isNull(field);
+    }
+    return (row.buffer->cells[nullWord(field)] >> (field % 64)) & 1u;
+}
+
+FieldValue MemTable::cell(detail::RowRef ref, std::size_t field) const {
+    if (ref.packed != nullptr) {
+        return detail::packedValue(layout_, *ref.packed, field);
+    }
+    const TableRow& row = *ref.buffer;
     if ((row.cells[nullWord(field)] >> (field % 64)) & 1u) {
         return {};
     }
@@ -245,6 +256,62 @@ void MemTable::setCell(TableRow& row, std::size_t field, const FieldValue& value
     nullBits &= ~bit;
 }
 
+std::string MemTable::pack(const TableRow& row) {
+    writer_.clear();
+    for (std::size_t f = 0; f < layout_.size(); ++f) {
+        if ((row.cells[nullWord(f)] >> (f % 64)) & 1u) {
+            continue;
+        }
+        const std::uint64_t slot = row.cells[f];
+        switch (layout_[f].type) {
+            case FieldType::String:
+            case FieldType::Memo:
+                writer_.addText(f,
+                                std::string_view(row.text).substr(slot >> 32, slot & kLengthMask));
+                break;
+            case FieldType::Integer:
+            case FieldType::AutoInc:
+                writer_.addInteger(f, static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)));
+                break;
+            case FieldType::Boolean:
+                writer_.addBoolean(f, slot != 0);
+                break;
+            default:
+                writer_.addNumber(f, std::bit_cast<double>(slot));
+                break;
+        }
+    }
+    return writer_.finish();
+}
+
+void MemTable::unpack(const std::string& packed) {
+    clearBuffer();
+    detail::PackedRecordReader reader(packed, layout_.size());
+    for (std::size_t f = 0; f < layout_.size(); ++f) {
+        if (reader.isNull(f)) {
+            continue;
+        }
+        std::uint64_t& slot = buffer_.cells[f];
+        switch (layout_[f].type) {
+            case FieldType::String:
+            case FieldType::Memo:
+                storeText(buffer_, f, true, reader.readText());
+                break;
+            case FieldType::Integer:
+            case FieldType::AutoInc:
+                slot = static_cast<std::uint32_t>(reader.readInteger());
+                break;
+            case FieldType::Boolean:
+                slot = reader.readBoolean() ? 1 : 0;
+                break;
+            default:
+                slot = std::bit_cast<std::uint64_t>(reader.readNumber());
+                break;
+        }
+        buffer_.cells[nullWord(f)] &= ~(std::uint64_t{1} << (f % 64));
+    }
+}
+
 void MemTable::requireActive() const {
     if (state_ == State::Inactive) {
         throw TableError("Table " + name_ + " is not open");
@@ -281,7 +348,7 @@ void MemTable::emptyTable() {
 }
 
 bool MemTable::visible(std::size_t row) const {
-    return !filter_ || filter_(Record(*this, &rows_[row]));
+    return !filter_ || filter_(Record(*this, stored(row)));
 }
 
 std::size_t MemTable::recordCount() const {
@@ -374,11 +441,11 @@ void MemTable::prior() {
     bof_ = true;
 }
 
-const TableRow* MemTable::currentRow() const {
+detail::RowRef MemTable::currentRow() const {
     if (state_ == State::Edit || state_ == State::Insert) {
-        return &buffer_;
+        return {&buffer_, nullptr};
     }
-    return cur_ < rows_.size() ? &rows_[cur_] : nullptr;
+    return cur_ < rows_.size() ? stored(cur_) : detail::RowRef{};
 }
 
 Record MemTable::current() const {
@@ -397,7 +464,7 @@ void MemTable::append() {
     if (state_ != State::Browse) {
         post();
     }
-    buffer_ = newRow();
+    clearBuffer();
     state_ = State::Insert;
 }
 
@@ -410,7 +477,7 @@ void MemTable::edit() {
         append();
         return;
     }
-    buffer_ = rows_[cur_];
+    unpack(rows_[cur_]);
     state_ = State::Edit;
 }
 
@@ -419,28 +486,12 @@ void MemTable::post() {
     if (state_ == State::Browse) {
         return;
     }
-    // Keep the record's text compact after many edits of long values.
-    std::size_t live = 0;
-    for (std::size_t f = 0; f < layout_.size(); ++f) {
-        if (isTextType(layout_[f].type) && !((buffer_.cells[nullWord(f)] >> (f % 64)) & 1u)) {
-            live += buffer_.cells[f] & kLengthMask;
-        }
-    }
-    if (buffer_.text.size() > 2 * live + 256) {
-        TableRow compact = newRow();
-        compact.text.reserve(live);
-        for (std::size_t f = 0; f < layout_.size(); ++f) {
-            setCell(compact, f, cell(buffer_, f));
-        }
-        buffer_ = std::move(compact);
-    }
     if (state_ == State::Insert) {
         for (std::size_t f = 0; f < layout_.size(); ++f) {
             if (layout_[f].type != FieldType::AutoInc) {
                 continue;
             }
-            const bool isNullCell = (buffer_.cells[nullWord(f)] >> (f % 64)) & 1u;
-            if (isNullCell) {
+            if (bufferIsNull(f)) {
                 setCell(buffer_, f, FieldValue(nextAutoInc_));
             }
             const auto number = static_cast<std::int32_t>(buffer_.cells[f]);
@@ -448,12 +499,13 @@ void MemTable::post() {
                 nextAutoInc_ = number + 1;
             }
         }
-        rows_.push_back(std::move(buffer_));
+        rows_.push_back(pack(buffer_));
         cur_ = rows_.size() - 1;
     } else if (cur_ < rows_.size()) {
-        rows_[cur_] = std::move(buffer_);
+        rows_[cur_] = pack(buffer_);
     }
-    buffer_ = {};
+    // The buffer keeps its room for the next record; packing left no slack
+    // in the stored one.
     state_ = State::Browse;
     eof_ = bof_ = false;
 }
@@ -508,7 +560,7 @@ bool MemTable::locate(const std::vector<std::string>& fields, const std::vector<
     for (const auto& f : fields) {
         indexes.push_back(fieldIndex(f));
     }
-    auto matches = [&](const TableRow& row) {
+    auto matches = [&](detail::RowRef row) {
         for (std::size_t k = 0; k < indexes.size(); ++k) {
             const std::size_t f = indexes[k];
             const FieldValue& wanted = values[k];
@@ -549,7 +601,7 @@ bool MemTable::locate(const std::vector<std::string>& fields, const std::vector<
         post();
     }
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (matches(rows_[i]) && visible(i)) {
+        if (matches(stored(i)) && visible(i)) {
             cur_ = i;
             eof_ = bof_ = false;
             return true;
@@ -574,7 +626,7 @@ void MemTable::sort(const std::vector<std::string>& fields, SortOptions options)
         for (std::size_t r = 0; r < rows_.size(); ++r) {
             for (std::size_t f : indexes) {
                 folded[r].push_back(isTextType(layout_[f].type)
-                                        ? foldCase(cell(rows_[r], f).asString())
+                                        ? foldCase(cell(stored(r), f).asString())
                                         : std::string());
             }
         }
@@ -582,8 +634,8 @@ void MemTable::sort(const std::vector<std::string>& fields, SortOptions options)
     auto compare = [&](std::size_t a, std::size_t b) {
         for (std::size_t k = 0; k < indexes.size(); ++k) {
             const std::size_t f = indexes[k];
-            const FieldValue va = cell(rows_[a], f);
-            const FieldValue vb = cell(rows_[b], f);
+            const FieldValue va = cell(stored(a), f);
+            const FieldValue vb = cell(stored(b), f);
             int order = 0;
             if (va.isNull() || vb.isNull()) {
                 order = va.isNull() == vb.isNull() ? 0 : (va.isNull() ? -1 : 1);
@@ -605,7 +657,7 @@ void MemTable::sort(const std::vector<std::string>& fields, SortOptions options)
     std::vector<std::size_t> order(rows_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), compare);
-    std::vector<TableRow> sorted;
+    std::vector<std::string> sorted;
     sorted.reserve(rows_.size());
     for (std::size_t i : order) {
         sorted.push_back(std::move(rows_[i]));
@@ -628,7 +680,7 @@ std::vector<Record> MemTable::records() const {
     result.reserve(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (visible(i)) {
-            result.emplace_back(*this, &rows_[i]);
+            result.emplace_back(*this, stored(i));
         }
     }
     return result;
@@ -647,13 +699,13 @@ void MemTable::copyRecordsFrom(const MemTable& source) {
         if (!source.visible(r)) {
             continue;
         }
-        buffer_ = newRow();
+        clearBuffer();
         state_ = State::Insert;
         try {
             for (std::size_t f = 0; f < layout_.size(); ++f) {
                 if (from[f] >= 0) {
                     setCell(buffer_, f,
-                            source.cell(source.rows_[r], static_cast<std::size_t>(from[f])));
+                            source.cell(source.stored(r), static_cast<std::size_t>(from[f])));
                 }
             }
         } catch (...) {

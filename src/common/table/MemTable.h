@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/table/FieldValue.h"
+#include "common/table/PackedRecord.h"
 #include "common/table/TableFile.h"
 
 namespace velorin {
@@ -22,11 +23,20 @@ class MemTable;
 
 namespace detail {
 
-// One record: a slot per field (a number, or offset and length of its text in
-// `text`), then the null bits. Keeps a 100,000-record table compact.
+// The record being edited or inserted: a slot per field (a number, or offset
+// and length of its text in `text`), then the null bits. Stored records are
+// kept packed (PackedRecord.h) and unpacked into this buffer to be edited.
 struct TableRow {
     std::vector<std::uint64_t> cells;
     std::string text;
+};
+
+// The record a Record reads: the edit buffer, a stored record, or none.
+struct RowRef {
+    const TableRow* buffer = nullptr;
+    const std::string* packed = nullptr;
+
+    bool exists() const { return buffer != nullptr || packed != nullptr; }
 };
 
 }  // namespace detail
@@ -34,7 +44,7 @@ struct TableRow {
 // Read-only view of one record of a table. Valid until the table changes.
 class Record {
   public:
-    Record(const MemTable& table, const detail::TableRow* row) : table_(&table), row_(row) {}
+    Record(const MemTable& table, detail::RowRef row) : table_(&table), row_(row) {}
 
     bool isNull(std::size_t field) const;
     bool isNull(std::string_view field) const;
@@ -54,7 +64,7 @@ class Record {
 
   private:
     const MemTable* table_;
-    const detail::TableRow* row_;  // null when there is no record: every field reads as null
+    detail::RowRef row_;  // none when there is no record: every field reads as null
 };
 
 // One field of the current record (or of the record being edited): read it,
@@ -194,20 +204,30 @@ class MemTable {
     friend class FieldRef;
     friend struct TableFileCodec;
 
-    detail::TableRow newRow() const;
-    const detail::TableRow* currentRow() const;
+    void clearBuffer();
+    // The buffer's record packed as it is stored, and a stored record
+    // unpacked into the buffer.
+    std::string pack(const detail::TableRow& row);
+    void unpack(const std::string& packed);
+    detail::RowRef currentRow() const;
+    detail::RowRef stored(std::size_t row) const { return {nullptr, &rows_[row]}; }
     bool visible(std::size_t row) const;
     void requireActive() const;
     void setCell(detail::TableRow& row, std::size_t field, const FieldValue& value) const;
-    FieldValue cell(const detail::TableRow& row, std::size_t field) const;
+    bool cellIsNull(detail::RowRef row, std::size_t field) const;
+    FieldValue cell(detail::RowRef row, std::size_t field) const;
     std::size_t nullWord(std::size_t field) const { return layout_.size() + field / 64; }
+    bool bufferIsNull(std::size_t field) const {
+        return (buffer_.cells[nullWord(field)] >> (field % 64)) & 1u;
+    }
     void moveToFirstVisibleFrom(std::size_t start);
 
     std::string name_;
     TableLayout layout_;
     std::unordered_map<std::string, std::size_t> index_;  // ASCII-lower-case name -> field
-    std::vector<detail::TableRow> rows_;
-    detail::TableRow buffer_;  // the record being edited or inserted
+    std::vector<std::string> rows_;                       // packed records (PackedRecord.h)
+    detail::TableRow buffer_;                             // the record being edited or inserted
+    detail::PackedRecordWriter writer_{0};
     State state_ = State::Inactive;
     std::size_t cur_ = 0;  // == rows_.size() when there is no current record
     bool eof_ = true;

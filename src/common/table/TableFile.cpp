@@ -15,7 +15,8 @@
 
 namespace velorin {
 
-using detail::TableRow;
+using detail::PackedRecordReader;
+using detail::PackedRecordWriter;
 
 namespace {
 
@@ -264,34 +265,24 @@ struct TableFileCodec {
             w.u8(static_cast<std::uint8_t>(f.type));
             w.u16(static_cast<std::uint16_t>(f.size));
         }
-        const std::size_t bitmapBytes = (n + 7) / 8;
-        std::string bitmap(bitmapBytes, '\0');
         std::string converted;
-        for (const TableRow& row : table.rows_) {
+        for (const std::string& packed : table.rows_) {
             if (sink != nullptr && out.size() >= kFlushAt) {
                 sink->write(out.data(), static_cast<std::streamsize>(out.size()));
                 out.clear();
             }
-            for (std::size_t b = 0; b < bitmapBytes; ++b) {
-                // Null words hold bit f%64 of field f; the file packs eight per byte.
-                const std::uint64_t word = row.cells[n + (b * 8) / 64];
-                bitmap[b] = static_cast<char>((word >> ((b * 8) % 64)) & 0xFF);
-            }
-            if (n % 8 != 0) {
-                bitmap[bitmapBytes - 1] =
-                    static_cast<char>(bitmap[bitmapBytes - 1] & ((1u << (n % 8)) - 1));
-            }
-            w.bytes(bitmap.data(), bitmapBytes);
+            // A packed record starts with the file's null bitmap.
+            PackedRecordReader row(packed, n);
+            const std::string_view bitmap = row.bitmap();
+            w.bytes(bitmap.data(), bitmap.size());
             for (std::size_t f = 0; f < n; ++f) {
-                if ((row.cells[n + f / 64] >> (f % 64)) & 1u) {
+                if (row.isNull(f)) {
                     continue;
                 }
-                const std::uint64_t slot = row.cells[f];
                 switch (layout[f].type) {
                     case FieldType::String:
                     case FieldType::Memo: {
-                        std::string_view text =
-                            std::string_view(row.text).substr(slot >> 32, slot & 0xFFFFFFFFu);
+                        std::string_view text = row.readText();
                         if (!isAscii(text)) {
                             converted = toWin1250(text);
                             text = converted;
@@ -305,16 +296,12 @@ struct TableFileCodec {
                         w.bytes(text.data(), text.size());
                         break;
                     }
-                    case FieldType::Integer:
-                    case FieldType::AutoInc:
-                        w.u32(static_cast<std::uint32_t>(slot));
+                    default: {
+                        // Numbers and booleans are kept as the file holds them.
+                        const std::string_view value = row.readFixed(layout[f].type);
+                        w.bytes(value.data(), value.size());
                         break;
-                    case FieldType::Boolean:
-                        w.u8(slot != 0 ? 1 : 0);
-                        break;
-                    default:
-                        w.u64(slot);
-                        break;  // the double's bits
+                    }
                 }
             }
         }
@@ -350,25 +337,22 @@ struct TableFileCodec {
             throw TableFileError("Table file is damaged: " + std::to_string(header.recordCount) +
                                  " records cannot fit in the file");
         }
-        // A record of null fields takes one bit per field on disk but a slot
-        // per field in memory: what the records will cost is charged before
-        // they are allocated, and their text as it is read.
+        // A record of null fields takes one bit per field on disk but its
+        // values' room in memory: what the records will cost at most before
+        // their text is charged before they are allocated, and the rest of
+        // each record as it is read.
         if (header.recordCount > limits.maxRecords) {
             throw TableFileError(prefixFor(table.name_) + " holds " +
                                  std::to_string(header.recordCount) + " records, more than the " +
                                  std::to_string(limits.maxRecords) + " a table may hold");
         }
-        // Room for a typical record's text, so that appending rarely reallocates.
-        std::size_t textEstimate = 0;
-        for (const FieldDef& def : layout) {
-            textEstimate += def.type == FieldType::String ? std::min(def.size, 24) : 0;
-        }
         const std::size_t perRecord = tablefile::recordMemory(layout);
-        if (header.recordCount > limits.maxMemoryBytes / (perRecord + textEstimate)) {
+        if (header.recordCount > limits.maxMemoryBytes / perRecord) {
             throw TableFileError(prefixFor(table.name_) + " would need more than the " +
                                  megabytes(limits.maxMemoryBytes) + " of memory a table may use (" +
                                  std::to_string(header.recordCount) + " records)");
         }
+        const std::size_t chargedPerRecord = detail::packedFixedBytes(layout);
         std::size_t charged = header.recordCount * perRecord;
         auto charge = [&](std::size_t bytes) {
             if (bytes > limits.maxMemoryBytes - charged) {
@@ -378,27 +362,25 @@ struct TableFileCodec {
             }
             charged += bytes;
         };
-        std::vector<TableRow> rows;
+        std::vector<std::string> rows;
         rows.reserve(header.recordCount);
+        PackedRecordWriter record(n);
+        std::string nullBits;
         std::int32_t nextAutoInc = header.nextAutoInc < 1 ? 1 : header.nextAutoInc;
         for (std::uint32_t r = 0; r < header.recordCount; ++r) {
             in.setContext("record", r + 1);
             auto what = [r] { return "record " + std::to_string(r + 1); };
-            TableRow row = table.newRow();
-            row.text.reserve(textEstimate);
-            const auto bitmap = in.take(bitmapBytes);
-            for (std::size_t f = 0; f < n; ++f) {
-                const bool isNull = (static_cast<unsigned char>(bitmap[f / 8]) >> (f % 8)) & 1u;
-                if (!isNull) {
-                    row.cells[n + f / 64] &= ~(std::uint64_t{1} << (f % 64));
-                }
-            }
+            record.clear();
+            nullBits = in.take(bitmapBytes);
+            auto isNull = [&](std::size_t f) {
+                return (static_cast<unsigned char>(nullBits[f / 8]) >> (f % 8)) & 1u;
+            };
             if (n % 8 != 0 &&
-                (static_cast<unsigned char>(bitmap[bitmapBytes - 1]) >> (n % 8)) != 0) {
+                (static_cast<unsigned char>(nullBits[bitmapBytes - 1]) >> (n % 8)) != 0) {
                 throw TableFileError("Table file is damaged: " + what() + " has stray null bits");
             }
             for (std::size_t f = 0; f < n; ++f) {
-                if ((row.cells[n + f / 64] >> (f % 64)) & 1u) {
+                if (isNull(f)) {
                     continue;
                 }
                 const FieldDef& def = layout[f];
@@ -414,31 +396,27 @@ struct TableFileCodec {
                                                  def.name + " is longer than its size");
                         }
                         const auto raw = in.take(length);
-                        const std::size_t offset = row.text.size();
                         // Converted text takes up to three bytes a character,
-                        // and growing the record's text may need twice that
-                        // for a moment: what a long memo may not exceed.
+                        // and growing the record may need twice that for a
+                        // moment: what a long memo may not exceed.
                         if (raw.size() > (limits.maxMemoryBytes - charged) / 6) {
                             charge(raw.size() * 6);
                         }
                         if (isAscii(raw)) {
-                            row.text.append(raw);
+                            record.addText(f, raw);
                         } else {
-                            row.text.append(fromWin1250(raw));
+                            record.addText(f, fromWin1250(raw));
                         }
-                        const std::size_t stored = row.text.size() - offset;
-                        if (row.text.size() > 0xFFFFFFFFu) {
+                        if (record.size() > 0xFFFFFFFFu) {
                             throw TableFileError("Table file is damaged: " + what() +
                                                  " holds too much text");
                         }
-                        row.cells[f] = (static_cast<std::uint64_t>(offset) << 32) | stored;
                         break;
                     }
                     case FieldType::Integer:
                     case FieldType::AutoInc: {
-                        const std::uint32_t v = in.u32();
-                        row.cells[f] = v;
-                        const auto number = static_cast<std::int32_t>(v);
+                        const auto number = static_cast<std::int32_t>(in.u32());
+                        record.addInteger(f, number);
                         if (def.type == FieldType::AutoInc && number >= nextAutoInc &&
                             number < 0x7FFFFFFF) {
                             nextAutoInc = number + 1;
@@ -451,16 +429,18 @@ struct TableFileCodec {
                             throw TableFileError("Table file is damaged: " + what() + " field " +
                                                  def.name + " is not a boolean");
                         }
-                        row.cells[f] = v;
+                        record.addBoolean(f, v != 0);
                         break;
                     }
                     default:
-                        row.cells[f] = in.u64();
+                        record.addNumber(f, std::bit_cast<double>(in.u64()));
                         break;
                 }
             }
-            charge(row.text.capacity());
-            rows.push_back(std::move(row));
+            if (record.size() > chargedPerRecord) {
+                charge(record.size() - chargedPerRecord);
+            }
+            rows.push_back(record.finish());
         }
         in.setContext("the end mark");
         const auto end = in.take(sizeof tablefile::kEndMark);
@@ -479,11 +459,11 @@ struct TableFileCodec {
 };
 
 std::size_t tablefile::recordMemory(const TableLayout& layout) {
-    // The record itself in the table's vector, its slots and null words, and
-    // what the allocator adds to each of its two blocks.
-    constexpr std::size_t kAllocationOverhead = 16;
-    const std::size_t slots = layout.size() + (layout.size() + 63) / 64;
-    return sizeof(TableRow) + slots * sizeof(std::uint64_t) + 2 * kAllocationOverhead;
+    // The record's handle in the table's vector, its packed bytes with every
+    // non-text value present, and what the allocator adds to its block (a
+    // header and the rounding up to sixteen bytes).
+    constexpr std::size_t kAllocationOverhead = 24;
+    return sizeof(std::string) + detail::packedFixedBytes(layout) + kAllocationOverhead;
 }
 
 TableLayout tablefile::readLayout(std::string_view bytes) {
