@@ -1,7 +1,8 @@
 // After the import every document of the file that is not a duplicate (or
 // was booked by an earlier, cut-off run of the same file) is looked up again
-// in Money: its issuer is written back and its total compared with the shop's. What does not match, or was not imported, goes into the
-// result protocol, whose errors-found mark keeps the transfer file.
+// in Money: its issuer is written back and its total compared with the
+// shop's. What does not match, or was not imported, goes into the result
+// protocol, whose errors-found mark keeps the transfer file.
 #pragma once
 
 #include <string>
