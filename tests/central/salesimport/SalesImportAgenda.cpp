@@ -127,4 +127,14 @@ void AddCashDocument(transfer::ShopToCentralTables& tables, int id, const std::s
                               {"DruhUDokl", "V"}});
 }
 
+void AddPayment(transfer::ShopToCentralTables& tables, const char* kind, int cislo, double amount) {
+    addRow(tables.mtExpPla1, {{"TypDokladu", kind},
+                              {"CDokladu", cislo},
+                              {"Vydaj", false},
+                              {"TypMj", "H"},
+                              {"Castka", amount},
+                              {"MnozstviMJ", amount},
+                              {"KodMj", "KČ"}});
+}
+
 }  // namespace velorin::central::test

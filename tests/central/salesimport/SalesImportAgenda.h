@@ -45,5 +45,8 @@ void AddReceipt(transfer::ShopToCentralTables& tables, int id, const std::string
                 double total, int card, double quantity);
 void AddCashDocument(transfer::ShopToCentralTables& tables, int id, const std::string& doklad,
                      int cislo, const std::string& rada, int dCislo, double total);
+// A payment in crowns of the receipt ("S") or cash document ("P") numbered
+// `cislo` in the shop.
+void AddPayment(transfer::ShopToCentralTables& tables, const char* kind, int cislo, double amount);
 
 }  // namespace velorin::central::test

@@ -42,16 +42,6 @@ std::string cashNumber(int i) {
     return number;
 }
 
-void addPayment(transfer::ShopToCentralTables& t, const char* kind, int cislo, double amount) {
-    addRow(t.mtExpPla1, {{"TypDokladu", kind},
-                         {"CDokladu", cislo},
-                         {"Vydaj", false},
-                         {"TypMj", "H"},
-                         {"Castka", amount},
-                         {"MnozstviMJ", amount},
-                         {"KodMj", "KČ"}});
-}
-
 // Waits until `done` holds (true) or 60 s have passed (false).
 bool waitFor(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -82,14 +72,14 @@ class SalesImportKill : public ::testing::Test {
         transfer::ShopToCentralTables t;
         for (int i = 1; i <= kReceipts; ++i) {
             AddReceipt(t, i, receiptNumber(i), i, 10 + i, 1 + i % 5, 1);
-            addPayment(t, "S", i, 10 + i);
+            AddPayment(t, "S", i, 10 + i);
         }
         for (int i = 1; i <= kCashDocuments; ++i) {
             AddCashDocument(t, 100 + i, cashNumber(i), 100 + i, "PP16", i, 500 + i);
-            addPayment(t, "P", 100 + i, 500 + i);
+            AddPayment(t, "P", 100 + i, 500 + i);
         }
         AddCashDocument(t, 200, kBookedBefore, 200, "PP16", 99, 7);
-        addPayment(t, "P", 200, 7);
+        AddPayment(t, "P", 200, 7);
         agenda.writeShopFile(t, 1);
         std::vector<fs::path> members;
         for (const auto& entry : fs::directory_iterator(agenda.context.tempFolder)) {

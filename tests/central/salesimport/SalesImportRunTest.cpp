@@ -49,13 +49,7 @@ class SalesImportRunTest : public ::testing::Test {
         for (const auto& [kind, cislo, amount] :
              {std::tuple{"S", 11, 100.0}, std::tuple{"S", 13, 5.0}, std::tuple{"P", 21, 500.0},
               std::tuple{"S", 99, 1.0}}) {
-            addRow(t.mtExpPla1, {{"TypDokladu", kind},
-                                 {"CDokladu", cislo},
-                                 {"Vydaj", false},
-                                 {"TypMj", "H"},
-                                 {"Castka", amount},
-                                 {"MnozstviMJ", amount},
-                                 {"KodMj", "KČ"}});
+            AddPayment(t, kind, cislo, amount);
         }
         addRow(t.mtExpPla2, {{"Kod", "KČ"},
                              {"TypMJ", "H"},
