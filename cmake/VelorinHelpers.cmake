@@ -9,11 +9,39 @@
 
 set(VELORIN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wno-missing-field-initializers)
+# Our own code builds without a warning with GCC and clang; a new warning fails
+# the build. A newer compiler with new warnings can be built with
+# -DVELORIN_WARNINGS_AS_ERRORS=OFF until the code is mended.
+option(VELORIN_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" ON)
+if(VELORIN_WARNINGS_AS_ERRORS)
+  list(APPEND VELORIN_WARNINGS -Werror)
+endif()
+
+# moc runs only for targets with a source or header that declares Q_OBJECT,
+# Q_GADGET or Q_NAMESPACE (a header is found beside its .cpp), not for every
+# target that links Qt.
+function(velorin_enable_moc_when_needed target)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "\\.[^./]*$" ".h" header ${path})
+    foreach(candidate IN ITEMS ${path} ${header})
+      if(EXISTS ${candidate})
+        file(STRINGS ${candidate} declarations REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+        if(declarations)
+          set_target_properties(${target} PROPERTIES AUTOMOC ON)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
 
 function(velorin_apply_options target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:${VELORIN_WARNINGS}>)
   target_compile_features(${target} PUBLIC cxx_std_20)
+  get_target_property(sources ${target} SOURCES)
+  velorin_enable_moc_when_needed(${target} ${sources})
 endfunction()
 
 function(velorin_library)
