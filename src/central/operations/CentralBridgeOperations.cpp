@@ -61,8 +61,8 @@ Outcome CentralBridgeOperations::prepareExport(int shopId) {
     }
     const Record card = registry_.mtProdejny().current();
     return fromBool(
-        LoadStoreFilter(context_, moneyTables_, reporter_, card, mtSkladyFiltr_) &&
-        CheckNumberSeries(context_, moneyTables_, reporter_, registry_.mtProdejny().current()));
+        LoadStoreFilter({context_, moneyTables_, reporter_}, card, mtSkladyFiltr_) &&
+        CheckNumberSeries({context_, moneyTables_, reporter_}, registry_.mtProdejny().current()));
 }
 
 Outcome CentralBridgeOperations::runExport(int shopId, const ExportOptions& options) {
@@ -73,7 +73,7 @@ Outcome CentralBridgeOperations::runExport(int shopId, const ExportOptions& opti
     UserInterface& ui = reporter_.ui();
     ui.setProgress("[prosím čekejte]", 0, 0);
     CentralTransferWriter::DeleteRunFiles(context_);
-    CheckPriceLevel(context_, moneyTables_, reporter_, registry_.mtProdejny().current());
+    CheckPriceLevel({context_, moneyTables_, reporter_}, registry_.mtProdejny().current());
 
     tables_ = CentralToShopTables{};
     StockExport stockExport;

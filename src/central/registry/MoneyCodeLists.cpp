@@ -49,8 +49,8 @@ std::string SeriesTablePath(const CentralContext& context) {
     return context.yearFolder + "CISRADY";
 }
 
-bool CodeExists(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                CodeKind kind, const std::string& code) {
+bool CodeExists(const MoneySession& session, CodeKind kind, const std::string& code) {
+    const auto& [context, tables, reporter] = session;
     const std::string path = CodeTablePath(context, kind);
     tables.close(0);
     if (tables.open(0, path) != money::kStatusOk) {
@@ -94,8 +94,8 @@ const TableLayout& CodeListLayout() {
     return layout;
 }
 
-bool LoadStoreList(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                   MemTable& list) {
+bool LoadStoreList(const MoneySession& session, MemTable& list) {
+    const auto& [context, tables, reporter] = session;
     UserInterface& ui = reporter.ui();
     list = MemTable(StoreListLayout(), "mtSklady");
     ui.showWorking(true, "Načtení seznamu\rčekejte prosím...", false);
@@ -131,8 +131,8 @@ bool LoadStoreList(const CentralContext& context, MoneyTableSet& tables, Reporte
     return ok;
 }
 
-bool LoadGroupList(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                   MemTable& list) {
+bool LoadGroupList(const MoneySession& session, MemTable& list) {
+    const auto& [context, tables, reporter] = session;
     UserInterface& ui = reporter.ui();
     list = MemTable(GroupListLayout(), "mtSkupiny");
     ui.showWorking(true, "Načtení seznamu\rčekejte prosím...", false);
@@ -179,8 +179,8 @@ bool LoadGroupList(const CentralContext& context, MoneyTableSet& tables, Reporte
     return true;
 }
 
-bool LoadCodeList(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                  CodeKind kind, MemTable& list) {
+bool LoadCodeList(const MoneySession& session, CodeKind kind, MemTable& list) {
+    const auto& [context, tables, reporter] = session;
     UserInterface& ui = reporter.ui();
     const CodeListInfo& info = CodeList(kind);
     list = MemTable(CodeListLayout(), "mtSeznam");

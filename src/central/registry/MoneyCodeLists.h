@@ -6,6 +6,7 @@
 #include <string>
 
 #include "central/CentralContext.h"
+#include "central/MoneySession.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/table/MemTable.h"
 #include "common/ui/Reporter.h"
@@ -33,8 +34,7 @@ std::string SeriesTablePath(const CentralContext& context);  // year "CISRADY"
 // The code lookup (kinds 1-4): opens the table on the first object, seeks
 // the code on the index "Zkrat" and closes it. Open and index failures are
 // reported as errors and count as not found.
-bool CodeExists(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                CodeKind kind, const std::string& code);
+bool CodeExists(const MoneySession& session, CodeKind kind, const std::string& code);
 
 // Layouts of the pickers' lists.
 const TableLayout& StoreListLayout();  // Cislo, Nazev string 50, TypSkladu boolean
@@ -43,15 +43,12 @@ const TableLayout& CodeListLayout();   // Zkratka 255, Nazev 255, intFree intege
 
 // The store picker's list: every store whose `Slave` equals the central's
 // slave number. Failures show an error box only (no log); false then.
-bool LoadStoreList(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                   MemTable& list);
+bool LoadStoreList(const MoneySession& session, MemTable& list);
 // The group picker's list: every group with the name of its store.
-bool LoadGroupList(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                   MemTable& list);
+bool LoadGroupList(const MoneySession& session, MemTable& list);
 // The code list picker's list of one kind; kind 5 leaves out series whose
 // `SJ` is false; kind 4 marks copyable levels with `intFree` 0, others -1.
-bool LoadCodeList(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                  CodeKind kind, MemTable& list);
+bool LoadCodeList(const MoneySession& session, CodeKind kind, MemTable& list);
 
 inline constexpr const char* kPriceLevelNotCopyable =
     "Tuto cenovou hladinu nelze kopírovat - buď je vedená v cizí měně nebo má zaškrtnutý "

@@ -203,8 +203,8 @@ class RegistryTool {
             card = ReadShopCard(record);
             MemTable stores;
             MemTable groups;
-            if (!LoadStoreFilter(context_, tables_, reporter_, record, stores) ||
-                !LoadGroupFilter(context_, tables_, reporter_, record, groups)) {
+            if (!LoadStoreFilter({context_, tables_, reporter_}, record, stores) ||
+                !LoadGroupFilter({context_, tables_, reporter_}, record, groups)) {
                 return 1;
             }
             for (const Record& store : stores.records()) {
@@ -223,7 +223,7 @@ class RegistryTool {
         const auto problem =
             ValidateShopCard(card, registry_.mtProdejny(), context_.yearName, id,
                              [this](CodeKind kind, const std::string& code) {
-                                 return CodeExists(context_, tables_, reporter_, kind, code);
+                                 return CodeExists({context_, tables_, reporter_}, kind, code);
                              });
         if (reporter_.errorFlag()) {
             return 1;  // a table failed during the lookups (reported)
@@ -314,7 +314,7 @@ class RegistryTool {
     // Stores as the store picker offers them: the central's own stores.
     bool applyStores(ShopCard& card, const std::string& text) {
         MemTable list;
-        if (!LoadStoreList(context_, tables_, reporter_, list)) {
+        if (!LoadStoreList({context_, tables_, reporter_}, list)) {
             return false;
         }
         card.stores.clear();
@@ -335,7 +335,7 @@ class RegistryTool {
 
     bool applyGroups(ShopCard& card, const std::string& text) {
         MemTable list;
-        if (!LoadGroupList(context_, tables_, reporter_, list)) {
+        if (!LoadGroupList({context_, tables_, reporter_}, list)) {
             return false;
         }
         card.groups.clear();
@@ -379,7 +379,7 @@ class RegistryTool {
             return true;
         }
         MemTable list;
-        if (!LoadCodeList(context_, tables_, reporter_, CodeKind::PriceLevel, list)) {
+        if (!LoadCodeList({context_, tables_, reporter_}, CodeKind::PriceLevel, list)) {
             return false;
         }
         if (!list.locate("Zkratka", FieldValue(code), {.ignoreCase = true})) {

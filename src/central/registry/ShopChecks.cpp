@@ -81,8 +81,9 @@ bool LoadFilter(MoneyTableSet& tables, Reporter& reporter, const std::string& pa
     return true;
 }
 
-bool LoadStoreFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     const std::string& filtrSkl, MemTable& mtSkladyFiltr) {
+bool LoadStoreFilter(const MoneySession& session, const std::string& filtrSkl,
+                     MemTable& mtSkladyFiltr) {
+    const auto& [context, tables, reporter] = session;
     mtSkladyFiltr = MemTable(StoreFilterLayout(), "mtSkladyFiltr");
     if (filtrSkl.empty()) {
         return true;
@@ -100,13 +101,13 @@ bool LoadStoreFilter(const CentralContext& context, MoneyTableSet& tables, Repor
                       });
 }
 
-bool LoadStoreFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     const Record& shop, MemTable& mtSkladyFiltr) {
-    return LoadStoreFilter(context, tables, reporter, shop.asString("FiltrSkl"), mtSkladyFiltr);
+bool LoadStoreFilter(const MoneySession& session, const Record& shop, MemTable& mtSkladyFiltr) {
+    return LoadStoreFilter(session, shop.asString("FiltrSkl"), mtSkladyFiltr);
 }
 
-bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     const std::string& filtrSkup, MemTable& mtSkupinyFiltr) {
+bool LoadGroupFilter(const MoneySession& session, const std::string& filtrSkup,
+                     MemTable& mtSkupinyFiltr) {
+    const auto& [context, tables, reporter] = session;
     mtSkupinyFiltr = MemTable(GroupFilterLayout(), "mtSkupinyFiltr");
     if (filtrSkup.empty()) {
         return true;
@@ -126,13 +127,12 @@ bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Repor
                       });
 }
 
-bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     const Record& shop, MemTable& mtSkupinyFiltr) {
-    return LoadGroupFilter(context, tables, reporter, shop.asString("FiltrSkup"), mtSkupinyFiltr);
+bool LoadGroupFilter(const MoneySession& session, const Record& shop, MemTable& mtSkupinyFiltr) {
+    return LoadGroupFilter(session, shop.asString("FiltrSkup"), mtSkupinyFiltr);
 }
 
-bool CheckNumberSeries(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                       const std::string& cisRady) {
+bool CheckNumberSeries(const MoneySession& session, const std::string& cisRady) {
+    const auto& [context, tables, reporter] = session;
     UserInterface& ui = reporter.ui();
     ui.showWorking(true, "Kontrola číselné řady\rčekejte prosím...", false);
     const std::string path = SeriesTablePath(context);
@@ -168,14 +168,13 @@ bool CheckNumberSeries(const CentralContext& context, MoneyTableSet& tables, Rep
     return true;
 }
 
-bool CheckNumberSeries(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                       const Record& shop) {
-    return CheckNumberSeries(context, tables, reporter, shop.asString("CisRady"));
+bool CheckNumberSeries(const MoneySession& session, const Record& shop) {
+    return CheckNumberSeries(session, shop.asString("CisRady"));
 }
 
-bool CheckAnalyticCodes(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                        const std::string& stredisko, const std::string& zakazka,
-                        const std::string& cinnost) {
+bool CheckAnalyticCodes(const MoneySession& session, const std::string& stredisko,
+                        const std::string& zakazka, const std::string& cinnost) {
+    Reporter& reporter = session.reporter;
     const struct {
         const std::string& code;
         CodeKind kind;
@@ -187,7 +186,7 @@ bool CheckAnalyticCodes(const CentralContext& context, MoneyTableSet& tables, Re
         {cinnost, CodeKind::Activity, "Činnost ", " nastavená na kartě prodejny neexistuje."},
     };
     for (const auto& check : checks) {
-        if (!check.code.empty() && !CodeExists(context, tables, reporter, check.kind, check.code)) {
+        if (!check.code.empty() && !CodeExists(session, check.kind, check.code)) {
             reporter.ReportError(check.prefix + check.code + check.suffix, MessageBoxType::Warning);
             return false;
         }
@@ -195,18 +194,17 @@ bool CheckAnalyticCodes(const CentralContext& context, MoneyTableSet& tables, Re
     return true;
 }
 
-bool CheckAnalyticCodes(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                        const Record& shop) {
-    return CheckAnalyticCodes(context, tables, reporter, shop.asString("Stredisko"),
-                              shop.asString("Zakazka"), shop.asString("Cinnost"));
+bool CheckAnalyticCodes(const MoneySession& session, const Record& shop) {
+    return CheckAnalyticCodes(session, shop.asString("Stredisko"), shop.asString("Zakazka"),
+                              shop.asString("Cinnost"));
 }
 
-bool CheckPriceLevel(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     bool kopieCH, const std::string& cenHlad) {
+bool CheckPriceLevel(const MoneySession& session, bool kopieCH, const std::string& cenHlad) {
+    Reporter& reporter = session.reporter;
     if (!kopieCH || cenHlad.empty()) {
         return true;
     }
-    if (CodeExists(context, tables, reporter, CodeKind::PriceLevel, cenHlad)) {
+    if (CodeExists(session, CodeKind::PriceLevel, cenHlad)) {
         return true;
     }
     reporter.ReportError("Cenová hladina " + cenHlad + " nastavená na kartě prodejny neexistuje.",
@@ -214,10 +212,8 @@ bool CheckPriceLevel(const CentralContext& context, MoneyTableSet& tables, Repor
     return false;
 }
 
-bool CheckPriceLevel(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     const Record& shop) {
-    return CheckPriceLevel(context, tables, reporter, shop.asBoolean("KopieCH"),
-                           shop.asString("CenHlad"));
+bool CheckPriceLevel(const MoneySession& session, const Record& shop) {
+    return CheckPriceLevel(session, shop.asBoolean("KopieCH"), shop.asString("CenHlad"));
 }
 
 }  // namespace velorin::central

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "central/CentralContext.h"
+#include "central/MoneySession.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/table/MemTable.h"
 #include "common/ui/Reporter.h"
@@ -15,41 +16,33 @@ namespace velorin::central {
 // Fills `mtSkladyFiltr` (StoreFilterLayout) from a `FiltrSkl` text "n;n;":
 // each listed store found in SKSEZSKL (index "Číslo") with its name; stores
 // that no longer exist are skipped. False when the table fails (reported).
-bool LoadStoreFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     const std::string& filtrSkl, MemTable& mtSkladyFiltr);
-bool LoadStoreFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     const Record& shop, MemTable& mtSkladyFiltr);
+bool LoadStoreFilter(const MoneySession& session, const std::string& filtrSkl,
+                     MemTable& mtSkladyFiltr);
+bool LoadStoreFilter(const MoneySession& session, const Record& shop, MemTable& mtSkladyFiltr);
 
 // Fills `mtSkupinyFiltr` (GroupFilterLayout) from a `FiltrSkup` text
 // "g$s;g$s;" through SKSEZSKP (index "Sklad+Číslo").
-bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     const std::string& filtrSkup, MemTable& mtSkupinyFiltr);
-bool LoadGroupFilter(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     const Record& shop, MemTable& mtSkupinyFiltr);
+bool LoadGroupFilter(const MoneySession& session, const std::string& filtrSkup,
+                     MemTable& mtSkupinyFiltr);
+bool LoadGroupFilter(const MoneySession& session, const Record& shop, MemTable& mtSkupinyFiltr);
 
 // Every series of `cisRady` (year placeholders expanded) must exist in
 // CISRADY of the year folder and be meant for stock sales receipts (`SJ`).
 // The first failure is reported as an error; false then.
-bool CheckNumberSeries(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                       const std::string& cisRady);
-bool CheckNumberSeries(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                       const Record& shop);
+bool CheckNumberSeries(const MoneySession& session, const std::string& cisRady);
+bool CheckNumberSeries(const MoneySession& session, const Record& shop);
 
 // Each non-empty `Stredisko`, `Zakazka`, `Cinnost` of the card must exist;
 // the first missing one is reported as a warning; false then.
-bool CheckAnalyticCodes(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                        const std::string& stredisko, const std::string& zakazka,
-                        const std::string& cinnost);
-bool CheckAnalyticCodes(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                        const Record& shop);
+bool CheckAnalyticCodes(const MoneySession& session, const std::string& stredisko,
+                        const std::string& zakazka, const std::string& cinnost);
+bool CheckAnalyticCodes(const MoneySession& session, const Record& shop);
 
 // With `KopieCH` set, a price level `CenHlad` that does not exist is reported
 // as a warning. Never stops the export: returns whether the level was found
 // (true when nothing is to be copied).
-bool CheckPriceLevel(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     bool kopieCH, const std::string& cenHlad);
-bool CheckPriceLevel(const CentralContext& context, MoneyTableSet& tables, Reporter& reporter,
-                     const Record& shop);
+bool CheckPriceLevel(const MoneySession& session, bool kopieCH, const std::string& cenHlad);
+bool CheckPriceLevel(const MoneySession& session, const Record& shop);
 
 // The store numbers of a `FiltrSkl` text and the (group, store) pairs of a
 // `FiltrSkup` text; entries that do not read as numbers are skipped.

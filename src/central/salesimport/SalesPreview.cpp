@@ -64,8 +64,8 @@ int BuildSalesPreview(const CentralContext& context, ShopRegistry& registry,
     const Record card = registry.mtProdejny().current();
     state.shopId = card.asInteger("ID");
     state.shopName = card.asString("Nazev");
-    if (!CheckAnalyticCodes(context, moneyTables, reporter, card) ||
-        !CheckNumberSeries(context, moneyTables, reporter, registry.mtProdejny().current())) {
+    if (!CheckAnalyticCodes({context, moneyTables, reporter}, card) ||
+        !CheckNumberSeries({context, moneyTables, reporter}, registry.mtProdejny().current())) {
         hideWorking(reporter);
         return -1;
     }

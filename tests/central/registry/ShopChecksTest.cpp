@@ -50,7 +50,7 @@ class ShopChecksTest : public ::testing::Test {
 
 TEST_F(ShopChecksTest, StoreFilterKeepsExistingStoresInListOrder) {
     MemTable filter;
-    ASSERT_TRUE(LoadStoreFilter(agenda.context, tables, reporter, "3;9;1;", filter));
+    ASSERT_TRUE(LoadStoreFilter({agenda.context, tables, reporter}, "3;9;1;", filter));
     std::vector<std::pair<int, std::string>> rows;
     for (const Record& r : filter.records()) {
         rows.emplace_back(r.asInteger("Cislo"), r.asString("Nazev"));
@@ -61,14 +61,14 @@ TEST_F(ShopChecksTest, StoreFilterKeepsExistingStoresInListOrder) {
     EXPECT_FALSE(tables.isMarked(0));
 
     ui.working.clear();
-    ASSERT_TRUE(LoadStoreFilter(agenda.context, tables, reporter, "", filter));
+    ASSERT_TRUE(LoadStoreFilter({agenda.context, tables, reporter}, "", filter));
     EXPECT_TRUE(filter.isEmpty());
     EXPECT_TRUE(ui.working.empty());
 }
 
 TEST_F(ShopChecksTest, GroupFilterSeeksStoreAndGroup) {
     MemTable filter;
-    ASSERT_TRUE(LoadGroupFilter(agenda.context, tables, reporter, "2$3;99$1;6$1;", filter));
+    ASSERT_TRUE(LoadGroupFilter({agenda.context, tables, reporter}, "2$3;99$1;6$1;", filter));
     ASSERT_EQ(filter.recordCount(), 2u);
     filter.first();
     EXPECT_EQ(filter.current().asString("Nazev"), "Nápoje");
@@ -80,7 +80,7 @@ TEST_F(ShopChecksTest, GroupFilterSeeksStoreAndGroup) {
 TEST_F(ShopChecksTest, StoreFilterReportsAMissingTable) {
     HiddenTable hidden(agenda.agendaDir / "SKSEZSKL.DAT");
     MemTable filter;
-    EXPECT_FALSE(LoadStoreFilter(agenda.context, tables, reporter, "1;", filter));
+    EXPECT_FALSE(LoadStoreFilter({agenda.context, tables, reporter}, "1;", filter));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Nastala chyba při otevírání databáze " +
                                        agenda.context.agendaFolder + "SKSEZSKL.DAT");
@@ -109,7 +109,7 @@ TEST_F(ShopChecksTest, NumberSeries) {
     for (const auto& c : cases) {
         ui.clearRecords();
         reporter.setErrorFlag(false);
-        EXPECT_EQ(CheckNumberSeries(agenda.context, tables, reporter, c.list), c.message.empty())
+        EXPECT_EQ(CheckNumberSeries({agenda.context, tables, reporter}, c.list), c.message.empty())
             << c.list;
         if (c.message.empty()) {
             EXPECT_TRUE(ui.messages.empty()) << c.list;
@@ -123,8 +123,8 @@ TEST_F(ShopChecksTest, NumberSeries) {
 }
 
 TEST_F(ShopChecksTest, AnalyticCodesInOrderCentreOrderActivity) {
-    EXPECT_TRUE(CheckAnalyticCodes(agenda.context, tables, reporter, "PRAHA", "Z001", "SERVIS"));
-    EXPECT_TRUE(CheckAnalyticCodes(agenda.context, tables, reporter, "", "", ""));
+    EXPECT_TRUE(CheckAnalyticCodes({agenda.context, tables, reporter}, "PRAHA", "Z001", "SERVIS"));
+    EXPECT_TRUE(CheckAnalyticCodes({agenda.context, tables, reporter}, "", "", ""));
     EXPECT_TRUE(ui.messages.empty());
 
     const struct {
@@ -137,7 +137,7 @@ TEST_F(ShopChecksTest, AnalyticCodesInOrderCentreOrderActivity) {
     for (const auto& c : cases) {
         ui.clearRecords();
         EXPECT_FALSE(
-            CheckAnalyticCodes(agenda.context, tables, reporter, c.centre, c.order, c.activity));
+            CheckAnalyticCodes({agenda.context, tables, reporter}, c.centre, c.order, c.activity));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, c.message);
         EXPECT_EQ(ui.messages[0].type, MessageBoxType::Warning);
@@ -145,10 +145,10 @@ TEST_F(ShopChecksTest, AnalyticCodesInOrderCentreOrderActivity) {
 }
 
 TEST_F(ShopChecksTest, PriceLevelOnlyWarns) {
-    EXPECT_TRUE(CheckPriceLevel(agenda.context, tables, reporter, true, "MO"));
-    EXPECT_TRUE(CheckPriceLevel(agenda.context, tables, reporter, false, "NENI"));
+    EXPECT_TRUE(CheckPriceLevel({agenda.context, tables, reporter}, true, "MO"));
+    EXPECT_TRUE(CheckPriceLevel({agenda.context, tables, reporter}, false, "NENI"));
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_FALSE(CheckPriceLevel(agenda.context, tables, reporter, true, "NENI"));
+    EXPECT_FALSE(CheckPriceLevel({agenda.context, tables, reporter}, true, "NENI"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Cenová hladina NENI nastavená na kartě prodejny neexistuje.");
     EXPECT_EQ(ui.messages[0].type, MessageBoxType::Warning);
@@ -156,7 +156,7 @@ TEST_F(ShopChecksTest, PriceLevelOnlyWarns) {
 
 TEST_F(ShopChecksTest, CodeLookupReportsAMissingTableAsNotFound) {
     HiddenTable hidden(agenda.yearDir / "SZSTRED.DAT");
-    EXPECT_FALSE(CodeExists(agenda.context, tables, reporter, CodeKind::Centre, "PRAHA"));
+    EXPECT_FALSE(CodeExists({agenda.context, tables, reporter}, CodeKind::Centre, "PRAHA"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text,
               "Nastala chyba při otevírání databáze " + agenda.context.yearFolder + "SZSTRED.DAT");
@@ -166,17 +166,17 @@ TEST_F(ShopChecksTest, PickerListsFollowTheirRules) {
     appendRecord(agenda.context.agendaFolder + "SKSEZSKL",
                  {{"Číslo", 7}, {"Název", "Cizí sklad"}, {"Slave", 1}});
     MemTable stores;
-    ASSERT_TRUE(LoadStoreList(agenda.context, tables, reporter, stores));
+    ASSERT_TRUE(LoadStoreList({agenda.context, tables, reporter}, stores));
     EXPECT_EQ(stores.recordCount(), 3u);  // the slave store is not the central's
     EXPECT_FALSE(stores.locate("Cislo", FieldValue(std::int32_t{7})));
 
     MemTable series;
-    ASSERT_TRUE(LoadCodeList(agenda.context, tables, reporter, CodeKind::NumberSeries, series));
+    ASSERT_TRUE(LoadCodeList({agenda.context, tables, reporter}, CodeKind::NumberSeries, series));
     EXPECT_TRUE(series.locate("Zkratka", FieldValue("PA26")));
     EXPECT_FALSE(series.locate("Zkratka", FieldValue("FV26")));
 
     MemTable levels;
-    ASSERT_TRUE(LoadCodeList(agenda.context, tables, reporter, CodeKind::PriceLevel, levels));
+    ASSERT_TRUE(LoadCodeList({agenda.context, tables, reporter}, CodeKind::PriceLevel, levels));
     for (const auto& [code, copyable] :
          std::vector<std::pair<std::string, int>>{{"MO", 0}, {"EUR", -1}, {"SK1", -1}}) {
         ASSERT_TRUE(levels.locate("Zkratka", FieldValue(code))) << code;
@@ -184,7 +184,7 @@ TEST_F(ShopChecksTest, PickerListsFollowTheirRules) {
     }
 
     MemTable groups;
-    ASSERT_TRUE(LoadGroupList(agenda.context, tables, reporter, groups));
+    ASSERT_TRUE(LoadGroupList({agenda.context, tables, reporter}, groups));
     EXPECT_EQ(groups.recordCount(), 18u);
     ASSERT_TRUE(groups.locate({"Cislo", "CSkladu"},
                               {FieldValue(std::int32_t{2}), FieldValue(std::int32_t{3})}));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "central/CentralContext.h"
+#include "central/MoneySession.h"
 #include "central/ShopRegistry.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/forms/Dialogs.h"
@@ -29,6 +30,8 @@ struct CardEnvironment {
     std::function<std::string(QWidget* parent, const std::string& start)> chooseFolder;
     // The FTP settings' password store (null: the system's).
     CredentialStore* credentialStore = nullptr;
+
+    MoneySession money() const { return {context, tables, reporter}; }
 };
 
 }  // namespace velorin::central

@@ -53,10 +53,8 @@ bool ShopCardDialogActions::EditShop(QWidget* parent, int shopId) {
     ShopCard card = ReadShopCard(record);
     MemTable stores;
     MemTable groups;
-    if (!LoadStoreFilter(environment_.context, environment_.tables, environment_.reporter, record,
-                         stores) ||
-        !LoadGroupFilter(environment_.context, environment_.tables, environment_.reporter, record,
-                         groups)) {
+    if (!LoadStoreFilter(environment_.money(), record, stores) ||
+        !LoadGroupFilter(environment_.money(), record, groups)) {
         return false;
     }
     for (const Record& store : stores.records()) {

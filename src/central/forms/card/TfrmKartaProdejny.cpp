@@ -331,7 +331,7 @@ void TfrmKartaProdejny::btnOKClick() {
     const auto problem =
         ValidateShopCard(card, env.registry.mtProdejny(), env.context.yearName, editedId_,
                          [&env](CodeKind kind, const std::string& code) {
-                             return CodeExists(env.context, env.tables, env.reporter, kind, code);
+                             return CodeExists(env.money(), kind, code);
                          });
     if (problem) {
         env.dialogs.showMessage(this, displayText(problem->message), problem->type);
