@@ -1,11 +1,15 @@
 # Short calls for the three kinds of targets in this tree.
 #
-#   velorin_library(NAME velorin_money SOURCES a.cpp b.cpp DEPS SQLite::SQLite3)
+#   velorin_library(NAME velorin_money SOURCES a.cpp b.cpp DEPS velorin_text_case
+#                   PRIVATE_DEPS SQLite::SQLite3)
 #   velorin_program(NAME money-admin SOURCES main.cpp DEPS velorin_money)
 #   velorin_test(NAME engine_test SOURCES engine_test.cpp DEPS velorin_money)
 #
 # Libraries expose the repository's src/ folder as their include root, so code
-# includes "money/TBFTable.h", "common/text/Codec.h" and so on.
+# includes "money/TBFTable.h", "common/text/Codec.h" and so on. DEPS are what a
+# library's own headers need (its users get them too); PRIVATE_DEPS are used
+# only inside its sources (the system libraries behind a wrapper), so a user
+# that wants one of those names it itself.
 
 set(VELORIN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wno-missing-field-initializers)
@@ -45,10 +49,10 @@ function(velorin_apply_options target)
 endfunction()
 
 function(velorin_library)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   velorin_apply_options(${ARG_NAME})
 endfunction()
 
