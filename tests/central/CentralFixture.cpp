@@ -6,27 +6,26 @@
 #include "common/text/Codec.h"
 #include "money/TBFTable.h"
 #include "money/catalogue/MoneyPassword.h"
-#include "money/catalogue/MoneyTables.h"
+#include "support/SampleCentralLibrary.h"
 
 namespace velorin::central::test {
 
 namespace fs = std::filesystem;
 
 CentralFixture::CentralFixture() {
+    velorin::testing::SampleCentralOptions options;
+    options.name = "Sklad Čechy s.r.o.";
+    options.ico = "12345678";
+    options.earlierYears = {"2025"};
+    options.sample = false;
+    const velorin::testing::SampleCentral central =
+        velorin::testing::copySampleCentral(root, options);
     programFolder = root / "Velorin";
-    moneyMain = root / "Money S3";
-    dataRoot = moneyMain / "Data";
-    agendaFolder = dataRoot / "AGENDA.CEN";
-    yearFolder = agendaFolder / "ROK.2026";
     fs::create_directories(programFolder);
-    fs::create_directories(yearFolder);
-    fs::create_directories(agendaFolder / "ROK.2025");
-    writeFile(agendaFolder / "Agenda.ini",
-              "[Údaje o firmě]\r\nNázev-obchodní=Sklad Čechy s.r.o.\r\nIČO=12345678\r\n"
-              "[Export/Import]\r\nStav=NORMAL\r\n");
-    writeFile(yearFolder / "Rok.ini", "[Global]\r\nÚčetní rok=2026\r\n");
-    writeFile(agendaFolder / "ROK.2025" / "Rok.ini", "[Global]\r\nÚčetní rok=2025\r\n");
-    money::CreateTableFile((dataRoot / "PRISTUP").string(), money::moneyTableSchema("PRISTUP"));
+    moneyMain = central.program;
+    dataRoot = central.dataRoot;
+    agendaFolder = central.agenda;
+    yearFolder = central.year;
 }
 
 void CentralFixture::writeFile(const fs::path& file, const std::string& text) {
@@ -67,6 +66,8 @@ StartupEnvironment CentralFixture::environment(const std::string& parameters) co
     return environment;
 }
 
+// Writes the rights as given (the installation's own addUser takes only "A" or
+// "N"), so a test can store what an older Money left in the table.
 void CentralFixture::addUser(const std::string& name, const std::string& password,
                              const std::string& exportRight, const std::string& importRight) const {
     auto table = money::CreateTBFTable();

@@ -1,6 +1,6 @@
 // A small central installation on disk for the central bridge's tests: the
-// accounting system's main folder, a data root with one agenda and one year
-// (configuration as INI text), the user table, and the bridge's program folder.
+// sample central without sample data (one agenda with the years 2026 and
+// 2025, configuration as INI text, no users) and the bridge's program folder.
 #pragma once
 
 #include <filesystem>

@@ -17,12 +17,14 @@ struct SampleUser {
     std::string name;
     std::string password;
     std::string exportRight = "A";  // "A" full access, "N" none
+    std::string importRight = "A";
 };
 
 struct SampleCentralOptions {
     std::string programFolder = "Money S3";  // below the test's folder
     std::string name = "Sklad Čechy";        // the agenda's company name
     std::string year = "2026";
+    std::vector<std::string> earlierYears;  // more year folders, not the current one
     std::string ico;
     std::string dic;
     bool configAsTables = false;  // "Agenda.ini", "Rok.ini" as ".DAT" tables

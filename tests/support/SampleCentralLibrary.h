@@ -27,6 +27,8 @@ inline SampleCentral buildSampleCentral(const std::filesystem::path& root,
     agenda.code = "CEN";
     agenda.name = options.name;
     agenda.years = {options.year};
+    agenda.years.insert(agenda.years.end(), options.earlierYears.begin(),
+                        options.earlierYears.end());
     agenda.config = options.configAsTables ? money::ConfigForm::Table : money::ConfigForm::Ini;
     agenda.ico = options.ico;
     agenda.dic = options.dic;
@@ -38,6 +40,7 @@ inline SampleCentral buildSampleCentral(const std::filesystem::path& root,
         added.name = user.name;
         added.password = user.password;
         added.exportRight = user.exportRight;
+        added.importRight = user.importRight;
         money::addUser(added);
     }
     if (options.sample) {
@@ -57,8 +60,10 @@ inline SampleCentral copySampleCentral(const std::filesystem::path& root,
                       std::to_string(options.sample) + '\n' + std::to_string(options.stores) + '/' +
                       std::to_string(options.cards) + '/' + std::to_string(options.addresses) +
                       '/' + std::to_string(options.seed);
+    for (const std::string& year : options.earlierYears) key += '\n' + year;
     for (const SampleUser& user : options.users)
-        key += '\n' + user.name + '\t' + user.password + '\t' + user.exportRight;
+        key += '\n' + user.name + '\t' + user.password + '\t' + user.exportRight + '\t' +
+               user.importRight;
     static std::map<std::string, std::unique_ptr<TempFolder>> made;
     auto found = made.find(key);
     if (found == made.end()) {
