@@ -143,8 +143,7 @@ Outcome CentralBridgeOperations::prepareImport(const std::string& transferFile) 
     // Nobody could fill in a card dialog during an unattended run: the card
     // of a deleted shop is created again and waits for the user.
     const EditCardAction editCard = context_.automaticMode ? EditCardAction{} : editCard_;
-    return fromResultCode(BuildSalesPreview(context_, registry_, moneyTables_, reporter_, formats_,
-                                            editCard, sales_));
+    return fromResultCode(BuildSalesPreview(money(), registry_, formats_, editCard, sales_));
 }
 
 int CentralBridgeOperations::previewDocumentCount() const {
@@ -165,7 +164,7 @@ Outcome CentralBridgeOperations::checkImport() {
     }
     const int lastImported = registry_.mtProdejny().current().asInteger("PoslIDImp");
     if (CheckShopFileSequence(lastImported, sales_.descriptor, reporter_) < 0 ||
-        CheckDuplicateDocuments(context_, moneyTables_, reporter_, sales_) < 0) {
+        CheckDuplicateDocuments(money(), sales_) < 0) {
         return Outcome::Failed;
     }
     CheckAccountingYear(context_, reporter_, formats_, sales_);
@@ -178,7 +177,7 @@ Outcome CentralBridgeOperations::runImport(const ImportFileChoice& file) {
     summary_ = ImportSummary{};
     // A repeated run (after a failure) finds what the failed one booked and
     // leaves it out like any number Money already holds.
-    if (importRan_ && CheckDuplicateDocuments(context_, moneyTables_, reporter_, sales_) < 0) {
+    if (importRan_ && CheckDuplicateDocuments(money(), sales_) < 0) {
         return Outcome::Failed;
     }
     importRan_ = true;
@@ -187,8 +186,8 @@ Outcome CentralBridgeOperations::runImport(const ImportFileChoice& file) {
         summary_.duplicates += sales_.duplicates.contains(document.asString("Doklad")) ? 1 : 0;
     }
     SalesImportResult result;
-    const int run = RunSalesImport(context_, registry_, moneyTables_, reporter_, formats_, sales_,
-                                   file, services_.ftp, result, bringToFront_);
+    const int run = RunSalesImport(money(), registry_, formats_, sales_, file, services_.ftp,
+                                   result, bringToFront_);
     results_ = result.texts;
     protocol_ = result.protocol;
     return fromResultCode(run);

@@ -8,6 +8,7 @@
 
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
+#include "central/MoneySession.h"
 #include "central/ShopRegistry.h"
 #include "central/salesimport/SalesImportState.h"
 #include "central/transport/CentralDelivery.h"
@@ -62,6 +63,9 @@ class CentralBridgeOperations : public CentralOperations {
 
   private:
     bool selectShop(int shopId);
+
+    // The context, the reporter and the table objects, as the steps take them.
+    MoneySession money() const { return {context_, moneyTables_, reporter_}; }
 
     const CentralContext& context_;
     Reporter& reporter_;

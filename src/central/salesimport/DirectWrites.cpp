@@ -1,11 +1,14 @@
 #include "central/salesimport/DirectWrites.h"
 
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "common/context/MoneyTableOpening.h"
+#include "common/context/ScopedTable.h"
 #include "common/text/DateNumbers.h"
+#include "common/transfer/MoneyFieldCopy.h"
 #include "money/TableBatch.h"
 
 namespace velorin::central {
@@ -70,87 +73,111 @@ money::Variant moneyDate(double dateNumber) {
     return money::Variant(DateNumbers::toMoneyDay(DateNumbers::datePart(dateNumber)));
 }
 
+// Money field <- field of the file's row, by the row's field type; Money
+// keeps these dates without the time of day.
+using FieldPairs = std::initializer_list<std::pair<const char*, const char*>>;
+
+void setFields(money::TBFTable& table, const Record& row, FieldPairs fields) {
+    for (const auto& [target, source] : fields) {
+        const std::size_t index = row.table().fieldIndex(source);
+        const FieldType type = row.table().fieldDef(index).type;
+        const FieldValue value = row.value(index);
+        table.SetFieldValue(target, type == FieldType::Date || type == FieldType::DateTime
+                                        ? moneyDate(value.asFloat())
+                                        : transfer::ToMoneyValue(value, type));
+    }
+}
+
+constexpr FieldPairs kPaymentMeanFields = {{"Kod", "Kod"},           {"TypMJ", "TypMJ"},
+                                           {"Popis", "Popis"},       {"Mnozstvi", "Mnozstvi"},
+                                           {"Velicina", "Velicina"}, {"TypPlatid", "TypPlatid"}};
+constexpr FieldPairs kRateFields = {
+    {"Kod", "Kod"}, {"Datum", "Datum"}, {"Typ", "Typ"}, {"Kurz", "Kurz"}};
+// `Cislo` is the next internal number of `SZOBDOKL`.
+constexpr FieldPairs kCashDocumentFields = {
+    {"Doklad", "Doklad"},         {"DRada", "DRada"},         {"DCislo", "DCislo"},
+    {"Vydej", "Vydej"},           {"DatVyst", "Datum"},       {"Popis", "PopisX"},
+    {"Celkem", "Celkem"},         {"CelkemPen", "CelkemPen"}, {"Vystavil", "Vystavil"},
+    {"KomuOdKoho", "KomuOdKoho"}, {"DruhUDokl", "DruhUDokl"}, {"Poznamka", "Pozn"}};
+// `CDokladu` is the document's internal number in Money.
+constexpr FieldPairs kPaymentFields = {{"TypDokladu", "TypDokladu"}, {"Vydaj", "Vydaj"},
+                                       {"KodMj", "KodMj"},           {"TypMj", "TypMj"},
+                                       {"Castka", "Castka"},         {"MnozstviMJ", "MnozstviMJ"},
+                                       {"DruhPriraz", "DruhPriraz"}, {"Prirazeni", "Prirazeni"}};
+
 }  // namespace
 
-int WritePaymentMeans(const CentralContext& context, MoneyTableSet& moneyTables, Reporter& reporter,
-                      const SalesImportState& state) {
+int WritePaymentMeans(const MoneySession& session, const SalesImportState& state) {
     const MemTable& means = state.tables.mtExpPla2;
     const MemTable& rates = state.tables.mtExpPla3;
     try {
         if (!means.isEmpty()) {
-            reporter.ui().setProgress("Import platidel... [prosím čekejte]", 0, 0);
-            moneyTables.closeAll();
-            const std::string path = context.agendaFolder + "SZMJ";
-            if (!OpenMoneyTable(moneyTables, 0, path, "Kod", reporter)) {
+            session.reporter.ui().setProgress("Import platidel... [prosím čekejte]", 0, 0);
+            session.tables.closeAll();
+            const std::string path = session.context.agendaFolder + "SZMJ";
+            ScopedTable table(session.tables, 0);
+            if (!OpenMoneyTable(table, path, "Kod", session.reporter)) {
                 return -1;
             }
-            money::TBFTable& t = moneyTables[0];
+            money::TBFTable& t = *table;
             for (const Record& r : means.records()) {
                 if (t.Seek(r.asString("Kod")) != money::kStatusFound) {
                     t.Append();
                 }
-                t.SetFieldValue("Kod", r.asString("Kod"));
-                t.SetFieldValue("TypMJ", r.asString("TypMJ"));
-                t.SetFieldValue("Popis", r.asString("Popis"));
-                t.SetFieldValue("Mnozstvi", r.asInteger("Mnozstvi"));
-                t.SetFieldValue("Velicina", r.asString("Velicina"));
-                t.SetFieldValue("TypPlatid", r.asString("TypPlatid"));
-                if (!post(moneyTables, 0, path, reporter)) {
+                setFields(t, r, kPaymentMeanFields);
+                if (!post(session.tables, 0, path, session.reporter)) {
                     return -1;
                 }
             }
-            moneyTables.closeAll();
         }
         if (!rates.isEmpty()) {
-            moneyTables.closeAll();
-            const std::string path = context.agendaFolder + "MENYOBD";
-            if (!OpenMoneyTable(moneyTables, 0, path, "Kod+Datum+Typ", reporter)) {
+            session.tables.closeAll();
+            const std::string path = session.context.agendaFolder + "MENYOBD";
+            ScopedTable table(session.tables, 0);
+            if (!OpenMoneyTable(table, path, "Kod+Datum+Typ", session.reporter)) {
                 return -1;
             }
-            money::TBFTable& t = moneyTables[0];
+            money::TBFTable& t = *table;
             for (const Record& r : rates.records()) {
                 const money::Variant day = moneyDate(r.asFloat("Datum"));
                 if (t.SeekKeys({r.asString("Kod"), day, r.asString("Typ")}) !=
                     money::kStatusFound) {
                     t.Append();
                 }
-                t.SetFieldValue("Kod", r.asString("Kod"));
-                t.SetFieldValue("Datum", day);
-                t.SetFieldValue("Typ", r.asString("Typ"));
-                t.SetFieldValue("Kurz", r.asFloat("Kurz"));
-                if (!post(moneyTables, 0, path, reporter)) {
+                setFields(t, r, kRateFields);
+                if (!post(session.tables, 0, path, session.reporter)) {
                     return -1;
                 }
             }
-            moneyTables.closeAll();
         }
     } catch (const std::exception& error) {
-        moneyTables.closeAll();
-        reporter.ReportError(error.what(), MessageBoxType::Error);
+        session.tables.closeAll();
+        session.reporter.ReportError(error.what(), MessageBoxType::Error);
         return -1;
     }
     return 0;
 }
 
-int WriteCashDocuments(const CentralContext& context, MoneyTableSet& moneyTables,
-                       Reporter& reporter, const SalesImportState& state) {
-    moneyTables.closeAll();
-    const std::string documents = context.yearFolder + "SZOBDOKL";
-    const std::string series = context.yearFolder + "CISRADY";
-    const std::string freeNumbers = context.yearFolder + "VOLNECIS";
-    if (!OpenMoneyTable(moneyTables, 0, documents, "Cislo", reporter) ||
-        !OpenMoneyTable(moneyTables, 1, series, "Rada", reporter) ||
-        !OpenMoneyTable(moneyTables, 2, freeNumbers, "Rada+Nenab+Cislo", reporter)) {
+int WriteCashDocuments(const MoneySession& session, const SalesImportState& state) {
+    session.tables.closeAll();
+    const std::string documents = session.context.yearFolder + "SZOBDOKL";
+    const std::string series = session.context.yearFolder + "CISRADY";
+    const std::string freeNumbers = session.context.yearFolder + "VOLNECIS";
+    ScopedTable cashTable(session.tables, 0), seriesTable(session.tables, 1),
+        freeTable(session.tables, 2);
+    if (!OpenMoneyTable(cashTable, documents, "Cislo", session.reporter) ||
+        !OpenMoneyTable(seriesTable, series, "Rada", session.reporter) ||
+        !OpenMoneyTable(freeTable, freeNumbers, "Rada+Nenab+Cislo", session.reporter)) {
         return -1;
     }
-    money::TBFTable& cash = moneyTables[0];
+    money::TBFTable& cash = *cashTable;
     // The documents are committed before the series they move on: a run cut
     // off in between leaves documents whose series the next run of the file
     // brings up to date (they are resumed there).
     std::optional<money::Batch> cashBatch, seriesBatch, freeBatch;
-    if (!beginBatch(cashBatch, moneyTables, 0, documents, reporter) ||
-        !beginBatch(seriesBatch, moneyTables, 1, series, reporter) ||
-        !beginBatch(freeBatch, moneyTables, 2, freeNumbers, reporter)) {
+    if (!beginBatch(cashBatch, session.tables, 0, documents, session.reporter) ||
+        !beginBatch(seriesBatch, session.tables, 1, series, session.reporter) ||
+        !beginBatch(freeBatch, session.tables, 2, freeNumbers, session.reporter)) {
         return -1;
     }
     try {
@@ -163,58 +190,49 @@ int WriteCashDocuments(const CentralContext& context, MoneyTableSet& moneyTables
             const int dCislo = r.asInteger("DCislo");
             if (state.resumed.contains(r.asString("Doklad"))) {
                 // Booked by a run that may have ended before its series moved on.
-                if (!advanceSeries(moneyTables, series, rada, dCislo, reporter)) {
+                if (!advanceSeries(session.tables, series, rada, dCislo, session.reporter)) {
                     return -1;
                 }
                 continue;
             }
             cash.Append();
             cash.SetFieldValue("Cislo", next);
-            cash.SetFieldValue("Doklad", r.asString("Doklad"));
-            cash.SetFieldValue("DRada", r.asString("DRada"));
-            cash.SetFieldValue("DCislo", r.asInteger("DCislo"));
-            cash.SetFieldValue("Vydej", r.asBoolean("Vydej"));
-            cash.SetFieldValue("DatVyst", moneyDate(r.asFloat("Datum")));
-            cash.SetFieldValue("Popis", r.asString("PopisX"));
-            cash.SetFieldValue("Celkem", r.asFloat("Celkem"));
-            cash.SetFieldValue("CelkemPen", r.asFloat("CelkemPen"));
-            cash.SetFieldValue("Vystavil", r.asString("Vystavil"));
-            cash.SetFieldValue("KomuOdKoho", r.asString("KomuOdKoho"));
-            cash.SetFieldValue("DruhUDokl", r.asString("DruhUDokl"));
-            cash.SetFieldValue("Poznamka", r.asString("Pozn"));
-            if (!post(moneyTables, 0, documents, reporter)) {
+            setFields(cash, r, kCashDocumentFields);
+            if (!post(session.tables, 0, documents, session.reporter)) {
                 return -1;
             }
             ++next;
-            if (!advanceSeries(moneyTables, series, rada, dCislo, reporter)) {
+            if (!advanceSeries(session.tables, series, rada, dCislo, session.reporter)) {
                 return -1;
             }
         }
-        if (!commitBatch(cashBatch, moneyTables, documents, reporter) ||
-            !commitBatch(seriesBatch, moneyTables, series, reporter) ||
-            !commitBatch(freeBatch, moneyTables, freeNumbers, reporter)) {
+        if (!commitBatch(cashBatch, session.tables, documents, session.reporter) ||
+            !commitBatch(seriesBatch, session.tables, series, session.reporter) ||
+            !commitBatch(freeBatch, session.tables, freeNumbers, session.reporter)) {
             return -1;
         }
     } catch (const std::exception& error) {
-        moneyTables.closeAll();
-        reporter.ReportError(error.what(), MessageBoxType::Error);
+        session.tables.closeAll();
+        session.reporter.ReportError(error.what(), MessageBoxType::Error);
         return -1;
     }
-    moneyTables.closeAll();
     return 0;
 }
 
-int WritePayments(const CentralContext& context, MoneyTableSet& moneyTables, Reporter& reporter,
-                  const SalesImportState& state) {
+int WritePayments(const MoneySession& session, const SalesImportState& state) {
     const MemTable& payments = state.tables.mtExpPla1;
     if (payments.isEmpty()) {
         return 0;
     }
-    moneyTables.closeAll();
-    const std::string lines = context.yearFolder + "SZOBPOL";
-    if (!OpenMoneyTable(moneyTables, 0, lines, "TypDokladu+CDokladu", reporter) ||
-        !OpenMoneyTable(moneyTables, 1, context.yearFolder + "SKSEZDOK", "CisloDokla", reporter) ||
-        !OpenMoneyTable(moneyTables, 2, context.yearFolder + "SZOBDOKL", "Doklad", reporter)) {
+    session.tables.closeAll();
+    const std::string lines = session.context.yearFolder + "SZOBPOL";
+    ScopedTable lineTable(session.tables, 0), receiptTable(session.tables, 1),
+        cashTable(session.tables, 2);
+    if (!OpenMoneyTable(lineTable, lines, "TypDokladu+CDokladu", session.reporter) ||
+        !OpenMoneyTable(receiptTable, session.context.yearFolder + "SKSEZDOK", "CisloDokla",
+                        session.reporter) ||
+        !OpenMoneyTable(cashTable, session.context.yearFolder + "SZOBDOKL", "Doklad",
+                        session.reporter)) {
         return -1;
     }
     // The file's documents by kind and internal number (the payments' link).
@@ -228,7 +246,7 @@ int WritePayments(const CentralContext& context, MoneyTableSet& moneyTables, Rep
     // The lines are committed together, so a run writes all or none.
     std::map<std::string, bool> resumedUnpaid;
     std::optional<money::Batch> batch;
-    if (!beginBatch(batch, moneyTables, 0, lines, reporter)) {
+    if (!beginBatch(batch, session.tables, 0, lines, session.reporter)) {
         return -1;
     }
     try {
@@ -238,12 +256,12 @@ int WritePayments(const CentralContext& context, MoneyTableSet& moneyTables, Rep
             if (found == documents.end() || !state.owesDocument(found->second)) {
                 continue;
             }
-            money::TBFTable& owner = kind == "P" ? moneyTables[1] : moneyTables[2];
+            money::TBFTable& owner = kind == "P" ? *receiptTable : *cashTable;
             if (owner.Seek(found->second) != money::kStatusFound) {
                 continue;
             }
             const int number = owner.Value(kind == "P" ? "CDokladu" : "Cislo").toInt();
-            money::TBFTable& t = moneyTables[0];
+            money::TBFTable& t = *lineTable;
             if (state.resumed.contains(found->second)) {
                 const auto key = p.asString("TypDokladu") + "/" + std::to_string(number);
                 auto decided = resumedUnpaid.find(key);
@@ -257,28 +275,20 @@ int WritePayments(const CentralContext& context, MoneyTableSet& moneyTables, Rep
                 }
             }
             t.Append();
-            t.SetFieldValue("TypDokladu", p.asString("TypDokladu"));
             t.SetFieldValue("CDokladu", number);
-            t.SetFieldValue("Vydaj", p.asBoolean("Vydaj"));
-            t.SetFieldValue("KodMj", p.asString("KodMj"));
-            t.SetFieldValue("TypMj", p.asString("TypMj"));
-            t.SetFieldValue("Castka", p.asFloat("Castka"));
-            t.SetFieldValue("MnozstviMJ", p.asFloat("MnozstviMJ"));
-            t.SetFieldValue("DruhPriraz", p.asString("DruhPriraz"));
-            t.SetFieldValue("Prirazeni", p.asString("Prirazeni"));
-            if (!post(moneyTables, 0, lines, reporter)) {
+            setFields(t, p, kPaymentFields);
+            if (!post(session.tables, 0, lines, session.reporter)) {
                 return -1;
             }
         }
-        if (!commitBatch(batch, moneyTables, lines, reporter)) {
+        if (!commitBatch(batch, session.tables, lines, session.reporter)) {
             return -1;
         }
     } catch (const std::exception& error) {
-        moneyTables.closeAll();
-        reporter.ReportError(error.what(), MessageBoxType::Error);
+        session.tables.closeAll();
+        session.reporter.ReportError(error.what(), MessageBoxType::Error);
         return -1;
     }
-    moneyTables.closeAll();
     return 0;
 }
 

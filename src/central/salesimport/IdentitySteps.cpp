@@ -51,51 +51,49 @@ int Fail(MoneyTableSet& tables, Reporter& reporter, const std::string& message) 
 
 }  // namespace
 
-int FillStoreIdentities(const CentralContext& context, MoneyTableSet& moneyTables,
-                        Reporter& reporter, transfer::ShopToCentralTables& tables) {
+int FillStoreIdentities(const MoneySession& session, transfer::ShopToCentralTables& tables) {
     MemTable& stores = tables.mtExpSkl;
     if (stores.isEmpty()) {
         return 0;
     }
-    moneyTables.closeAll();
-    const std::string path = context.agendaFolder + "SKSEZSKL";
-    if (!OpenMoneyTable(moneyTables, 0, path, "Číslo", reporter)) {
+    session.tables.closeAll();
+    const std::string path = session.context.agendaFolder + "SKSEZSKL";
+    if (!OpenMoneyTable(session.tables, 0, path, "Číslo", session.reporter)) {
         return -1;
     }
     try {
         for (stores.first(); !stores.eof(); stores.next()) {
             const int number = stores.current().asInteger("IDSkladu");
-            if (moneyTables[0].Seek(number) != money::kStatusFound) {
-                return Fail(moneyTables, reporter,
+            if (session.tables[0].Seek(number) != money::kStatusFound) {
+                return Fail(session.tables, session.reporter,
                             "V seznamu skladů nebyl nalezen sklad číslo " + std::to_string(number));
             }
-            const std::string guid = EnsureGuid(moneyTables, 0, path, reporter);
+            const std::string guid = EnsureGuid(session.tables, 0, path, session.reporter);
             if (guid.empty()) {
                 return -1;
             }
             stores.edit();
             stores.field("GUID") = guid;
-            stores.field("Nazev") = moneyTables[0].Value("Název").toString();
+            stores.field("Nazev") = session.tables[0].Value("Název").toString();
             stores.post();
         }
     } catch (const std::exception& error) {
-        return Fail(moneyTables, reporter, error.what());
+        return Fail(session.tables, session.reporter, error.what());
     }
-    moneyTables.closeAll();
+    session.tables.closeAll();
     return 0;
 }
 
-int FillStockCardIdentities(const CentralContext& context, MoneyTableSet& moneyTables,
-                            Reporter& reporter, transfer::ShopToCentralTables& tables) {
+int FillStockCardIdentities(const MoneySession& session, transfer::ShopToCentralTables& tables) {
     MemTable& items = tables.mtExpPol;
     if (items.isEmpty()) {
         return 0;
     }
-    moneyTables.closeAll();
-    const std::string cards = context.agendaFolder + "SKKMKART";
-    if (!OpenMoneyTable(moneyTables, 0, cards, "Cislo", reporter) ||
-        !OpenMoneyTable(moneyTables, 1, context.agendaFolder + "SKSEZZAS", "Sklad+Cislo",
-                        reporter)) {
+    session.tables.closeAll();
+    const std::string cards = session.context.agendaFolder + "SKKMKART";
+    if (!OpenMoneyTable(session.tables, 0, cards, "Cislo", session.reporter) ||
+        !OpenMoneyTable(session.tables, 1, session.context.agendaFolder + "SKSEZZAS", "Sklad+Cislo",
+                        session.reporter)) {
         return -1;
     }
     // Many lines share a card: each card and stock item is looked up once.
@@ -114,17 +112,17 @@ int FillStockCardIdentities(const CentralContext& context, MoneyTableSet& moneyT
                 continue;
             }
             const std::string name = item.asString("Nazev");
-            if (moneyTables[0].Seek(card) != money::kStatusFound) {
-                return Fail(moneyTables, reporter,
+            if (session.tables[0].Seek(card) != money::kStatusFound) {
+                return Fail(session.tables, session.reporter,
                             "Nebyla nalezena kmenová karta č. " + std::to_string(card) + " \"" +
                                 name + "\"");
             }
-            if (moneyTables[1].SeekKeys({store, card}) != money::kStatusFound) {
-                return Fail(moneyTables, reporter,
+            if (session.tables[1].SeekKeys({store, card}) != money::kStatusFound) {
+                return Fail(session.tables, session.reporter,
                             "Nebyla nalezena zásoba č. " + std::to_string(card) + " \"" + name +
                                 "\" ve skladu č. " + std::to_string(store));
             }
-            const std::string guid = EnsureGuid(moneyTables, 0, cards, reporter);
+            const std::string guid = EnsureGuid(session.tables, 0, cards, session.reporter);
             if (guid.empty()) {
                 return -1;
             }
@@ -135,9 +133,9 @@ int FillStockCardIdentities(const CentralContext& context, MoneyTableSet& moneyT
             items.post();
         }
     } catch (const std::exception& error) {
-        return Fail(moneyTables, reporter, error.what());
+        return Fail(session.tables, session.reporter, error.what());
     }
-    moneyTables.closeAll();
+    session.tables.closeAll();
     return 0;
 }
 

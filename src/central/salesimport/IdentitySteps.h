@@ -6,16 +6,14 @@
 #pragma once
 
 #include "central/CentralContext.h"
-#include "common/context/MoneyTableSet.h"
+#include "central/MoneySession.h"
 #include "common/transfer/ShopToCentralTables.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
 
 // 0, or -1 after a report.
-int FillStoreIdentities(const CentralContext& context, MoneyTableSet& moneyTables,
-                        Reporter& reporter, transfer::ShopToCentralTables& tables);
-int FillStockCardIdentities(const CentralContext& context, MoneyTableSet& moneyTables,
-                            Reporter& reporter, transfer::ShopToCentralTables& tables);
+int FillStoreIdentities(const MoneySession& session, transfer::ShopToCentralTables& tables);
+int FillStockCardIdentities(const MoneySession& session, transfer::ShopToCentralTables& tables);
 
 }  // namespace velorin::central

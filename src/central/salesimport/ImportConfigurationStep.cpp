@@ -16,13 +16,13 @@ void hideWorking(Reporter& reporter) {
 
 }  // namespace
 
-int WriteImportConfiguration(const CentralContext& context, MoneyTableSet& moneyTables,
-                             Reporter& reporter, bool updateAddresses) {
-    const fs::path wanted = fs::path(context.dataRoot) / "XMLDE" / "Config" / "Command" / "Import";
+int WriteImportConfiguration(const MoneySession& session, bool updateAddresses) {
+    const fs::path wanted =
+        fs::path(session.context.dataRoot) / "XMLDE" / "Config" / "Command" / "Import";
     const auto folder = FileNames::findExistingPath(wanted);
     if (!folder || !fs::is_directory(*folder)) {
-        hideWorking(reporter);
-        reporter.ReportError(
+        hideWorking(session.reporter);
+        session.reporter.ReportError(
             "Nebyla nalezena složka " + FileNames::withTrailingSeparator(wanted).string() +
                 "\r\rNa vašem počítači zřejmě není nainstalován XMLDE - spusťte instalátor Money "
                 "a nainstalujte ze seznamu položku \"Společné databáze\" včetně komponenty MS XML "
@@ -30,28 +30,28 @@ int WriteImportConfiguration(const CentralContext& context, MoneyTableSet& money
             MessageBoxType::Error);
         return -1;
     }
-    const fs::path source = fs::path(context.printTemplatesFolder) /
+    const fs::path source = fs::path(session.context.printTemplatesFolder) /
                             (updateAddresses ? "_#P_UPDADR.def" : "_#P_NOUPDADR.def");
     const fs::path target = FileNames::pathForWriting(*folder / kProcessingConfigName);
     if (!CopyReplacing(FileNames::findExistingPath(source).value_or(source), target)) {
-        hideWorking(reporter);
-        reporter.ReportError(CopyFailureText(source, target), MessageBoxType::Error);
+        hideWorking(session.reporter);
+        session.reporter.ReportError(CopyFailureText(source, target), MessageBoxType::Error);
         return -1;
     }
 
-    moneyTables.closeAll();
-    const std::string path = context.agendaFolder + "XMLSEZEI";
-    if (!OpenMoneyTable(moneyTables, 0, path, "Cislo", reporter)) {
+    session.tables.closeAll();
+    const std::string path = session.context.agendaFolder + "XMLSEZEI";
+    if (!OpenMoneyTable(session.tables, 0, path, "Cislo", session.reporter)) {
         return -1;
     }
-    money::TBFTable& t = moneyTables[0];
+    money::TBFTable& t = session.tables[0];
     try {
         const int next = t.Last() == money::kStatusOk ? t.Value("Cislo").toInt() + 1 : 1;
         if (t.SetIndex("Typ+Zkratka") != money::kStatusOk) {
-            moneyTables.closeAll();
-            hideWorking(reporter);
-            reporter.ReportError("Nastala chyba při nastavení indexu v " + path + ".DAT",
-                                 MessageBoxType::Error);
+            session.tables.closeAll();
+            hideWorking(session.reporter);
+            session.reporter.ReportError("Nastala chyba při nastavení indexu v " + path + ".DAT",
+                                         MessageBoxType::Error);
             return -1;
         }
         if (t.SeekKeys({"I", "#P"}) != money::kStatusFound) {
@@ -78,14 +78,14 @@ int WriteImportConfiguration(const CentralContext& context, MoneyTableSet& money
         t.SetFieldValue("Scope", 0);
         t.SetFieldValue("PO", true);
         if (t.Post() != money::kStatusOk) {
-            ReportPostFailure(moneyTables, path, reporter);
+            ReportPostFailure(session.tables, path, session.reporter);
             return -1;
         }
     } catch (const std::exception&) {
-        ReportPostFailure(moneyTables, path, reporter);
+        ReportPostFailure(session.tables, path, session.reporter);
         return -1;
     }
-    moneyTables.closeAll();
+    session.tables.closeAll();
     return 0;
 }
 

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <string>
+#include "central/MoneySession.h"
 
 #include "central/CentralContext.h"
-#include "common/context/MoneyTableSet.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -17,8 +17,7 @@ inline constexpr const char* kImportReportFileName = "#IReport.xml";
 inline constexpr const char* kProcessingConfigName = "#P_KonfigZpracImport.xml";
 
 // 0, or -1 after a report.
-int WriteImportConfiguration(const CentralContext& context, MoneyTableSet& moneyTables,
-                             Reporter& reporter, bool updateAddresses);
+int WriteImportConfiguration(const MoneySession& session, bool updateAddresses);
 
 // The parameter string of the import run. With `maskPassword` the password
 // is shown as asterisks (for messages and the log).

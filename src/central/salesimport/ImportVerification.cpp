@@ -19,17 +19,18 @@ bool sameTotal(double a, double b) {
 
 }  // namespace
 
-int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyTables,
-                            Reporter& reporter, const RegionalFormats& formats,
+int VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& formats,
                             const SalesImportState& state, ImportProtocol& protocol) {
-    moneyTables.closeAll();
+    session.tables.closeAll();
     protocol = ImportProtocol{};
     protocol.lines = {
         "Import dokladů - chybové stavy - doporučujeme tento protokol vytisknout, další "
         "informace získáte klepnutím na tlačítko [Detaily]:",
         ""};
-    if (!OpenMoneyTable(moneyTables, 1, context.yearFolder + "SKSEZDOK", "CisloDokla", reporter) ||
-        !OpenMoneyTable(moneyTables, 2, context.yearFolder + "SZOBDOKL", "Doklad", reporter)) {
+    if (!OpenMoneyTable(session.tables, 1, session.context.yearFolder + "SKSEZDOK", "CisloDokla",
+                        session.reporter) ||
+        !OpenMoneyTable(session.tables, 2, session.context.yearFolder + "SZOBDOKL", "Doklad",
+                        session.reporter)) {
         return -1;
     }
     // The issuers are written in one transaction per table. They are a
@@ -38,7 +39,7 @@ int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyT
     std::optional<money::Batch> receiptsBatch, cashBatch;
     for (auto [batch, slot] : {std::pair{&receiptsBatch, 1}, std::pair{&cashBatch, 2}}) {
         try {
-            batch->emplace(moneyTables[static_cast<std::size_t>(slot)]);
+            batch->emplace(session.tables[static_cast<std::size_t>(slot)]);
         } catch (const money::EngineError&) {
         }
     }
@@ -52,7 +53,7 @@ int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyT
             const bool receipt = r.asString("Typ") == "P";
             const std::string label =
                 receipt ? "[•] skladová prodejka" : "[•] doklad provozní pokladny";
-            money::TBFTable& t = receipt ? moneyTables[1] : moneyTables[2];
+            money::TBFTable& t = receipt ? session.tables[1] : session.tables[2];
             if (t.Seek(doklad) != money::kStatusFound) {
                 protocol.lines.push_back(label + " " + doklad + " - import se nezdařil");
                 protocol.errorsFound = true;
@@ -79,8 +80,8 @@ int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyT
             }
         }
     } catch (const std::exception& error) {
-        moneyTables.closeAll();
-        reporter.ReportError(error.what(), MessageBoxType::Error);
+        session.tables.closeAll();
+        session.reporter.ReportError(error.what(), MessageBoxType::Error);
         return -1;
     }
     if (totalDiffered) {
@@ -90,7 +91,7 @@ int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyT
             "dokladu v prodejně\" může být způsobena rozdílným zaokrouhlováním  na prodejně a v "
             "této agendě.");
     }
-    moneyTables.closeAll();
+    session.tables.closeAll();
     return 0;
 }
 

@@ -7,19 +7,18 @@
 
 #include <string>
 #include <vector>
+#include "central/MoneySession.h"
 
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
 #include "central/salesimport/SalesImportState.h"
-#include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
 
 // 0 (also when errors were found), or -1 when a table cannot be read.
-int VerifyImportedDocuments(const CentralContext& context, MoneyTableSet& moneyTables,
-                            Reporter& reporter, const RegionalFormats& formats,
+int VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& formats,
                             const SalesImportState& state, ImportProtocol& protocol);
 
 }  // namespace velorin::central

@@ -27,16 +27,17 @@ bool UpdateCardAfterImport(ShopRegistry& registry, int shopId, int transferNumbe
     return registry.Save();
 }
 
-int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
-                   MoneyTableSet& moneyTables, Reporter& reporter, const RegionalFormats& formats,
-                   SalesImportState& state, const ImportFileChoice& file, const FtpRunner& ftp,
-                   SalesImportResult& result, const std::function<void()>& bringToFront) {
+int RunSalesImport(const MoneySession& session, ShopRegistry& registry,
+                   const RegionalFormats& formats, SalesImportState& state,
+                   const ImportFileChoice& file, const FtpRunner& ftp, SalesImportResult& result,
+                   const std::function<void()>& bringToFront) {
     result = SalesImportResult{};
-    UserInterface& ui = reporter.ui();
+    UserInterface& ui = session.reporter.ui();
     ui.setProgress("[prosím čekejte]", 0, 0);
     if (!registry.SelectShop(state.shopId)) {
-        reporter.ReportError("Prodejna s ID " + std::to_string(state.shopId) + " neexistuje.",
-                             MessageBoxType::Error);
+        session.reporter.ReportError(
+            "Prodejna s ID " + std::to_string(state.shopId) + " neexistuje.",
+            MessageBoxType::Error);
         return -1;
     }
     const Record card = registry.mtProdejny().current();
@@ -48,20 +49,20 @@ int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
     header.cinnost = card.asString("Cinnost");
     const bool updateAddresses = card.asBoolean("AktualAdres");
 
-    if (FillStoreIdentities(context, moneyTables, reporter, state.tables) < 0 ||
-        FillStockCardIdentities(context, moneyTables, reporter, state.tables) < 0 ||
-        WriteSalesXml(context.tempFolder, state.tables, state.duplicates, header, formats,
-                      reporter) < 0 ||
-        WriteImportConfiguration(context, moneyTables, reporter, updateAddresses) < 0 ||
-        WritePaymentMeans(context, moneyTables, reporter, state) < 0 ||
-        OpenImportJournal(context, reporter, state) < 0) {
+    if (FillStoreIdentities(session, state.tables) < 0 ||
+        FillStockCardIdentities(session, state.tables) < 0 ||
+        WriteSalesXml(session.context.tempFolder, state.tables, state.duplicates, header, formats,
+                      session.reporter) < 0 ||
+        WriteImportConfiguration(session, updateAddresses) < 0 ||
+        WritePaymentMeans(session, state) < 0 ||
+        OpenImportJournal(session.context, session.reporter, state) < 0) {
         return -1;
     }
 
     ui.setProgress("Počkejte nyní na dokončení parametrického XML importu v Money...", 0, 0);
     MoneyImportOutcome outcome;
-    if (RunMoneyImport(context, fs::path(context.tempFolder) / kSalesXmlFileName, reporter, outcome,
-                       bringToFront) < 0) {
+    if (RunMoneyImport(session.context, fs::path(session.context.tempFolder) / kSalesXmlFileName,
+                       session.reporter, outcome, bringToFront) < 0) {
         return -1;
     }
     if (outcome.warnings) {
@@ -69,14 +70,12 @@ int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
             "POZOR: během importu došlo k automatickému potvrzení některých varovných hlášení - "
             "viz. Detaily";
     }
-    if (WriteCashDocuments(context, moneyTables, reporter, state) < 0 ||
-        WritePayments(context, moneyTables, reporter, state) < 0 ||
-        VerifyImportedDocuments(context, moneyTables, reporter, formats, state, result.protocol) <
-            0) {
+    if (WriteCashDocuments(session, state) < 0 || WritePayments(session, state) < 0 ||
+        VerifyImportedDocuments(session, formats, state, result.protocol) < 0) {
         return -1;
     }
     UpdateCardAfterImport(registry, state.shopId, state.descriptor.IDPrenosu, DateNumbers::now());
-    CloseImportJournal(context, state);
+    CloseImportJournal(session.context, state);
 
     ImportCleanup cleanup;
     cleanup.deleteFile = file.deleteFile;
@@ -85,7 +84,7 @@ int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
     cleanup.fetchedFromFtp = file.fetchedFromFtp;
     cleanup.importFile = file.importFile;
     cleanup.remoteName = file.remoteName;
-    CleanupAfterImport(cleanup, ftp, reporter);
+    CleanupAfterImport(cleanup, ftp, session.reporter);
     return 0;
 }
 

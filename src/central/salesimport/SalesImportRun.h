@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include "central/MoneySession.h"
 
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
@@ -14,7 +15,6 @@
 #include "central/salesimport/ImportVerification.h"
 #include "central/salesimport/SalesImportState.h"
 #include "central/transport/CentralDelivery.h"
-#include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"
 #include "common/ui/Reporter.h"
 
@@ -29,10 +29,10 @@ struct SalesImportResult {
 // stay; the card's counters are then unchanged, so importing the same file
 // again lists them as duplicates, and completes their payments and
 // verification through the import journal).
-int RunSalesImport(const CentralContext& context, ShopRegistry& registry,
-                   MoneyTableSet& moneyTables, Reporter& reporter, const RegionalFormats& formats,
-                   SalesImportState& state, const ImportFileChoice& file, const FtpRunner& ftp,
-                   SalesImportResult& result, const std::function<void()>& bringToFront = {});
+int RunSalesImport(const MoneySession& session, ShopRegistry& registry,
+                   const RegionalFormats& formats, SalesImportState& state,
+                   const ImportFileChoice& file, const FtpRunner& ftp, SalesImportResult& result,
+                   const std::function<void()>& bringToFront = {});
 
 // The shop card after a successful import: `PoslImport` now, `PoslIDImp`
 // raised to the transfer number (never lowered); the registry is saved.

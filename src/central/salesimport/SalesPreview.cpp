@@ -46,44 +46,45 @@ void RecreateDeletedCard(ShopRegistry& registry, const TransferDescriptor& descr
 
 }  // namespace
 
-int BuildSalesPreview(const CentralContext& context, ShopRegistry& registry,
-                      MoneyTableSet& moneyTables, Reporter& reporter,
+int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
                       const RegionalFormats& formats, const EditCardAction& editCard,
                       SalesImportState& state) {
-    reporter.ui().showWorking(true, "Načtení přenosového souboru\rčekejte prosím...", false);
+    session.reporter.ui().showWorking(true, "Načtení přenosového souboru\rčekejte prosím...",
+                                      false);
     state.tables = transfer::ShopToCentralTables{};
     state.duplicates.clear();
-    if (ReadShopFileDescriptor(context, reporter, formats, state.descriptor) != 0) {
-        hideWorking(reporter);
+    if (ReadShopFileDescriptor(session.context, session.reporter, formats, state.descriptor) != 0) {
+        hideWorking(session.reporter);
         return -1;
     }
     if (!registry.SelectShop(state.descriptor.IDProdejny)) {
-        RecreateDeletedCard(registry, state.descriptor, reporter, editCard);
+        RecreateDeletedCard(registry, state.descriptor, session.reporter, editCard);
         return -1;
     }
     const Record card = registry.mtProdejny().current();
     state.shopId = card.asInteger("ID");
     state.shopName = card.asString("Nazev");
-    if (!CheckAnalyticCodes({context, moneyTables, reporter}, card) ||
-        !CheckNumberSeries({context, moneyTables, reporter}, registry.mtProdejny().current())) {
-        hideWorking(reporter);
+    if (!CheckAnalyticCodes({session.context, session.tables, session.reporter}, card) ||
+        !CheckNumberSeries({session.context, session.tables, session.reporter},
+                           registry.mtProdejny().current())) {
+        hideWorking(session.reporter);
         return -1;
     }
     for (auto& [table, declaration] : state.tables.inSaveOrder()) {
-        const fs::path wanted = fs::path(context.tempFolder) / declaration->fileName;
+        const fs::path wanted = fs::path(session.context.tempFolder) / declaration->fileName;
         const fs::path file = FileNames::findExistingPath(wanted).value_or(wanted);
         try {
             table->loadFromFile(file);
         } catch (const std::exception&) {
-            hideWorking(reporter);
-            reporter.ReportError(
+            hideWorking(session.reporter);
+            session.reporter.ReportError(
                 "Nastala chyba při načítání uložených záznamů ze souboru\r" + file.string(),
                 MessageBoxType::Error);
             return -1;
         }
     }
     state.tables.mtExpDokl.sort({"Doklad"});
-    hideWorking(reporter);
+    hideWorking(session.reporter);
     return 0;
 }
 
@@ -121,40 +122,40 @@ void RemovePreviewDocument(SalesImportState& state, int row) {
     documents.deleteRecord();
 }
 
-int CheckDuplicateDocuments(const CentralContext& context, MoneyTableSet& moneyTables,
-                            Reporter& reporter, SalesImportState& state) {
-    reporter.ui().showWorking(true, kChecking, false);
-    moneyTables.closeAll();
+int CheckDuplicateDocuments(const MoneySession& session, SalesImportState& state) {
+    session.reporter.ui().showWorking(true, kChecking, false);
+    session.tables.closeAll();
     state.duplicates.clear();
     if (state.tables.mtExpDokl.isEmpty()) {
-        hideWorking(reporter);
-        reporter.ReportError("Nebyly nalezeny žádné doklady k importu.", MessageBoxType::Warning);
+        hideWorking(session.reporter);
+        session.reporter.ReportError("Nebyly nalezeny žádné doklady k importu.",
+                                     MessageBoxType::Warning);
         return -1;
     }
-    const std::string stockDocuments = context.yearFolder + "SKSEZDOK";
-    const std::string cashDocuments = context.yearFolder + "SZOBDOKL";
-    if (!OpenMoneyTable(moneyTables, 0, stockDocuments, "CisloDokla", reporter) ||
-        !OpenMoneyTable(moneyTables, 1, cashDocuments, "Doklad", reporter)) {
+    const std::string stockDocuments = session.context.yearFolder + "SKSEZDOK";
+    const std::string cashDocuments = session.context.yearFolder + "SZOBDOKL";
+    if (!OpenMoneyTable(session.tables, 0, stockDocuments, "CisloDokla", session.reporter) ||
+        !OpenMoneyTable(session.tables, 1, cashDocuments, "Doklad", session.reporter)) {
         return -1;
     }
     try {
         for (const Record& r : state.tables.mtExpDokl.records()) {
             const std::string doklad = r.asString("Doklad");
-            if (moneyTables[0].Seek(doklad) == money::kStatusFound) {
+            if (session.tables[0].Seek(doklad) == money::kStatusFound) {
                 state.duplicates.add(doklad, "P");
             }
-            if (moneyTables[1].Seek(doklad) == money::kStatusFound) {
+            if (session.tables[1].Seek(doklad) == money::kStatusFound) {
                 state.duplicates.add(doklad, "X");
             }
         }
     } catch (const std::exception& error) {
-        moneyTables.closeAll();
-        hideWorking(reporter);
-        reporter.ReportError(error.what(), MessageBoxType::Error);
+        session.tables.closeAll();
+        hideWorking(session.reporter);
+        session.reporter.ReportError(error.what(), MessageBoxType::Error);
         return -1;
     }
-    moneyTables.closeAll();
-    hideWorking(reporter);
+    session.tables.closeAll();
+    hideWorking(session.reporter);
     if (!state.duplicates.empty()) {
         std::vector<std::string> lines = {
             "",
@@ -185,7 +186,7 @@ int CheckDuplicateDocuments(const CentralContext& context, MoneyTableSet& moneyT
                                  ? "v seznamu skladových dokladů"
                                  : "v seznamu vkladů/výběrů provozních pokladen"));
         }
-        ShowImportNotice(reporter, lines);
+        ShowImportNotice(session.reporter, lines);
     }
     return 0;
 }

@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "central/MoneySession.h"
 
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
 #include "central/ShopRegistry.h"
 #include "central/salesimport/SalesImportState.h"
-#include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"
 #include "common/ui/Reporter.h"
 
@@ -25,8 +25,7 @@ using EditCardAction = std::function<void()>;
 // created again with the file's shop ID and shown in the card dialog; the
 // preview then fails), checks its analytic codes and number series, and loads
 // the seven tables from the temporary folder. 0, or -1 after a report.
-int BuildSalesPreview(const CentralContext& context, ShopRegistry& registry,
-                      MoneyTableSet& moneyTables, Reporter& reporter,
+int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
                       const RegionalFormats& formats, const EditCardAction& editCard,
                       SalesImportState& state);
 
@@ -39,8 +38,7 @@ void RemovePreviewDocument(SalesImportState& state, int row);
 // Lists the documents whose number is already in `SKSEZDOK` ("P") or
 // `SZOBDOKL` ("X"), shows the list when there are any, and succeeds; fails
 // only when the file has no documents or a table cannot be read.
-int CheckDuplicateDocuments(const CentralContext& context, MoneyTableSet& moneyTables,
-                            Reporter& reporter, SalesImportState& state);
+int CheckDuplicateDocuments(const MoneySession& session, SalesImportState& state);
 
 // Lists the documents dated outside the accounting year of "Rok.ini" (both
 // ends belong to the year) in the free-text window. Always 0.

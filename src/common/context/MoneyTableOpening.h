@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/context/MoneyTableSet.h"
+#include "common/context/ScopedTable.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin {
@@ -14,6 +15,11 @@ namespace velorin {
 // empty, activates the index. False after the failure was reported.
 bool OpenMoneyTable(MoneyTableSet& tables, std::size_t slot, const std::string& path,
                     const std::string& index, Reporter& reporter);
+// The same on a scoped object, closed when its scope ends.
+inline bool OpenMoneyTable(ScopedTable& table, const std::string& path, const std::string& index,
+                           Reporter& reporter) {
+    return OpenMoneyTable(table.tables(), table.slot(), path, index, reporter);
+}
 
 // "Nastala chyba při ukládání záznamu v " + path + ".DAT", reported after
 // closing all tables.

@@ -20,6 +20,8 @@ class ScopedTable {
     // Opens `path` on the object; the engine's status (0 = open).
     [[nodiscard]] int open(const std::string& path) { return tables_.open(slot_, path); }
 
+    MoneyTableSet& tables() const { return tables_; }
+    std::size_t slot() const { return slot_; }
     money::TBFTable& operator*() const { return tables_[slot_]; }
     money::TBFTable* operator->() const { return &tables_[slot_]; }
 

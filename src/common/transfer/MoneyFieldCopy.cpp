@@ -24,6 +24,28 @@ FieldValue FromMoneyValue(const money::Variant& value, FieldType type) {
     return {};
 }
 
+money::Variant ToMoneyValue(const FieldValue& value, FieldType type) {
+    switch (type) {
+        case FieldType::String:
+        case FieldType::Memo:
+            return money::Variant(value.asString());
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return money::Variant(value.asInteger());
+        case FieldType::Boolean:
+            return money::Variant(value.asBoolean());
+        case FieldType::Currency:
+        case FieldType::Float:
+            return money::Variant(value.asFloat());
+        case FieldType::Date:
+        case FieldType::DateTime:
+            if (value.isNull())
+                return money::Variant(money::DayNumber{0});
+            return money::Variant(DateNumbers::toMoneyDay(value.asFloat()));
+    }
+    return {};
+}
+
 FieldCopies MapFields(const MemTable& table,
                       const std::vector<std::pair<std::string, std::string>>& pairs) {
     FieldCopies copies;

@@ -1,7 +1,8 @@
 // Filling a transfer table's current row from the current record of a Money
 // table, field by field: texts as they are (the transfer table cuts them to
 // its sizes), numbers and booleans converted, dates from the platform's day
-// numbers to the programs' date numbers. Both bridges' exports use it.
+// numbers to the programs' date numbers. Both bridges' exports use it, and
+// the imports the way back (ToMoneyValue).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,11 @@ namespace velorin::transfer {
 
 // A Money value as a transfer field of `type`.
 FieldValue FromMoneyValue(const money::Variant& value, FieldType type);
+
+// A transfer field of `type` as the Money value it is written as: texts,
+// whole numbers, booleans and amounts as they are, dates as the platform's
+// day numbers (null as the empty date).
+money::Variant ToMoneyValue(const FieldValue& value, FieldType type);
 
 // One transfer field filled from one Money field.
 struct FieldCopy {

@@ -4,6 +4,7 @@
 
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
+#include "common/transfer/MoneyFieldCopy.h"
 
 namespace velorin::shop {
 
@@ -136,33 +137,16 @@ money::Variant ImportSession::value(const Record& row, std::string_view field,
     const std::size_t index = row.table().fieldIndex(field);
     const FieldValue value = row.value(index);
     const FieldType type = row.table().fieldDef(index).type;
-    switch (type) {
-        case FieldType::String:
-        case FieldType::Memo:
-            return money::Variant(value.asString());
-        case FieldType::Integer:
-        case FieldType::AutoInc:
-            return money::Variant(value.asInteger());
-        case FieldType::Boolean:
-            return money::Variant(value.asBoolean());
-        case FieldType::Currency:
-        case FieldType::Float:
-            return money::Variant(value.asFloat());
-        case FieldType::Date:
-        case FieldType::DateTime: {
-            if (value.isNull())
-                return money::Variant(money::DayNumber{0});
-            const money::DayNumber day = DateNumbers::toMoneyDay(value.asFloat());
-            if (!(day.value >= 0 && day.value < kLastMoneyDay + 1)) {
-                tables_.closeAll();
-                fail("Přenosový soubor obsahuje v tabulce " + fileName + " v poli " +
-                     std::string(field) + " datum, které Money neumí uložit (" + value.asString() +
-                     ").");
-            }
-            return money::Variant(day);
+    if ((type == FieldType::Date || type == FieldType::DateTime) && !value.isNull()) {
+        const money::DayNumber day = DateNumbers::toMoneyDay(value.asFloat());
+        if (!(day.value >= 0 && day.value < kLastMoneyDay + 1)) {
+            tables_.closeAll();
+            fail("Přenosový soubor obsahuje v tabulce " + fileName + " v poli " +
+                 std::string(field) + " datum, které Money neumí uložit (" + value.asString() +
+                 ").");
         }
     }
-    return {};
+    return transfer::ToMoneyValue(value, type);
 }
 
 void ImportSession::status(const std::string& text) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TransferTestAgenda.h"
+#include "central/MoneySession.h"
 #include "central/salesimport/SalesImportState.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/transfer/ShopToCentralTables.h"
@@ -37,6 +38,7 @@ class SalesImportAgenda : public TransferTestAgenda {
     void restoreImportProgram() const;
 
     MoneyTableSet moneyTables{3};
+    MoneySession money() { return {context, moneyTables, reporter}; }
 };
 
 // A receipt row of the document table with one item of stock card `card`

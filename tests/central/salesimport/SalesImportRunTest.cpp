@@ -22,14 +22,12 @@ class SalesImportRunTest : public ::testing::Test {
     int importFile(SalesImportResult& result) {
         state = SalesImportState{};
         const RegionalFormats formats = RegionalFormats::czech();
-        if (BuildSalesPreview(agenda.context, agenda.registry, agenda.moneyTables, agenda.reporter,
-                              formats, {}, state) != 0 ||
-            CheckDuplicateDocuments(agenda.context, agenda.moneyTables, agenda.reporter, state) !=
-                0) {
+        if (BuildSalesPreview(agenda.money(), agenda.registry, formats, {}, state) != 0 ||
+            CheckDuplicateDocuments(agenda.money(), state) != 0) {
             return -2;
         }
-        return RunSalesImport(agenda.context, agenda.registry, agenda.moneyTables, agenda.reporter,
-                              formats, state, ImportFileChoice{}, {}, result);
+        return RunSalesImport(agenda.money(), agenda.registry, formats, state, ImportFileChoice{},
+                              {}, result);
     }
 
     // Three receipts, one of them without lines (Money refuses it), two cash
@@ -259,18 +257,14 @@ TEST_F(SalesImportRunTest, MoneyKilledFailsTheRunAndTheSameFileLaterBooksWhatIsM
                                 c.script);
         state = SalesImportState{};
         const RegionalFormats formats = RegionalFormats::czech();
-        ASSERT_EQ(BuildSalesPreview(fresh.context, fresh.registry, fresh.moneyTables,
-                                    fresh.reporter, formats, {}, state),
-                  0);
-        ASSERT_EQ(CheckDuplicateDocuments(fresh.context, fresh.moneyTables, fresh.reporter, state),
-                  0);
+        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state), 0);
+        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), 0);
         SalesImportResult result;
         ImportFileChoice file;
         file.deleteFile = true;
         file.importFile = (fresh.root / "PRENOS.S3P").string();
         TransferTestAgenda::writeFile(file.importFile, "soubor");
-        EXPECT_EQ(RunSalesImport(fresh.context, fresh.registry, fresh.moneyTables, fresh.reporter,
-                                 formats, state, file, {}, result),
+        EXPECT_EQ(RunSalesImport(fresh.money(), fresh.registry, formats, state, file, {}, result),
                   -1);
         ASSERT_FALSE(fresh.ui.messages.empty());
         EXPECT_EQ(fresh.ui.messages.back().text,
@@ -292,14 +286,11 @@ TEST_F(SalesImportRunTest, MoneyKilledFailsTheRunAndTheSameFileLaterBooksWhatIsM
         const int bookedBefore = fresh.count("ROK.2016/SKSEZDOK");
         fresh.writeShopFile(t, transfer);
         state = SalesImportState{};
-        ASSERT_EQ(BuildSalesPreview(fresh.context, fresh.registry, fresh.moneyTables,
-                                    fresh.reporter, formats, {}, state),
-                  0);
-        ASSERT_EQ(CheckDuplicateDocuments(fresh.context, fresh.moneyTables, fresh.reporter, state),
-                  0);
+        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state), 0);
+        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), 0);
         EXPECT_EQ(static_cast<int>(state.duplicates.mtDuplDokl().recordCount()), bookedBefore);
-        ASSERT_EQ(RunSalesImport(fresh.context, fresh.registry, fresh.moneyTables, fresh.reporter,
-                                 formats, state, ImportFileChoice{}, {}, result),
+        ASSERT_EQ(RunSalesImport(fresh.money(), fresh.registry, formats, state, ImportFileChoice{},
+                                 {}, result),
                   0)
             << fresh.reporter.logText();
         EXPECT_EQ(fresh.count("ROK.2016/SKSEZDOK"), c.receipts);

@@ -14,8 +14,8 @@ class SalesPreviewTest : public ::testing::Test {
   protected:
     int preview() {
         return BuildSalesPreview(
-            agenda.context, agenda.registry, agenda.moneyTables, agenda.reporter,
-            RegionalFormats::czech(), [this] { ++cardDialogs; }, state);
+            agenda.money(), agenda.registry, RegionalFormats::czech(), [this] { ++cardDialogs; },
+            state);
     }
 
     SalesImportAgenda agenda;
@@ -93,8 +93,7 @@ TEST_F(SalesPreviewTest, NumbersInMoneyAreListedOncePerTable) {
     AddReceipt(tables, 2, "PA160002", 8, 10, 1, 1);
     agenda.writeShopFile(tables, 1);
     ASSERT_EQ(preview(), 0);
-    ASSERT_EQ(CheckDuplicateDocuments(agenda.context, agenda.moneyTables, agenda.reporter, state),
-              0);
+    ASSERT_EQ(CheckDuplicateDocuments(agenda.money(), state), 0);
     EXPECT_TRUE(state.duplicates.contains("pa160001"));
     EXPECT_FALSE(state.duplicates.contains("PA160002"));
     ASSERT_EQ(agenda.ui.freeTexts.size(), 1u);
@@ -106,8 +105,7 @@ TEST_F(SalesPreviewTest, NumbersInMoneyAreListedOncePerTable) {
 
     // An empty list is refused.
     state.tables.mtExpDokl.emptyTable();
-    EXPECT_EQ(CheckDuplicateDocuments(agenda.context, agenda.moneyTables, agenda.reporter, state),
-              -1);
+    EXPECT_EQ(CheckDuplicateDocuments(agenda.money(), state), -1);
     EXPECT_EQ(agenda.ui.messages.back().text, "Nebyly nalezeny žádné doklady k importu.");
 }
 
