@@ -129,9 +129,15 @@ class Reader {
         const std::size_t unread = data_.size() - pos_;
         const std::size_t want = std::min<std::size_t>(std::max(kWindow, size), remaining());
         if (buffer_.size() < want) {
-            buffer_.resize(want);
+            // The unread bytes are in the old buffer: copy them before it goes.
+            std::string bigger(want, '\0');
+            if (unread != 0) {
+                std::memcpy(bigger.data(), data_.data() + pos_, unread);
+            }
+            buffer_.swap(bigger);
+        } else if (unread != 0) {  // an empty window has no data pointer to move from
+            std::memmove(buffer_.data(), data_.data() + pos_, unread);
         }
-        std::memmove(buffer_.data(), data_.data() + pos_, unread);
         in_->read(buffer_.data() + unread, static_cast<std::streamsize>(want - unread));
         if (static_cast<std::size_t>(in_->gcount()) != want - unread) {
             throw TableFileError("The table file cannot be read to its end");

@@ -79,7 +79,7 @@ TEST_F(StockImportTest, TheSameQuantityAgainWritesNoDocumentAndTheStoredGuidStay
     ASSERT_EQ(import(), 0) << log();
     file.values.transferNumber = 2;
     file.values.centralGuid = "{99999999-2222-3333-4444-555555555555}";
-    adjust = [this](StockImportOptions& o) {
+    adjust = [](StockImportOptions& o) {
         o.storedCentralGuid = "{11111111-2222-3333-4444-555555555555}";
     };
     StockImport second;
