@@ -1,6 +1,7 @@
 #include "shop/snapshot/AgendaSnapshot.h"
 
 #include <exception>
+#include <system_error>
 
 namespace velorin::shop {
 
@@ -35,9 +36,16 @@ int RecoverAgendaSnapshot(const std::string& agendaFolder, const char* name,
                           const SnapshotTexts& texts, Reporter& reporter) {
     if (agendaFolder.empty())
         return 0;
-    auto snapshot = money::OpenFileSnapshot(AgendaSnapshotFolder(agendaFolder, name));
-    if (!snapshot->pending())
+    const std::filesystem::path folder = AgendaSnapshotFolder(agendaFolder, name);
+    auto snapshot = money::OpenFileSnapshot(folder);
+    if (!snapshot->pending()) {
+        // Copies without their list are of a run cut off before its first
+        // copy was complete or while it dropped the snapshot: the agenda was
+        // never changed, or the change was complete. They are of no use.
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
         return 0;
+    }
     return restore(*snapshot, texts, texts.restoredAfterCrash, reporter) ? 1 : -1;
 }
 

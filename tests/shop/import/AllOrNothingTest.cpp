@@ -228,5 +228,22 @@ TEST(StockImportRecovery, AnImportCutOffIsUndoneAtTheNextStart) {
     EXPECT_EQ(RecoverInterruptedImport(h.shop.agendaFolder(), h.reporter), 0);
 }
 
+TEST(StockImportRecovery, CopiesLeftWithoutTheirListAreRemovedAndNothingIsRestored) {
+    ImportedAgenda h;
+    {
+        // A run killed while it dropped the snapshot: the list is gone, a
+        // copy is still there, the change was complete.
+        auto snapshot = money::OpenFileSnapshot(h.shop.agenda / kSnapshotFolderName);
+        snapshot->protect(h.shop.agenda / "Agenda.ini");
+        TS3IniFile(h.shop.agenda / "Agenda.ini").WriteString("VLN_PROD", "GUIDCentraly", "{x}");
+        fs::remove(h.shop.agenda / kSnapshotFolderName / money::kSnapshotListName);
+    }
+    ASSERT_FALSE(fs::is_empty(h.shop.agenda / kSnapshotFolderName));
+    EXPECT_EQ(RecoverInterruptedImport(h.shop.agendaFolder(), h.reporter), 0);
+    EXPECT_FALSE(fs::exists(h.shop.agenda / kSnapshotFolderName));
+    EXPECT_EQ(TS3IniFile(h.shop.agenda / "Agenda.ini").ReadString("VLN_PROD", "GUIDCentraly", ""),
+              "{x}");
+}
+
 }  // namespace
 }  // namespace velorin::shop::test
