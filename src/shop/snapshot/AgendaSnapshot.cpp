@@ -1,7 +1,6 @@
 #include "shop/snapshot/AgendaSnapshot.h"
 
 #include <exception>
-#include <system_error>
 
 namespace velorin::shop {
 
@@ -36,14 +35,15 @@ int RecoverAgendaSnapshot(const std::string& agendaFolder, const char* name,
                           const SnapshotTexts& texts, Reporter& reporter) {
     if (agendaFolder.empty())
         return 0;
-    const std::filesystem::path folder = AgendaSnapshotFolder(agendaFolder, name);
-    auto snapshot = money::OpenFileSnapshot(folder);
+    auto snapshot = money::OpenFileSnapshot(AgendaSnapshotFolder(agendaFolder, name));
     if (!snapshot->pending()) {
         // Copies without their list are of a run cut off before its first
         // copy was complete or while it dropped the snapshot: the agenda was
-        // never changed, or the change was complete. They are of no use.
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        // never changed, or the change was complete. Dropping removes them.
+        try {
+            snapshot->drop();
+        } catch (const std::exception&) {
+        }
         return 0;
     }
     return restore(*snapshot, texts, texts.restoredAfterCrash, reporter) ? 1 : -1;
