@@ -145,6 +145,7 @@ money::Variant ImportSession::value(const Record& row, std::string_view field,
                  std::string(field) + " datum, které Money neumí uložit (" + value.asString() +
                  ").");
         }
+        return money::Variant(day);
     }
     return transfer::ToMoneyValue(value, type);
 }
