@@ -67,6 +67,11 @@ void SqliteTable::requireOpen() const {
         throw EngineError("The table is not open");
 }
 
+void SqliteTable::requireWritable() const {
+    if (reads_ > 0)
+        throw EngineError("The table is being read from one moment (no writes until EndRead)");
+}
+
 StatementHandle SqliteTable::prepare(const std::string& sql) {
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v3(db_.get(), sql.c_str(), static_cast<int>(sql.size()),
@@ -96,9 +101,11 @@ int SqliteTable::Open(const std::string& path) {
         columns_ += ", " + col;
         placeholders += (i ? ", ?" : "?");
         assignments += (i ? ", " : "") + col + " = ?" + std::to_string(i + 1);
-        exactNames_.emplace(schema_[i].name, i);
         foldedNames_.emplace(velorin::foldCase(schema_[i].name), i);
     }
+    std::vector<std::string> names;
+    for (const FieldDef& field : schema_) names.push_back(field.name);
+    exactNames_ = FieldNameIndex(names);
     insert_ =
         prepare("INSERT INTO records(" + columns_.substr(7) + ") VALUES(" + placeholders + ")");
     update_ =
@@ -119,6 +126,11 @@ void SqliteTable::Close() {
     if (db_ && inBatch_)
         RollbackBatch();
     inBatch_ = false;
+    if (db_ && reads_ > 0) {
+        reads_ = 1;
+        EndRead();
+    }
+    reads_ = 0;
     live_ = nullptr;
     for (StatementHandle* st : {&insert_, &update_, &remove_, &count_, &byRowid_}) st->reset();
     plans_.clear();
@@ -126,7 +138,7 @@ void SqliteTable::Close() {
     db_.reset();
     file_.clear();
     schema_.clear();
-    exactNames_.clear();
+    exactNames_ = {};
     foldedNames_.clear();
     buf_.clear();
     pos_ = Position::None;
@@ -137,8 +149,8 @@ void SqliteTable::Close() {
 
 int SqliteTable::fieldIndex(const std::string& name) const {
     requireOpen();
-    if (auto it = exactNames_.find(name); it != exactNames_.end())
-        return it->second;
+    if (const int field = exactNames_.find(name); field >= 0)
+        return field;
     if (auto it = foldedNames_.find(velorin::foldCase(name)); it != foldedNames_.end())
         return it->second;
     fail("Unknown field \"" + name + "\"");
@@ -456,6 +468,7 @@ void SqliteTable::SetFieldValue(const std::string& field, const Variant& value) 
 
 int SqliteTable::Post() {
     requireOpen();
+    requireWritable();
     if (pos_ == Position::Appending) {
         for (int i = 0; i < static_cast<int>(schema_.size()); ++i)
             bindCell(insert_.get(), i + 1, buf_[i], i);
@@ -489,6 +502,7 @@ int SqliteTable::Post() {
 
 int SqliteTable::Delete() {
     requireOpen();
+    requireWritable();
     if (pos_ != Position::Row) {
         if (pos_ == Position::Appending)
             pos_ = Position::None;
@@ -518,9 +532,7 @@ bool SqliteTable::parseIndexExpression(const std::string& expression,
             expression.substr(start, plus == std::string::npos ? plus : plus - start);
         // The part as written first ("Datum " keeps its blank), then without the
         // blanks around "+", then any field whose name equals it without blanks.
-        int found = -1;
-        if (auto it = exactNames_.find(part); it != exactNames_.end())
-            found = it->second;
+        int found = exactNames_.find(part);
         if (found < 0) {
             if (auto it = foldedNames_.find(velorin::foldCase(part)); it != foldedNames_.end())
                 found = it->second;
@@ -736,6 +748,34 @@ void SqliteTable::RollbackBatch() noexcept {
     buf_.clear();
     pos_ = Position::None;
     dirty_ = false;
+}
+
+// ---------------------------------------------------------------- read snapshots
+
+// A deferred transaction: the first read takes the snapshot and every seek
+// after it reads from the same one, until COMMIT ends it. Inside a batch the
+// batch's transaction already does that.
+void SqliteTable::BeginRead() {
+    requireOpen();
+    if (reads_++ > 0 || inBatch_)
+        return;
+    if (sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        reads_ = 0;
+        fail(std::string("Cannot start reading: ") + sqlite3_errmsg(db_.get()));
+    }
+}
+
+void SqliteTable::EndRead() noexcept {
+    if (reads_ == 0 || --reads_ > 0 || !db_ || inBatch_)
+        return;
+    // The current record stays current, read into memory first.
+    try {
+        materialize();
+    } catch (...) {
+        dropLive();
+    }
+    if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace money

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "money/FieldNameIndex.h"
 #include "money/SqliteHandles.h"
 #include "money/TBFTable.h"
 
@@ -57,6 +58,8 @@ class SqliteTable final : public TBFTable {
     void BeginBatch() override;
     void CommitBatch() override;
     void RollbackBatch() noexcept override;
+    void BeginRead() override;
+    void EndRead() noexcept override;
 
   private:
     // One stored value in the form SQLite holds it: texts and GUID bytes in s,
@@ -82,6 +85,7 @@ class SqliteTable final : public TBFTable {
     enum class LiveKind { Walk, Single, SameKey };
 
     void requireOpen() const;
+    void requireWritable() const;
     int fieldIndex(const std::string& name) const;
     bool parseIndexExpression(const std::string& expression, std::vector<int>& fields) const;
     IndexPlan* preparePlan(const std::vector<int>& fields, int& status);
@@ -107,7 +111,7 @@ class SqliteTable final : public TBFTable {
     DatabaseHandle db_;
     std::string file_;
     TableSchema schema_;
-    std::unordered_map<std::string, int> exactNames_;
+    FieldNameIndex exactNames_;
     std::unordered_map<std::string, int> foldedNames_;
     std::string columns_;  // "rowid, c0, c1, ..." for every SELECT of whole records
 
@@ -127,6 +131,7 @@ class SqliteTable final : public TBFTable {
     bool dirty_ = false;           // buf_ holds changes not yet posted
     std::vector<Cell> seekCells_;  // keys bound to the running seek statement
     bool inBatch_ = false;
+    int reads_ = 0;  // open ReadSnapshots; the first began the transaction
 };
 
 }  // namespace money

@@ -104,6 +104,15 @@ class TBFTable {
     virtual void BeginBatch() {}
     virtual void CommitBatch() {}
     virtual void RollbackBatch() noexcept {}
+
+    // Not part of the accounting system's interface either: a reader that
+    // seeks record by record (the stock export seeks a card for every item)
+    // reads from one moment of the table, without starting a read for every
+    // seek, until EndRead. Commits of other processes stay unseen meanwhile;
+    // Post and Delete throw EngineError. Use it through money::ReadSnapshot
+    // (ReadSnapshot.h), which ends it with the scope.
+    virtual void BeginRead() {}
+    virtual void EndRead() noexcept {}
 };
 
 // The engine on this machine: SQLite table files "<NAME>.DAT".

@@ -16,6 +16,7 @@
 #include "common/text/TextCase.h"
 #include "common/transfer/MoneyFieldCopy.h"
 #include "money/Guid.h"
+#include "money/ReadSnapshot.h"
 #include "money/TBFTable.h"
 
 namespace velorin::central {
@@ -261,6 +262,10 @@ class ExportRun {
         TBFTable& items = open(itemTable, "SKSEZZAS");
         TBFTable& cards = open(cardTable, "SKKMKART");
         setIndex(cards, "SKKMKART", "Cislo");
+        // Items and cards from one moment each, and a seek per item without
+        // starting a read each time.
+        const money::ReadSnapshot itemsSnapshot(items);
+        const money::ReadSnapshot cardsSnapshot(cards);
         currentTable_ = tablePath("SKSEZZAS");
         progress(0, items.RecordCount());
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "money/ReadSnapshot.h"
 #include "money/TBFTable.h"
 #include "money/TableBatch.h"
 #include "support/TempFolder.h"
@@ -435,6 +436,46 @@ TEST_F(EngineCases, ABatchLeftByAnExceptionRollsBackAndTheTableGoesOn) {
         batch.commit();
     }
     EXPECT_EQ(other->RecordCount(), 2);
+}
+
+TEST_F(EngineCases, AReadSnapshotSeesOneMomentRefusesWritesAndKeepsTheCurrentRecord) {
+    for (int i = 1; i <= 3; ++i) add({1, i, "r" + std::to_string(i)});
+    ASSERT_EQ(table->SetIndex("Číslo"), kStatusOk);
+    auto writer = CreateTBFTable();
+    ASSERT_EQ(writer->Open(dir.file("SKSEZZAS")), kStatusOk);
+    {
+        const ReadSnapshot snapshot(*table);
+        const ReadSnapshot nested(*table);  // nesting is harmless
+        ASSERT_EQ(table->Seek(2), kStatusFound);
+        writer->Append();
+        writer->SetFieldValue("Číslo", 4);
+        writer->SetFieldValue("Popis", "later");
+        ASSERT_EQ(writer->Post(), kStatusOk);  // another writer is not blocked
+        EXPECT_EQ(table->Seek(4), kStatusKeyNotFound);
+        EXPECT_EQ(table->RecordCount(), 3);
+        ASSERT_EQ(table->Seek(3), kStatusFound);
+        table->SetFieldValue("Popis", "changed");
+        EXPECT_THROW(table->Post(), EngineError);
+        EXPECT_THROW(table->Delete(), EngineError);
+        ASSERT_EQ(table->Seek(1), kStatusFound);
+    }
+    // The record found last stays current and the walk goes on from it.
+    EXPECT_EQ(walkFromHere(kStatusOk), (Walk{"1/1/r1", "1/2/r2", "1/3/r3", "0/4/later"}));
+    ASSERT_EQ(table->Seek(3), kStatusFound);
+    table->SetFieldValue("Popis", "changed");
+    EXPECT_EQ(table->Post(), kStatusOk);
+    // A table closed inside a snapshot ends it; the file takes writes again.
+    {
+        const ReadSnapshot snapshot(*table);
+        EXPECT_EQ(table->Seek(3), kStatusFound);
+        table->Close();
+    }
+    ASSERT_EQ(table->Open(dir.file("SKSEZZAS")), kStatusOk);
+    ASSERT_EQ(table->SetIndex("Číslo"), kStatusOk);
+    ASSERT_EQ(table->Seek(3), kStatusFound);
+    EXPECT_EQ(table->Value("Popis").toString(), "changed");
+    ASSERT_EQ(table->Delete(), kStatusOk);
+    EXPECT_EQ(writer->RecordCount(), 3);
 }
 
 TEST_F(EngineCases, CreateTableFileReplacesAndRejectsBadFieldLists) {
