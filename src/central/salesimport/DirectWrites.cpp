@@ -9,6 +9,7 @@
 #include "common/context/ScopedTable.h"
 #include "common/text/DateNumbers.h"
 #include "common/transfer/MoneyFieldCopy.h"
+#include "money/ReadSnapshot.h"
 #include "money/TableBatch.h"
 
 namespace velorin::central {
@@ -250,6 +251,9 @@ int WritePayments(const MoneySession& session, const SalesImportState& state) {
         return -1;
     }
     try {
+        // The documents are only sought: one read of each table for all the seeks.
+        const money::ReadSnapshot receiptSnapshot(*receiptTable);
+        const money::ReadSnapshot cashSnapshot(*cashTable);
         for (const Record& p : payments.records()) {
             const std::string kind = p.asString("TypDokladu") == "S" ? "P" : "X";
             const auto found = documents.find({kind, p.asInteger("CDokladu")});

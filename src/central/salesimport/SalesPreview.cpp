@@ -9,6 +9,7 @@
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/text/NumberFormat.h"
+#include "money/ReadSnapshot.h"
 
 namespace velorin::central {
 
@@ -139,6 +140,9 @@ int CheckDuplicateDocuments(const MoneySession& session, SalesImportState& state
         return -1;
     }
     try {
+        // One read of each table for all the seeks.
+        const money::ReadSnapshot stockSnapshot(session.tables[0]);
+        const money::ReadSnapshot cashSnapshot(session.tables[1]);
         for (const Record& r : state.tables.mtExpDokl.records()) {
             const std::string doklad = r.asString("Doklad");
             if (session.tables[0].Seek(doklad) == money::kStatusFound) {
