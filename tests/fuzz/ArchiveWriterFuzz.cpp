@@ -20,9 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::size_t count = 1 + data[0] % 4;
-    // Pieces from one byte to a few KiB, at most about 64 per member (each
-    // piece sets up the compressor's tables anew).
-    const std::size_t pieceSize = std::max<std::size_t>(1 + (data[0] >> 2) * 64u, size / 64);
+    // Pieces from one byte to a few KiB, at most about 16 per member (each
+    // piece sets up the compressor's tables anew), all from one compressor as
+    // the packing threads use theirs.
+    const std::size_t pieceSize = std::max<std::size_t>(1 + (data[0] >> 2) * 64u, size / 16);
+    static velorin::zip::PieceDeflater deflater;
     const char* const names[] = {"ImpZas.dat", "ImpSkl.dat", "Prenos.def", "zprava.txt"};
     std::vector<std::string> contents;
     std::ostringstream out;
@@ -31,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t from = bytes.size() * i / count;
         const std::size_t to = bytes.size() * (i + 1) / count;
         contents.emplace_back(bytes.substr(from, to - from));
-        writer.add(velorin::zip::packMember(names[i], contents.back(), {}, pieceSize));
+        writer.add(velorin::zip::packMember(names[i], contents.back(), {}, pieceSize, deflater));
     }
     writer.finish();
 

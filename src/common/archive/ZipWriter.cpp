@@ -90,6 +90,11 @@ PackedMember joinPieces(std::string name, std::vector<DeflatedPiece> pieces, Dos
 PackedMember packMember(std::string name, std::string_view content, DosDateTime modified,
                         std::size_t pieceSize) {
     PieceDeflater deflater;
+    return packMember(std::move(name), content, modified, pieceSize, deflater);
+}
+
+PackedMember packMember(std::string name, std::string_view content, DosDateTime modified,
+                        std::size_t pieceSize, PieceDeflater& deflater) {
     std::vector<DeflatedPiece> pieces;
     std::size_t from = 0;
     do {

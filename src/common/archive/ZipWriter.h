@@ -48,6 +48,10 @@ PackedMember joinPieces(std::string name, std::vector<DeflatedPiece> pieces, Dos
 // (`pieceSize` is there for tests and fuzzing).
 PackedMember packMember(std::string name, std::string_view content, DosDateTime modified,
                         std::size_t pieceSize = kPieceSize);
+// The same with the caller's compressor (a compressor's tables are large to
+// set up: a caller packing many members keeps one).
+PackedMember packMember(std::string name, std::string_view content, DosDateTime modified,
+                        std::size_t pieceSize, PieceDeflater& deflater);
 
 // Writes members one after another to `out` and the central directory at
 // finish(). Names and sizes are checked against the limits of a ZIP archive
