@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "common/text/TextCase.h"
+#include "money/ReadSnapshot.h"
 #include "money/TBFTable.h"
 
 using namespace money;
@@ -229,10 +231,14 @@ std::string sharedTable() {
 
 // ------------------------------------------------------------------ seek by key
 
+// Argument 1: every seek inside one read snapshot (one transaction).
 void BM_Seek_Engine(benchmark::State& state) {
     auto t = CreateTBFTable();
     t->Open(sharedTable());
     t->SetIndex("Sklad+Cislo");
+    std::optional<ReadSnapshot> snapshot;
+    if (state.range(0) == 1)
+        snapshot.emplace(*t);
     std::mt19937 rng(7);
     std::int64_t found = 0;
     for (auto _ : state) {
@@ -255,6 +261,8 @@ void BM_Seek_Direct(benchmark::State& state) {
     sqlite3_prepare_v2(
         db, "SELECT c2, c12 FROM records WHERE c0 = ?1 AND c1 = ?2 ORDER BY rowid LIMIT 1", -1, &st,
         nullptr);
+    if (state.range(0) == 1)
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     std::mt19937 rng(7);
     std::int64_t found = 0;
     for (auto _ : state) {
@@ -273,6 +281,8 @@ void BM_Seek_Direct(benchmark::State& state) {
     }
     if (found != state.iterations())
         state.SkipWithError("a seek missed");
+    if (state.range(0) == 1)
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_finalize(st);
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations());
@@ -319,8 +329,8 @@ void BM_Walk_Direct(benchmark::State& state) {
 
 BENCHMARK(BM_AppendPost_Engine)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendPost_Direct)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Seek_Engine)->Iterations(kRecords);
-BENCHMARK(BM_Seek_Direct)->Iterations(kRecords);
+BENCHMARK(BM_Seek_Engine)->Arg(0)->Arg(1)->Iterations(kRecords);
+BENCHMARK(BM_Seek_Direct)->Arg(0)->Arg(1)->Iterations(kRecords);
 BENCHMARK(BM_Walk_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_Direct)->Unit(benchmark::kMillisecond);
 
