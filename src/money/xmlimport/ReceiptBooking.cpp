@@ -317,9 +317,11 @@ void ReceiptBooking::bookGroup(const std::vector<pugi::xml_node>& group, ImportR
             documents_->SetIndex("CisloDokla");
             movements_->SetIndex("CPohybu");
             nextMovement_ = nextNumber(*movements_, "CPohybu");
+            groupStock_.clear();
             for (const pugi::xml_node& receipt : group) {
                 book(receipt, booked);
             }
+            writeGroupStock();
         } catch (const EngineError&) {
             if (group.size() == 1) {
                 throw;
@@ -545,14 +547,9 @@ void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
 
         // A sale takes the quantity off the stock; a return puts it back.
         const double change = isReturn ? std::fabs(quantity) : -quantity;
-        if (stock_->SeekKeys({line.store, line.card}) != kStatusFound) {
-            throw EngineError("Zásoba zmizela během importu.");
-        }
-        const double before = stock_->Value("Zásoba").toDouble();
-        stock_->SetFieldValue("Zásoba", before + change);
-        if (stock_->Post() != kStatusOk) {
-            throw EngineError("Zásobu nelze uložit.");
-        }
+        double& onHand = stockOnHand(line.store, line.card);
+        const double before = onHand;
+        onHand = before + change;
         movements_->Append();
         movements_->SetFieldValue("CSkladu", line.store);
         movements_->SetFieldValue("CKmK", line.card);
@@ -569,6 +566,36 @@ void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
             throw EngineError("Skladový pohyb nelze uložit.");
         }
     }
+}
+
+// A stock item is read when the group's first line changes it; later lines
+// go on from the quantity in memory.
+double& ReceiptBooking::stockOnHand(int store, int card) {
+    const auto key = (static_cast<std::int64_t>(store) << 32) | static_cast<std::uint32_t>(card);
+    if (const auto known = groupStock_.find(key); known != groupStock_.end()) {
+        return known->second;
+    }
+    if (stock_->SeekKeys({store, card}) != kStatusFound) {
+        throw EngineError("Zásoba zmizela během importu.");
+    }
+    return groupStock_.emplace(key, stock_->Value("Zásoba").toDouble()).first->second;
+}
+
+// Each stock item the group changed is written once, with the quantity its
+// last line left (the group's stock is committed with its lines and movements).
+void ReceiptBooking::writeGroupStock() {
+    for (const auto& [key, onHand] : groupStock_) {
+        const int store = static_cast<int>(key >> 32);
+        const int card = static_cast<int>(static_cast<std::uint32_t>(key));
+        if (stock_->SeekKeys({store, card}) != kStatusFound) {
+            throw EngineError("Zásoba zmizela během importu.");
+        }
+        stock_->SetFieldValue("Zásoba", onHand);
+        if (stock_->Post() != kStatusOk) {
+            throw EngineError("Zásobu nelze uložit.");
+        }
+    }
+    groupStock_.clear();
 }
 
 }  // namespace money

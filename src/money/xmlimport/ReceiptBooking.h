@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -53,6 +54,8 @@ class ReceiptBooking {
     int partnerNumber(const pugi::xml_node& block);
     void writeDocument(const pugi::xml_node& prodejka, int cDokladu);
     void writeLines(const pugi::xml_node& prodejka, int cDokladu, const std::vector<Line>& lines);
+    double& stockOnHand(int store, int card);
+    void writeGroupStock();
 
     ProcessingConfig config_;
     std::unique_ptr<TBFTable> documents_;  // SKSEZDOK
@@ -69,6 +72,9 @@ class ReceiptBooking {
     std::unordered_map<std::string, int> storeNumbers_;  // by GUID as written
     std::unordered_map<std::string, int> cardNumbers_;
     std::unordered_set<std::int64_t> knownStock_;  // stock items found: store << 32 | card
+    // The quantities on hand of the stock items the group's lines changed so
+    // far (store << 32 | card), written back once when its lines are done.
+    std::map<std::int64_t, double> groupStock_;
 };
 
 }  // namespace money

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "ImportInstallation.h"
 #include "money/TableFile.h"
@@ -132,6 +134,24 @@ TEST_F(XmlImportRunTest, BooksReceiptsWithLinesMovementsStockAndPartners) {
     EXPECT_EQ(text.find("WARNINGERROR"), std::string::npos) << text;
     EXPECT_EQ(text.find("FATALERROR"), std::string::npos) << text;
     EXPECT_NE(text.find("<Doklad>PR0002</Doklad>"), std::string::npos) << text;
+}
+
+TEST_F(XmlImportRunTest, AStockItemChangedByManyLinesGoesOnFromEachLinesQuantity) {
+    // Card 5 in store 1 starts at 10: sold 2, 1 returned, then sold 3 in the next receipt.
+    const std::string xml =
+        document(receipt("PR0001", item("Kolo", "2", kStore1Guid, kCard5Guid) +
+                                       item("Kolo", "1", kStore1Guid, kCard5Guid, true)) +
+                 receipt("PR0002", item("Kolo", "3", kStore1Guid, kCard5Guid)));
+    ASSERT_EQ(run(xml), kImportRunOk) << errors;
+
+    EXPECT_DOUBLE_EQ(money.stock(1, 5), 6);
+    auto movements = money.open("AGENDA.CEN/ROK.2016/SKSEZPOH", "CPohybu");
+    std::vector<std::pair<double, double>> beforeAfter;
+    for (int st = movements->First(); st == kStatusOk; st = movements->Next()) {
+        beforeAfter.emplace_back(movements->Value("ZasPred").toDouble(),
+                                 movements->Value("ZasPo").toDouble());
+    }
+    EXPECT_EQ(beforeAfter, (std::vector<std::pair<double, double>>{{10, 8}, {8, 9}, {9, 6}}));
 }
 
 TEST_F(XmlImportRunTest, ANumberThatExistsIsAWarningAndNotASecondDocument) {
