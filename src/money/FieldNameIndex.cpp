@@ -1,8 +1,10 @@
 #include "money/FieldNameIndex.h"
 
+#include <utility>
+
 namespace money {
 
-FieldNameIndex::FieldNameIndex(const std::vector<std::string>& names) : names_(names) {
+FieldNameIndex::FieldNameIndex(std::vector<std::string> names) : names_(std::move(names)) {
     std::size_t capacity = 8;
     while (capacity < 2 * names_.size()) capacity *= 2;  // at most half full
     slots_.assign(capacity, -1);

@@ -15,7 +15,7 @@ class FieldNameIndex {
   public:
     FieldNameIndex() = default;
     // Later duplicates of a name are not found (the first field wins).
-    explicit FieldNameIndex(const std::vector<std::string>& names);
+    explicit FieldNameIndex(std::vector<std::string> names);
 
     // The field's number, or -1 when no field has exactly this name.
     int find(std::string_view name) const;

@@ -105,7 +105,7 @@ int SqliteTable::Open(const std::string& path) {
     }
     std::vector<std::string> names;
     for (const FieldDef& field : schema_) names.push_back(field.name);
-    exactNames_ = FieldNameIndex(names);
+    exactNames_ = FieldNameIndex(std::move(names));
     insert_ =
         prepare("INSERT INTO records(" + columns_.substr(7) + ") VALUES(" + placeholders + ")");
     update_ =
@@ -126,11 +126,7 @@ void SqliteTable::Close() {
     if (db_ && inBatch_)
         RollbackBatch();
     inBatch_ = false;
-    if (db_ && reads_ > 0) {
-        reads_ = 1;
-        EndRead();
-    }
-    reads_ = 0;
+    reads_ = 0;  // closing the connection ends an open read snapshot
     live_ = nullptr;
     for (StatementHandle* st : {&insert_, &update_, &remove_, &count_, &byRowid_}) st->reset();
     plans_.clear();
