@@ -571,31 +571,30 @@ void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
 // A stock item is read when the group's first line changes it; later lines
 // go on from the quantity in memory.
 double& ReceiptBooking::stockOnHand(int store, int card) {
-    const auto key = (static_cast<std::int64_t>(store) << 32) | static_cast<std::uint32_t>(card);
-    if (const auto known = groupStock_.find(key); known != groupStock_.end()) {
-        return known->second;
+    const auto [pending, added] = groupStock_.try_emplace({store, card}, 0.0);
+    if (added) {
+        seekStock(store, card);
+        pending->second = stock_->Value("Zásoba").toDouble();
     }
-    if (stock_->SeekKeys({store, card}) != kStatusFound) {
-        throw EngineError("Zásoba zmizela během importu.");
-    }
-    return groupStock_.emplace(key, stock_->Value("Zásoba").toDouble()).first->second;
+    return pending->second;
 }
 
 // Each stock item the group changed is written once, with the quantity its
 // last line left (the group's stock is committed with its lines and movements).
 void ReceiptBooking::writeGroupStock() {
-    for (const auto& [key, onHand] : groupStock_) {
-        const int store = static_cast<int>(key >> 32);
-        const int card = static_cast<int>(static_cast<std::uint32_t>(key));
-        if (stock_->SeekKeys({store, card}) != kStatusFound) {
-            throw EngineError("Zásoba zmizela během importu.");
-        }
+    for (const auto& [item, onHand] : groupStock_) {
+        seekStock(item.first, item.second);
         stock_->SetFieldValue("Zásoba", onHand);
         if (stock_->Post() != kStatusOk) {
             throw EngineError("Zásobu nelze uložit.");
         }
     }
-    groupStock_.clear();
+}
+
+void ReceiptBooking::seekStock(int store, int card) {
+    if (stock_->SeekKeys({store, card}) != kStatusFound) {
+        throw EngineError("Zásoba zmizela během importu.");
+    }
 }
 
 }  // namespace money

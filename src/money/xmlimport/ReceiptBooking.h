@@ -19,6 +19,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "money/TBFTable.h"
@@ -56,6 +57,7 @@ class ReceiptBooking {
     void writeLines(const pugi::xml_node& prodejka, int cDokladu, const std::vector<Line>& lines);
     double& stockOnHand(int store, int card);
     void writeGroupStock();
+    void seekStock(int store, int card);  // throws when the item is gone
 
     ProcessingConfig config_;
     std::unique_ptr<TBFTable> documents_;  // SKSEZDOK
@@ -72,9 +74,10 @@ class ReceiptBooking {
     std::unordered_map<std::string, int> storeNumbers_;  // by GUID as written
     std::unordered_map<std::string, int> cardNumbers_;
     std::unordered_set<std::int64_t> knownStock_;  // stock items found: store << 32 | card
-    // The quantities on hand of the stock items the group's lines changed so
-    // far (store << 32 | card), written back once when its lines are done.
-    std::map<std::int64_t, double> groupStock_;
+    // The quantities on hand of the stock items (store, card) the group's
+    // lines changed so far, written back once when its lines are done
+    // (emptied as a group begins).
+    std::map<std::pair<int, int>, double> groupStock_;
 };
 
 }  // namespace money
