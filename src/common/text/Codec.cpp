@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace velorin {
@@ -38,17 +39,23 @@ const std::unordered_map<char32_t, char>& encodeTable() {
     return table;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
+// The UTF-8 form of a character of the upper half ('?' for an undefined byte).
+std::size_t utf8Size(char32_t cp) {
+    return cp == 0 ? 1 : cp < 0x800 ? 2 : 3;
+}
+
+char* putUtf8(char* out, char32_t cp) {
+    if (cp == 0) {
+        *out++ = '?';
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 // Decodes one UTF-8 sequence at `pos`; returns false for an invalid one and
@@ -129,25 +136,35 @@ void appendWin1250(std::string& out, std::string_view utf8) {
     }
 }
 
-std::string fromWin1250(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
+std::size_t utf8LengthOfWin1250(std::string_view bytes) {
+    std::size_t length = bytes.size();
+    for (const char c : bytes) {
+        if (const auto b = static_cast<unsigned char>(c); b >= 0x80) {
+            length += utf8Size(kUpperHalf[b - 0x80]) - 1;
+        }
+    }
+    return length;
+}
+
+char* fromWin1250(std::string_view bytes, char* out) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         // ASCII stays as it is: copied a run at a time.
         std::size_t ascii = i;
         while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
-        out.append(bytes.data() + i, ascii - i);
+        std::memcpy(out, bytes.data() + i, ascii - i);
+        out += ascii - i;
         if (ascii == bytes.size())
             break;
-        const auto b = static_cast<unsigned char>(bytes[ascii]);
-        if (char32_t cp = kUpperHalf[b - 0x80]; cp != 0) {
-            appendUtf8(out, cp);
-        } else {
-            out += '?';
-        }
+        out = putUtf8(out, kUpperHalf[static_cast<unsigned char>(bytes[ascii]) - 0x80]);
         i = ascii + 1;
     }
+    return out;
+}
+
+std::string fromWin1250(std::string_view bytes) {
+    std::string out(utf8LengthOfWin1250(bytes), '\0');
+    fromWin1250(bytes, out.data());
     return out;
 }
 

@@ -1,12 +1,8 @@
 #include "money/xmlimport/XmlImportRun.h"
 
-#include <fstream>
 #include <optional>
-#include <pugixml.hpp>
-#include <sstream>
 
 #include "common/platform/FileNames.h"
-#include "common/text/Codec.h"
 #include "common/text/TextCase.h"
 #include "money/TBFTable.h"
 #include "money/catalogue/MoneyPassword.h"
@@ -14,6 +10,7 @@
 #include "money/netacc/NetAccLock.h"
 #include "money/xmlimport/ImportReport.h"
 #include "money/xmlimport/ImportSwitches.h"
+#include "money/xmlimport/MoneyDataDocument.h"
 #include "money/xmlimport/ProcessingConfig.h"
 #include "money/xmlimport/ReceiptBooking.h"
 
@@ -23,9 +20,6 @@ namespace fs = std::filesystem;
 using velorin::FileNames;
 
 namespace {
-
-// A document larger than this is refused rather than read into memory.
-constexpr std::uintmax_t kMaxDocumentBytes = 512u * 1024u * 1024u;
 
 // Signals a failure of the run itself; its text goes into the report.
 struct RunFailure {
@@ -87,41 +81,6 @@ fs::path processingConfigFile(const fs::path& dataRoot, const fs::path& agendaFo
     return *found;
 }
 
-// The MoneyData document: windows-1250 when it says so, otherwise UTF-8.
-// The tree points into `text`, which must outlive it; texts of elements are
-// kept as their values (no node of their own), which halves the tree.
-void loadDocument(const fs::path& file, std::string& text, pugi::xml_document& document) {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec) {
-        throw RunFailure{"Dokument " + file.string() + " nelze načíst."};
-    }
-    if (size > kMaxDocumentBytes) {
-        throw RunFailure{"Dokument " + file.string() + " je příliš velký."};
-    }
-    std::ifstream in(file, std::ios::binary);
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    if (!in && !in.eof()) {
-        throw RunFailure{"Dokument " + file.string() + " nelze načíst."};
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    const std::string head = velorin::foldCase(text.substr(0, text.find('>') + 1));
-    if (head.find("windows-1250") != std::string::npos) {
-        text = velorin::fromWin1250(text);
-    }
-    const pugi::xml_parse_result parsed = document.load_buffer_inplace(
-        text.data(), text.size(), pugi::parse_default | pugi::parse_embed_pcdata,
-        pugi::encoding_utf8);
-    if (!parsed) {
-        throw RunFailure{"Dokument " + file.string() + " nelze načíst: " + parsed.description() +
-                         " (pozice " + std::to_string(parsed.offset) + ")."};
-    }
-    if (!document.child("MoneyData")) {
-        throw RunFailure{"Dokument " + file.string() + " není dokumentem MoneyData."};
-    }
-}
-
 void run(const fs::path& programDir, const ImportSwitches& s, ImportReport& report) {
     if (velorin::upperCase(s.exchange) != "XXXML") {
         throw RunFailure{"Neznámý druh výměny dat /e" + s.exchange + "."};
@@ -155,13 +114,15 @@ void run(const fs::path& programDir, const ImportSwitches& s, ImportReport& repo
     if (!config) {
         throw RunFailure{error};
     }
-    std::string text;
-    pugi::xml_document document;
-    loadDocument(fs::path(s.xmlFile), text, document);
-
+    std::optional<MoneyDataDocument> document;
+    try {
+        document.emplace(fs::path(s.xmlFile));
+    } catch (const DocumentError& failure) {
+        throw RunFailure{failure.what()};
+    }
     try {
         ReceiptBooking booking(*agendaFolder, *yearFolder, *config);
-        booking.bookAll(document.child("MoneyData").child("SeznamProdejka"), report);
+        booking.bookAll(document->root().child("SeznamProdejka"), report);
     } catch (const EngineError& failure) {
         throw RunFailure{std::string("Chyba databáze: ") + failure.what()};
     } catch (const VariantConversionError& failure) {

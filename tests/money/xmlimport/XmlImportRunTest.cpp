@@ -323,6 +323,7 @@ TEST_F(XmlImportRunTest, AFailedRunBooksNothingAndSaysFatalError) {
          },
          good},
         {"unreadable document", {}, good.substr(0, good.size() - 20)},
+        {"empty document", {}, ""},
         {"not a MoneyData document", {}, "<?xml version=\"1.0\"?>\n<Jine/>\n"},
     };
     for (const Case& c : cases) {
