@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/text/TextCase.h"
@@ -95,12 +96,10 @@ int SqliteTable::Open(const std::string& path) {
 
     const int n = static_cast<int>(schema_.size());
     columns_ = "rowid";
-    std::string placeholders, assignments;
+    std::string placeholders;
     for (int i = 0; i < n; ++i) {
-        std::string col = tablefile::columnName(i);
-        columns_ += ", " + col;
+        columns_ += ", " + tablefile::columnName(i);
         placeholders += (i ? ", ?" : "?");
-        assignments += (i ? ", " : "") + col + " = ?" + std::to_string(i + 1);
         foldedNames_.emplace(velorin::foldCase(schema_[i].name), i);
     }
     std::vector<std::string> names;
@@ -108,13 +107,13 @@ int SqliteTable::Open(const std::string& path) {
     exactNames_ = FieldNameIndex(std::move(names));
     insert_ =
         prepare("INSERT INTO records(" + columns_.substr(7) + ") VALUES(" + placeholders + ")");
-    update_ =
-        prepare("UPDATE records SET " + assignments + " WHERE rowid = ?" + std::to_string(n + 1));
     remove_ = prepare("DELETE FROM records WHERE rowid = ?1");
     count_ = prepare("SELECT count(*) FROM records");
     byRowid_ = prepare("SELECT " + columns_ + " FROM records WHERE rowid = ?1");
+    fieldById_.resize(schema_.size());
+    changed_.assign(schema_.size(), 0);
     plan_ = preparePlan({}, status);
-    if (!insert_ || !update_ || !remove_ || !count_ || !byRowid_ || !plan_) {
+    if (!insert_ || !remove_ || !count_ || !byRowid_ || !plan_) {
         Close();
         return kStatusNotATable;
     }
@@ -128,8 +127,10 @@ void SqliteTable::Close() {
     inBatch_ = false;
     reads_ = 0;  // closing the connection ends an open read snapshot
     live_ = nullptr;
-    for (StatementHandle* st : {&insert_, &update_, &remove_, &count_, &byRowid_}) st->reset();
+    for (StatementHandle* st : {&insert_, &remove_, &count_, &byRowid_}) st->reset();
     plans_.clear();
+    fieldById_.clear();
+    updates_.clear();
     plan_ = nullptr;
     db_.reset();
     file_.clear();
@@ -137,7 +138,9 @@ void SqliteTable::Close() {
     exactNames_ = {};
     foldedNames_.clear();
     buf_.clear();
+    changed_.clear();
     pos_ = Position::None;
+    loaded_ = true;
     dirty_ = false;
 }
 
@@ -236,8 +239,7 @@ SqliteTable::Cell SqliteTable::readCell(sqlite3_stmt* st, int field) const {
     return cell;
 }
 
-Variant SqliteTable::readValue(sqlite3_stmt* st, int field) const {
-    const int col = field + 1;
+Variant SqliteTable::readValue(sqlite3_stmt* st, int col, int field) const {
     switch (schema_[field].type) {
         case FieldType::Text:
         case FieldType::Memo:
@@ -316,20 +318,67 @@ void SqliteTable::materialize() {
     for (int i = 0; i < static_cast<int>(schema_.size()); ++i) row[i] = readCell(live_, i);
     dropLive();
     buf_ = std::move(row);
+    loaded_ = true;
     dirty_ = false;
 }
 
 // Replaces unposted changes of the current record with its stored values (the
 // key it is stored under is where the walk continues). A record that another
-// process deleted keeps the values in memory.
-void SqliteTable::reloadStored() {
+// process deleted keeps the values in memory; false when there are none (it
+// was deleted before its fields were read).
+bool SqliteTable::reloadStored() {
+    const bool hadRow = loaded_;
+    const bool found = loadRow(false);
+    clearChanges();
+    return found || hadRow;
+}
+
+// Reads the stored current record into buf_, over changed fields too unless
+// `keepChanges`. False when the record is gone (buf_ is left as it was).
+bool SqliteTable::loadRow(bool keepChanges) {
     dropLive();
-    sqlite3_bind_int64(byRowid_.get(), 1, rowid_);
-    if (sqlite3_step(byRowid_.get()) == SQLITE_ROW) {
+    sqlite3_stmt* st = byRowid_.get();
+    sqlite3_bind_int64(st, 1, rowid_);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    if (found) {
+        buf_.resize(schema_.size());
         for (int i = 0; i < static_cast<int>(schema_.size()); ++i)
-            buf_[i] = readCell(byRowid_.get(), i);
+            if (!keepChanges || !changed_[i])
+                buf_[i] = readCell(st, i);
+        loaded_ = true;
     }
-    sqlite3_reset(byRowid_.get());
+    sqlite3_reset(st);
+    return found;
+}
+
+// One field of the record a seek found, read alone from its row; after a few
+// fields, the whole row at once.
+Variant SqliteTable::storedValue(int field) {
+    if (++fieldReads_ > kFieldReadsBeforeRow) {
+        if (!loadRow(true))
+            fail("The current record no longer exists");
+        return cellValue(buf_[field], field);
+    }
+    StatementHandle& prepared = fieldById_[field];
+    if (!prepared) {
+        prepared =
+            prepare("SELECT " + tablefile::columnName(field) + " FROM records WHERE rowid = ?1");
+        if (!prepared)
+            fail(std::string("Cannot prepare a read: ") + sqlite3_errmsg(db_.get()));
+    }
+    sqlite3_stmt* st = prepared.get();
+    sqlite3_bind_int64(st, 1, rowid_);
+    const int rc = sqlite3_step(st);
+    Variant value = rc == SQLITE_ROW ? readValue(st, 0, field) : Variant();
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW)
+        fail("The current record no longer exists");
+    return value;
+}
+
+void SqliteTable::clearChanges() {
+    if (dirty_)
+        std::fill(changed_.begin(), changed_.end(), 0);
     dirty_ = false;
 }
 
@@ -340,7 +389,8 @@ bool SqliteTable::stepInto(sqlite3_stmt* st, LiveKind kind) {
         liveKind_ = kind;
         rowid_ = sqlite3_column_int64(st, 0);
         pos_ = Position::Row;
-        dirty_ = false;
+        loaded_ = true;
+        clearChanges();
         return true;
     }
     sqlite3_reset(st);
@@ -433,10 +483,12 @@ int SqliteTable::Next() {
             return kStatusOk;
         return moveAfterKey();
     }
-    if (live_)
+    if (live_) {
         materialize();
-    else if (dirty_)
-        reloadStored();
+    } else if ((dirty_ || !loaded_) && !reloadStored()) {
+        pos_ = Position::End;
+        return kStatusEnd;
+    }
     return moveAfterCurrent();
 }
 
@@ -448,7 +500,8 @@ void SqliteTable::Append() {
     buf_.resize(schema_.size());
     for (int i = 0; i < static_cast<int>(schema_.size()); ++i) buf_[i] = defaultCell(i);
     pos_ = Position::Appending;
-    dirty_ = false;
+    loaded_ = true;
+    clearChanges();
 }
 
 void SqliteTable::SetFieldValue(const std::string& field, const Variant& value) {
@@ -458,8 +511,10 @@ void SqliteTable::SetFieldValue(const std::string& field, const Variant& value) 
     Cell cell = toCell(value, index, true);
     materialize();
     buf_[index] = std::move(cell);
-    if (pos_ == Position::Row)
+    if (pos_ == Position::Row) {
+        changed_[index] = 1;
         dirty_ = true;
+    }
 }
 
 int SqliteTable::Post() {
@@ -468,9 +523,9 @@ int SqliteTable::Post() {
     if (pos_ == Position::Appending) {
         for (int i = 0; i < static_cast<int>(schema_.size()); ++i)
             bindCell(insert_.get(), i + 1, buf_[i], i);
+        // Every parameter is bound again before the next step: no need to clear them.
         int rc = sqlite3_step(insert_.get());
         sqlite3_reset(insert_.get());
-        sqlite3_clear_bindings(insert_.get());
         if (rc != SQLITE_DONE)
             return kStatusIoError;
         rowid_ = sqlite3_last_insert_rowid(db_.get());
@@ -482,17 +537,39 @@ int SqliteTable::Post() {
         return kStatusNoCurrentRecord;
     if (!dirty_)
         return kStatusOk;
-    const int n = static_cast<int>(schema_.size());
-    for (int i = 0; i < n; ++i) bindCell(update_.get(), i + 1, buf_[i], i);
-    sqlite3_bind_int64(update_.get(), n + 1, rowid_);
-    int rc = sqlite3_step(update_.get());
-    sqlite3_reset(update_.get());
-    sqlite3_clear_bindings(update_.get());
+    return postChanges();
+}
+
+// Writes the changed fields of the current record (an update statement is
+// prepared once for each set of fields).
+int SqliteTable::postChanges() {
+    std::vector<int> fields;
+    for (int i = 0; i < static_cast<int>(changed_.size()); ++i)
+        if (changed_[i])
+            fields.push_back(i);
+    StatementHandle& prepared = updates_[fields];
+    if (!prepared) {
+        std::string assignments;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            assignments +=
+                (i ? ", " : "") + tablefile::columnName(fields[i]) + " = ?" + std::to_string(i + 1);
+        prepared = prepare("UPDATE records SET " + assignments + " WHERE rowid = ?" +
+                           std::to_string(fields.size() + 1));
+        if (!prepared)
+            return kStatusIoError;
+    }
+    sqlite3_stmt* st = prepared.get();
+    int param = 1;
+    for (int f : fields) bindCell(st, param++, buf_[f], f);
+    sqlite3_bind_int64(st, param, rowid_);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     if (rc != SQLITE_DONE)
         return kStatusIoError;
     if (sqlite3_changes(db_.get()) == 0)
         return kStatusNoCurrentRecord;  // deleted meanwhile
-    dirty_ = false;
+    clearChanges();
     return kStatusOk;
 }
 
@@ -504,10 +581,12 @@ int SqliteTable::Delete() {
             pos_ = Position::None;
         return kStatusEnd;
     }
-    if (live_)
+    if (live_) {
         materialize();
-    else if (dirty_)
-        reloadStored();
+    } else if ((dirty_ || !loaded_) && !reloadStored()) {
+        pos_ = Position::End;  // deleted meanwhile, before anything of it was read
+        return kStatusEnd;
+    }
     sqlite3_bind_int64(remove_.get(), 1, rowid_);
     int rc = sqlite3_step(remove_.get());
     sqlite3_reset(remove_.get());
@@ -646,21 +725,30 @@ int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
         }
         std::string orderBy;
         for (int f : fields) orderBy += tablefile::columnName(f) + ", ";
-        prepared = prepare("SELECT " + columns_ + ", (" + hit + ") FROM records WHERE (" + cols +
-                           ") >= (" + params + ") ORDER BY " + orderBy + "rowid");
+        // The index alone answers it: the fields are read when they are asked for.
+        prepared = prepare("SELECT rowid, (" + hit + ") FROM records WHERE (" + cols + ") >= (" +
+                           params + ") ORDER BY " + orderBy + "rowid LIMIT 1");
         if (!prepared)
             fail(std::string("Cannot prepare a seek: ") + sqlite3_errmsg(db_.get()));
     }
     sqlite3_stmt* st = prepared.get();
     for (std::size_t i = 0; i < count; ++i)
         bindCell(st, static_cast<int>(i + 1), cells[i], fields[i]);
-    if (!stepInto(st, LiveKind::Walk))
+    clearChanges();
+    const int rc = sqlite3_step(st);
+    const bool found = rc == SQLITE_ROW && sqlite3_column_int(st, 1) == 1;
+    if (found)
+        rowid_ = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(std::string("Cannot read the table: ") + sqlite3_errmsg(db_.get()));
+    if (!found)
         return kStatusKeyNotFound;
-    if (sqlite3_column_int(st, static_cast<int>(schema_.size()) + 1) == 1)
-        return kStatusFound;
-    dropLive();
-    pos_ = Position::None;
-    return kStatusKeyNotFound;
+    pos_ = Position::Row;
+    buf_.resize(schema_.size());
+    loaded_ = false;
+    fieldReads_ = 0;
+    return kStatusFound;
 }
 
 int SqliteTable::Seek(const Variant& key) {
@@ -681,7 +769,9 @@ int SqliteTable::SeekKeys(const std::vector<Variant>& keys) {
 Variant SqliteTable::Value(const std::string& field) {
     int index = fieldIndex(field);
     if (pos_ == Position::Row && live_)
-        return readValue(live_, index);
+        return readValue(live_, index + 1, index);
+    if (pos_ == Position::Row && !loaded_ && !changed_[index])
+        return storedValue(index);
     if (pos_ == Position::Row || pos_ == Position::Appending)
         return cellValue(buf_[index], index);
     fail("No current record");
@@ -741,9 +831,10 @@ void SqliteTable::RollbackBatch() noexcept {
     sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     inBatch_ = false;
     // The current record may be one the rollback took away.
+    clearChanges();
     buf_.clear();
     pos_ = Position::None;
-    dirty_ = false;
+    loaded_ = true;
 }
 
 // ---------------------------------------------------------------- read snapshots
@@ -764,9 +855,12 @@ void SqliteTable::BeginRead() {
 void SqliteTable::EndRead() noexcept {
     if (reads_ == 0 || --reads_ > 0 || !db_ || inBatch_)
         return;
-    // The current record stays current, read into memory first.
+    // The current record stays current, read into memory first (as it was
+    // in the snapshot).
     try {
         materialize();
+        if (pos_ == Position::Row && !loaded_)
+            loadRow(true);
     } catch (...) {
         dropLive();
     }

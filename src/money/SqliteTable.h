@@ -14,10 +14,13 @@
 namespace money {
 
 // The cursor is either on a row of a running statement (read lazily, stepped by
-// Next) or on a copy of the row in memory (after a write, or while fields are
-// being changed). Every write resets the running statement first, so that no
-// read transaction is held open across a write, and Next then finds the record
-// that follows the current one's key in index order with a fresh query.
+// Next), on a copy of the row in memory (after a write, or while fields are
+// being changed), or, after a seek, on a row known by its rowid only: a seek
+// reads the index alone, and the fields are read from the row as they are
+// asked for (the whole row once a few have been). Post writes only the fields
+// that were changed. Every write resets the running statement first, so that
+// no read transaction is held open across a write, and Next then finds the
+// record that follows the current one's key in index order with a fresh query.
 // Moving the cursor (First, Last, Next, a seek, Append, Delete) drops changes
 // that were not posted.
 class SqliteTable final : public TBFTable {
@@ -78,6 +81,9 @@ class SqliteTable final : public TBFTable {
         StatementHandle afterSame;          // records with an equal key and a greater rowid
         std::vector<StatementHandle> seek;  // by number of keys - 1, prepared on first use
     };
+    // After this many fields read from a row that a seek found, the rest of
+    // it is read at once.
+    static constexpr int kFieldReadsBeforeRow = 3;
     enum class Position { None, Row, End, Appending };
     // How stepping live_ continues the walk: it gives the next record (Walk),
     // it gives nothing useful (Single, from Last), or it gives the next record of
@@ -95,13 +101,17 @@ class SqliteTable final : public TBFTable {
     Cell defaultCell(int field) const;
     Cell toCell(const Variant& value, int field, bool cutText) const;
     Cell readCell(sqlite3_stmt* st, int field) const;
-    Variant readValue(sqlite3_stmt* st, int field) const;
+    Variant readValue(sqlite3_stmt* st, int column, int field) const;
     Variant cellValue(const Cell& cell, int field) const;
     void bindCell(sqlite3_stmt* st, int param, const Cell& cell, int field) const;
 
     void dropLive();
     void materialize();
-    void reloadStored();
+    bool reloadStored();
+    bool loadRow(bool keepChanges);
+    Variant storedValue(int field);
+    void clearChanges();
+    int postChanges();
     bool stepInto(sqlite3_stmt* st, LiveKind kind);
     int moveAfterKey();
     int moveAfterCurrent();
@@ -116,11 +126,12 @@ class SqliteTable final : public TBFTable {
     std::string columns_;  // "rowid, c0, c1, ..." for every SELECT of whole records
 
     StatementHandle insert_;
-    StatementHandle update_;
     StatementHandle remove_;
     StatementHandle count_;
     StatementHandle byRowid_;
     std::map<std::vector<int>, std::unique_ptr<IndexPlan>> plans_;
+    std::vector<StatementHandle> fieldById_;               // one field of a row, by field
+    std::map<std::vector<int>, StatementHandle> updates_;  // by the fields they write
     IndexPlan* plan_ = nullptr;
 
     Position pos_ = Position::None;
@@ -128,7 +139,10 @@ class SqliteTable final : public TBFTable {
     sqlite3_stmt* live_ = nullptr;  // statement standing on the current row
     LiveKind liveKind_ = LiveKind::Walk;
     std::vector<Cell> buf_;        // the current row when live_ is null
+    bool loaded_ = true;           // buf_ holds the whole row (false after a seek)
+    int fieldReads_ = 0;           // fields read of the row a seek found
     bool dirty_ = false;           // buf_ holds changes not yet posted
+    std::vector<char> changed_;    // by field: changed and not yet posted
     std::vector<Cell> seekCells_;  // keys bound to the running seek statement
     bool inBatch_ = false;
     int reads_ = 0;  // open ReadSnapshots; the first began the transaction

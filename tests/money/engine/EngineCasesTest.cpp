@@ -478,6 +478,64 @@ TEST_F(EngineCases, AReadSnapshotSeesOneMomentRefusesWritesAndKeepsTheCurrentRec
     EXPECT_EQ(writer->RecordCount(), 3);
 }
 
+TEST_F(EngineCases, APostWritesOnlyTheFieldsItChangedSoAnotherWritersFieldsStay) {
+    add({1, 1, "r1"});
+    add({1, 2, "r2"});
+    ASSERT_EQ(table->SetIndex("Sklad+Číslo"), kStatusOk);
+    auto other = CreateTBFTable();
+    ASSERT_EQ(other->Open(dir.file("SKSEZZAS")), kStatusOk);
+    ASSERT_EQ(other->SetIndex("Číslo"), kStatusOk);
+    for (const bool readFirst : {false, true}) {
+        SCOPED_TRACE(readFirst ? "fields read before the change" : "nothing read before");
+        ASSERT_EQ(table->SeekTwo(1, 2), kStatusFound);
+        if (readFirst) {
+            // More fields than are read one by one: the whole row is in memory.
+            for (const char* field : {"Sklad", "Číslo", "Popis", "Datum ", "Pozn"})
+                table->Value(field);
+        }
+        ASSERT_EQ(other->Seek(2), kStatusFound);
+        other->SetFieldValue("Posl.N.Cen", readFirst ? 2.5 : 1.5);
+        ASSERT_EQ(other->Post(), kStatusOk);
+        table->SetFieldValue("Popis", readFirst ? "second" : "first");
+        EXPECT_EQ(table->Value("Popis").toString(), readFirst ? "second" : "first");
+        ASSERT_EQ(table->Post(), kStatusOk);
+        ASSERT_EQ(other->Seek(2), kStatusFound);
+        EXPECT_EQ(other->Value("Popis").toString(), readFirst ? "second" : "first");
+        EXPECT_DOUBLE_EQ(other->Value("Posl.N.Cen").toDouble(), readFirst ? 2.5 : 1.5);
+    }
+    // Every field of a sought record reads as a walk reads it.
+    ASSERT_EQ(table->SeekTwo(1, 1), kStatusFound);
+    EXPECT_EQ(walkFromHere(kStatusFound), (Walk{"1/1/r1", "1/2/second"}));
+}
+
+TEST_F(EngineCases, ARecordDeletedByAnotherWriterAfterASeekIsReportedNotMadeUp) {
+    add({1, 1, "r1"});
+    add({1, 2, "r2"});
+    ASSERT_EQ(table->SetIndex("Číslo"), kStatusOk);
+    auto other = CreateTBFTable();
+    ASSERT_EQ(other->Open(dir.file("SKSEZZAS")), kStatusOk);
+    ASSERT_EQ(other->SetIndex("Číslo"), kStatusOk);
+    const auto deleteOne = [&] {
+        ASSERT_EQ(other->Seek(1), kStatusFound);
+        other->Delete();
+    };
+
+    ASSERT_EQ(table->Seek(1), kStatusFound);
+    deleteOne();
+    EXPECT_THROW(table->Value("Popis"), EngineError);
+    table->SetFieldValue("Popis", "lost");
+    EXPECT_EQ(table->Post(), kStatusNoCurrentRecord);
+    EXPECT_EQ(table->Next(), kStatusEnd);
+
+    add({1, 1, "again"});
+    ASSERT_EQ(table->Seek(1), kStatusFound);
+    deleteOne();
+    EXPECT_EQ(table->Delete(), kStatusEnd);
+    EXPECT_EQ(table->RecordCount(), 1);
+    ASSERT_EQ(table->Seek(2), kStatusFound);
+    EXPECT_EQ(table->Value("Popis").toString(), "r2");
+}
+
 TEST_F(EngineCases, CreateTableFileReplacesAndRejectsBadFieldLists) {
     add({1, 1, "old"});
     CreateTableFile(dir.file("SKSEZZAS"), stockSchema());
