@@ -1,5 +1,7 @@
 #include "central/salesimport/SalesXmlDocument.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string_view>
@@ -74,12 +76,15 @@ class Lines {
         endTag(tag);
     }
     // An element whose value is a text, escaped (the escaped characters are
-    // ASCII, so escaping the converted bytes is the same).
+    // ASCII: the runs between them are converted as they are).
     void textElement(std::string_view tag, std::string_view value) {
         startTag(tag);
-        converted_.clear();
-        appendWin1250(converted_, value);
-        appendEscaped(out_, converted_);
+        for (std::size_t special; (special = value.find_first_of("&<>")) != value.npos;) {
+            appendWin1250(out_, value.substr(0, special));
+            appendEscaped(out_, value.substr(special, 1));
+            value.remove_prefix(special + 1);
+        }
+        appendWin1250(out_, value);
         endTag(tag);
     }
     // The windows-1250 bytes.
@@ -103,7 +108,31 @@ class Lines {
     }
 
     std::string out_;
-    std::string converted_;
+};
+
+// Where the writer's fields are in each table's rows, looked up once a name:
+// the names are mostly string literals, so a name is found by its address
+// and confirmed by its text (a composed name may reuse an address).
+class FieldLookup {
+  public:
+    std::size_t index(const MemTable& table, const char* name) {
+        const auto key = reinterpret_cast<std::uintptr_t>(&table) ^
+                         (reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15u);
+        Entry& entry = entries_[(key >> 7) % entries_.size()];
+        if (entry.table != &table || entry.address != name || entry.name != name) {
+            entry = {&table, name, name, table.fieldIndex(name)};
+        }
+        return entry.index;
+    }
+
+  private:
+    struct Entry {
+        const MemTable* table = nullptr;
+        const char* address = nullptr;
+        std::string name;
+        std::size_t index = 0;
+    };
+    std::array<Entry, 509> entries_;
 };
 
 // One record's fields written in the value formats of the document.
@@ -112,27 +141,41 @@ class Writer {
     explicit Writer(Lines& lines) : lines_(lines) {}
 
     void text(const char* tag, const Record& r, const char* field) {
-        lines_.textElement(tag, r.asString(field));
+        lines_.textElement(tag, textOf(r, field));
     }
     void guid(const char* tag, const Record& r, const char* field) {
-        lines_.element(tag, r.asString(field));
+        lines_.element(tag, textOf(r, field));
     }
     void amount(const char* tag, const Record& r, const char* field) {
-        lines_.element(tag, formatAmount(r.asFloat(field)));
+        lines_.element(tag, formatAmount(r.asFloat(at(r, field))));
     }
     void integer(const char* tag, const Record& r, const char* field) {
-        lines_.element(tag, std::to_string(r.asInteger(field)));
+        lines_.element(tag, std::to_string(r.asInteger(at(r, field))));
     }
     void date(const char* tag, const Record& r, const char* field) {
-        lines_.element(tag, dateText(r.asFloat(field)));
+        lines_.element(tag, dateText(r.asFloat(at(r, field))));
     }
     void boolean(const char* tag, const Record& r, const char* field) {
-        lines_.element(tag, r.asBoolean(field) ? "1" : "0");
+        lines_.element(tag, r.asBoolean(at(r, field)) ? "1" : "0");
     }
     Lines& lines() { return lines_; }
 
   private:
+    std::size_t at(const Record& r, const char* field) { return fields_.index(r.table(), field); }
+    // A text field as it is stored; another field in its text form.
+    std::string_view textOf(const Record& r, const char* field) {
+        const std::size_t index = at(r, field);
+        const FieldType type = r.table().fieldDef(index).type;
+        if (type == FieldType::String || type == FieldType::Memo) {
+            return r.text(index);
+        }
+        formatted_ = r.asString(index);
+        return formatted_;
+    }
+
     Lines& lines_;
+    FieldLookup fields_;
+    std::string formatted_;
 };
 
 // Rows of one table keyed by a field, the first row of each key winning.

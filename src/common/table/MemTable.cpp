@@ -74,6 +74,13 @@ std::string Record::asString(std::size_t f) const {
 std::string Record::asString(std::string_view f) const {
     return value(f).asString();
 }
+std::string_view Record::text(std::size_t field) const {
+    const FieldType type = table_->fieldDef(field).type;
+    if (type != FieldType::String && type != FieldType::Memo) {
+        throw TableError("Field " + table_->fieldDef(field).name + " is not a text");
+    }
+    return row_.exists() ? table_->cellText(row_, field) : std::string_view();
+}
 std::int32_t Record::asInteger(std::size_t f) const {
     return value(f).asInteger();
 }
@@ -198,6 +205,23 @@ FieldValue MemTable::cell(detail::RowRef ref, std::size_t field) const {
         default:
             return FieldValue(std::bit_cast<double>(slot));
     }
+}
+
+std::string_view MemTable::cellText(detail::RowRef ref, std::size_t field) const {
+    if (ref.packed != nullptr) {
+        detail::PackedRecordReader reader(*ref.packed, layout_.size());
+        if (reader.isNull(field)) {
+            return {};
+        }
+        reader.seek(layout_, field);
+        return reader.readText();
+    }
+    const TableRow& row = *ref.buffer;
+    if ((row.cells[nullWord(field)] >> (field % 64)) & 1u) {
+        return {};
+    }
+    const std::uint64_t slot = row.cells[field];
+    return std::string_view(row.text).substr(slot >> 32, slot & kLengthMask);
 }
 
 namespace {

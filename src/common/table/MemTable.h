@@ -53,6 +53,9 @@ class Record {
 
     std::string asString(std::size_t field) const;
     std::string asString(std::string_view field) const;
+    // The text of a string or memo field without a copy, valid until the
+    // table changes; "" for a null field. Throws TableError for another type.
+    std::string_view text(std::size_t field) const;
     std::int32_t asInteger(std::size_t field) const;
     std::int32_t asInteger(std::string_view field) const;
     bool asBoolean(std::size_t field) const;
@@ -216,6 +219,7 @@ class MemTable {
     void setCell(detail::TableRow& row, std::size_t field, const FieldValue& value) const;
     bool cellIsNull(detail::RowRef row, std::size_t field) const;
     FieldValue cell(detail::RowRef row, std::size_t field) const;
+    std::string_view cellText(detail::RowRef row, std::size_t field) const;
     std::size_t nullWord(std::size_t field) const { return layout_.size() + field / 64; }
     bool bufferIsNull(std::size_t field) const {
         return (buffer_.cells[nullWord(field)] >> (field % 64)) & 1u;

@@ -26,9 +26,11 @@ std::string generalForm(double value) {
     if (value == 0 || !std::isfinite(value)) {
         return std::isnan(value) ? "NAN" : (value == 0 ? "0" : (value > 0 ? "INF" : "-INF"));
     }
+    // As printf's "%.15g" writes it, without the C library's locale and stream machinery.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    std::string text = buffer;
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, written.ptr);
     const std::size_t e = text.find('e');
     if (e == std::string::npos) {
         return text;

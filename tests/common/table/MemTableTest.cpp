@@ -115,6 +115,26 @@ TEST(MemTable, CancelDropsTheBufferAndEditChangesOnlyAfterPost) {
     EXPECT_EQ(t.field("Nazev").asString(), "D");
 }
 
+TEST(MemTable, TextViewsReadStoredRecordsAndTheEditBufferAlike) {
+    MemTable t = makeShops();
+    add(t, "Žába", 1);
+    t.append();
+    t.field("Pozn") = std::string(300, 'p');  // the name stays null
+    t.post();
+    const std::vector<Record> stored = t.records();
+    const std::size_t nazev = t.fieldIndex("Nazev"), pozn = t.fieldIndex("Pozn");
+    EXPECT_EQ(stored[0].text(nazev), "Žába");
+    EXPECT_EQ(stored[0].text(pozn), "");
+    EXPECT_EQ(stored[1].text(nazev), "");
+    EXPECT_EQ(stored[1].text(pozn), std::string(300, 'p'));
+    EXPECT_THROW(stored[0].text(t.fieldIndex("Sklad")), TableError);
+    t.first();
+    t.edit();
+    t.field("Nazev") = "Kůň";
+    EXPECT_EQ(t.current().text(nazev), "Kůň");
+    t.cancel();
+}
+
 TEST(MemTable, NavigationAndEofOnEmptyAndFilledTables) {
     MemTable t = makeShops();
     t.first();
