@@ -37,9 +37,10 @@ class ReceiptBooking {
     ~ReceiptBooking();
 
     // Receipts committed together. A group is the unit a kill can cut off:
-    // large enough that commits do not dominate, small enough that a killed
-    // run loses little.
-    static constexpr std::size_t kReceiptsPerGroup = 250;
+    // large enough that commits do not dominate (every group writes the
+    // stock pages it changed again, and reads its stock items afresh), small
+    // enough that a killed run loses little.
+    static constexpr std::size_t kReceiptsPerGroup = 1000;
 
     // Every `Prodejka` element of `list`, in order: each booked, or an entry
     // saying why not. A receipt that the database refuses ends the run with
