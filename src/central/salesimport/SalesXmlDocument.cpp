@@ -58,11 +58,27 @@ std::string dateText(double dateNumber) {
 }
 
 // The document's lines, each value converted to windows-1250 as it is
-// appended (tags are ASCII): a document of ten thousand receipts has about two
-// million lines and 40 MB, built once, without a UTF-8 copy beside it.
+// appended (tags are ASCII), handed on a piece at a time: a document of ten
+// thousand receipts has about two million lines and 40 MB, which never need
+// to be in memory at once.
 class Lines {
   public:
-    explicit Lines(std::size_t expectedBytes) { out_.reserve(expectedBytes); }
+    Lines(const SalesXmlSink& sink, std::size_t pieceBytes) : sink_(sink), pieceBytes_(pieceBytes) {
+        out_.reserve(pieceBytes + pieceBytes / 4);
+    }
+
+    // Hands on what was written once it makes a piece (the buffer is reused).
+    void passOnWhenFull() {
+        if (out_.size() >= pieceBytes_) {
+            passOn();
+        }
+    }
+    void passOn() {
+        if (!out_.empty()) {
+            sink_(out_);
+            out_.clear();
+        }
+    }
 
     void line(std::string_view text) {
         appendWin1250(out_, text);
@@ -87,8 +103,6 @@ class Lines {
         appendWin1250(out_, value);
         endTag(tag);
     }
-    // The windows-1250 bytes.
-    std::string& bytes() { return out_; }
 
   private:
     void tagLine(std::string_view opening, std::string_view tag) {
@@ -107,6 +121,8 @@ class Lines {
         out_ += ">\r\n";
     }
 
+    const SalesXmlSink& sink_;
+    const std::size_t pieceBytes_;
     std::string out_;
 };
 
@@ -449,13 +465,12 @@ class ReceiptWriter {
 
 }  // namespace
 
-SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
+SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
                                const DuplicateList& duplicates, const SalesXmlHeader& header,
-                               const RegionalFormats& formats) {
-    SalesXmlDocument document;
-    // Room for the usual size (a receipt's head and partners, then its
-    // items) reserved up front; memory not written is never touched.
-    Lines lines(tables.mtExpDokl.recordCount() * 2048 + tables.mtExpPol.recordCount() * 768);
+                               const RegionalFormats& formats, const SalesXmlSink& sink,
+                               std::size_t pieceBytes) {
+    SalesXmlSummary document;
+    Lines lines(sink, pieceBytes);
     lines.line("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>");
     lines.line("<MoneyData description=\"Money S3 KASA - prodejky\" ExpZkratka=\"#P\" ExpDate=\"" +
                dateText(header.transferDate) + "\" ExpTime=\"" +
@@ -468,10 +483,23 @@ SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
         }
         receipts.write(d, document.returnItems);
         ++document.receiptCount;
+        lines.passOnWhenFull();
     }
     lines.close("SeznamProdejka");
     lines.close("MoneyData");
-    document.bytes = std::move(lines.bytes());
+    lines.passOn();
+    return document;
+}
+
+SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
+                               const DuplicateList& duplicates, const SalesXmlHeader& header,
+                               const RegionalFormats& formats) {
+    SalesXmlDocument document;
+    SalesXmlSummary summary =
+        StreamSalesXml(tables, duplicates, header, formats,
+                       [&document](std::string_view piece) { document.bytes += piece; });
+    document.receiptCount = summary.receiptCount;
+    document.returnItems = std::move(summary.returnItems);
     return document;
 }
 
@@ -490,7 +518,6 @@ std::vector<std::string> ReturnGoodsNotice(const std::vector<std::string>& retur
 int WriteSalesXml(const fs::path& folder, const transfer::ShopToCentralTables& tables,
                   const DuplicateList& duplicates, const SalesXmlHeader& header,
                   const RegionalFormats& formats, Reporter& reporter) {
-    const SalesXmlDocument document = BuildSalesXml(tables, duplicates, header, formats);
     const fs::path file = folder / kSalesXmlFileName;
     while (FileNames::removeIgnoreCase(file)) {
     }
@@ -499,11 +526,24 @@ int WriteSalesXml(const fs::path& folder, const transfer::ShopToCentralTables& t
                              MessageBoxType::Warning);
         return -1;
     }
+    SalesXmlSummary document;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(document.bytes.data(), static_cast<std::streamsize>(document.bytes.size()));
+        try {
+            document =
+                StreamSalesXml(tables, duplicates, header, formats, [&out](std::string_view piece) {
+                    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                });
+        } catch (...) {
+            // No half a document for the import run to find.
+            out.close();
+            fs::remove(file);
+            throw;
+        }
         out.close();
         if (!out) {
+            std::error_code ignored;
+            fs::remove(file, ignored);
             reporter.ReportError("Nelze uložit výstupní soubor " + file.string(),
                                  MessageBoxType::Warning);
             return -1;

@@ -4,8 +4,11 @@
 // CR LF, no indentation. Cash documents never travel this way.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "central/salesimport/DuplicateList.h"
@@ -27,15 +30,28 @@ struct SalesXmlHeader {
     std::string cinnost;
 };
 
-struct SalesXmlDocument {
-    std::string bytes;  // the file's windows-1250 bytes
+struct SalesXmlSummary {
     int receiptCount = 0;
     // One "[•] doklad … položka "…"" line per return item written.
     std::vector<std::string> returnItems;
 };
 
-// Builds the document. `tables.mtExpDokl` is walked in its current order;
-// the store names and GUIDs and the stock-card GUIDs must be filled in.
+struct SalesXmlDocument : SalesXmlSummary {
+    std::string bytes;  // the file's windows-1250 bytes
+};
+
+// Takes the document's bytes a piece at a time, in order.
+using SalesXmlSink = std::function<void(std::string_view piece)>;
+
+// Writes the document into `sink` in pieces of about `pieceBytes` (whole
+// receipts). `tables.mtExpDokl` is walked in its current order; the store
+// names and GUIDs and the stock-card GUIDs must be filled in.
+SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
+                               const DuplicateList& duplicates, const SalesXmlHeader& header,
+                               const RegionalFormats& formats, const SalesXmlSink& sink,
+                               std::size_t pieceBytes = 1u << 20);
+
+// The whole document in memory.
 SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
                                const DuplicateList& duplicates, const SalesXmlHeader& header,
                                const RegionalFormats& formats);

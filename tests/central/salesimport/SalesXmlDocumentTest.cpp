@@ -163,6 +163,30 @@ TEST(SalesXmlDocument, MatchesTheHandWrittenDocumentByteForByte) {
               (std::vector<std::string>{"[•] doklad PR0001 položka \"Zvonek\""}));
 }
 
+TEST(SalesXmlDocument, PiecesOfWholeReceiptsMakeTheSameDocumentAsTheFile) {
+    Fixture f;
+    const SalesXmlDocument whole =
+        BuildSalesXml(f.tables, f.duplicates, f.header, RegionalFormats::czech());
+    std::vector<std::string> pieces;
+    const SalesXmlSummary summary = StreamSalesXml(
+        f.tables, f.duplicates, f.header, RegionalFormats::czech(),
+        [&pieces](std::string_view piece) { pieces.emplace_back(piece); }, 1);
+    ASSERT_GE(pieces.size(), 3u);  // the head and first receipt, the second, the end
+    EXPECT_TRUE(pieces[0].ends_with("</Prodejka>\r\n"));
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_EQ(joined, whole.bytes);
+    EXPECT_EQ(summary.receiptCount, whole.receiptCount);
+
+    velorin::testing::TempFolder folder;
+    velorin::test::ScriptedUserInterface ui;
+    Reporter reporter(folder.path() / "log.txt", ui);
+    ASSERT_EQ(WriteSalesXml(folder.path(), f.tables, f.duplicates, f.header,
+                            RegionalFormats::czech(), reporter),
+              0);
+    EXPECT_EQ(readBytes(folder.path() / "#Prodejky.xml"), whole.bytes);
+}
+
 // Element names and texts of a parsed document, one line each, in order.
 std::string outline(const pugi::xml_node& node) {
     std::string out;
