@@ -1,9 +1,10 @@
 #include "money/xmlimport/MoneyDataDocument.h"
 
-#include <fstream>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "common/platform/MappedFile.h"
 #include "common/text/Codec.h"
 #include "common/text/TextCase.h"
 
@@ -21,6 +22,26 @@ bool declaresWindows1250(std::string_view text) {
     return declaration.find("windows-1250") != std::string::npos;
 }
 
+// The file's text in UTF-8, in a block of its own to be parsed in place (the
+// file's mapping is gone before the parse begins).
+bool readAsUtf8(const fs::path& file, velorin::LargeBlock& text, std::size_t& length) {
+    const velorin::MappedFile mapped(file);
+    if (!mapped.ok()) {
+        return false;
+    }
+    const std::string_view raw = mapped.bytes();
+    if (declaresWindows1250(raw)) {
+        length = velorin::utf8LengthOfWin1250(raw);
+        text = velorin::LargeBlock(length);
+        velorin::fromWin1250(raw, text.data());
+    } else {
+        length = raw.size();
+        text = velorin::LargeBlock(length);
+        std::copy(raw.begin(), raw.end(), text.data());
+    }
+    return true;
+}
+
 }  // namespace
 
 MoneyDataDocument::MoneyDataDocument(const fs::path& file) {
@@ -33,18 +54,9 @@ MoneyDataDocument::MoneyDataDocument(const fs::path& file) {
     if (size > kMaxDocumentBytes) {
         throw DocumentError("Dokument " + file.string() + " je příliš velký.");
     }
-    std::ifstream in(file, std::ios::binary);
-    text_ = velorin::LargeBlock(static_cast<std::size_t>(size));
-    in.read(text_.data(), static_cast<std::streamsize>(size));
-    if (!in && !in.eof()) {
+    std::size_t length = 0;
+    if (!readAsUtf8(file, text_, length)) {
         throw DocumentError(cannotRead + ".");
-    }
-    std::size_t length = static_cast<std::size_t>(in.gcount());
-    if (const std::string_view raw(text_.data(), length); declaresWindows1250(raw)) {
-        velorin::LargeBlock converted(velorin::utf8LengthOfWin1250(raw));
-        velorin::fromWin1250(raw, converted.data());
-        length = converted.size();
-        text_ = std::move(converted);
     }
     const DocumentArena::Use use(arena_);
     const pugi::xml_parse_result parsed = document_.load_buffer_inplace(
