@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "central/ImportNotices.h"
+#include "common/platform/BackgroundFileWriter.h"
 #include "common/platform/FileNames.h"
 #include "common/text/Codec.h"
 #include "common/text/DateNumbers.h"
@@ -528,20 +528,19 @@ int WriteSalesXml(const fs::path& folder, const transfer::ShopToCentralTables& t
     }
     SalesXmlSummary document;
     {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        // The file is written on a thread of its own while the next piece is built.
+        BackgroundFileWriter out(file);
         try {
-            document =
-                StreamSalesXml(tables, duplicates, header, formats, [&out](std::string_view piece) {
-                    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-                });
+            document = StreamSalesXml(tables, duplicates, header, formats,
+                                      [&out](std::string_view piece) { out.write(piece); });
         } catch (...) {
             // No half a document for the import run to find.
-            out.close();
-            fs::remove(file);
+            out.finish();
+            std::error_code ignored;
+            fs::remove(file, ignored);
             throw;
         }
-        out.close();
-        if (!out) {
+        if (!out.finish()) {
             std::error_code ignored;
             fs::remove(file, ignored);
             reporter.ReportError("Nelze uložit výstupní soubor " + file.string(),
