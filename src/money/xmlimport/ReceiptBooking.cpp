@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -14,12 +15,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The element at a path of child names ("Adresa/Ulice"), each the first
+// child of that name; an empty node when there is none.
+pugi::xml_node elementAt(pugi::xml_node node, const char* path) {
+    for (const char* slash; node && (slash = std::strchr(path, '/')) != nullptr; path = slash + 1) {
+        node = node.child(std::string(path, slash).c_str());
+    }
+    return node.child(path);
+}
+
 std::string textAt(const pugi::xml_node& node, const char* path) {
-    return node.first_element_by_path(path).child_value();
+    return elementAt(node, path).child_value();
 }
 
 bool hasElement(const pugi::xml_node& node, const char* path) {
-    return static_cast<bool>(node.first_element_by_path(path));
+    return static_cast<bool>(elementAt(node, path));
 }
 
 // Amounts are written with "." and no grouping; anything else reads as 0.
