@@ -351,13 +351,19 @@ bool SqliteTable::loadRow(bool keepChanges) {
     return found;
 }
 
-// One field of the record a seek found, read alone from its row; after a few
-// fields, the whole row at once.
+// One field of the record a seek found, read alone from its row. A reader
+// that asks for a second field reads the whole record as a walk reads it.
 Variant SqliteTable::storedValue(int field) {
-    if (++fieldReads_ > kFieldReadsBeforeRow) {
-        if (!loadRow(true))
+    if (fieldReads_++ > 0) {
+        if (dirty_) {
+            if (!loadRow(true))
+                fail("The current record no longer exists");
+            return cellValue(buf_[field], field);
+        }
+        sqlite3_bind_int64(byRowid_.get(), 1, rowid_);
+        if (!stepInto(byRowid_.get(), LiveKind::Single))
             fail("The current record no longer exists");
-        return cellValue(buf_[field], field);
+        return readValue(live_, field + 1, field);
     }
     StatementHandle& prepared = fieldById_[field];
     if (!prepared) {

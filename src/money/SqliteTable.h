@@ -16,8 +16,8 @@ namespace money {
 // The cursor is either on a row of a running statement (read lazily, stepped by
 // Next), on a copy of the row in memory (after a write, or while fields are
 // being changed), or, after a seek, on a row known by its rowid only: a seek
-// reads the index alone, and the fields are read from the row as they are
-// asked for (the whole row once a few have been). Post writes only the fields
+// reads the index alone, a first field is read alone from the row, and a
+// second one brings the whole row as a walk reads it. Post writes only the fields
 // that were changed. Every write resets the running statement first, so that
 // no read transaction is held open across a write, and Next then finds the
 // record that follows the current one's key in index order with a fresh query.
@@ -81,9 +81,6 @@ class SqliteTable final : public TBFTable {
         StatementHandle afterSame;          // records with an equal key and a greater rowid
         std::vector<StatementHandle> seek;  // by number of keys - 1, prepared on first use
     };
-    // After this many fields read from a row that a seek found, the rest of
-    // it is read at once.
-    static constexpr int kFieldReadsBeforeRow = 3;
     enum class Position { None, Row, End, Appending };
     // How stepping live_ continues the walk: it gives the next record (Walk),
     // it gives nothing useful (Single, from Last), or it gives the next record of
@@ -140,7 +137,7 @@ class SqliteTable final : public TBFTable {
     LiveKind liveKind_ = LiveKind::Walk;
     std::vector<Cell> buf_;        // the current row when live_ is null
     bool loaded_ = true;           // buf_ holds the whole row (false after a seek)
-    int fieldReads_ = 0;           // fields read of the row a seek found
+    int fieldReads_ = 0;           // fields read alone from the row a seek found
     bool dirty_ = false;           // buf_ holds changes not yet posted
     std::vector<char> changed_;    // by field: changed and not yet posted
     std::vector<Cell> seekCells_;  // keys bound to the running seek statement
