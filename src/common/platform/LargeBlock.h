@@ -6,13 +6,12 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 
 namespace velorin {
 
 class LargeBlock {
   public:
-    LargeBlock();
+    LargeBlock() = default;
     // Throws std::bad_alloc when the system has no room for it.
     explicit LargeBlock(std::size_t bytes);
     ~LargeBlock();
@@ -24,19 +23,11 @@ class LargeBlock {
     char* data() const { return data_; }
     std::size_t size() const { return size_; }
 
-    // Has the system prepare the block's pages (clear them and map them) on
-    // a thread of its own, front to back, while the caller begins to write at
-    // the front: the clearing, a good part of the cost of fresh memory, is
-    // then done on another processor. Linux only; elsewhere nothing happens.
-    void preparePagesAhead();
-
   private:
-    struct Preparer;
     void release() noexcept;
 
     char* data_ = nullptr;
     std::size_t size_ = 0;
-    std::unique_ptr<Preparer> preparer_;
 };
 
 }  // namespace velorin

@@ -13,9 +13,7 @@ namespace money {
 namespace {
 
 // A new block holds at least this much: a document's pages come from a few.
-// Its pages are prepared ahead of the parser, so what the last block holds
-// beyond the tree is memory taken for nothing: blocks are not made larger.
-constexpr std::size_t kBlockBytes = 32u * 1024u * 1024u;
+constexpr std::size_t kBlockBytes = 64u * 1024u * 1024u;
 constexpr std::size_t kAlignment = alignof(std::max_align_t);
 
 thread_local DocumentArena* allocatingArena = nullptr;
@@ -74,7 +72,6 @@ char* DocumentArena::allocate(std::size_t bytes) {
     const std::size_t rounded = (bytes + kAlignment - 1) / kAlignment * kAlignment;
     if (blocks_.empty() || blocks_.back().size() - used_ < rounded) {
         velorin::LargeBlock block(std::max(rounded, kBlockBytes));
-        block.preparePagesAhead();
         const std::lock_guard lock(liveMutex);  // owns() may be walking the blocks
         blocks_.push_back(std::move(block));
         used_ = 0;

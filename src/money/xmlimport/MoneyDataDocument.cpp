@@ -33,7 +33,6 @@ bool readAsUtf8(const fs::path& file, velorin::LargeBlock& text, std::size_t& le
     if (declaresWindows1250(raw)) {
         length = velorin::utf8LengthOfWin1250(raw);
         text = velorin::LargeBlock(length);
-        text.preparePagesAhead();
         velorin::fromWin1250(raw, text.data());
     } else {
         length = raw.size();
