@@ -31,9 +31,10 @@ bool readAsUtf8(const fs::path& file, velorin::LargeBlock& text, std::size_t& le
     }
     const std::string_view raw = mapped.bytes();
     if (declaresWindows1250(raw)) {
-        length = velorin::utf8LengthOfWin1250(raw);
-        text = velorin::LargeBlock(length);
-        velorin::fromWin1250(raw, text.data());
+        // Room for the longest conversion (three bytes a byte): pages never
+        // written are never taken, and the text is not counted first.
+        text = velorin::LargeBlock(raw.size() * 3);
+        length = static_cast<std::size_t>(velorin::fromWin1250(raw, text.data()) - text.data());
     } else {
         length = raw.size();
         text = velorin::LargeBlock(length);
