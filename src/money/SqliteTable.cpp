@@ -127,6 +127,7 @@ void SqliteTable::Close() {
     inBatch_ = false;
     reads_ = 0;  // closing the connection ends an open read snapshot
     live_ = nullptr;
+    heldSeek_ = nullptr;
     for (StatementHandle* st : {&insert_, &remove_, &count_, &byRowid_}) st->reset();
     plans_.clear();
     fieldById_.clear();
@@ -308,9 +309,20 @@ void SqliteTable::dropLive() {
     if (live_)
         sqlite3_reset(live_);
     live_ = nullptr;
+    releaseSeek();
+}
+
+// The seek that found the current record keeps its read open, so that the
+// fields read after it come from the same moment without a read of their own;
+// it ends before any write and when the cursor moves.
+void SqliteTable::releaseSeek() {
+    if (heldSeek_)
+        sqlite3_reset(heldSeek_);
+    heldSeek_ = nullptr;
 }
 
 void SqliteTable::materialize() {
+    releaseSeek();
     if (!live_)
         return;
     // Statements bind buf_'s texts without copying: reset before replacing them.
@@ -526,6 +538,7 @@ void SqliteTable::SetFieldValue(const std::string& field, const Variant& value) 
 int SqliteTable::Post() {
     requireOpen();
     requireWritable();
+    releaseSeek();
     if (pos_ == Position::Appending) {
         for (int i = 0; i < static_cast<int>(schema_.size()); ++i)
             bindCell(insert_.get(), i + 1, buf_[i], i);
@@ -582,6 +595,7 @@ int SqliteTable::postChanges() {
 int SqliteTable::Delete() {
     requireOpen();
     requireWritable();
+    releaseSeek();
     if (pos_ != Position::Row) {
         if (pos_ == Position::Appending)
             pos_ = Position::None;
@@ -743,13 +757,14 @@ int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
     clearChanges();
     const int rc = sqlite3_step(st);
     const bool found = rc == SQLITE_ROW && sqlite3_column_int(st, 1) == 1;
-    if (found)
-        rowid_ = sqlite3_column_int64(st, 0);
-    sqlite3_reset(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        fail(std::string("Cannot read the table: ") + sqlite3_errmsg(db_.get()));
-    if (!found)
+    if (!found) {
+        sqlite3_reset(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(std::string("Cannot read the table: ") + sqlite3_errmsg(db_.get()));
         return kStatusKeyNotFound;
+    }
+    rowid_ = sqlite3_column_int64(st, 0);
+    heldSeek_ = st;
     pos_ = Position::Row;
     buf_.resize(schema_.size());
     loaded_ = false;
@@ -850,6 +865,7 @@ void SqliteTable::RollbackBatch() noexcept {
 // batch's transaction already does that.
 void SqliteTable::BeginRead() {
     requireOpen();
+    releaseSeek();
     if (reads_++ > 0 || inBatch_)
         return;
     if (sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {

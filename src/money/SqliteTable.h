@@ -103,6 +103,7 @@ class SqliteTable final : public TBFTable {
     void bindCell(sqlite3_stmt* st, int param, const Cell& cell, int field) const;
 
     void dropLive();
+    void releaseSeek();
     void materialize();
     bool reloadStored();
     bool loadRow(bool keepChanges);
@@ -133,7 +134,8 @@ class SqliteTable final : public TBFTable {
 
     Position pos_ = Position::None;
     std::int64_t rowid_ = 0;
-    sqlite3_stmt* live_ = nullptr;  // statement standing on the current row
+    sqlite3_stmt* live_ = nullptr;      // statement standing on the current row
+    sqlite3_stmt* heldSeek_ = nullptr;  // the seek that found it, still open
     LiveKind liveKind_ = LiveKind::Walk;
     std::vector<Cell> buf_;        // the current row when live_ is null
     bool loaded_ = true;           // buf_ holds the whole row (false after a seek)

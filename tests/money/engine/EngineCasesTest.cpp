@@ -508,7 +508,7 @@ TEST_F(EngineCases, APostWritesOnlyTheFieldsItChangedSoAnotherWritersFieldsStay)
     EXPECT_EQ(walkFromHere(kStatusFound), (Walk{"1/1/r1", "1/2/second"}));
 }
 
-TEST_F(EngineCases, ARecordDeletedByAnotherWriterAfterASeekIsReportedNotMadeUp) {
+TEST_F(EngineCases, ARecordDeletedByAnotherWriterAfterASeekIsReadAsFoundButNotWritten) {
     add({1, 1, "r1"});
     add({1, 2, "r2"});
     ASSERT_EQ(table->SetIndex("Číslo"), kStatusOk);
@@ -520,9 +520,10 @@ TEST_F(EngineCases, ARecordDeletedByAnotherWriterAfterASeekIsReportedNotMadeUp) 
         other->Delete();
     };
 
+    // Until the cursor moves or writes, the fields are those of the moment of the seek.
     ASSERT_EQ(table->Seek(1), kStatusFound);
     deleteOne();
-    EXPECT_THROW(table->Value("Popis"), EngineError);
+    EXPECT_EQ(table->Value("Popis").toString(), "r1");
     table->SetFieldValue("Popis", "lost");
     EXPECT_EQ(table->Post(), kStatusNoCurrentRecord);
     EXPECT_EQ(table->Next(), kStatusEnd);
@@ -532,6 +533,13 @@ TEST_F(EngineCases, ARecordDeletedByAnotherWriterAfterASeekIsReportedNotMadeUp) 
     deleteOne();
     EXPECT_EQ(table->Delete(), kStatusEnd);
     EXPECT_EQ(table->RecordCount(), 1);
+
+    // Once the seek's moment has ended, a record that is gone is reported, not made up.
+    add({1, 1, "third"});
+    ASSERT_EQ(table->Seek(1), kStatusFound);
+    ASSERT_EQ(table->SetIndex("Číslo"), kStatusOk);
+    deleteOne();
+    EXPECT_THROW(table->Value("Popis"), EngineError);
     ASSERT_EQ(table->Seek(2), kStatusFound);
     EXPECT_EQ(table->Value("Popis").toString(), "r2");
 }
