@@ -8,6 +8,9 @@
 // larger of the bridge's and mons3's).
 //
 //   sales_import_bench [--receipts N ...] [--lines L] [--cash-documents C] [--keep DIR]
+//                      [--runs R]
+// The import and the limit run R times by turns (default 3); the fastest of
+// each is shown.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -238,12 +241,21 @@ int main(int argc, char** argv) {
                   std::to_string(options.lines), std::to_string(cash)});
         Row row;
         row.receipts = receipts;
-        // One import to warm the file cache, then the measured one.
+        // One import to warm the file cache, then the measured ones and the
+        // limit by turns: the machine's own speed drifts, and the fastest run
+        // of each side is the one least disturbed.
         runChild({self, "import", dir.string()});
-        restoreCentral(dir, centralOf(dir));
-        row.ours = runChild({self, "import", dir.string()});
-        restoreCentral(dir, dir / "limit");
-        row.limit = runChild({self, "limit", centralOf(dir).string(), (dir / "limit").string()});
+        for (int run = 0; run < options.runs; ++run) {
+            restoreCentral(dir, centralOf(dir));
+            const ChildResult ours = runChild({self, "import", dir.string()});
+            restoreCentral(dir, dir / "limit");
+            const ChildResult limit =
+                runChild({self, "limit", centralOf(dir).string(), (dir / "limit").string()});
+            if (run == 0 || ours.seconds < row.ours.seconds)
+                row.ours = ours;
+            if (run == 0 || limit.seconds < row.limit.seconds)
+                row.limit = limit;
+        }
         rows.push_back(row);
     }
 

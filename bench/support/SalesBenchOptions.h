@@ -1,7 +1,9 @@
 // The command line both sales benchmarks take:
 //   [--receipts N ...] [--lines L] [--cash-documents C per 10,000 receipts] [--keep DIR]
+//   [--runs R] (the import: runs of it and of the limit by turns, the fastest counts)
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -16,6 +18,7 @@ struct SalesBenchOptions {
     int cashPerTenThousand = 1000;
     std::filesystem::path base;  // a fresh temporary folder unless --keep
     bool keep = false;
+    int runs = 3;  // measured runs of each side, by turns; the fastest counts
 
     int cashDocuments(int receipts) const {
         return static_cast<int>(static_cast<long long>(receipts) * cashPerTenThousand / 10000);
@@ -35,6 +38,8 @@ inline SalesBenchOptions ParseSalesBenchOptions(int argc, char** argv, const std
             options.lines = std::atoi(argv[i + 1]);
         else if (option == "--cash-documents")
             options.cashPerTenThousand = std::atoi(argv[i + 1]);
+        else if (option == "--runs")
+            options.runs = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--keep")
             options.base = argv[i + 1], options.keep = true;
     }
