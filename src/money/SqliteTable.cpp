@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "common/text/TextCase.h"
 #include "money/TableFile.h"
@@ -366,7 +367,7 @@ bool SqliteTable::loadRow(bool keepChanges) {
 // One field of the record a seek found, read alone from its row. A reader
 // that asks for a second field reads the whole record as a walk reads it.
 Variant SqliteTable::storedValue(int field) {
-    if (fieldReads_++ > 0) {
+    if (std::exchange(fieldRead_, true)) {
         if (dirty_) {
             if (!loadRow(true))
                 fail("The current record no longer exists");
@@ -768,7 +769,7 @@ int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
     pos_ = Position::Row;
     buf_.resize(schema_.size());
     loaded_ = false;
-    fieldReads_ = 0;
+    fieldRead_ = false;
     return kStatusFound;
 }
 

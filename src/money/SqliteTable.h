@@ -139,7 +139,7 @@ class SqliteTable final : public TBFTable {
     LiveKind liveKind_ = LiveKind::Walk;
     std::vector<Cell> buf_;        // the current row when live_ is null
     bool loaded_ = true;           // buf_ holds the whole row (false after a seek)
-    int fieldReads_ = 0;           // fields read alone from the row a seek found
+    bool fieldRead_ = false;       // a field was read alone from the row a seek found
     bool dirty_ = false;           // buf_ holds changes not yet posted
     std::vector<char> changed_;    // by field: changed and not yet posted
     std::vector<Cell> seekCells_;  // keys bound to the running seek statement
