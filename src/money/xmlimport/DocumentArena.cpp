@@ -70,15 +70,24 @@ DocumentArena::~DocumentArena() {
 
 char* DocumentArena::allocate(std::size_t bytes) {
     const std::size_t rounded = (bytes + kAlignment - 1) / kAlignment * kAlignment;
-    if (blocks_.empty() || blocks_.back().size() - used_ < rounded) {
+    while (current_ < blocks_.size() && blocks_[current_].size() - used_ < rounded) {
+        ++current_;
+        used_ = 0;
+    }
+    if (current_ == blocks_.size()) {
         velorin::LargeBlock block(std::max(rounded, kBlockBytes));
         const std::lock_guard lock(liveMutex);  // owns() may be walking the blocks
         blocks_.push_back(std::move(block));
         used_ = 0;
     }
-    char* memory = blocks_.back().data() + used_;
+    char* memory = blocks_[current_].data() + used_;
     used_ += rounded;
     return memory;
+}
+
+void DocumentArena::reset() {
+    current_ = 0;
+    used_ = 0;
 }
 
 bool DocumentArena::owns(const void* pointer) const {

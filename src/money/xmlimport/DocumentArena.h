@@ -26,6 +26,9 @@ class DocumentArena {
     // new one. Throws std::bad_alloc.
     char* allocate(std::size_t bytes);
     bool owns(const void* pointer) const;
+    // Everything allocated so far is given up and its memory handed out
+    // again: for the next document, once the last one's tree is gone.
+    void reset();
 
     // pugixml allocates from `arena` on this thread while this lives.
     class Use {
@@ -41,7 +44,8 @@ class DocumentArena {
 
   private:
     std::vector<velorin::LargeBlock> blocks_;
-    std::size_t used_ = 0;  // in the last block
+    std::size_t current_ = 0;  // the block allocated from
+    std::size_t used_ = 0;     // of the current block
 };
 
 }  // namespace money

@@ -17,22 +17,9 @@ namespace {
 // A document larger than this is refused rather than read into memory.
 constexpr std::size_t kMaxDocumentBytes = 512u * 1024u * 1024u;
 
-bool declaresWindows1250(std::string_view text) {
-    const std::string declaration = velorin::foldCase(text.substr(0, text.find('>') + 1));
-    return declaration.find("windows-1250") != std::string::npos;
-}
-
-// The file's text in UTF-8, in a block of its own to be parsed in place (the
-// file's mapping is gone before the parse begins); its length in `length`.
-velorin::LargeBlock readAsUtf8(const fs::path& file, std::size_t& length) {
-    const velorin::MappedFile mapped(file);
-    if (!mapped.ok()) {
-        throw DocumentError("Dokument " + file.string() + " nelze načíst.");
-    }
-    const std::string_view raw = mapped.bytes();
-    if (raw.size() > kMaxDocumentBytes) {
-        throw DocumentError("Dokument " + file.string() + " je příliš velký.");
-    }
+// The text in UTF-8, in a block of its own to be parsed in place; its
+// length in `length`.
+velorin::LargeBlock readAsUtf8(std::string_view raw, std::size_t& length) {
     if (declaresWindows1250(raw)) {
         // Room for the longest conversion (three bytes a byte): pages never
         // written are never taken, and the text is not counted first.
@@ -48,9 +35,24 @@ velorin::LargeBlock readAsUtf8(const fs::path& file, std::size_t& length) {
 
 }  // namespace
 
-MoneyDataDocument::MoneyDataDocument(const fs::path& file) {
+bool declaresWindows1250(std::string_view text) {
+    const std::string declaration = velorin::foldCase(text.substr(0, text.find('>') + 1));
+    return declaration.find("windows-1250") != std::string::npos;
+}
+
+std::string_view documentBytes(const velorin::MappedFile& mapped, const fs::path& file) {
+    if (!mapped.ok()) {
+        throw DocumentError("Dokument " + file.string() + " nelze načíst.");
+    }
+    if (mapped.bytes().size() > kMaxDocumentBytes) {
+        throw DocumentError("Dokument " + file.string() + " je příliš velký.");
+    }
+    return mapped.bytes();
+}
+
+MoneyDataDocument::MoneyDataDocument(const fs::path& file, std::string_view raw) {
     std::size_t length = 0;
-    text_ = readAsUtf8(file, length);
+    text_ = readAsUtf8(raw, length);
     const DocumentArena::Use use(arena_);
     const pugi::xml_parse_result parsed = document_.load_buffer_inplace(
         text_.data(), length, pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_utf8);

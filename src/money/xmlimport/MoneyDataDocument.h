@@ -1,4 +1,4 @@
-// The MoneyData document of an import, read whole: windows-1250 when its
+// The MoneyData document of an import, parsed whole: windows-1250 when its
 // declaration says so, otherwise UTF-8. Its text and its tree live in memory
 // of its own (see DocumentArena); texts of elements are kept as their values
 // (no node of their own), which halves the tree.
@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <pugixml.hpp>
 #include <stdexcept>
+#include <string_view>
 
 #include "common/platform/LargeBlock.h"
+#include "common/platform/MappedFile.h"
 #include "money/xmlimport/DocumentArena.h"
 
 namespace money {
@@ -19,10 +21,19 @@ class DocumentError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The bytes of the document `file` mapped in `mapped`; throws DocumentError
+// when it could not be read or is too large to import.
+std::string_view documentBytes(const velorin::MappedFile& mapped,
+                               const std::filesystem::path& file);
+
+// Whether the XML declaration at the start of `text` names windows-1250.
+bool declaresWindows1250(std::string_view text);
+
 class MoneyDataDocument {
   public:
-    // Reads and parses `file`; throws DocumentError.
-    explicit MoneyDataDocument(const std::filesystem::path& file);
+    // Parses `raw`, the bytes of `file` (named in the errors); throws
+    // DocumentError.
+    MoneyDataDocument(const std::filesystem::path& file, std::string_view raw);
     MoneyDataDocument(const MoneyDataDocument&) = delete;
     MoneyDataDocument& operator=(const MoneyDataDocument&) = delete;
 

@@ -10,9 +10,9 @@
 #include "money/netacc/NetAccLock.h"
 #include "money/xmlimport/ImportReport.h"
 #include "money/xmlimport/ImportSwitches.h"
-#include "money/xmlimport/MoneyDataDocument.h"
 #include "money/xmlimport/ProcessingConfig.h"
 #include "money/xmlimport/ReceiptBooking.h"
+#include "money/xmlimport/ReceiptListReader.h"
 
 namespace money {
 
@@ -114,15 +114,18 @@ void run(const fs::path& programDir, const ImportSwitches& s, ImportReport& repo
     if (!config) {
         throw RunFailure{error};
     }
-    std::optional<MoneyDataDocument> document;
+    std::optional<ReceiptListReader> document;
     try {
-        document.emplace(fs::path(s.xmlFile));
+        document.emplace(fs::path(s.xmlFile), ReceiptBooking::kReceiptsPerGroup);
+        document->check();
     } catch (const DocumentError& failure) {
         throw RunFailure{failure.what()};
     }
     try {
         ReceiptBooking booking(*agendaFolder, *yearFolder, *config);
-        booking.bookAll(document->root().child("SeznamProdejka"), report);
+        document->forEachList([&](const pugi::xml_node& list) { booking.bookAll(list, report); });
+    } catch (const DocumentError& failure) {
+        throw RunFailure{failure.what()};
     } catch (const EngineError& failure) {
         throw RunFailure{std::string("Chyba databáze: ") + failure.what()};
     } catch (const VariantConversionError& failure) {

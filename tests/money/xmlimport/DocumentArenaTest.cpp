@@ -53,5 +53,26 @@ TEST(DocumentArena, AllocationsAreAlignedAndALargeOneGetsABlockOfItsOwn) {
     EXPECT_FALSE(arena.owns(&onStack));
 }
 
+TEST(DocumentArena, AfterAResetTheNextTreeTakesTheSameMemory) {
+    DocumentArena arena;
+    const void* firstNode = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        std::string text = receipts(20000);
+        pugi::xml_document document;
+        {
+            const DocumentArena::Use use(arena);
+            ASSERT_TRUE(document.load_buffer_inplace(text.data(), text.size()));
+        }
+        const pugi::xml_node list = document.child("MoneyData").child("SeznamProdejka");
+        EXPECT_STREQ(list.last_child().child_value("CisloDokla"), "PR19999");
+        if (round == 0) {
+            firstNode = list.internal_object();
+        }
+        EXPECT_EQ(list.internal_object(), firstNode) << round;
+        document.reset();
+        arena.reset();
+    }
+}
+
 }  // namespace
 }  // namespace money::test

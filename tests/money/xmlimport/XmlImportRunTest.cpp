@@ -306,6 +306,11 @@ TEST_F(XmlImportRunTest, AFailedRunBooksNothingAndSaysFatalError) {
     };
     const std::string good =
         document(receipt("PR0001", item("Kolo", "1", kStore1Guid, kCard5Guid)));
+    // More receipts than a group: the document is read a group at a time.
+    std::string groups;
+    for (int i = 0; i <= 1000; ++i) {
+        groups += receipt("PR" + std::to_string(i), item("Kolo", "1", kStore1Guid, kCard5Guid));
+    }
     const std::vector<Case> cases = {
         {"wrong password", {}, good, "tajné heslo"},
         {"no agenda", {}, good, kPassword, "XYZ"},
@@ -323,6 +328,7 @@ TEST_F(XmlImportRunTest, AFailedRunBooksNothingAndSaysFatalError) {
          },
          good},
         {"unreadable document", {}, good.substr(0, good.size() - 20)},
+        {"unreadable in its last group", {}, document(groups + "<Prodejka></Popis></Prodejka>\n")},
         {"empty document", {}, ""},
         {"not a MoneyData document", {}, "<?xml version=\"1.0\"?>\n<Jine/>\n"},
     };

@@ -1,0 +1,76 @@
+// The receipt list ("SeznamProdejka") of a MoneyData document, read a piece
+// at a time. The tree of a whole 40 MB document is some hundred megabytes of
+// memory the run would take fresh; a piece of a group's receipts parses into
+// the same few megabytes again and again.
+//
+// A piece is a document of its own: the text before the first receipt, the
+// piece's receipts as they stand in the file, the text after the last. That
+// reads as the whole document does only when the list is plain markup, so
+// the pieces are used when
+//   - the receipts hold no comment, CDATA section, declaration or processing
+//     instruction ("<!", "<?"), so every "</Prodejka>" ends a receipt element,
+//   - and every piece parses with exactly as many receipts in its list as it
+//     has "</Prodejka>"s (no receipt nested in another element);
+// otherwise the whole document is parsed at once, as it always can be.
+//
+// check() parses every piece before anything is booked, so a document that
+// cannot be read books nothing; its error is the whole document's.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <pugixml.hpp>
+#include <string_view>
+#include <vector>
+
+#include "common/platform/LargeBlock.h"
+#include "common/platform/MappedFile.h"
+#include "money/xmlimport/DocumentArena.h"
+#include "money/xmlimport/MoneyDataDocument.h"
+
+namespace money {
+
+class ReceiptListReader {
+  public:
+    // Maps `file`; throws DocumentError when it cannot be read or is too large.
+    ReceiptListReader(const std::filesystem::path& file, std::size_t receiptsPerPiece);
+    ReceiptListReader(const ReceiptListReader&) = delete;
+    ReceiptListReader& operator=(const ReceiptListReader&) = delete;
+    ~ReceiptListReader();
+
+    // Reads the whole document once; throws DocumentError when it cannot be
+    // parsed or is no MoneyData document.
+    void check();
+
+    // After check(): `book` gets the receipt list of each piece in order (an
+    // empty node when the document has none). A list is valid during its call.
+    void forEachList(const std::function<void(const pugi::xml_node&)>& book);
+
+    // Whether the document is read in pieces (false: whole).
+    bool inPieces() const { return !whole_; }
+
+  private:
+    void findPieces(std::size_t receiptsPerPiece);
+    std::string_view piece(std::size_t index) const;
+    // Parses head + piece `index` + tail into document_; false when the text
+    // does not parse or the list holds other than the piece's receipts.
+    bool parsePiece(std::size_t index);
+
+    std::filesystem::path file_;
+    velorin::MappedFile mapped_;
+    bool windows1250_ = false;
+    std::string_view head_, tail_;
+    std::vector<std::string_view::size_type> cuts_;  // piece k: [cuts_[k], cuts_[k + 1])
+    std::vector<std::size_t> receiptCounts_;         // "</Prodejka>"s of each piece
+    std::size_t longestPiece_ = 0;                   // with head and tail, in bytes
+    // In this order: the tree points into the text, and its pages are the arena's.
+    DocumentArena arena_;
+    velorin::LargeBlock text_;
+    pugi::xml_document document_;
+    std::optional<MoneyDataDocument> whole_;
+    bool checked_ = false;
+};
+
+}  // namespace money

@@ -1,0 +1,150 @@
+// The receipt list read a piece at a time must give the receipts a whole
+// parse gives, in order, for any document; where pieces would not read as
+// the whole does, the document is parsed whole.
+#include "money/xmlimport/ReceiptListReader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+namespace money::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string receipt(const std::string& number, const std::string& inside = {}) {
+    return "<Prodejka>\r\n<CisloDokla>" + number + "</CisloDokla>\r\n" + inside +
+           "</Prodejka>\r\n";
+}
+
+std::string receipts(int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) {
+        text += receipt("PR" + std::to_string(i));
+    }
+    return text;
+}
+
+std::string document(const std::string& list, const std::string& encoding = "UTF-8",
+                     const std::string& afterList = {}) {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding +
+           "\"?>\r\n<MoneyData ExpZkratka=\"#P\">\r\n<SeznamProdejka>\r\n" + list +
+           "</SeznamProdejka>\r\n" + afterList + "</MoneyData>\r\n";
+}
+
+// Each receipt's number and description, one list after another; "|" ends a list.
+std::string numbersOf(const pugi::xml_node& list) {
+    std::string numbers;
+    for (const pugi::xml_node& r : list.children("Prodejka")) {
+        numbers += std::string(r.child_value("CisloDokla")) + r.child_value("Popis") + " ";
+    }
+    return numbers + "|";
+}
+
+class ReceiptListReaderTest : public ::testing::Test {
+  protected:
+    fs::path write(const std::string& text) {
+        const fs::path file = folder.path() / "#Prodejky.xml";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        return file;
+    }
+
+    velorin::testing::TempFolder folder;
+};
+
+TEST_F(ReceiptListReaderTest, PiecesGiveTheReceiptsOfTheWholeDocumentOrTheDocumentIsReadWhole) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool inPieces;
+        std::string lists;  // what the reader hands on, pieces of two receipts
+    };
+    const std::string comment = "<!-- </Prodejka> -->\r\n";
+    const std::vector<Case> cases = {
+        {"plain", document(receipts(1, 5)), true, "PR1 PR2 |PR3 PR4 |PR5 |"},
+        {"a whole number of pieces", document(receipts(1, 4)), true, "PR1 PR2 |PR3 PR4 |"},
+        {"windows-1250",
+         document(receipt("PR1", "<Popis>\xC8\x61j</Popis>\r\n") + receipts(2, 3), "windows-1250"),
+         true, "PR1\xC4\x8C\x61j PR2 |PR3 |"},
+        {"a comment after the list", document(receipts(1, 3), "UTF-8", "<!-- konec -->\r\n"), true,
+         "PR1 PR2 |PR3 |"},
+        {"a comment among the receipts", document(receipts(1, 2) + comment + receipts(3, 3)),
+         false, "PR1 PR2 PR3 |"},
+        {"CDATA in a receipt",
+         document(receipt("PR1", "<Popis><![CDATA[</Prodejka>]]></Popis>\r\n") + receipts(2, 3)),
+         false, "PR1</Prodejka> PR2 PR3 |"},
+        {"an end tag with a blank",
+         document(receipts(1, 2) + "<Prodejka><CisloDokla>PR3</CisloDokla></Prodejka >" +
+                  receipts(4, 5)),
+         false, "PR1 PR2 PR3 PR4 PR5 |"},
+        {"a receipt inside a receipt",
+         document(receipt("PR1", "<Jine>" + receipt("PRX") + "</Jine>") + receipts(2, 3)), false,
+         "PR1 PR2 PR3 |"},
+        {"a second list", document(receipts(1, 2) + "</SeznamProdejka><SeznamProdejka>" +
+                                   receipts(3, 4)),
+         false, "PR1 PR2 |"},
+        {"no receipts", document(""), false, "|"},
+        {"an attribute holding an end tag",
+         document(receipt("PR1", "<Popis a=\"</Prodejka>\">x</Popis>\r\n") + receipts(2, 3)),
+         false, "PR1x PR2 PR3 |"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = write(c.text);
+        ReceiptListReader reader(file, 2);
+        ASSERT_NO_THROW(reader.check()) << c.name;
+        EXPECT_EQ(reader.inPieces(), c.inPieces) << c.name;
+        std::string lists;
+        reader.forEachList([&](const pugi::xml_node& list) { lists += numbersOf(list); });
+        EXPECT_EQ(lists, c.lists) << c.name;
+    }
+}
+
+TEST_F(ReceiptListReaderTest, ADocumentThatCannotBeReadFailsItsCheckWithTheWholeDocumentsError) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;  // in the message
+    };
+    const std::string good = document(receipts(1, 5));
+    const std::vector<Case> cases = {
+        {"a broken tag in the last piece",
+         document(receipts(1, 4) + "<Prodejka><CisloDokla>PR5</Cislo></Prodejka>\r\n"),
+         "nelze načíst: Start-end tags mismatch (pozice"},
+        {"cut off", good.substr(0, good.size() - 30), "nelze načíst:"},
+        {"another root", "<?xml version=\"1.0\"?>\r\n<Jine><SeznamProdejka>" + receipts(1, 3) +
+                             "</SeznamProdejka></Jine>",
+         "není dokumentem MoneyData"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = write(c.text);
+        ReceiptListReader reader(file, 2);
+        try {
+            reader.check();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const DocumentError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos)
+                << c.name << ": " << error.what();
+        }
+        // The position is the whole document's, as an editor shows it.
+        if (c.error.find("pozice") != std::string::npos) {
+            pugi::xml_document whole;
+            const auto parsed = whole.load_string(c.text.c_str());
+            try {
+                reader.check();
+            } catch (const DocumentError& error) {
+                EXPECT_NE(std::string(error.what())
+                              .find("(pozice " + std::to_string(parsed.offset) + ")"),
+                          std::string::npos)
+                    << error.what();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace money::test
