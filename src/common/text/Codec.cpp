@@ -103,6 +103,22 @@ bool decodeUtf8(std::string_view s, std::size_t& pos, char32_t& cp) {
     return true;
 }
 
+// How many bytes at the start of `bytes` are ASCII: eight at a time.
+std::size_t asciiPrefix(std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ULL) != 0) {
+            break;
+        }
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
 }  // namespace
 
 std::string toWin1250(std::string_view utf8) {
@@ -117,8 +133,7 @@ void appendWin1250(std::string& out, std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         // ASCII stays as it is: copied a run at a time.
-        std::size_t ascii = pos;
-        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+        const std::size_t ascii = pos + asciiPrefix(utf8.substr(pos));
         out.append(utf8.data() + pos, ascii - pos);
         pos = ascii;
         if (pos == utf8.size())
@@ -150,8 +165,7 @@ char* fromWin1250(std::string_view bytes, char* out) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         // ASCII stays as it is: copied a run at a time.
-        std::size_t ascii = i;
-        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+        const std::size_t ascii = i + asciiPrefix(bytes.substr(i));
         std::memcpy(out, bytes.data() + i, ascii - i);
         out += ascii - i;
         if (ascii == bytes.size())

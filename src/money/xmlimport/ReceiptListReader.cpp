@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "common/text/Codec.h"
@@ -56,9 +57,7 @@ ReceiptListReader::~ReceiptListReader() {
 }
 
 // The pieces are cut in the file's own bytes (the markup is ASCII in both
-// encodings) after every `receiptsPerPiece`-th "</Prodejka>". Every "<" is
-// looked at: a comment, CDATA section or processing instruction among the
-// receipts leaves the document whole.
+// encodings) after every `receiptsPerPiece`-th "</Prodejka>".
 void ReceiptListReader::findPieces(std::size_t receiptsPerPiece) {
     const std::string_view raw = mapped_.bytes();
     const std::string_view::size_type start = firstReceipt(raw);
@@ -69,30 +68,21 @@ void ReceiptListReader::findPieces(std::size_t receiptsPerPiece) {
     std::vector<std::size_t> counts;
     std::size_t inPiece = 0;
     std::string_view::size_type end = std::string_view::npos;  // after the last receipt
-    std::string_view::size_type odd = std::string_view::npos;  // the first "<!" or "<?"
-    const char* const begin = raw.data();
-    const char* const stop = raw.data() + raw.size();
-    for (const char* p = begin + start;
-         (p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(stop - p)))) !=
-         nullptr;) {
-        const auto left = static_cast<std::size_t>(stop - p);
-        if (left >= kReceiptEnd.size() && p[1] == '/' &&
-            std::memcmp(p, kReceiptEnd.data(), kReceiptEnd.size()) == 0) {
-            p += kReceiptEnd.size();
-            end = static_cast<std::string_view::size_type>(p - begin);
-            if (++inPiece == receiptsPerPiece) {
-                cuts.push_back(end);
-                counts.push_back(inPiece);
-                inPiece = 0;
-            }
-            continue;
+    const std::boyer_moore_horspool_searcher search(kReceiptEnd.begin(), kReceiptEnd.end());
+    for (auto at = raw.begin() + static_cast<std::ptrdiff_t>(start);;) {
+        at = std::search(at, raw.end(), search);
+        if (at == raw.end()) {
+            break;
         }
-        if (left > 1 && (p[1] == '!' || p[1] == '?') && odd == std::string_view::npos) {
-            odd = static_cast<std::string_view::size_type>(p - begin);
+        at += static_cast<std::ptrdiff_t>(kReceiptEnd.size());
+        end = static_cast<std::string_view::size_type>(at - raw.begin());
+        if (++inPiece == receiptsPerPiece) {
+            cuts.push_back(end);
+            counts.push_back(inPiece);
+            inPiece = 0;
         }
-        ++p;
     }
-    if (end == std::string_view::npos || (odd != std::string_view::npos && odd < end)) {
+    if (end == std::string_view::npos) {
         return;
     }
     if (inPiece > 0) {

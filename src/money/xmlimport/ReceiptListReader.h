@@ -4,14 +4,14 @@
 // the same few megabytes again and again.
 //
 // A piece is a document of its own: the text before the first receipt, the
-// piece's receipts as they stand in the file, the text after the last. That
-// reads as the whole document does only when the list is plain markup, so
-// the pieces are used when
-//   - the receipts hold no comment, CDATA section, declaration or processing
-//     instruction ("<!", "<?"), so every "</Prodejka>" ends a receipt element,
-//   - and every piece parses with exactly as many receipts in its list as it
-//     has "</Prodejka>"s (no receipt nested in another element);
-// otherwise the whole document is parsed at once, as it always can be.
+// piece's receipts as they stand in the file, the text after the last. The
+// file is cut after "</Prodejka>"s, which reads as the whole document does
+// only where each such text ends a receipt of the list. It is so when every
+// piece parses with exactly as many receipts in its list as it has
+// "</Prodejka>"s: one inside a comment, a CDATA section, an attribute or a
+// receipt nested in another element leaves a piece that does not parse (the
+// cut is inside it) or that counts more than it holds. Otherwise the whole
+// document is parsed at once, as it always can be.
 //
 // check() parses every piece before anything is booked, so a document that
 // cannot be read books nothing; its error is the whole document's.

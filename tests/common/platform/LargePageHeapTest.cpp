@@ -14,9 +14,9 @@ using velorin::testing::ToolRunOptions;
 
 struct Case {
     const char* name;
-    const char* tunables;   // nullptr: not set
-    bool restartedBefore;   // VELORIN_LARGE_PAGE_HEAP already set
-    const char* expected;   // what the program runs with
+    const char* tunables;  // nullptr: not set
+    bool restartedBefore;  // VELORIN_LARGE_PAGE_HEAP already set
+    const char* expected;  // what the program runs with
 };
 
 std::string probeOutput(const Case& c) {
@@ -47,8 +47,8 @@ TEST(LargePageHeap, TheProgramRestartsOnceWithTheRequestAndItsArgumentsUnchanged
         {"restarted before, request dropped", nullptr, true, "(none)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(probeOutput(c),
-                  std::string("GLIBC_TUNABLES=") + c.expected + "\n[/pHeslo s mezerou]\n[]\n[ěščř]\n")
+        EXPECT_EQ(probeOutput(c), std::string("GLIBC_TUNABLES=") + c.expected +
+                                      "\n[/pHeslo s mezerou]\n[]\n[ěščř]\n")
             << c.name;
     }
 }

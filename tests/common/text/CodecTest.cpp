@@ -81,6 +81,19 @@ TEST(Codec, CzechLettersRoundTrip) {
     EXPECT_EQ(velorin::fromWin1250(bytes), czech);
 }
 
+// ASCII is passed on eight bytes at a time: a letter at any place of a long
+// text, before, inside or after such a run, converts as it does alone.
+TEST(Codec, ALetterAnywhereInALongTextConvertsAsAlone) {
+    for (std::size_t at = 0; at < 20; ++at) {
+        std::string text(20, 'a');
+        std::string utf8 = text;
+        text[at] = '\xE8';  // č
+        utf8.replace(at, 1, "č");
+        EXPECT_EQ(velorin::fromWin1250(text), utf8) << at;
+        EXPECT_EQ(velorin::toWin1250(utf8), text) << at;
+    }
+}
+
 TEST(Codec, UnmappableAndInvalidInputBecomesQuestionMarks) {
     EXPECT_EQ(velorin::toWin1250("€"), "\x80");
     EXPECT_EQ(velorin::toWin1250("a中b"), "a?b");

@@ -18,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string receipt(const std::string& number, const std::string& inside = {}) {
-    return "<Prodejka>\r\n<CisloDokla>" + number + "</CisloDokla>\r\n" + inside +
-           "</Prodejka>\r\n";
+    return "<Prodejka>\r\n<CisloDokla>" + number + "</CisloDokla>\r\n" + inside + "</Prodejka>\r\n";
 }
 
 std::string receipts(int from, int to) {
@@ -73,8 +72,12 @@ TEST_F(ReceiptListReaderTest, PiecesGiveTheReceiptsOfTheWholeDocumentOrTheDocume
          true, "PR1\xC4\x8C\x61j PR2 |PR3 |"},
         {"a comment after the list", document(receipts(1, 3), "UTF-8", "<!-- konec -->\r\n"), true,
          "PR1 PR2 |PR3 |"},
-        {"a comment among the receipts", document(receipts(1, 2) + comment + receipts(3, 3)),
-         false, "PR1 PR2 PR3 |"},
+        {"a comment among the receipts", document(receipts(1, 2) + "<!-- x -->" + receipts(3, 3)),
+         true, "PR1 PR2 |PR3 |"},
+        {"an end tag in a comment", document(receipts(1, 2) + comment + receipts(3, 3)), false,
+         "PR1 PR2 PR3 |"},
+        {"an end tag in a comment where a piece ends",
+         document(receipts(1, 1) + comment + receipts(2, 3)), false, "PR1 PR2 PR3 |"},
         {"CDATA in a receipt",
          document(receipt("PR1", "<Popis><![CDATA[</Prodejka>]]></Popis>\r\n") + receipts(2, 3)),
          false, "PR1</Prodejka> PR2 PR3 |"},
@@ -85,13 +88,13 @@ TEST_F(ReceiptListReaderTest, PiecesGiveTheReceiptsOfTheWholeDocumentOrTheDocume
         {"a receipt inside a receipt",
          document(receipt("PR1", "<Jine>" + receipt("PRX") + "</Jine>") + receipts(2, 3)), false,
          "PR1 PR2 PR3 |"},
-        {"a second list", document(receipts(1, 2) + "</SeznamProdejka><SeznamProdejka>" +
-                                   receipts(3, 4)),
-         false, "PR1 PR2 |"},
+        {"a second list",
+         document(receipts(1, 2) + "</SeznamProdejka><SeznamProdejka>" + receipts(3, 4)), false,
+         "PR1 PR2 |"},
         {"no receipts", document(""), false, "|"},
         {"an attribute holding an end tag",
-         document(receipt("PR1", "<Popis a=\"</Prodejka>\">x</Popis>\r\n") + receipts(2, 3)),
-         false, "PR1x PR2 PR3 |"},
+         document(receipt("PR1", "<Popis a=\"</Prodejka>\">x</Popis>\r\n") + receipts(2, 3)), false,
+         "PR1x PR2 PR3 |"},
     };
     for (const Case& c : cases) {
         const fs::path file = write(c.text);
@@ -116,8 +119,9 @@ TEST_F(ReceiptListReaderTest, ADocumentThatCannotBeReadFailsItsCheckWithTheWhole
          document(receipts(1, 4) + "<Prodejka><CisloDokla>PR5</Cislo></Prodejka>\r\n"),
          "nelze načíst: Start-end tags mismatch (pozice"},
         {"cut off", good.substr(0, good.size() - 30), "nelze načíst:"},
-        {"another root", "<?xml version=\"1.0\"?>\r\n<Jine><SeznamProdejka>" + receipts(1, 3) +
-                             "</SeznamProdejka></Jine>",
+        {"another root",
+         "<?xml version=\"1.0\"?>\r\n<Jine><SeznamProdejka>" + receipts(1, 3) +
+             "</SeznamProdejka></Jine>",
          "není dokumentem MoneyData"},
     };
     for (const Case& c : cases) {
