@@ -95,12 +95,15 @@ class Lines {
     // ASCII: the runs between them are converted as they are).
     void textElement(std::string_view tag, std::string_view value) {
         startTag(tag);
-        for (std::size_t special; (special = value.find_first_of("&<>")) != value.npos;) {
-            appendWin1250(out_, value.substr(0, special));
-            appendEscaped(out_, value.substr(special, 1));
-            value.remove_prefix(special + 1);
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (const char c = value[i]; c == '&' || c == '<' || c == '>') {
+                appendWin1250(out_, value.substr(from, i - from));
+                appendEscaped(out_, value.substr(i, 1));
+                from = i + 1;
+            }
         }
-        appendWin1250(out_, value);
+        appendWin1250(out_, value.substr(from));
         endTag(tag);
     }
 

@@ -233,11 +233,37 @@ std::string formatAmount(double value) {
     if (!std::isfinite(value)) {
         return "0";
     }
-    const double rounded = std::round(value * 10000.0) / 10000.0;
+    const double tenThousandths = std::round(value * 10000.0);
+    const double rounded = tenThousandths / 10000.0;
     if (rounded == 0) {
         return "0";
     }
-    return generalForm(rounded);
+    // Below 10^7 the amount has at most eleven digits, fewer than the fifteen
+    // of "%.15g": its shortest form is the decimal itself, written here
+    // straight from its ten-thousandths (the usual case, a third of the
+    // cost); larger amounts take the general form.
+    if (std::fabs(tenThousandths) >= 1e11) {
+        return generalForm(rounded);
+    }
+    auto units = static_cast<long long>(std::fabs(tenThousandths));
+    int decimals = 4;
+    while (decimals > 0 && units % 10 == 0) {
+        units /= 10;
+        --decimals;
+    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, units).ptr;
+    std::string text(digits, end);
+    if (decimals > 0) {
+        if (text.size() <= static_cast<std::size_t>(decimals)) {
+            text.insert(0, static_cast<std::size_t>(decimals) + 1 - text.size(), '0');
+        }
+        text.insert(text.size() - static_cast<std::size_t>(decimals), 1, '.');
+    }
+    if (tenThousandths < 0) {
+        text.insert(0, 1, '-');
+    }
+    return text;
 }
 
 std::string FloatToStr(double value, const RegionalFormats& formats) {

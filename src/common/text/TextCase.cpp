@@ -132,10 +132,13 @@ int compareNoCase(std::string_view a, std::string_view b) {
         char32_t x = 0;
         char32_t y = 0;
         if (ca < 0x80 && cb < 0x80) {  // plain ASCII, the common case
-            x = upperCaseLetter(ca);
-            y = upperCaseLetter(cb);
             ++i;
             ++j;
+            if (ca == cb) {
+                continue;
+            }
+            x = (ca >= 'a' && ca <= 'z') ? ca - 0x20 : ca;
+            y = (cb >= 'a' && cb <= 'z') ? cb - 0x20 : cb;
         } else {
             x = upperCaseLetter(decodeForOrder(a, i));
             y = upperCaseLetter(decodeForOrder(b, j));

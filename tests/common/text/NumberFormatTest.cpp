@@ -1,7 +1,9 @@
 // Numbers as text: the XML amount, the regional forms and display patterns.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 #include "common/text/NumberFormat.h"
 
@@ -31,6 +33,26 @@ TEST(NumberFormat, XmlAmount) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(formatAmount(c.value), c.want) << c.value;
+    }
+}
+
+// The amount is the general form ("%.15g", exponents as "E15") of the value
+// rounded to four decimals: the same for amounts of every size, sign and
+// number of decimals, with or without its shortcut for the usual ones.
+TEST(NumberFormat, XmlAmountIsTheGeneralFormOfTheRoundedValue) {
+    RegionalFormats dot = RegionalFormats::czech();
+    dot.decimalSeparator = ".";
+    std::mt19937_64 random(20261215);
+    std::uniform_real_distribution<double> exponent(-5, 16);
+    std::uniform_int_distribution<int> decimals(0, 6);
+    for (int i = 0; i < 200000; ++i) {
+        const double scale = std::pow(10.0, decimals(random));
+        double value = std::round(std::pow(10.0, exponent(random)) * scale) / scale;
+        if (i % 2 == 1) {
+            value = -value;
+        }
+        const double rounded = std::round(value * 10000.0) / 10000.0;
+        ASSERT_EQ(formatAmount(value), rounded == 0 ? "0" : FloatToStr(rounded, dot)) << value;
     }
 }
 
