@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "common/text/Codec.h"
@@ -52,9 +53,7 @@ ReceiptListReader::ReceiptListReader(const fs::path& file, std::size_t receiptsP
     findPieces(receiptsPerPiece);
 }
 
-ReceiptListReader::~ReceiptListReader() {
-    document_.reset();  // its pages are the arena's: gone before the arena
-}
+ReceiptListReader::~ReceiptListReader() = default;
 
 // The pieces are cut in the file's own bytes (the markup is ASCII in both
 // encodings) after every `receiptsPerPiece`-th "</Prodejka>".
@@ -104,27 +103,34 @@ std::string_view ReceiptListReader::piece(std::size_t index) const {
     return mapped_.bytes().substr(cuts_[index], cuts_[index + 1] - cuts_[index]);
 }
 
-bool ReceiptListReader::parsePiece(std::size_t index) {
-    if (text_.size() == 0) {
+ReceiptListReader::Slot::~Slot() {
+    document.reset();  // its pages are the arena's: gone before the arena
+}
+
+pugi::xml_node ReceiptListReader::Slot::list() const {
+    return document.child("MoneyData").child("SeznamProdejka");
+}
+
+bool ReceiptListReader::parsePiece(std::size_t index, Slot& slot) const {
+    if (slot.text.size() == 0) {
         // Room for the longest piece in its longest form (three bytes a byte).
-        text_ = velorin::LargeBlock(longestPiece_ * (windows1250_ ? 3 : 1));
+        slot.text = velorin::LargeBlock(longestPiece_ * (windows1250_ ? 3 : 1));
     }
-    char* out = putUtf8(head_, windows1250_, text_.data());
+    char* out = putUtf8(head_, windows1250_, slot.text.data());
     out = putUtf8(piece(index), windows1250_, out);
     out = putUtf8(tail_, windows1250_, out);
-    const auto length = static_cast<std::size_t>(out - text_.data());
+    const auto length = static_cast<std::size_t>(out - slot.text.data());
 
-    document_.reset();
-    arena_.reset();
-    const DocumentArena::Use use(arena_);
-    if (!document_.load_buffer_inplace(text_.data(), length,
-                                       pugi::parse_default | pugi::parse_embed_pcdata,
-                                       pugi::encoding_utf8)) {
+    slot.document.reset();
+    slot.arena.reset();
+    const DocumentArena::Use use(slot.arena);
+    if (!slot.document.load_buffer_inplace(slot.text.data(), length,
+                                           pugi::parse_default | pugi::parse_embed_pcdata,
+                                           pugi::encoding_utf8)) {
         return false;
     }
-    const pugi::xml_node list = document_.child("MoneyData").child("SeznamProdejka");
     std::size_t receipts = 0;
-    for (const pugi::xml_node& node : list.children()) {
+    for (const pugi::xml_node& node : slot.list().children()) {
         if (node.type() == pugi::node_element && std::strcmp(node.name(), "Prodejka") == 0) {
             ++receipts;
         }
@@ -132,19 +138,36 @@ bool ReceiptListReader::parsePiece(std::size_t index) {
     return receipts == receiptCounts_[index];
 }
 
+bool ReceiptListReader::parseEverySecond(std::size_t first, Slot& slot) const {
+    for (std::size_t i = first; i + 1 < cuts_.size(); i += 2) {
+        if (!parsePiece(i, slot)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ReceiptListReader::check() {
     bool whole = cuts_.empty();
-    for (std::size_t i = 0; !whole && i + 1 < cuts_.size(); ++i) {
-        whole = !parsePiece(i);
+    if (!whole) {
+        // The odd pieces on a second thread, the even ones on this one.
+        auto odd =
+            std::async(std::launch::async, [this] { return parseEverySecond(1, slots_[1]); });
+        const bool even = parseEverySecond(0, slots_[0]);
+        whole = !odd.get() || !even;
     }
     if (whole) {
         cuts_.clear();
-        document_.reset();
+        for (Slot& slot : slots_) {
+            slot.document.reset();
+        }
         whole_.emplace(file_, mapped_.bytes());
     }
     checked_ = true;
 }
 
+// While the receipts of one piece are booked, the next piece parses on a
+// second thread into the other slot.
 void ReceiptListReader::forEachList(const std::function<void(const pugi::xml_node&)>& book) {
     if (!checked_) {
         check();
@@ -153,12 +176,23 @@ void ReceiptListReader::forEachList(const std::function<void(const pugi::xml_nod
         book(whole_->root().child("SeznamProdejka"));
         return;
     }
-    for (std::size_t i = 0; i + 1 < cuts_.size(); ++i) {
-        // Each piece parsed in the check parses again.
-        if (!parsePiece(i)) {
-            throw DocumentError("Dokument " + file_.string() + " se během importu změnil.");
+    const std::size_t pieces = cuts_.size() - 1;
+    const auto changed = [this] {
+        return DocumentError("Dokument " + file_.string() + " se během importu změnil.");
+    };
+    if (!parsePiece(0, slots_[0])) {
+        throw changed();
+    }
+    for (std::size_t i = 0; i < pieces; ++i) {
+        std::future<bool> next;
+        if (i + 1 < pieces) {
+            next = std::async(std::launch::async,
+                              [this, i] { return parsePiece(i + 1, slots_[(i + 1) % 2]); });
         }
-        book(document_.child("MoneyData").child("SeznamProdejka"));
+        book(slots_[i % 2].list());  // if it throws, `next` is waited for first
+        if (next.valid() && !next.get()) {
+            throw changed();
+        }
     }
 }
 

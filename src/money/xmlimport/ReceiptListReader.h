@@ -13,10 +13,13 @@
 // cut is inside it) or that counts more than it holds. Otherwise the whole
 // document is parsed at once, as it always can be.
 //
-// check() parses every piece before anything is booked, so a document that
-// cannot be read books nothing; its error is the whole document's.
+// check() parses every piece before anything is booked (half of them on a
+// second thread), so a document that cannot be read books nothing; its
+// error is the whole document's. While the receipts of one piece are booked,
+// the next piece parses on the second thread.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -52,11 +55,27 @@ class ReceiptListReader {
     bool inPieces() const { return !whole_; }
 
   private:
+    // Where a piece is parsed: its text, its tree and the tree's memory.
+    struct Slot {
+        Slot() = default;
+        Slot(const Slot&) = delete;
+        Slot& operator=(const Slot&) = delete;
+        ~Slot();
+        pugi::xml_node list() const;
+
+        // In this order: the tree points into the text, and its pages are the arena's.
+        DocumentArena arena;
+        velorin::LargeBlock text;
+        pugi::xml_document document;
+    };
+
     void findPieces(std::size_t receiptsPerPiece);
     std::string_view piece(std::size_t index) const;
-    // Parses head + piece `index` + tail into document_; false when the text
+    // Parses head + piece `index` + tail into `slot`; false when the text
     // does not parse or the list holds other than the piece's receipts.
-    bool parsePiece(std::size_t index);
+    // Two threads may parse at once into different slots.
+    bool parsePiece(std::size_t index, Slot& slot) const;
+    bool parseEverySecond(std::size_t first, Slot& slot) const;
 
     std::filesystem::path file_;
     velorin::MappedFile mapped_;
@@ -65,10 +84,7 @@ class ReceiptListReader {
     std::vector<std::string_view::size_type> cuts_;  // piece k: [cuts_[k], cuts_[k + 1])
     std::vector<std::size_t> receiptCounts_;         // "</Prodejka>"s of each piece
     std::size_t longestPiece_ = 0;                   // with head and tail, in bytes
-    // In this order: the tree points into the text, and its pages are the arena's.
-    DocumentArena arena_;
-    velorin::LargeBlock text_;
-    pugi::xml_document document_;
+    std::array<Slot, 2> slots_;  // the check's two threads; the piece booked and the next
     std::optional<MoneyDataDocument> whole_;
     bool checked_ = false;
 };
