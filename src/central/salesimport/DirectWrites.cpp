@@ -246,6 +246,8 @@ int WritePayments(const MoneySession& session, const SalesImportState& state) {
     // when that run wrote none of them; decided before this run writes any.
     // The lines are committed together, so a run writes all or none.
     std::map<std::string, bool> resumedUnpaid;
+    // The documents' numbers in Money by kind and document (none: not there).
+    std::map<std::pair<std::string, std::string>, std::optional<int>> numbers;
     std::optional<money::Batch> batch;
     if (!beginBatch(batch, session.tables, 0, lines, session.reporter)) {
         return -1;
@@ -260,11 +262,20 @@ int WritePayments(const MoneySession& session, const SalesImportState& state) {
             if (found == documents.end() || !state.owesDocument(found->second)) {
                 continue;
             }
-            money::TBFTable& owner = kind == "P" ? *receiptTable : *cashTable;
-            if (owner.Seek(found->second) != money::kStatusFound) {
+            // A document with several payments is sought once.
+            auto known = numbers.find({kind, found->second});
+            if (known == numbers.end()) {
+                money::TBFTable& owner = kind == "P" ? *receiptTable : *cashTable;
+                std::optional<int> inMoney;
+                if (owner.Seek(found->second) == money::kStatusFound) {
+                    inMoney = owner.Value(kind == "P" ? "CDokladu" : "Cislo").toInt();
+                }
+                known = numbers.emplace(std::make_pair(kind, found->second), inMoney).first;
+            }
+            if (!known->second) {
                 continue;
             }
-            const int number = owner.Value(kind == "P" ? "CDokladu" : "Cislo").toInt();
+            const int number = *known->second;
             money::TBFTable& t = *lineTable;
             if (state.resumed.contains(found->second)) {
                 const auto key = p.asString("TypDokladu") + "/" + std::to_string(number);

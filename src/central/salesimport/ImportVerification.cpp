@@ -60,8 +60,12 @@ int VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& 
                 continue;
             }
             const double inMoney = t.Value("Celkem").toDouble();
-            t.SetFieldValue("Vystavil", r.asString("Vystavil"));
-            t.Post();
+            // Mostly the import wrote the same issuer: then there is nothing to write.
+            if (const std::string issuer = r.asString("Vystavil");
+                t.Value("Vystavil").toString() != issuer) {
+                t.SetFieldValue("Vystavil", issuer);
+                t.Post();
+            }
             if (!sameTotal(inMoney, r.asFloat("Celkem"))) {
                 protocol.lines.push_back(label + " " + doklad + " - nesouhlasí celková částka " +
                                          FloatToStr(inMoney, formats) +
