@@ -1,8 +1,10 @@
 #include "central/salesimport/SalesXmlDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <future>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -67,12 +69,7 @@ class Lines {
         out_.reserve(pieceBytes + pieceBytes / 4);
     }
 
-    // Hands on what was written once it makes a piece (the buffer is reused).
-    void passOnWhenFull() {
-        if (out_.size() >= pieceBytes_) {
-            passOn();
-        }
-    }
+    bool full() const { return out_.size() >= pieceBytes_; }
     void passOn() {
         if (!out_.empty()) {
             sink_(out_);
@@ -201,25 +198,35 @@ class Writer {
 template <typename Key>
 using FirstRowIndex = std::unordered_map<Key, std::size_t>;
 
-class ReceiptWriter {
-  public:
-    ReceiptWriter(const transfer::ShopToCentralTables& tables, const SalesXmlHeader& header,
-                  Lines& lines)
-        : header_(header),
-          items_(tables.mtExpPol.records()),
-          stores_(tables.mtExpSkl.records()),
-          partners_(tables.mtExpAdr.records()),
-          w_(lines) {
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            firstItem_.emplace(items_[i].asInteger("IDDokl"), i);
+// The rows a receipt refers to, found by their keys; read by every writer.
+struct ReceiptRows {
+    explicit ReceiptRows(const transfer::ShopToCentralTables& tables)
+        : items(tables.mtExpPol.records()),
+          stores(tables.mtExpSkl.records()),
+          partners(tables.mtExpAdr.records()) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            firstItem.emplace(items[i].asInteger("IDDokl"), i);
         }
-        for (std::size_t i = 0; i < stores_.size(); ++i) {
-            storeRow_.emplace(stores_[i].asInteger("IDSkladu"), i);
+        for (std::size_t i = 0; i < stores.size(); ++i) {
+            storeRow.emplace(stores[i].asInteger("IDSkladu"), i);
         }
-        for (std::size_t i = 0; i < partners_.size(); ++i) {
-            partnerRow_.emplace(foldCase(partners_[i].asString("GUID")), i);
+        for (std::size_t i = 0; i < partners.size(); ++i) {
+            partnerRow.emplace(foldCase(partners[i].asString("GUID")), i);
         }
     }
+
+    std::vector<Record> items;
+    std::vector<Record> stores;
+    std::vector<Record> partners;
+    FirstRowIndex<int> firstItem;
+    FirstRowIndex<int> storeRow;
+    FirstRowIndex<std::string> partnerRow;
+};
+
+class ReceiptWriter {
+  public:
+    ReceiptWriter(const ReceiptRows& rows, const SalesXmlHeader& header, Lines& lines)
+        : header_(header), rows_(rows), w_(lines) {}
 
     void write(const Record& d, std::vector<std::string>& returnItems) {
         Lines& l = w_.lines();
@@ -265,8 +272,8 @@ class ReceiptWriter {
         if (guid.empty()) {
             return nullptr;
         }
-        const auto found = partnerRow_.find(foldCase(guid));
-        return found == partnerRow_.end() ? nullptr : &partners_[found->second];
+        const auto found = rows_.partnerRow.find(foldCase(guid));
+        return found == rows_.partnerRow.end() ? nullptr : &rows_.partners[found->second];
     }
 
     void optionalCode(const char* tag, const std::string& code) {
@@ -404,12 +411,12 @@ class ReceiptWriter {
     // while they belong to the same receipt.
     void items(const Record& d, std::vector<std::string>& returnItems) {
         const int id = d.asInteger("ID");
-        const auto first = firstItem_.find(id);
-        if (first == firstItem_.end()) {
+        const auto first = rows_.firstItem.find(id);
+        if (first == rows_.firstItem.end()) {
             return;
         }
-        for (std::size_t i = first->second; i < items_.size(); ++i) {
-            const Record& item = items_[i];
+        for (std::size_t i = first->second; i < rows_.items.size(); ++i) {
+            const Record& item = rows_.items[i];
             if (item.asInteger("IDDokl") != id) {
                 break;
             }
@@ -436,9 +443,9 @@ class ReceiptWriter {
             l.element("Vratka", "0");
         }
         l.line("<CenaPoSleve>1</CenaPoSleve>");
-        const auto store = storeRow_.find(item.asInteger("IDSkladu"));
-        if (store != storeRow_.end()) {
-            const Record& s = stores_[store->second];
+        const auto store = rows_.storeRow.find(item.asInteger("IDSkladu"));
+        if (store != rows_.storeRow.end()) {
+            const Record& s = rows_.stores[store->second];
             l.open("Sklad");
             w_.text("Nazev", s, "Nazev");
             w_.guid("GUID", s, "GUID");
@@ -457,12 +464,7 @@ class ReceiptWriter {
     }
 
     const SalesXmlHeader& header_;
-    std::vector<Record> items_;
-    std::vector<Record> stores_;
-    std::vector<Record> partners_;
-    FirstRowIndex<int> firstItem_;
-    FirstRowIndex<int> storeRow_;
-    FirstRowIndex<std::string> partnerRow_;
+    const ReceiptRows& rows_;
     Writer w_;
 };
 
@@ -479,14 +481,51 @@ SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
                dateText(header.transferDate) + "\" ExpTime=\"" +
                escapeText(TimeToStr(header.transferTime, formats)) + "\">");
     lines.open("SeznamProdejka");
-    ReceiptWriter receipts(tables, header, lines);
-    for (const Record& d : tables.mtExpDokl.records()) {
-        if (d.asString("Typ") != "P" || duplicates.contains(d.asString("Doklad"))) {
-            continue;
+    const std::vector<Record> documents = tables.mtExpDokl.records();
+    std::vector<const Record*> chosen;
+    for (const Record& d : documents) {
+        if (d.asString("Typ") == "P" && !duplicates.contains(d.asString("Doklad"))) {
+            chosen.push_back(&d);
         }
-        receipts.write(d, document.returnItems);
-        ++document.receiptCount;
-        lines.passOnWhenFull();
+    }
+    document.receiptCount = static_cast<int>(chosen.size());
+    const ReceiptRows rows(tables);
+    ReceiptWriter here(rows, header, lines);
+    // The first piece, written here alone, tells how many receipts make one.
+    std::size_t next = 0;
+    while (next < chosen.size() && (next == 0 || !lines.full())) {
+        here.write(*chosen[next++], document.returnItems);
+    }
+    const std::size_t perPiece = std::max<std::size_t>(next, 1);
+    lines.passOn();
+    // Then two pieces at a time, the second built on another thread, handed
+    // on in their order.
+    Lines secondLines(sink, pieceBytes);
+    ReceiptWriter there(rows, header, secondLines);
+    std::vector<std::string> secondReturns;
+    while (next < chosen.size()) {
+        const std::size_t firstEnd = std::min(next + perPiece, chosen.size());
+        const std::size_t secondEnd = std::min(firstEnd + perPiece, chosen.size());
+        std::future<void> second;
+        if (firstEnd < secondEnd) {
+            second = std::async(std::launch::async, [&, firstEnd, secondEnd] {
+                for (std::size_t i = firstEnd; i < secondEnd; ++i) {
+                    there.write(*chosen[i], secondReturns);
+                }
+            });
+        }
+        for (std::size_t i = next; i < firstEnd; ++i) {
+            here.write(*chosen[i], document.returnItems);
+        }
+        lines.passOn();
+        if (second.valid()) {
+            second.get();
+            secondLines.passOn();
+            document.returnItems.insert(document.returnItems.end(), secondReturns.begin(),
+                                        secondReturns.end());
+            secondReturns.clear();
+        }
+        next = secondEnd;
     }
     lines.close("SeznamProdejka");
     lines.close("MoneyData");
