@@ -64,17 +64,21 @@ TEST_F(SalesPreviewTest, AFileOfADeletedShopCreatesTheCardAgainAndStops) {
         << agenda.ui.messages.back().text;
 }
 
+// The tables load on two threads; the message names the first damaged file
+// in the order the shop saved them, whichever thread read it.
 TEST_F(SalesPreviewTest, ADamagedTableFileStopsThePreview) {
     transfer::ShopToCentralTables tables;
     AddReceipt(tables, 1, "PA160001", 7, 10, 1, 1);
     agenda.writeShopFile(tables, 1);
-    TransferTestAgenda::writeFile(std::filesystem::path(agenda.context.tempFolder) / "ExpPol.dat",
-                                  "not a table");
+    const std::filesystem::path temp(agenda.context.tempFolder);
+    TransferTestAgenda::writeFile(temp / "ExpAdr.dat", "not a table");
+    TransferTestAgenda::writeFile(temp / "ExpPol.dat", "not a table, and the largest file of all " +
+                                                           std::string(1u << 20, 'x'));
     EXPECT_EQ(preview(), -1);
     ASSERT_FALSE(agenda.ui.messages.empty());
-    EXPECT_EQ(agenda.ui.messages.back().text.rfind(
-                  "Nastala chyba při načítání uložených záznamů ze souboru\r", 0),
-              0u);
+    EXPECT_EQ(agenda.ui.messages.back().text,
+              "Nastala chyba při načítání uložených záznamů ze souboru\r" +
+                  (temp / "ExpPol.dat").string());
 }
 
 TEST_F(SalesPreviewTest, NumbersInMoneyAreListedOncePerTable) {
