@@ -12,14 +12,14 @@ namespace velorin {
 
 namespace {
 
-constexpr std::string_view kTunables = "GLIBC_TUNABLES";
+constexpr const char* kTunables = "GLIBC_TUNABLES";
 constexpr std::string_view kHugePages = "glibc.malloc.hugetlb=1";
 // Set with the request: a C library that drops GLIBC_TUNABLES from the
 // environment (a program with raised privileges) must not restart forever.
 constexpr const char* kRestarted = "VELORIN_LARGE_PAGE_HEAP";
 
 bool requested() {
-    const char* tunables = std::getenv(std::string(kTunables).c_str());
+    const char* tunables = std::getenv(kTunables);
     return tunables != nullptr && std::string_view(tunables).find(kHugePages) != std::string::npos;
 }
 
@@ -31,13 +31,12 @@ void restartWithLargePageHeap(char** argv) {
         argv[0] == nullptr) {
         return;
     }
-    const std::string name(kTunables);
-    const char* current = std::getenv(name.c_str());
+    const char* current = std::getenv(kTunables);
     std::string tunables(kHugePages);
     if (current != nullptr && *current != '\0') {
         tunables = std::string(current) + ":" + tunables;
     }
-    if (setenv(name.c_str(), tunables.c_str(), 1) != 0 || setenv(kRestarted, "1", 1) != 0) {
+    if (setenv(kTunables, tunables.c_str(), 1) != 0 || setenv(kRestarted, "1", 1) != 0) {
         return;
     }
     execv("/proc/self/exe", argv);

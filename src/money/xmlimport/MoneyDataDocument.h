@@ -29,6 +29,16 @@ std::string_view documentBytes(const velorin::MappedFile& mapped,
 // Whether the XML declaration at the start of `text` names windows-1250.
 bool declaresWindows1250(std::string_view text);
 
+// `raw` in UTF-8 at `out` (room for three bytes a byte of windows-1250);
+// returns the end of what was written.
+char* putAsUtf8(std::string_view raw, bool windows1250, char* out);
+
+// Parses `length` bytes of UTF-8 at `text` in place into `document` (emptied
+// first), its pages from `arena`, texts of elements kept as their values.
+// False when the text does not parse; `result`, when given, says why.
+bool parseInPlace(pugi::xml_document& document, DocumentArena& arena, char* text,
+                  std::size_t length, pugi::xml_parse_result* result = nullptr);
+
 class MoneyDataDocument {
   public:
     // Parses `raw`, the bytes of `file` (named in the errors); throws

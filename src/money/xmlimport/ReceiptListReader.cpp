@@ -6,8 +6,6 @@
 #include <future>
 #include <string>
 
-#include "common/text/Codec.h"
-
 namespace money {
 
 namespace fs = std::filesystem;
@@ -34,14 +32,6 @@ std::string_view::size_type firstReceipt(std::string_view raw) {
         }
     }
     return std::string_view::npos;
-}
-
-char* putUtf8(std::string_view bytes, bool windows1250, char* out) {
-    if (windows1250) {
-        return velorin::fromWin1250(bytes, out);
-    }
-    std::memcpy(out, bytes.data(), bytes.size());
-    return out + bytes.size();
 }
 
 }  // namespace
@@ -116,17 +106,14 @@ bool ReceiptListReader::parsePiece(std::size_t index, Slot& slot) const {
         // Room for the longest piece in its longest form (three bytes a byte).
         slot.text = velorin::LargeBlock(longestPiece_ * (windows1250_ ? 3 : 1));
     }
-    char* out = putUtf8(head_, windows1250_, slot.text.data());
-    out = putUtf8(piece(index), windows1250_, out);
-    out = putUtf8(tail_, windows1250_, out);
+    char* out = putAsUtf8(head_, windows1250_, slot.text.data());
+    out = putAsUtf8(piece(index), windows1250_, out);
+    out = putAsUtf8(tail_, windows1250_, out);
     const auto length = static_cast<std::size_t>(out - slot.text.data());
 
     slot.document.reset();
     slot.arena.reset();
-    const DocumentArena::Use use(slot.arena);
-    if (!slot.document.load_buffer_inplace(slot.text.data(), length,
-                                           pugi::parse_default | pugi::parse_embed_pcdata,
-                                           pugi::encoding_utf8)) {
+    if (!parseInPlace(slot.document, slot.arena, slot.text.data(), length)) {
         return false;
     }
     std::size_t receipts = 0;
