@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <string_view>
 #include <unordered_map>
@@ -503,28 +504,24 @@ SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
     Lines secondLines(sink, pieceBytes);
     ReceiptWriter there(rows, header, secondLines);
     std::vector<std::string> secondReturns;
+    const auto writeRange = [&chosen](ReceiptWriter& writer, std::size_t from, std::size_t to,
+                                      std::vector<std::string>& returns) {
+        for (std::size_t i = from; i < to; ++i) {
+            writer.write(*chosen[i], returns);
+        }
+    };
     while (next < chosen.size()) {
         const std::size_t firstEnd = std::min(next + perPiece, chosen.size());
         const std::size_t secondEnd = std::min(firstEnd + perPiece, chosen.size());
-        std::future<void> second;
-        if (firstEnd < secondEnd) {
-            second = std::async(std::launch::async, [&, firstEnd, secondEnd] {
-                for (std::size_t i = firstEnd; i < secondEnd; ++i) {
-                    there.write(*chosen[i], secondReturns);
-                }
-            });
-        }
-        for (std::size_t i = next; i < firstEnd; ++i) {
-            here.write(*chosen[i], document.returnItems);
-        }
+        auto second = std::async(std::launch::async, writeRange, std::ref(there), firstEnd,
+                                 secondEnd, std::ref(secondReturns));
+        writeRange(here, next, firstEnd, document.returnItems);
         lines.passOn();
-        if (second.valid()) {
-            second.get();
-            secondLines.passOn();
-            document.returnItems.insert(document.returnItems.end(), secondReturns.begin(),
-                                        secondReturns.end());
-            secondReturns.clear();
-        }
+        second.get();
+        secondLines.passOn();
+        document.returnItems.insert(document.returnItems.end(), secondReturns.begin(),
+                                    secondReturns.end());
+        secondReturns.clear();
         next = secondEnd;
     }
     lines.close("SeznamProdejka");
