@@ -1,10 +1,5 @@
 #include "central/salesimport/SalesPreview.h"
 
-#include <cstdint>
-#include <future>
-#include <system_error>
-#include <vector>
-
 #include "central/ImportNotices.h"
 #include "central/registry/ShopChecks.h"
 #include "central/transfer/ShopFileReader.h"
@@ -76,44 +71,15 @@ int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
         hideWorking(session.reporter);
         return -1;
     }
-    // The largest file loads on a second thread beside the others; a failure
-    // is reported for the first failing file in the usual order.
-    const auto tables = state.tables.inSaveOrder();
-    std::vector<fs::path> files;
-    std::size_t largest = 0;
-    std::uintmax_t largestSize = 0;
-    for (const auto& [table, declaration] : tables) {
+    for (auto& [table, declaration] : state.tables.inSaveOrder()) {
         const fs::path wanted = fs::path(session.context.tempFolder) / declaration->fileName;
-        files.push_back(FileNames::findExistingPath(wanted).value_or(wanted));
-        std::error_code error;
-        if (const std::uintmax_t size = fs::file_size(files.back(), error);
-            !error && size > largestSize) {
-            largest = files.size() - 1;
-            largestSize = size;
-        }
-    }
-    std::vector<char> loaded(tables.size(), 0);
-    const auto load = [&](std::size_t i) {
+        const fs::path file = FileNames::findExistingPath(wanted).value_or(wanted);
         try {
-            tables[i].first->loadFromFile(files[i]);
-            loaded[i] = 1;
+            table->loadFromFile(file);
         } catch (const std::exception&) {
-        }
-    };
-    {
-        auto beside = std::async(std::launch::async, load, largest);
-        for (std::size_t i = 0; i < tables.size(); ++i) {
-            if (i != largest) {
-                load(i);
-            }
-        }
-        beside.get();
-    }
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        if (!loaded[i]) {
             hideWorking(session.reporter);
             session.reporter.ReportError(
-                "Nastala chyba při načítání uložených záznamů ze souboru\r" + files[i].string(),
+                "Nastala chyba při načítání uložených záznamů ze souboru\r" + file.string(),
                 MessageBoxType::Error);
             return -1;
         }
