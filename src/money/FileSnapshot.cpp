@@ -33,9 +33,7 @@ bool isTableName(const fs::path& file) {
 // One connection; `rc` tells whether it opened (a failed one may still hold
 // the error text).
 DatabaseHandle openConnection(const fs::path& file, int flags, int& rc) {
-    sqlite3* opened = nullptr;
-    rc = sqlite3_open_v2(file.string().c_str(), &opened, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    return DatabaseHandle(opened);
+    return money::openConnection(file.string().c_str(), flags, rc);
 }
 
 // Copies one SQLite database into another with the backup API; the

@@ -146,10 +146,8 @@ DatabaseHandle openDatabase(const fs::path& file, int& status, TableSchema& sche
         status = kStatusNotATable;
         return nullptr;
     }
-    sqlite3* opened = nullptr;
-    const int rc = sqlite3_open_v2(file.string().c_str(), &opened,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    DatabaseHandle handle(opened);
+    int rc = SQLITE_OK;
+    DatabaseHandle handle = openConnection(file.string().c_str(), SQLITE_OPEN_READWRITE, rc);
     sqlite3* db = handle.get();
     if (rc != SQLITE_OK) {
         status = kStatusNotATable;
@@ -209,11 +207,9 @@ void CreateTableFile(const std::string& path, const TableSchema& schema) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         fs::remove(temp.string() + suffix, ec);
 
-    sqlite3* opened = nullptr;
-    int rc =
-        sqlite3_open_v2(temp.string().c_str(), &opened,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    DatabaseHandle handle(opened);
+    int rc = SQLITE_OK;
+    DatabaseHandle handle =
+        openConnection(temp.string().c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
     sqlite3* db = handle.get();
     std::string sql = "CREATE TABLE records(";
     for (std::size_t i = 0; i < schema.size(); ++i) {
