@@ -3,9 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "common/platform/OrderedWorker.h"
 #include "common/text/TextCase.h"
 #include "money/TableBatch.h"
 
@@ -175,6 +179,26 @@ struct ReceiptBooking::Line {
     pugi::xml_node node;
     int store = 0;
     int card = 0;
+    // Its stock movement, counted as the document is written.
+    double quantity = 0;
+    bool isReturn = false;
+    int movement = 0;
+    double before = 0;
+    double after = 0;
+};
+
+// The writers of a group's lines and movements, and the lines they write
+// (kept in place until the group is done).
+struct ReceiptBooking::GroupWriters {
+    std::deque<std::vector<Line>> lines;
+    velorin::OrderedWorker lineWriter;
+    velorin::OrderedWorker movementWriter;
+
+    // Every line and movement handed over is written; throws what a write threw.
+    void wait() {
+        lineWriter.wait();
+        movementWriter.wait();
+    }
 };
 
 ReceiptBooking::ReceiptBooking(const fs::path& agendaFolder, const fs::path& yearFolder,
@@ -254,7 +278,23 @@ void ReceiptBooking::removeUnfinishedReceipts() {
     }
 }
 
-ReceiptBooking::~ReceiptBooking() = default;
+// Closing a table file the run wrote copies its log into it and syncs it to
+// the disk: the written files are closed at once, each on a thread of its own
+// (on this one when no thread can be had).
+ReceiptBooking::~ReceiptBooking() {
+    std::vector<std::thread> closing;
+    for (std::unique_ptr<TBFTable>* table :
+         {&documents_, &lines_, &movements_, &stock_, &partners_}) {
+        try {
+            closing.emplace_back([table] { table->reset(); });
+        } catch (const std::system_error&) {
+            table->reset();
+        }
+    }
+    for (std::thread& thread : closing) {
+        thread.join();
+    }
+}
 
 bool ReceiptBooking::resolveLines(const pugi::xml_node& prodejka, std::vector<Line>& lines,
                                   std::string& error) {
@@ -319,6 +359,9 @@ void ReceiptBooking::bookGroup(const std::vector<pugi::xml_node>& group, ImportR
     {
         Batch partners(*partners_), lines(*lines_), movements(*movements_), stock(*stock_),
             documents(*documents_);
+        // After the batches: should the group fail, the writers are gone
+        // before the batches take their writes back.
+        GroupWriters writers;
         try {
             // The batches hold the tables' write locks: nobody else numbers
             // documents or movements until the group is committed.
@@ -329,9 +372,10 @@ void ReceiptBooking::bookGroup(const std::vector<pugi::xml_node>& group, ImportR
             nextMovement_ = nextNumber(*movements_, "CPohybu");
             groupStock_.clear();
             for (const pugi::xml_node& receipt : group) {
-                book(receipt, booked);
+                book(receipt, booked, writers);
             }
             writeGroupStock();
+            writers.wait();
         } catch (const EngineError&) {
             if (group.size() == 1) {
                 throw;
@@ -362,7 +406,8 @@ void ReceiptBooking::bookGroup(const std::vector<pugi::xml_node>& group, ImportR
     }
 }
 
-void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report) {
+void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report,
+                          GroupWriters& writers) {
     const std::string number = textAt(prodejka, "CisloDokla");
     if (number.empty()) {
         report.add(number, ReportStatus::Fatal, "Doklad nemá číslo - nebyl importován.");
@@ -381,7 +426,11 @@ void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report) 
     }
     const int cDokladu = nextDocument_++;
     writeDocument(prodejka, cDokladu);
-    writeLines(prodejka, cDokladu, lines);
+    countMovements(lines);
+    const std::vector<Line>& kept = writers.lines.emplace_back(std::move(lines));
+    writers.lineWriter.post(
+        [this, prodejka, cDokladu, &kept] { writeLines(prodejka, cDokladu, kept); });
+    writers.movementWriter.post([this, cDokladu, &kept] { writeMovements(cDokladu, kept); });
     report.add(number, ReportStatus::Ok, "Doklad byl importován.");
 }
 
@@ -515,6 +564,21 @@ void ReceiptBooking::writeDocument(const pugi::xml_node& p, int cDokladu) {
     }
 }
 
+// A sale takes the quantity off the stock; a return puts it back. Each
+// line's movement gets the next movement number.
+void ReceiptBooking::countMovements(std::vector<Line>& lines) {
+    for (Line& line : lines) {
+        line.quantity = numberAt(line.node, "PocetMJ");
+        line.isReturn = booleanAt(line.node, "Vratka");
+        const double change = line.isReturn ? std::fabs(line.quantity) : -line.quantity;
+        double& onHand = stockOnHand(line.store, line.card);
+        line.before = onHand;
+        line.after = line.before + change;
+        onHand = line.after;
+        line.movement = nextMovement_++;
+    }
+}
+
 void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
                                 const std::vector<Line>& lines) {
     const Variant date = dateAt(p, "Datum");
@@ -524,8 +588,6 @@ void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
     for (const Line& line : lines) {
         ++position;
         const pugi::xml_node& item = line.node;
-        const double quantity = numberAt(item, "PocetMJ");
-        const bool isReturn = booleanAt(item, "Vratka");
         lines_->Append();
         lines_->SetFieldValue("TypDokladu", "S");
         lines_->SetFieldValue("CDokladu", cDokladu);
@@ -536,7 +598,7 @@ void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
         lines_->SetFieldValue("CKmenKarty", line.card);
         lines_->SetFieldValue("Nazev", textAt(item, "Nazev"));
         lines_->SetFieldValue("MJ", textAt(item, "KmKarta/MJ"));
-        lines_->SetFieldValue("PocetMJ", quantity);
+        lines_->SetFieldValue("PocetMJ", line.quantity);
         lines_->SetFieldValue("DPH", numberAt(item, "DPH"));
         lines_->SetFieldValue("Datum", date);
         lines_->SetFieldValue("DatSkPoh", stockDate);
@@ -547,31 +609,32 @@ void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
         lines_->SetFieldValue("CenaTyp", integerAt(item, "CenaTyp"));
         lines_->SetFieldValue("Sleva", numberAt(item, "Sleva"));
         lines_->SetFieldValue("CenovaHlad", textAt(item, "CenovaHlad"));
-        lines_->SetFieldValue("Vratka", isReturn);
+        lines_->SetFieldValue("Vratka", line.isReturn);
         lines_->SetFieldValue("Zkratka", textAt(item, "KmKarta/Zkrat"));
         lines_->SetFieldValue("Katalog", textAt(item, "KmKarta/Katalog"));
         lines_->SetFieldValue("BarCode", textAt(item, "KmKarta/BarCode"));
         if (lines_->Post() != kStatusOk) {
             throw EngineError("Položku dokladu nelze uložit.");
         }
+    }
+}
 
-        // A sale takes the quantity off the stock; a return puts it back.
-        const double change = isReturn ? std::fabs(quantity) : -quantity;
-        double& onHand = stockOnHand(line.store, line.card);
-        const double before = onHand;
-        onHand = before + change;
+void ReceiptBooking::writeMovements(int cDokladu, const std::vector<Line>& lines) {
+    int position = 0;
+    for (const Line& line : lines) {
+        ++position;
         movements_->Append();
         movements_->SetFieldValue("CSkladu", line.store);
         movements_->SetFieldValue("CKmK", line.card);
         movements_->SetFieldValue("Poradi", position);
-        movements_->SetFieldValue("CPohybu", nextMovement_++);
-        movements_->SetFieldValue("SKama", isReturn ? "P" : "V");
+        movements_->SetFieldValue("CPohybu", line.movement);
+        movements_->SetFieldValue("SKama", line.isReturn ? "P" : "V");
         movements_->SetFieldValue("CDokladu", cDokladu);
         movements_->SetFieldValue("CPolozky", position);
         movements_->SetFieldValue("Typ", "PR");
-        movements_->SetFieldValue("PocetMJ", std::fabs(quantity));
-        movements_->SetFieldValue("ZasPred", before);
-        movements_->SetFieldValue("ZasPo", before + change);
+        movements_->SetFieldValue("PocetMJ", std::fabs(line.quantity));
+        movements_->SetFieldValue("ZasPred", line.before);
+        movements_->SetFieldValue("ZasPo", line.after);
         if (movements_->Post() != kStatusOk) {
             throw EngineError("Skladový pohyb nelze uložit.");
         }

@@ -8,7 +8,9 @@
 // the documents after their lines, movements and stock, so every receipt is
 // booked whole: a run killed while it committed a group leaves lines and
 // movements without their documents, which the next run removes (taking their
-// stock changes back) before it books anything.
+// stock changes back) before it books anything. While a group is booked, its
+// lines and its movements are written each on a thread of their own, in the
+// order of the receipts, beside the documents on the caller's thread.
 #pragma once
 
 #include <cstdint>
@@ -49,13 +51,16 @@ class ReceiptBooking {
 
   private:
     struct Line;
+    struct GroupWriters;
     void removeUnfinishedReceipts();
     void bookGroup(const std::vector<pugi::xml_node>& group, ImportReport& report);
-    void book(const pugi::xml_node& prodejka, ImportReport& report);
+    void book(const pugi::xml_node& prodejka, ImportReport& report, GroupWriters& writers);
     bool resolveLines(const pugi::xml_node& prodejka, std::vector<Line>& lines, std::string& error);
     int partnerNumber(const pugi::xml_node& block);
     void writeDocument(const pugi::xml_node& prodejka, int cDokladu);
+    void countMovements(std::vector<Line>& lines);
     void writeLines(const pugi::xml_node& prodejka, int cDokladu, const std::vector<Line>& lines);
+    void writeMovements(int cDokladu, const std::vector<Line>& lines);
     double& stockOnHand(int store, int card);
     void writeGroupStock();
     void seekStock(int store, int card);  // throws when the item is gone

@@ -256,14 +256,26 @@ TEST_F(XmlImportRunTest, ReceiptsCutOffBeforeTheirDocumentsAreTakenBackByTheNext
     }
 }
 
-// A receipt that the database refuses (here a trigger in the table file)
-// ends the run; the receipts of its group before it stay booked, whole.
-TEST_F(XmlImportRunTest, AReceiptTheDatabaseRefusesEndsTheRunAfterTheReceiptsBeforeIt) {
+// A receipt that the database refuses (here a trigger in a table file: its
+// document, one of its lines or one of its movements, the last two written
+// on threads of their own) ends the run; the receipts of its group before it
+// stay booked, whole.
+struct Refusal {
+    const char* table;
+    const char* field;
+    const char* value;  // an SQL literal naming the third receipt's record
+};
+
+class XmlImportRefusalTest : public XmlImportRunTest,
+                             public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(XmlImportRefusalTest, AReceiptTheDatabaseRefusesEndsTheRunAfterTheReceiptsBeforeIt) {
+    const Refusal& c = GetParam();
     {
-        const fs::path file = money.yearDir() / "SKSEZDOK.DAT";
+        const fs::path file = money.yearDir() / (std::string(c.table) + ".DAT");
         const TableSchema schema = ReadTableSchema(file.string());
         int position = 0;
-        while (schema[static_cast<std::size_t>(position)].name != "CisloDokla") {
+        while (schema[static_cast<std::size_t>(position)].name != c.field) {
             ++position;
         }
         int status = 0;
@@ -271,12 +283,13 @@ TEST_F(XmlImportRunTest, AReceiptTheDatabaseRefusesEndsTheRunAfterTheReceiptsBef
         const DatabaseHandle db = tablefile::openDatabase(file, status, read);
         ASSERT_TRUE(db);
         const std::string column = tablefile::columnName(position);
-        ASSERT_EQ(sqlite3_exec(db.get(),
-                               ("CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW." +
-                                column + " = 'PR0003' BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                   .c_str(),
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db.get(),
+                         ("CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW." + column +
+                          " = " + c.value + " BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                             .c_str(),
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
     }
     std::string receipts;
     for (const char* number : {"PR0001", "PR0002", "PR0003", "PR0004"}) {
@@ -294,6 +307,14 @@ TEST_F(XmlImportRunTest, AReceiptTheDatabaseRefusesEndsTheRunAfterTheReceiptsBef
     EXPECT_EQ(text.find("PR0004"), std::string::npos) << text;
     EXPECT_NE(text.find("FATALERROR"), std::string::npos) << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(DocumentLineOrMovement, XmlImportRefusalTest,
+                         ::testing::Values(Refusal{"SKSEZDOK", "CisloDokla", "'PR0003'"},
+                                           Refusal{"SKSEZPOL", "CisDokl", "'PR0003'"},
+                                           Refusal{"SKSEZPOH", "CDokladu", "3"}),
+                         [](const ::testing::TestParamInfo<Refusal>& param) {
+                             return std::string(param.param.table);
+                         });
 
 TEST_F(XmlImportRunTest, AFailedRunBooksNothingAndSaysFatalError) {
     struct Case {
