@@ -5,6 +5,8 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace money {
 
@@ -125,8 +127,8 @@ bool ReceiptListReader::parsePiece(std::size_t index, Slot& slot) const {
     return receipts == receiptCounts_[index];
 }
 
-bool ReceiptListReader::parseEverySecond(std::size_t first, Slot& slot) const {
-    for (std::size_t i = first; i + 1 < cuts_.size(); i += 2) {
+bool ReceiptListReader::parseEveryNth(std::size_t first, std::size_t n, Slot& slot) const {
+    for (std::size_t i = first; i + 1 < cuts_.size(); i += n) {
         if (!parsePiece(i, slot)) {
             return false;
         }
@@ -137,11 +139,20 @@ bool ReceiptListReader::parseEverySecond(std::size_t first, Slot& slot) const {
 void ReceiptListReader::check() {
     bool whole = cuts_.empty();
     if (!whole) {
-        // The odd pieces on a second thread, the even ones on this one.
-        auto odd =
-            std::async(std::launch::async, [this] { return parseEverySecond(1, slots_[1]); });
-        const bool even = parseEverySecond(0, slots_[0]);
-        whole = !odd.get() || !even;
+        // Piece k on thread k % n, the first of them this one.
+        const std::size_t pieces = cuts_.size() - 1;
+        const std::size_t n =
+            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, slots_.size());
+        std::vector<std::future<bool>> others;
+        for (std::size_t first = 1; first < std::min(n, pieces); ++first) {
+            others.push_back(std::async(std::launch::async, [this, first, n] {
+                return parseEveryNth(first, n, slots_[first]);
+            }));
+        }
+        whole = !parseEveryNth(0, n, slots_[0]);
+        for (std::future<bool>& other : others) {
+            whole = !other.get() || whole;
+        }
     }
     if (whole) {
         cuts_.clear();

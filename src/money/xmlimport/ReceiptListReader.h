@@ -13,10 +13,10 @@
 // cut is inside it) or that counts more than it holds. Otherwise the whole
 // document is parsed at once, as it always can be.
 //
-// check() parses every piece before anything is booked (half of them on a
-// second thread), so a document that cannot be read books nothing; its
-// error is the whole document's. While the receipts of one piece are booked,
-// the next piece parses on the second thread.
+// check() parses every piece before anything is booked (on up to four threads,
+// each into a slot of its own), so a document that cannot be read books
+// nothing; its error is the whole document's. While the receipts of one piece
+// are booked, the next piece parses on a second thread.
 #pragma once
 
 #include <array>
@@ -75,7 +75,7 @@ class ReceiptListReader {
     // does not parse or the list holds other than the piece's receipts.
     // Two threads may parse at once into different slots.
     bool parsePiece(std::size_t index, Slot& slot) const;
-    bool parseEverySecond(std::size_t first, Slot& slot) const;
+    bool parseEveryNth(std::size_t first, std::size_t n, Slot& slot) const;
 
     std::filesystem::path file_;
     velorin::MappedFile mapped_;
@@ -84,7 +84,9 @@ class ReceiptListReader {
     std::vector<std::string_view::size_type> cuts_;  // piece k: [cuts_[k], cuts_[k + 1])
     std::vector<std::size_t> receiptCounts_;         // "</Prodejka>"s of each piece
     std::size_t longestPiece_ = 0;                   // with head and tail, in bytes
-    std::array<Slot, 2> slots_;  // the check's two threads; the piece booked and the next
+    // One for each thread of the check; the first two then take the piece
+    // booked and the next.
+    std::array<Slot, 4> slots_;
     std::optional<MoneyDataDocument> whole_;
     bool checked_ = false;
 };
