@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <future>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -64,6 +66,9 @@ std::string dateText(double dateNumber) {
 // appended (tags are ASCII), handed on a piece at a time: a document of ten
 // thousand receipts has about two million lines and 40 MB, which never need
 // to be in memory at once.
+// Threads that build the document's pieces at most, this one among them.
+constexpr std::size_t kWriterThreads = 4;
+
 class Lines {
   public:
     Lines(const SalesXmlSink& sink, std::size_t pieceBytes) : sink_(sink), pieceBytes_(pieceBytes) {
@@ -499,30 +504,48 @@ SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
     }
     const std::size_t perPiece = std::max<std::size_t>(next, 1);
     lines.passOn();
-    // Then two pieces at a time, the second built on another thread, handed
-    // on in their order.
-    Lines secondLines(sink, pieceBytes);
-    ReceiptWriter there(rows, header, secondLines);
-    std::vector<std::string> secondReturns;
+    // Then a piece for each writer at a time, all but the first built on
+    // threads of their own, handed on in their order.
+    struct Helper {
+        Helper(const ReceiptRows& rows, const SalesXmlHeader& header, const SalesXmlSink& sink,
+               std::size_t pieceBytes)
+            : lines(sink, pieceBytes), writer(rows, header, lines) {}
+        Lines lines;
+        ReceiptWriter writer;
+        std::vector<std::string> returns;
+    };
     const auto writeRange = [&chosen](ReceiptWriter& writer, std::size_t from, std::size_t to,
                                       std::vector<std::string>& returns) {
         for (std::size_t i = from; i < to; ++i) {
             writer.write(*chosen[i], returns);
         }
     };
+    const std::size_t helpers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, kWriterThreads) - 1;
+    std::deque<Helper> others;
     while (next < chosen.size()) {
         const std::size_t firstEnd = std::min(next + perPiece, chosen.size());
-        const std::size_t secondEnd = std::min(firstEnd + perPiece, chosen.size());
-        auto second = std::async(std::launch::async, writeRange, std::ref(there), firstEnd,
-                                 secondEnd, std::ref(secondReturns));
+        std::vector<std::future<void>> built;
+        std::size_t end = firstEnd;
+        for (std::size_t h = 0; h < helpers && end < chosen.size(); ++h) {
+            if (others.size() == h) {
+                others.emplace_back(rows, header, sink, pieceBytes);
+            }
+            const std::size_t to = std::min(end + perPiece, chosen.size());
+            built.push_back(std::async(std::launch::async, writeRange, std::ref(others[h].writer),
+                                       end, to, std::ref(others[h].returns)));
+            end = to;
+        }
         writeRange(here, next, firstEnd, document.returnItems);
         lines.passOn();
-        second.get();
-        secondLines.passOn();
-        document.returnItems.insert(document.returnItems.end(), secondReturns.begin(),
-                                    secondReturns.end());
-        secondReturns.clear();
-        next = secondEnd;
+        for (std::size_t h = 0; h < built.size(); ++h) {
+            built[h].get();
+            others[h].lines.passOn();
+            document.returnItems.insert(document.returnItems.end(), others[h].returns.begin(),
+                                        others[h].returns.end());
+            others[h].returns.clear();
+        }
+        next = end;
     }
     lines.close("SeznamProdejka");
     lines.close("MoneyData");
