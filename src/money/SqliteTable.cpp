@@ -20,22 +20,6 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
-// Cuts UTF-8 text to at most `size` characters without splitting a character.
-void cutToCharacters(std::string& text, int size) {
-    if (size <= 0 || static_cast<int>(text.size()) <= size)
-        return;
-    int chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (chars == size) {
-                text.resize(i);
-                return;
-            }
-            ++chars;
-        }
-    }
-}
-
 std::string textColumn(sqlite3_stmt* st, int col) {
     const unsigned char* text = sqlite3_column_text(st, col);
     if (!text)

@@ -33,4 +33,19 @@ std::optional<FieldType> fieldTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+void cutToCharacters(std::string& text, int size) {
+    if (size <= 0 || static_cast<int>(text.size()) <= size)
+        return;
+    int chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (chars == size) {
+                text.resize(i);
+                return;
+            }
+            ++chars;
+        }
+    }
+}
+
 }  // namespace money

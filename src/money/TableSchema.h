@@ -26,6 +26,10 @@ struct FieldDef {
 
 using TableSchema = std::vector<FieldDef>;
 
+// Cuts UTF-8 text to at most `size` characters without splitting one, as a
+// Text field of that size stores it (`size` 0 or less: no limit).
+void cutToCharacters(std::string& text, int size);
+
 // "Text", "Memo", "Integer", "Float", "Boolean", "Date", "Guid".
 const char* fieldTypeName(FieldType type);
 std::optional<FieldType> fieldTypeFromName(std::string_view name);

@@ -11,6 +11,7 @@
 
 #include "common/platform/OrderedWorker.h"
 #include "common/text/TextCase.h"
+#include "money/ReadSnapshot.h"
 #include "money/TableBatch.h"
 
 namespace money {
@@ -191,20 +192,27 @@ struct ReceiptBooking::Line {
 // (kept in place until the group is done).
 struct ReceiptBooking::GroupWriters {
     std::deque<std::vector<Line>> lines;
+    velorin::OrderedWorker documentWriter;
     velorin::OrderedWorker lineWriter;
     velorin::OrderedWorker movementWriter;
 
-    // Every line and movement handed over is written; throws what a write threw.
+    // Every record handed over is written; throws what a write threw.
     void wait() {
+        documentWriter.wait();
         lineWriter.wait();
         movementWriter.wait();
     }
 };
 
+bool ReceiptBooking::NoCaseLess::operator()(std::string_view a, std::string_view b) const {
+    return velorin::compareNoCase(a, b) < 0;
+}
+
 ReceiptBooking::ReceiptBooking(const fs::path& agendaFolder, const fs::path& yearFolder,
                                ProcessingConfig config)
     : config_(config),
       documents_(openTable(yearFolder, "SKSEZDOK", "CisloDokla")),
+      bookedNumbers_(openTable(yearFolder, "SKSEZDOK", "CisloDokla")),
       lines_(openTable(yearFolder, "SKSEZPOL", nullptr)),
       movements_(openTable(yearFolder, "SKSEZPOH", nullptr)),
       stock_(openTable(agendaFolder, "SKSEZZAS", "Sklad+Cislo")),
@@ -212,6 +220,11 @@ ReceiptBooking::ReceiptBooking(const fs::path& agendaFolder, const fs::path& yea
       stores_(openTable(agendaFolder, "SKSEZSKL", "GUID")),
       partners_(openTable(agendaFolder, "ADRESARF", "GUID")) {
     currencyFields_ = hasField(*documents_, "Mena");
+    for (const FieldDef& field : ReadTableSchema((yearFolder / "SKSEZDOK").string())) {
+        if (velorin::compareNoCase(field.name, "CisloDokla") == 0) {
+            numberSize_ = field.size;
+        }
+    }
     removeUnfinishedReceipts();
 }
 
@@ -371,6 +384,10 @@ void ReceiptBooking::bookGroup(const std::vector<pugi::xml_node>& group, ImportR
             movements_->SetIndex("CPohybu");
             nextMovement_ = nextNumber(*movements_, "CPohybu");
             groupStock_.clear();
+            groupNumbers_.clear();
+            // Nobody else writes documents while the group holds their lock:
+            // one moment of the table serves all its number checks.
+            const ReadSnapshot numbers(*bookedNumbers_);
             for (const pugi::xml_node& receipt : group) {
                 book(receipt, booked, writers);
             }
@@ -413,7 +430,7 @@ void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report,
         report.add(number, ReportStatus::Fatal, "Doklad nemá číslo - nebyl importován.");
         return;
     }
-    if (documents_->Seek(number) == kStatusFound) {
+    if (numberTaken(number)) {
         report.add(number, ReportStatus::Warning,
                    "Doklad s tímto číslem již existuje - nebyl importován znovu.");
         return;
@@ -425,13 +442,22 @@ void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report,
         return;
     }
     const int cDokladu = nextDocument_++;
-    writeDocument(prodejka, cDokladu);
+    std::string stored = number;
+    cutToCharacters(stored, numberSize_);
+    groupNumbers_.insert(std::move(stored));
+    writers.documentWriter.post([this, prodejka, cDokladu] { writeDocument(prodejka, cDokladu); });
     countMovements(lines);
     const std::vector<Line>& kept = writers.lines.emplace_back(std::move(lines));
     writers.lineWriter.post(
         [this, prodejka, cDokladu, &kept] { writeLines(prodejka, cDokladu, kept); });
     writers.movementWriter.post([this, cDokladu, &kept] { writeMovements(cDokladu, kept); });
     report.add(number, ReportStatus::Ok, "Doklad byl importován.");
+}
+
+// Whether a document of this number is booked: a seek of the number finds
+// what earlier groups committed, or a document of this group has it.
+bool ReceiptBooking::numberTaken(const std::string& number) {
+    return groupNumbers_.contains(number) || bookedNumbers_->Seek(number) == kStatusFound;
 }
 
 int ReceiptBooking::partnerNumber(const pugi::xml_node& block) {

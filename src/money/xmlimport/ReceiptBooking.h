@@ -9,8 +9,10 @@
 // booked whole: a run killed while it committed a group leaves lines and
 // movements without their documents, which the next run removes (taking their
 // stock changes back) before it books anything. While a group is booked, its
-// lines and its movements are written each on a thread of their own, in the
-// order of the receipts, beside the documents on the caller's thread.
+// documents (with their partners), lines and movements are written each on a
+// thread of their own, in the order of the receipts; the caller's thread
+// checks the numbers, finds the stores, cards and stock items and counts the
+// movements.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,9 @@
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -66,7 +70,13 @@ class ReceiptBooking {
     void seekStock(int store, int card);  // throws when the item is gone
 
     ProcessingConfig config_;
+    bool numberTaken(const std::string& number);
+
     std::unique_ptr<TBFTable> documents_;  // SKSEZDOK
+    // SKSEZDOK once more, by number: the numbers that earlier groups and runs
+    // booked (the group's own wait in `groupNumbers_`), read while the
+    // document writer writes through `documents_`.
+    std::unique_ptr<TBFTable> bookedNumbers_;
     std::unique_ptr<TBFTable> lines_;      // SKSEZPOL
     std::unique_ptr<TBFTable> movements_;  // SKSEZPOH
     std::unique_ptr<TBFTable> stock_;      // SKSEZZAS
@@ -74,6 +84,13 @@ class ReceiptBooking {
     std::unique_ptr<TBFTable> stores_;     // SKSEZSKL
     std::unique_ptr<TBFTable> partners_;   // ADRESARF
     bool currencyFields_ = false;
+    int numberSize_ = 0;  // of `CisloDokla`: longer numbers are stored cut
+    struct NoCaseLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    // The numbers of the group's documents, as stored, in the index's order.
+    std::set<std::string, NoCaseLess> groupNumbers_;
     // The next document and movement numbers, read when a group begins.
     int nextDocument_ = 1;
     int nextMovement_ = 1;

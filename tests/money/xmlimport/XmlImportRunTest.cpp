@@ -164,6 +164,22 @@ TEST_F(XmlImportRunTest, ANumberThatExistsIsAWarningAndNotASecondDocument) {
     EXPECT_NE(report().find("WARNINGERROR"), std::string::npos) << report();
 }
 
+// The same number twice in one document (in one group), the second time in
+// other letters' case: the index finds it, so it is booked once.
+TEST_F(XmlImportRunTest, ANumberTwiceInOneDocumentIsBookedOnce) {
+    const std::string xml = document(receipt("PR0001", item("Kolo", "2", kStore1Guid, kCard5Guid)) +
+                                     receipt("pr0001", item("Kolo", "3", kStore1Guid, kCard5Guid)) +
+                                     receipt("PR0002", item("Kolo", "1", kStore1Guid, kCard5Guid)));
+    ASSERT_EQ(run(xml), kImportRunOk) << errors;
+    EXPECT_EQ(money.count("AGENDA.CEN/ROK.2016/SKSEZDOK"), 2);
+    EXPECT_EQ(money.count("AGENDA.CEN/ROK.2016/SKSEZPOL"), 2);
+    EXPECT_EQ(money.count("AGENDA.CEN/ROK.2016/SKSEZPOH"), 2);
+    EXPECT_DOUBLE_EQ(money.stock(1, 5), 7);
+    const std::string text = report();
+    EXPECT_NE(text.find("<Doklad>pr0001</Doklad>\n<Stav>WARNINGERROR</Stav>"), std::string::npos)
+        << text;
+}
+
 TEST_F(XmlImportRunTest, ADocumentThatCannotBeBookedIsReportedAndTheOthersAreBooked) {
     const std::string unknownCard = "{99999999-0000-0000-0000-000000000000}";
     const std::string xml =
