@@ -508,7 +508,17 @@ void SqliteTable::Append() {
 }
 
 void SqliteTable::SetFieldValue(const std::string& field, const Variant& value) {
-    int index = fieldIndex(field);
+    SetFieldValueAt(fieldIndex(field), value);
+}
+
+int SqliteTable::FieldIndex(const std::string& field) {
+    return fieldIndex(field);
+}
+
+void SqliteTable::SetFieldValueAt(int index, const Variant& value) {
+    requireOpen();
+    if (index < 0 || index >= static_cast<int>(schema_.size()))
+        fail("Field index " + std::to_string(index) + " out of range");
     if (pos_ != Position::Row && pos_ != Position::Appending)
         fail("No current record to change");
     Cell cell = toCell(value, index, true);

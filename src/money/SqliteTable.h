@@ -41,6 +41,8 @@ class SqliteTable final : public TBFTable {
 
     void Append() override;
     void SetFieldValue(const std::string& field, const Variant& value) override;
+    int FieldIndex(const std::string& field) override;
+    void SetFieldValueAt(int index, const Variant& value) override;
     int Post() override;
     int Delete() override;
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text/TextCase.h"
 #include "money/Guid.h"
 #include "money/TableSchema.h"
 #include "money/Variant.h"
@@ -104,6 +105,27 @@ class TBFTable {
     virtual void BeginBatch() {}
     virtual void CommitBatch() {}
     virtual void RollbackBatch() noexcept {}
+
+    // Not part of the accounting system's interface either: a writer that sets
+    // the same fields of many records finds each field's number once
+    // (FieldIndex finds a name as SetFieldValue does; an unknown name throws
+    // EngineError) and sets the field by its number (as SetFieldValue does).
+    virtual int FieldIndex(const std::string& field) {
+        for (int i = 0; i < FieldCount(); ++i) {
+            if (FieldName(i) == field) {
+                return i;
+            }
+        }
+        for (int i = 0; i < FieldCount(); ++i) {
+            if (velorin::equalsIgnoreCase(FieldName(i), field)) {
+                return i;
+            }
+        }
+        throw EngineError("Unknown field \"" + field + "\"");
+    }
+    virtual void SetFieldValueAt(int index, const Variant& value) {
+        SetFieldValue(FieldName(index), value);
+    }
 
     // Not part of the accounting system's interface either: a reader that
     // seeks record by record (the stock export seeks a card for every item)
