@@ -1,5 +1,6 @@
 #include "money/xmlimport/ReceiptBooking.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -38,20 +39,154 @@ bool hasElement(const pugi::xml_node& node, const char* path) {
 }
 
 // Amounts are written with "." and no grouping; anything else reads as 0.
-double numberAt(const pugi::xml_node& node, const char* path) {
-    const std::string text = textAt(node, path);
+double toNumber(std::string_view text) {
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() ? value : 0;
 }
 
+int toInteger(std::string_view text) {
+    return static_cast<int>(std::lround(toNumber(text)));
+}
+
+bool toBoolean(std::string_view text) {
+    return text == "1";
+}
+
+double numberAt(const pugi::xml_node& node, const char* path) {
+    return toNumber(textAt(node, path));
+}
+
 int integerAt(const pugi::xml_node& node, const char* path) {
-    return static_cast<int>(std::lround(numberAt(node, path)));
+    return toInteger(textAt(node, path));
 }
 
 bool booleanAt(const pugi::xml_node& node, const char* path) {
-    return textAt(node, path) == "1";
+    return toBoolean(textAt(node, path));
 }
+
+// The texts of a receipt line (`Polozka`) that the booking reads, found in
+// one walk over its elements and those of its store and card: a text is the
+// first element of its name, as a search by name finds it ("" when there is
+// none), the store's GUID that of the first `Sklad`, the card's texts those
+// of the first `KmKarta`. They point into the document's tree.
+class ItemTexts {
+  public:
+    enum Text {
+        Nazev,
+        PocetMJ,
+        Cena,
+        Dph,
+        CenaTyp,
+        Sleva,
+        CenovaHlad,
+        Vratka,
+        StoreGuid,
+        Mj,
+        Zkrat,
+        UzivCode,
+        CardGuid,
+        Katalog,
+        BarCode,
+        Count
+    };
+
+    ItemTexts() { texts_.fill(""); }
+    explicit ItemTexts(const pugi::xml_node& item) : ItemTexts() {
+        bool store = false;
+        bool card = false;
+        for (const pugi::xml_node& child : item.children()) {
+            if (child.type() != pugi::node_element) {
+                continue;
+            }
+            const char* n = child.name();
+            if (is(n, "Sklad")) {
+                if (!store) {
+                    store = true;
+                    texts_[StoreGuid] = child.child("GUID").child_value();
+                }
+            } else if (is(n, "KmKarta")) {
+                if (!card) {
+                    card = true;
+                    readCard(child);
+                }
+            } else if (const int text = itemText(n); text >= 0 && take(text)) {
+                texts_[static_cast<std::size_t>(text)] = child.child_value();
+            }
+        }
+    }
+
+    const char* operator[](Text text) const { return texts_[text]; }
+
+  private:
+    static bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
+    // Which text an element of the line holds (-1: none); by the first
+    // letter first, as the names are compared for every element of every line.
+    static int itemText(const char* n) {
+        switch (n[0]) {
+            case 'N':
+                return is(n, "Nazev") ? Nazev : -1;
+            case 'P':
+                return is(n, "PocetMJ") ? PocetMJ : -1;
+            case 'C':
+                return is(n, "Cena")         ? Cena
+                       : is(n, "CenaTyp")    ? CenaTyp
+                       : is(n, "CenovaHlad") ? CenovaHlad
+                                             : -1;
+            case 'D':
+                return is(n, "DPH") ? Dph : -1;
+            case 'S':
+                return is(n, "Sleva") ? Sleva : -1;
+            case 'V':
+                return is(n, "Vratka") ? Vratka : -1;
+            default:
+                return -1;
+        }
+    }
+    static int cardText(const char* n) {
+        switch (n[0]) {
+            case 'M':
+                return is(n, "MJ") ? Mj : -1;
+            case 'Z':
+                return is(n, "Zkrat") ? Zkrat : -1;
+            case 'U':
+                return is(n, "UzivCode") ? UzivCode : -1;
+            case 'K':
+                return is(n, "Katalog") ? Katalog : -1;
+            case 'B':
+                return is(n, "BarCode") ? BarCode : -1;
+            default:
+                return -1;
+        }
+    }
+    void readCard(const pugi::xml_node& card) {
+        bool guid = false;
+        for (const pugi::xml_node& child : card.children()) {
+            if (child.type() != pugi::node_element) {
+                continue;
+            }
+            const char* n = child.name();
+            if (is(n, "GUID")) {
+                if (!guid) {
+                    guid = true;
+                    texts_[CardGuid] = child.child_value();
+                }
+            } else if (const int text = cardText(n); text >= 0 && take(text)) {
+                texts_[static_cast<std::size_t>(text)] = child.child_value();
+            }
+        }
+    }
+    // True the first time a text is asked for.
+    bool take(int text) {
+        const unsigned bit = 1u << text;
+        const bool first = (seen_ & bit) == 0;
+        seen_ |= bit;
+        return first;
+    }
+
+    std::array<const char*, Count> texts_{};
+    unsigned seen_ = 0;
+};
 
 // A date element "YYYY-MM-DD" as the engine's date value.
 Variant dateAt(const pugi::xml_node& node, const char* path) {
@@ -177,7 +312,7 @@ std::optional<int> numberByGuid(TBFTable& table, const char* field, const std::s
 }  // namespace
 
 struct ReceiptBooking::Line {
-    pugi::xml_node node;
+    ItemTexts texts;
     int store = 0;
     int card = 0;
     // Its stock movement, counted as the document is written.
@@ -186,6 +321,40 @@ struct ReceiptBooking::Line {
     int movement = 0;
     double before = 0;
     double after = 0;
+};
+
+// The numbers of the fields of `SKSEZPOL` that every line sets: the lines are
+// the most records a run writes.
+struct ReceiptBooking::LineFields {
+    explicit LineFields(TBFTable& t)
+        : typDokladu(t.FieldIndex("TypDokladu")),
+          cDokladu(t.FieldIndex("CDokladu")),
+          typPolozky(t.FieldIndex("TypPolozky")),
+          cisloPoloz(t.FieldIndex("CisloPoloz")),
+          poradi(t.FieldIndex("Poradi")),
+          cSkladu(t.FieldIndex("CSkladu")),
+          cKmenKarty(t.FieldIndex("CKmenKarty")),
+          nazev(t.FieldIndex("Nazev")),
+          mj(t.FieldIndex("MJ")),
+          pocetMJ(t.FieldIndex("PocetMJ")),
+          dph(t.FieldIndex("DPH")),
+          datum(t.FieldIndex("Datum")),
+          datSkPoh(t.FieldIndex("DatSkPoh")),
+          cisDokl(t.FieldIndex("CisDokl")),
+          typSkDok(t.FieldIndex("TypSkDok")),
+          plu(t.FieldIndex("PLU")),
+          cena(t.FieldIndex("Cena")),
+          cenaTyp(t.FieldIndex("CenaTyp")),
+          sleva(t.FieldIndex("Sleva")),
+          cenovaHlad(t.FieldIndex("CenovaHlad")),
+          vratka(t.FieldIndex("Vratka")),
+          zkratka(t.FieldIndex("Zkratka")),
+          katalog(t.FieldIndex("Katalog")),
+          barCode(t.FieldIndex("BarCode")) {}
+
+    int typDokladu, cDokladu, typPolozky, cisloPoloz, poradi, cSkladu, cKmenKarty, nazev, mj,
+        pocetMJ, dph, datum, datSkPoh, cisDokl, typSkDok, plu, cena, cenaTyp, sleva, cenovaHlad,
+        vratka, zkratka, katalog, barCode;
 };
 
 // The writers of a group's lines and movements, and the lines they write
@@ -214,6 +383,7 @@ ReceiptBooking::ReceiptBooking(const fs::path& agendaFolder, const fs::path& yea
       documents_(openTable(yearFolder, "SKSEZDOK", "CisloDokla")),
       bookedNumbers_(openTable(yearFolder, "SKSEZDOK", "CisloDokla")),
       lines_(openTable(yearFolder, "SKSEZPOL", nullptr)),
+      lineFields_(std::make_unique<const LineFields>(*lines_)),
       movements_(openTable(yearFolder, "SKSEZPOH", nullptr)),
       stock_(openTable(agendaFolder, "SKSEZZAS", "Sklad+Cislo")),
       cards_(openTable(agendaFolder, "SKKMKART", "GUID")),
@@ -295,6 +465,7 @@ void ReceiptBooking::removeUnfinishedReceipts() {
 // the disk: the written files are closed at once, each on a thread of its own
 // (on this one when no thread can be had).
 ReceiptBooking::~ReceiptBooking() {
+    bookedNumbers_.reset();  // only read: the written connection closes the file
     std::vector<std::thread> closing;
     for (std::unique_ptr<TBFTable>* table :
          {&documents_, &lines_, &movements_, &stock_, &partners_}) {
@@ -312,15 +483,15 @@ ReceiptBooking::~ReceiptBooking() {
 bool ReceiptBooking::resolveLines(const pugi::xml_node& prodejka, std::vector<Line>& lines,
                                   std::string& error) {
     for (const pugi::xml_node& item : prodejka.children("Polozka")) {
-        Line line{item};
-        const std::string name = textAt(item, "Nazev");
-        const std::string storeGuid = textAt(item, "Sklad/GUID");
+        Line line{ItemTexts(item)};
+        const std::string name = line.texts[ItemTexts::Nazev];
+        const std::string storeGuid = line.texts[ItemTexts::StoreGuid];
         const auto store = numberByGuid(*stores_, "Číslo", storeGuid, storeNumbers_);
         if (!store) {
             error = "Položka \"" + name + "\": sklad " + storeGuid + " nebyl nalezen.";
             return false;
         }
-        const std::string cardGuid = textAt(item, "KmKarta/GUID");
+        const std::string cardGuid = line.texts[ItemTexts::CardGuid];
         const auto card = numberByGuid(*cards_, "Cislo", cardGuid, cardNumbers_);
         if (!card) {
             error = "Položka \"" + name + "\": kmenová karta " + cardGuid + " nebyla nalezena.";
@@ -594,8 +765,8 @@ void ReceiptBooking::writeDocument(const pugi::xml_node& p, int cDokladu) {
 // line's movement gets the next movement number.
 void ReceiptBooking::countMovements(std::vector<Line>& lines) {
     for (Line& line : lines) {
-        line.quantity = numberAt(line.node, "PocetMJ");
-        line.isReturn = booleanAt(line.node, "Vratka");
+        line.quantity = toNumber(line.texts[ItemTexts::PocetMJ]);
+        line.isReturn = toBoolean(line.texts[ItemTexts::Vratka]);
         const double change = line.isReturn ? std::fabs(line.quantity) : -line.quantity;
         double& onHand = stockOnHand(line.store, line.card);
         line.before = onHand;
@@ -613,33 +784,35 @@ void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
     int position = 0;
     for (const Line& line : lines) {
         ++position;
-        const pugi::xml_node& item = line.node;
-        lines_->Append();
-        lines_->SetFieldValue("TypDokladu", "S");
-        lines_->SetFieldValue("CDokladu", cDokladu);
-        lines_->SetFieldValue("TypPolozky", "K");
-        lines_->SetFieldValue("CisloPoloz", position);
-        lines_->SetFieldValue("Poradi", position);
-        lines_->SetFieldValue("CSkladu", line.store);
-        lines_->SetFieldValue("CKmenKarty", line.card);
-        lines_->SetFieldValue("Nazev", textAt(item, "Nazev"));
-        lines_->SetFieldValue("MJ", textAt(item, "KmKarta/MJ"));
-        lines_->SetFieldValue("PocetMJ", line.quantity);
-        lines_->SetFieldValue("DPH", numberAt(item, "DPH"));
-        lines_->SetFieldValue("Datum", date);
-        lines_->SetFieldValue("DatSkPoh", stockDate);
-        lines_->SetFieldValue("CisDokl", number);
-        lines_->SetFieldValue("TypSkDok", "P");
-        lines_->SetFieldValue("PLU", textAt(item, "KmKarta/UzivCode"));
-        lines_->SetFieldValue("Cena", numberAt(item, "Cena"));
-        lines_->SetFieldValue("CenaTyp", integerAt(item, "CenaTyp"));
-        lines_->SetFieldValue("Sleva", numberAt(item, "Sleva"));
-        lines_->SetFieldValue("CenovaHlad", textAt(item, "CenovaHlad"));
-        lines_->SetFieldValue("Vratka", line.isReturn);
-        lines_->SetFieldValue("Zkratka", textAt(item, "KmKarta/Zkrat"));
-        lines_->SetFieldValue("Katalog", textAt(item, "KmKarta/Katalog"));
-        lines_->SetFieldValue("BarCode", textAt(item, "KmKarta/BarCode"));
-        if (lines_->Post() != kStatusOk) {
+        const ItemTexts& item = line.texts;
+        TBFTable& t = *lines_;
+        const LineFields& f = *lineFields_;
+        t.Append();
+        t.SetFieldValueAt(f.typDokladu, "S");
+        t.SetFieldValueAt(f.cDokladu, cDokladu);
+        t.SetFieldValueAt(f.typPolozky, "K");
+        t.SetFieldValueAt(f.cisloPoloz, position);
+        t.SetFieldValueAt(f.poradi, position);
+        t.SetFieldValueAt(f.cSkladu, line.store);
+        t.SetFieldValueAt(f.cKmenKarty, line.card);
+        t.SetFieldValueAt(f.nazev, item[ItemTexts::Nazev]);
+        t.SetFieldValueAt(f.mj, item[ItemTexts::Mj]);
+        t.SetFieldValueAt(f.pocetMJ, line.quantity);
+        t.SetFieldValueAt(f.dph, toNumber(item[ItemTexts::Dph]));
+        t.SetFieldValueAt(f.datum, date);
+        t.SetFieldValueAt(f.datSkPoh, stockDate);
+        t.SetFieldValueAt(f.cisDokl, number);
+        t.SetFieldValueAt(f.typSkDok, "P");
+        t.SetFieldValueAt(f.plu, item[ItemTexts::UzivCode]);
+        t.SetFieldValueAt(f.cena, toNumber(item[ItemTexts::Cena]));
+        t.SetFieldValueAt(f.cenaTyp, toInteger(item[ItemTexts::CenaTyp]));
+        t.SetFieldValueAt(f.sleva, toNumber(item[ItemTexts::Sleva]));
+        t.SetFieldValueAt(f.cenovaHlad, item[ItemTexts::CenovaHlad]);
+        t.SetFieldValueAt(f.vratka, line.isReturn);
+        t.SetFieldValueAt(f.zkratka, item[ItemTexts::Zkrat]);
+        t.SetFieldValueAt(f.katalog, item[ItemTexts::Katalog]);
+        t.SetFieldValueAt(f.barCode, item[ItemTexts::BarCode]);
+        if (t.Post() != kStatusOk) {
             throw EngineError("Položku dokladu nelze uložit.");
         }
     }

@@ -55,6 +55,7 @@ class ReceiptBooking {
 
   private:
     struct Line;
+    struct LineFields;
     struct GroupWriters;
     void removeUnfinishedReceipts();
     void bookGroup(const std::vector<pugi::xml_node>& group, ImportReport& report);
@@ -77,12 +78,13 @@ class ReceiptBooking {
     // booked (the group's own wait in `groupNumbers_`), read while the
     // document writer writes through `documents_`.
     std::unique_ptr<TBFTable> bookedNumbers_;
-    std::unique_ptr<TBFTable> lines_;      // SKSEZPOL
-    std::unique_ptr<TBFTable> movements_;  // SKSEZPOH
-    std::unique_ptr<TBFTable> stock_;      // SKSEZZAS
-    std::unique_ptr<TBFTable> cards_;      // SKKMKART
-    std::unique_ptr<TBFTable> stores_;     // SKSEZSKL
-    std::unique_ptr<TBFTable> partners_;   // ADRESARF
+    std::unique_ptr<TBFTable> lines_;               // SKSEZPOL
+    std::unique_ptr<const LineFields> lineFields_;  // the line writer's busiest lookups, once
+    std::unique_ptr<TBFTable> movements_;           // SKSEZPOH
+    std::unique_ptr<TBFTable> stock_;               // SKSEZZAS
+    std::unique_ptr<TBFTable> cards_;               // SKKMKART
+    std::unique_ptr<TBFTable> stores_;              // SKSEZSKL
+    std::unique_ptr<TBFTable> partners_;            // ADRESARF
     bool currencyFields_ = false;
     int numberSize_ = 0;  // of `CisloDokla`: longer numbers are stored cut
     struct NoCaseLess {

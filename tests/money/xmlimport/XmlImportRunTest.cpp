@@ -136,6 +136,42 @@ TEST_F(XmlImportRunTest, BooksReceiptsWithLinesMovementsStockAndPartners) {
     EXPECT_NE(text.find("<Doklad>PR0002</Doklad>"), std::string::npos) << text;
 }
 
+// A line's elements are read wherever they stand; of elements with the same
+// name the first counts, and the card's texts come from the first card.
+TEST_F(XmlImportRunTest, ALinesElementsCountInAnyOrderAndTheFirstOfANameWins) {
+    const std::string line = std::string("<Polozka>\n<!-- vlastni poradi -->\n<KmKarta>\n") +
+                             "<BarCode>B1</BarCode>\n<GUID>" + kCard5Guid + "</GUID>\n<GUID>" +
+                             kCard6Guid +
+                             "</GUID>\n<MJ>kg</MJ>\n<Zkrat>Z1</Zkrat>\n<UzivCode>77</UzivCode>\n"
+                             "<Katalog>K1</Katalog>\n<MJ>ks</MJ>\n</KmKarta>\n"
+                             "<KmKarta>\n<GUID>" +
+                             kCard6Guid +
+                             "</GUID>\n<MJ>m</MJ>\n</KmKarta>\n"
+                             "<Vratka>0</Vratka>\n<Sleva>5</Sleva>\n<Sklad>\n<GUID>" +
+                             kStore1Guid + "</GUID>\n</Sklad>\n<Sklad>\n<GUID>" + kStore2Guid +
+                             "</GUID>\n</Sklad>\n<Cena>7.25</Cena>\n<Cena>99</Cena>\n"
+                             "<PocetMJ>3</PocetMJ>\n<Nazev>Kolo</Nazev>\n<Nazev>Jine</Nazev>\n"
+                             "<DPH>15</DPH>\n</Polozka>\n";
+    ASSERT_EQ(run(document(receipt("PR0001", line))), kImportRunOk) << errors;
+    auto lines = money.open("AGENDA.CEN/ROK.2016/SKSEZPOL");
+    ASSERT_EQ(lines->RecordCount(), 1);
+    lines->First();
+    EXPECT_EQ(lines->Value("Nazev").toString(), "Kolo");
+    EXPECT_EQ(lines->Value("CSkladu").toInt(), 1);
+    EXPECT_EQ(lines->Value("CKmenKarty").toInt(), 5);
+    EXPECT_DOUBLE_EQ(lines->Value("PocetMJ").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(lines->Value("Cena").toDouble(), 7.25);
+    EXPECT_DOUBLE_EQ(lines->Value("Sleva").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(lines->Value("DPH").toDouble(), 15);
+    EXPECT_EQ(lines->Value("MJ").toString(), "kg");
+    EXPECT_EQ(lines->Value("Zkratka").toString(), "Z1");
+    EXPECT_EQ(lines->Value("PLU").toString(), "77");
+    EXPECT_EQ(lines->Value("Katalog").toString(), "K1");
+    EXPECT_EQ(lines->Value("BarCode").toString(), "B1");
+    EXPECT_EQ(lines->Value("CenovaHlad").toString(), "");
+    EXPECT_DOUBLE_EQ(money.stock(1, 5), 7);
+}
+
 TEST_F(XmlImportRunTest, AStockItemChangedByManyLinesGoesOnFromEachLinesQuantity) {
     // Card 5 in store 1 starts at 10: sold 2, 1 returned, then sold 3 in the next receipt.
     const std::string xml =
