@@ -160,6 +160,33 @@ TEST_F(EngineCases, FieldListKeepsOrderAndSpellingAndMatchesNamesCaseInsensitive
     }
 }
 
+// A writer that finds a field's number once sets the field by it exactly as
+// by its name: the same names found, text cut, changes of a record written.
+TEST_F(EngineCases, FieldNumbersAreFoundAsNamesAreAndSetFieldsAsNamesDo) {
+    EXPECT_EQ(table->FieldIndex("Číslo"), 1);
+    EXPECT_EQ(table->FieldIndex("ČÍSLO"), 1);
+    EXPECT_EQ(table->FieldIndex("Datum "), 4);
+    for (const char* unknown : {"Datum", "Cislo", ""}) {
+        EXPECT_THROW(table->FieldIndex(unknown), EngineError) << unknown;
+    }
+    const int popis = table->FieldIndex("Popis");
+    EXPECT_THROW(table->SetFieldValueAt(popis, "x"), EngineError);  // no current record
+    table->Append();
+    table->SetFieldValueAt(table->FieldIndex("Sklad"), 3);
+    table->SetFieldValueAt(popis, "Žluťoučký kůň úpěl");
+    EXPECT_THROW(table->SetFieldValueAt(-1, 1), EngineError);
+    EXPECT_THROW(table->SetFieldValueAt(table->FieldCount(), 1), EngineError);
+    ASSERT_EQ(table->Post(), kStatusOk);
+    ASSERT_EQ(table->First(), kStatusOk);
+    EXPECT_EQ(table->Value("Sklad"), Variant(3));
+    EXPECT_EQ(table->Value("Popis").toString(), "Žluťoučký ");
+    table->SetFieldValueAt(popis, "jiný");
+    ASSERT_EQ(table->Post(), kStatusOk);
+    ASSERT_EQ(table->First(), kStatusOk);
+    EXPECT_EQ(table->Value("Popis").toString(), "jiný");
+    EXPECT_EQ(table->Value("Sklad"), Variant(3));
+}
+
 TEST_F(EngineCases, EmptyTable) {
     EXPECT_EQ(table->RecordCount(), 0);
     EXPECT_EQ(table->First(), kStatusEnd);
