@@ -1,5 +1,8 @@
 #include "central/salesimport/SalesPreview.h"
 
+#include <future>
+#include <vector>
+
 #include "central/ImportNotices.h"
 #include "central/registry/ShopChecks.h"
 #include "central/transfer/ShopFileReader.h"
@@ -71,15 +74,32 @@ int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
         hideWorking(session.reporter);
         return -1;
     }
-    for (auto& [table, declaration] : state.tables.inSaveOrder()) {
+    // The files load each on a thread of its own; a failure is reported for
+    // the first failing file in the order they are saved in.
+    const auto tables = state.tables.inSaveOrder();
+    std::vector<fs::path> files;
+    std::vector<std::future<bool>> loads;
+    for (const auto& [table, declaration] : tables) {
         const fs::path wanted = fs::path(session.context.tempFolder) / declaration->fileName;
-        const fs::path file = FileNames::findExistingPath(wanted).value_or(wanted);
-        try {
-            table->loadFromFile(file);
-        } catch (const std::exception&) {
+        files.push_back(FileNames::findExistingPath(wanted).value_or(wanted));
+        loads.push_back(std::async(std::launch::async, [table = table, file = files.back()] {
+            try {
+                table->loadFromFile(file);
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        }));
+    }
+    std::vector<char> loaded;
+    for (std::future<bool>& load : loads) {
+        loaded.push_back(load.get() ? 1 : 0);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!loaded[i]) {
             hideWorking(session.reporter);
             session.reporter.ReportError(
-                "Nastala chyba při načítání uložených záznamů ze souboru\r" + file.string(),
+                "Nastala chyba při načítání uložených záznamů ze souboru\r" + files[i].string(),
                 MessageBoxType::Error);
             return -1;
         }
