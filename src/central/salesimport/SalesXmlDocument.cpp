@@ -8,13 +8,13 @@
 #include <functional>
 #include <future>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
 #include "central/ImportNotices.h"
 #include "common/platform/BackgroundFileWriter.h"
 #include "common/platform/FileNames.h"
+#include "common/platform/Processors.h"
 #include "common/text/Codec.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
@@ -520,8 +520,7 @@ SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
             writer.write(*chosen[i], returns);
         }
     };
-    const std::size_t helpers =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, kWriterThreads) - 1;
+    const std::size_t helpers = std::clamp<std::size_t>(usableProcessors(), 2, kWriterThreads) - 1;
     std::deque<Helper> others;
     while (next < chosen.size()) {
         const std::size_t firstEnd = std::min(next + perPiece, chosen.size());

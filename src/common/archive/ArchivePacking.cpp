@@ -15,6 +15,7 @@
 
 #include "common/archive/TransferArchive.h"
 #include "common/archive/ZipWriter.h"
+#include "common/platform/Processors.h"
 #include "common/text/TextCase.h"
 
 namespace velorin {
@@ -162,7 +163,7 @@ std::vector<zip::PackedMember> packAll(const std::vector<Source>& sources,
             // No compressor for this thread: the others do its share.
         }
     };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    const unsigned threads = std::clamp(usableProcessors(), 1u, kMaxThreads);
     std::vector<std::jthread> helpers;
     for (unsigned t = 1; t < threads && t < jobs.size(); ++t) {
         try {

@@ -1,11 +1,11 @@
 #include "money/xmlimport/ReceiptListReader.h"
+#include "common/platform/Processors.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace money {
@@ -142,7 +142,7 @@ void ReceiptListReader::check() {
         // Piece k on thread k % n, the first of them this one.
         const std::size_t pieces = cuts_.size() - 1;
         const std::size_t n =
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, slots_.size());
+            std::clamp<std::size_t>(velorin::usableProcessors(), 2, slots_.size());
         std::vector<std::future<bool>> others;
         for (std::size_t first = 1; first < std::min(n, pieces); ++first) {
             others.push_back(std::async(std::launch::async, [this, first, n] {
