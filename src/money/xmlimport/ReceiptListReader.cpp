@@ -115,6 +115,7 @@ bool ReceiptListReader::parsePiece(std::size_t index, Slot& slot) const {
 
     slot.document.reset();
     slot.arena.reset();
+    slot.piece = kNoPiece;
     if (!parseInPlace(slot.document, slot.arena, slot.text.data(), length)) {
         return false;
     }
@@ -124,25 +125,36 @@ bool ReceiptListReader::parsePiece(std::size_t index, Slot& slot) const {
             ++receipts;
         }
     }
-    return receipts == receiptCounts_[index];
+    if (receipts != receiptCounts_[index]) {
+        return false;
+    }
+    slot.piece = index;
+    return true;
 }
 
+// The last of them first, so that the slot ends with piece `first`, the
+// first piece the booking asks of it.
 bool ReceiptListReader::parseEveryNth(std::size_t first, std::size_t n, Slot& slot) const {
-    for (std::size_t i = first; i + 1 < cuts_.size(); i += n) {
+    const std::size_t pieces = cuts_.size() - 1;
+    for (std::size_t i = first + (pieces - 1 - first) / n * n;; i -= n) {
         if (!parsePiece(i, slot)) {
             return false;
         }
+        if (i < n) {
+            return true;
+        }
     }
-    return true;
 }
 
 void ReceiptListReader::check() {
     bool whole = cuts_.empty();
     if (!whole) {
-        // Piece k on thread k % n, the first of them this one.
+        // Piece k on thread k % n into slot k % n, the first of them this
+        // one; the first n pieces are then ready for the booking.
         const std::size_t pieces = cuts_.size() - 1;
         const std::size_t n =
             std::clamp<std::size_t>(velorin::usableProcessors(), 2, slots_.size());
+        slotsInUse_ = n;
         std::vector<std::future<bool>> others;
         for (std::size_t first = 1; first < std::min(n, pieces); ++first) {
             others.push_back(std::async(std::launch::async, [this, first, n] {
@@ -164,8 +176,9 @@ void ReceiptListReader::check() {
     checked_ = true;
 }
 
-// While the receipts of one piece are booked, the next piece parses on a
-// second thread into the other slot.
+// Piece k is booked from slot k % n (n the slots of the check, at least two):
+// while its receipts are booked, the next piece parses on a second thread
+// into the next slot, unless the check left it there.
 void ReceiptListReader::forEachList(const std::function<void(const pugi::xml_node&)>& book) {
     if (!checked_) {
         check();
@@ -175,19 +188,23 @@ void ReceiptListReader::forEachList(const std::function<void(const pugi::xml_nod
         return;
     }
     const std::size_t pieces = cuts_.size() - 1;
+    const std::size_t n = slotsInUse_;
     const auto changed = [this] {
         return DocumentError("Dokument " + file_.string() + " se během importu změnil.");
     };
-    if (!parsePiece(0, slots_[0])) {
+    const auto ready = [this, n](std::size_t index) {
+        Slot& slot = slots_[index % n];
+        return slot.piece == index || parsePiece(index, slot);
+    };
+    if (pieces > 0 && !ready(0)) {
         throw changed();
     }
     for (std::size_t i = 0; i < pieces; ++i) {
         std::future<bool> next;
         if (i + 1 < pieces) {
-            next = std::async(std::launch::async,
-                              [this, i] { return parsePiece(i + 1, slots_[(i + 1) % 2]); });
+            next = std::async(std::launch::async, ready, i + 1);
         }
-        book(slots_[i % 2].list());  // if it throws, `next` is waited for first
+        book(slots_[i % n].list());  // if it throws, `next` is waited for first
         if (next.valid() && !next.get()) {
             throw changed();
         }

@@ -16,7 +16,8 @@
 // check() parses every piece before anything is booked (on up to four threads,
 // each into a slot of its own), so a document that cannot be read books
 // nothing; its error is the whole document's. While the receipts of one piece
-// are booked, the next piece parses on a second thread.
+// are booked, the next piece parses on a second thread; the pieces the check
+// parsed last are the first ones booked, and are not parsed again.
 #pragma once
 
 #include <array>
@@ -55,6 +56,8 @@ class ReceiptListReader {
     bool inPieces() const { return !whole_; }
 
   private:
+    static constexpr std::size_t kNoPiece = static_cast<std::size_t>(-1);
+
     // Where a piece is parsed: its text, its tree and the tree's memory.
     struct Slot {
         Slot() = default;
@@ -62,6 +65,8 @@ class ReceiptListReader {
         Slot& operator=(const Slot&) = delete;
         ~Slot();
         pugi::xml_node list() const;
+
+        std::size_t piece = kNoPiece;  // the piece its tree holds
 
         // In this order: the tree points into the text, and its pages are the arena's.
         DocumentArena arena;
@@ -87,6 +92,7 @@ class ReceiptListReader {
     // One for each thread of the check; the first two then take the piece
     // booked and the next.
     std::array<Slot, 4> slots_;
+    std::size_t slotsInUse_ = 2;
     std::optional<MoneyDataDocument> whole_;
     bool checked_ = false;
 };
