@@ -1,9 +1,12 @@
 #include "central/salesimport/DirectWrites.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "common/context/MoneyTableOpening.h"
 #include "common/context/ScopedTable.h"
@@ -78,16 +81,37 @@ money::Variant moneyDate(double dateNumber) {
 // keeps these dates without the time of day.
 using FieldPairs = std::initializer_list<std::pair<const char*, const char*>>;
 
-void setFields(money::TBFTable& table, const Record& row, FieldPairs fields) {
-    for (const auto& [target, source] : fields) {
-        const std::size_t index = row.table().fieldIndex(source);
-        const FieldType type = row.table().fieldDef(index).type;
-        const FieldValue value = row.value(index);
-        table.SetFieldValue(target, type == FieldType::Date || type == FieldType::DateTime
-                                        ? moneyDate(value.asFloat())
-                                        : transfer::ToMoneyValue(value, type));
+// The copy of `fields` from the rows of one file table into one Money table,
+// record after record: the fields' numbers are found with the first record.
+class FieldCopy {
+  public:
+    explicit FieldCopy(FieldPairs fields) : fields_(fields) {}
+
+    void set(money::TBFTable& table, const Record& row) {
+        if (copies_.empty()) {
+            for (const auto& [target, source] : fields_) {
+                const std::size_t from = row.table().fieldIndex(source);
+                copies_.push_back(
+                    {table.FieldIndex(target), from, row.table().fieldDef(from).type});
+            }
+        }
+        for (const Copy& c : copies_) {
+            const FieldValue value = row.value(c.from);
+            table.SetFieldValueAt(c.to, c.type == FieldType::Date || c.type == FieldType::DateTime
+                                            ? moneyDate(value.asFloat())
+                                            : transfer::ToMoneyValue(value, c.type));
+        }
     }
-}
+
+  private:
+    struct Copy {
+        int to;
+        std::size_t from;
+        FieldType type;
+    };
+    FieldPairs fields_;
+    std::vector<Copy> copies_;
+};
 
 constexpr FieldPairs kPaymentMeanFields = {{"Kod", "Kod"},           {"TypMJ", "TypMJ"},
                                            {"Popis", "Popis"},       {"Mnozstvi", "Mnozstvi"},
@@ -121,11 +145,12 @@ int WritePaymentMeans(const MoneySession& session, const SalesImportState& state
                 return -1;
             }
             money::TBFTable& t = *table;
+            FieldCopy copy(kPaymentMeanFields);
             for (const Record& r : means.records()) {
                 if (t.Seek(r.asString("Kod")) != money::kStatusFound) {
                     t.Append();
                 }
-                setFields(t, r, kPaymentMeanFields);
+                copy.set(t, r);
                 if (!post(session.tables, 0, path, session.reporter)) {
                     return -1;
                 }
@@ -139,13 +164,14 @@ int WritePaymentMeans(const MoneySession& session, const SalesImportState& state
                 return -1;
             }
             money::TBFTable& t = *table;
+            FieldCopy copy(kRateFields);
             for (const Record& r : rates.records()) {
                 const money::Variant day = moneyDate(r.asFloat("Datum"));
                 if (t.SeekKeys({r.asString("Kod"), day, r.asString("Typ")}) !=
                     money::kStatusFound) {
                     t.Append();
                 }
-                setFields(t, r, kRateFields);
+                copy.set(t, r);
                 if (!post(session.tables, 0, path, session.reporter)) {
                     return -1;
                 }
@@ -183,6 +209,7 @@ int WriteCashDocuments(const MoneySession& session, const SalesImportState& stat
     }
     try {
         int next = cash.Last() == money::kStatusOk ? cash.Value("Cislo").toInt() + 1 : 1;
+        FieldCopy copy(kCashDocumentFields);
         for (const Record& r : state.tables.mtExpDokl.records()) {
             if (r.asString("Typ") != "X" || !state.owesDocument(r.asString("Doklad"))) {
                 continue;
@@ -198,7 +225,7 @@ int WriteCashDocuments(const MoneySession& session, const SalesImportState& stat
             }
             cash.Append();
             cash.SetFieldValue("Cislo", next);
-            setFields(cash, r, kCashDocumentFields);
+            copy.set(cash, r);
             if (!post(session.tables, 0, documents, session.reporter)) {
                 return -1;
             }
@@ -236,18 +263,27 @@ int WritePayments(const MoneySession& session, const SalesImportState& state) {
                         session.reporter)) {
         return -1;
     }
-    // The file's documents by kind and internal number (the payments' link).
-    std::map<std::pair<std::string, int>, std::string> documents;
+    // The file's receipts ("P") and cash documents ("X") by internal number
+    // (the payments' link); the first of a number counts.
+    const auto linkKey = [](bool receipt, std::int32_t number) {
+        return (static_cast<std::uint64_t>(receipt ? 1 : 0) << 32) |
+               static_cast<std::uint32_t>(number);
+    };
+    std::unordered_map<std::uint64_t, std::string> documents;
     for (const Record& r : state.tables.mtExpDokl.records()) {
-        documents.emplace(std::make_pair(r.asString("Typ"), r.asInteger("Cislo")),
-                          r.asString("Doklad"));
+        if (const std::string typ = r.asString("Typ"); typ == "P" || typ == "X") {
+            documents.emplace(linkKey(typ == "P", r.asInteger("Cislo")), r.asString("Doklad"));
+        }
     }
     // A document an earlier run of this file booked gets its payments only
     // when that run wrote none of them; decided before this run writes any.
     // The lines are committed together, so a run writes all or none.
     std::map<std::string, bool> resumedUnpaid;
-    // The documents' numbers in Money by kind and document (none: not there).
-    std::map<std::pair<std::string, std::string>, std::optional<int>> numbers;
+    // The documents' numbers in Money, receipts and cash documents (none: not there).
+    std::unordered_map<std::string, std::optional<int>> receiptNumbers, cashNumbers;
+    const std::size_t typeField = payments.fieldIndex("TypDokladu");
+    const std::size_t documentField = payments.fieldIndex("CDokladu");
+    FieldCopy copy(kPaymentFields);
     std::optional<money::Batch> batch;
     if (!beginBatch(batch, session.tables, 0, lines, session.reporter)) {
         return -1;
@@ -257,20 +293,22 @@ int WritePayments(const MoneySession& session, const SalesImportState& state) {
         const money::ReadSnapshot receiptSnapshot(*receiptTable);
         const money::ReadSnapshot cashSnapshot(*cashTable);
         for (const Record& p : payments.records()) {
-            const std::string kind = p.asString("TypDokladu") == "S" ? "P" : "X";
-            const auto found = documents.find({kind, p.asInteger("CDokladu")});
+            const std::string type = p.asString(typeField);
+            const bool receipt = type == "S";
+            const auto found = documents.find(linkKey(receipt, p.asInteger(documentField)));
             if (found == documents.end() || !state.owesDocument(found->second)) {
                 continue;
             }
             // A document with several payments is sought once.
-            auto known = numbers.find({kind, found->second});
+            auto& numbers = receipt ? receiptNumbers : cashNumbers;
+            auto known = numbers.find(found->second);
             if (known == numbers.end()) {
-                money::TBFTable& owner = kind == "P" ? *receiptTable : *cashTable;
+                money::TBFTable& owner = receipt ? *receiptTable : *cashTable;
                 std::optional<int> inMoney;
                 if (owner.Seek(found->second) == money::kStatusFound) {
-                    inMoney = owner.Value(kind == "P" ? "CDokladu" : "Cislo").toInt();
+                    inMoney = owner.Value(receipt ? "CDokladu" : "Cislo").toInt();
                 }
-                known = numbers.emplace(std::make_pair(kind, found->second), inMoney).first;
+                known = numbers.emplace(found->second, inMoney).first;
             }
             if (!known->second) {
                 continue;
@@ -278,11 +316,10 @@ int WritePayments(const MoneySession& session, const SalesImportState& state) {
             const int number = *known->second;
             money::TBFTable& t = *lineTable;
             if (state.resumed.contains(found->second)) {
-                const auto key = p.asString("TypDokladu") + "/" + std::to_string(number);
+                const auto key = type + "/" + std::to_string(number);
                 auto decided = resumedUnpaid.find(key);
                 if (decided == resumedUnpaid.end()) {
-                    const bool unpaid =
-                        t.SeekKeys({p.asString("TypDokladu"), number}) != money::kStatusFound;
+                    const bool unpaid = t.SeekKeys({type, number}) != money::kStatusFound;
                     decided = resumedUnpaid.emplace(key, unpaid).first;
                 }
                 if (!decided->second) {
@@ -291,7 +328,7 @@ int WritePayments(const MoneySession& session, const SalesImportState& state) {
             }
             t.Append();
             t.SetFieldValue("CDokladu", number);
-            setFields(t, p, kPaymentFields);
+            copy.set(t, p);
             if (!post(session.tables, 0, lines, session.reporter)) {
                 return -1;
             }
