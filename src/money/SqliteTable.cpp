@@ -348,10 +348,13 @@ bool SqliteTable::loadRow(bool keepChanges) {
     return found;
 }
 
-// One field of the record a seek found, read alone from its row. A reader
-// that asks for a second field reads the whole record as a walk reads it.
+// One field of the record a seek found, read alone from its row. A third
+// field, or a second one when the record before needed three or more, brings
+// the whole record as a walk reads it.
 Variant SqliteTable::storedValue(int field) {
-    if (std::exchange(fieldRead_, true)) {
+    ++fieldsRead_;
+    if (fieldsRead_ > 2 || (fieldsRead_ == 2 && previousSeekReads_ > 2)) {
+        fieldsRead_ = 3;  // many: the next seek's second field brings the row at once
         if (dirty_) {
             if (!loadRow(true))
                 fail("The current record no longer exists");
@@ -763,7 +766,8 @@ int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
     pos_ = Position::Row;
     buf_.resize(schema_.size());
     loaded_ = false;
-    fieldRead_ = false;
+    previousSeekReads_ = fieldsRead_;
+    fieldsRead_ = 0;
     return kStatusFound;
 }
 

@@ -16,8 +16,11 @@ namespace money {
 // The cursor is either on a row of a running statement (read lazily, stepped by
 // Next), on a copy of the row in memory (after a write, or while fields are
 // being changed), or, after a seek, on a row known by its rowid only: a seek
-// reads the index alone, a first field is read alone from the row, and a
-// second one brings the whole row as a walk reads it. Post writes only the fields
+// reads the index alone, a first field is read alone from the row, and so is a
+// second one unless the record the seek before found was read for three fields
+// or more; the next one brings the whole row as a walk reads it (so a reader
+// of two fields a record reads just those, and a reader of many has the whole
+// record from its second field on). Post writes only the fields
 // that were changed. Every write resets the running statement first, so that
 // no read transaction is held open across a write, and Next then finds the
 // record that follows the current one's key in index order with a fresh query.
@@ -139,9 +142,12 @@ class SqliteTable final : public TBFTable {
     sqlite3_stmt* live_ = nullptr;      // statement standing on the current row
     sqlite3_stmt* heldSeek_ = nullptr;  // the seek that found it, still open
     LiveKind liveKind_ = LiveKind::Walk;
-    std::vector<Cell> buf_;        // the current row when live_ is null
-    bool loaded_ = true;           // buf_ holds the whole row (false after a seek)
-    bool fieldRead_ = false;       // a field was read alone from the row a seek found
+    std::vector<Cell> buf_;  // the current row when live_ is null
+    bool loaded_ = true;     // buf_ holds the whole row (false after a seek)
+    // Fields read from the row a seek found (3: three or more), and as many
+    // after the seek before it.
+    int fieldsRead_ = 0;
+    int previousSeekReads_ = 0;
     bool dirty_ = false;           // buf_ holds changes not yet posted
     std::vector<char> changed_;    // by field: changed and not yet posted
     std::vector<Cell> seekCells_;  // keys bound to the running seek statement
