@@ -110,8 +110,8 @@ class ItemTexts {
                     card = true;
                     readCard(child);
                 }
-            } else if (const int text = itemText(n); text >= 0 && take(text)) {
-                texts_[static_cast<std::size_t>(text)] = child.child_value();
+            } else {
+                take(child, itemText(n));
             }
         }
     }
@@ -151,6 +151,8 @@ class ItemTexts {
                 return is(n, "Zkrat") ? Zkrat : -1;
             case 'U':
                 return is(n, "UzivCode") ? UzivCode : -1;
+            case 'G':
+                return is(n, "GUID") ? CardGuid : -1;
             case 'K':
                 return is(n, "Katalog") ? Katalog : -1;
             case 'B':
@@ -160,28 +162,25 @@ class ItemTexts {
         }
     }
     void readCard(const pugi::xml_node& card) {
-        bool guid = false;
         for (const pugi::xml_node& child : card.children()) {
-            if (child.type() != pugi::node_element) {
-                continue;
-            }
-            const char* n = child.name();
-            if (is(n, "GUID")) {
-                if (!guid) {
-                    guid = true;
-                    texts_[CardGuid] = child.child_value();
-                }
-            } else if (const int text = cardText(n); text >= 0 && take(text)) {
-                texts_[static_cast<std::size_t>(text)] = child.child_value();
+            if (child.type() == pugi::node_element) {
+                take(child, cardText(child.name()));
             }
         }
     }
+    // The element's value becomes the text (-1: none) unless an earlier
+    // element gave it already.
+    void take(const pugi::xml_node& element, int text) {
+        if (text >= 0 && first(text)) {
+            texts_[static_cast<std::size_t>(text)] = element.child_value();
+        }
+    }
     // True the first time a text is asked for.
-    bool take(int text) {
+    bool first(int text) {
         const unsigned bit = 1u << text;
-        const bool first = (seen_ & bit) == 0;
+        const bool unseen = (seen_ & bit) == 0;
         seen_ |= bit;
-        return first;
+        return unseen;
     }
 
     std::array<const char*, Count> texts_{};
