@@ -187,6 +187,36 @@ TEST(SalesXmlDocument, PiecesOfWholeReceiptsMakeTheSameDocumentAsTheFile) {
     EXPECT_EQ(readBytes(folder.path() / "#Prodejky.xml"), whole.bytes);
 }
 
+// Pieces built on several threads at once are handed on in the receipts'
+// order: a piece a receipt, the receipts numbered in the file's order.
+TEST(SalesXmlDocument, PiecesBuiltAtOnceComeInTheReceiptsOrder) {
+    Fixture f;
+    for (int id = 10; id < 40; ++id) {
+        addRow(f.tables.mtExpDokl, {{"ID", id},
+                                    {"Doklad", "PR" + std::to_string(1000 + id)},
+                                    {"Typ", "P"},
+                                    {"Datum", date(2016, 12, 24)}});
+    }
+    const SalesXmlDocument whole =
+        BuildSalesXml(f.tables, f.duplicates, f.header, RegionalFormats::czech());
+    std::vector<std::string> pieces;
+    StreamSalesXml(
+        f.tables, f.duplicates, f.header, RegionalFormats::czech(),
+        [&pieces](std::string_view piece) { pieces.emplace_back(piece); }, 1);
+    std::string joined;
+    std::size_t previous = 0;
+    for (const std::string& piece : pieces) {
+        joined += piece;
+        if (const std::size_t at = piece.find("<CisloDokla>PR1"); at != std::string::npos) {
+            const std::size_t number = std::stoul(piece.substr(at + 14, 4));
+            EXPECT_GT(number, previous) << piece;
+            previous = number;
+        }
+    }
+    EXPECT_EQ(previous, 1039u);
+    EXPECT_EQ(joined, whole.bytes);
+}
+
 // Element names and texts of a parsed document, one line each, in order.
 std::string outline(const pugi::xml_node& node) {
     std::string out;
