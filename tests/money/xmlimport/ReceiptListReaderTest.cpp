@@ -67,6 +67,10 @@ TEST_F(ReceiptListReaderTest, PiecesGiveTheReceiptsOfTheWholeDocumentOrTheDocume
     const std::vector<Case> cases = {
         {"plain", document(receipts(1, 5)), true, "PR1 PR2 |PR3 PR4 |PR5 |"},
         {"a whole number of pieces", document(receipts(1, 4)), true, "PR1 PR2 |PR3 PR4 |"},
+        // More pieces than the check has threads: its slots are parsed again.
+        {"many pieces", document(receipts(1, 19)), true,
+         "PR1 PR2 |PR3 PR4 |PR5 PR6 |PR7 PR8 |PR9 PR10 |PR11 PR12 |PR13 PR14 |PR15 PR16 |"
+         "PR17 PR18 |PR19 |"},
         {"windows-1250",
          document(receipt("PR1", "<Popis>\xC8\x61j</Popis>\r\n") + receipts(2, 3), "windows-1250"),
          true, "PR1\xC4\x8C\x61j PR2 |PR3 |"},
