@@ -1,5 +1,6 @@
 #include "money/xmlimport/ReceiptListReader.h"
 #include "common/platform/Processors.h"
+#include "money/xmlimport/TagSearch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,14 +60,12 @@ void ReceiptListReader::findPieces(std::size_t receiptsPerPiece) {
     std::vector<std::size_t> counts;
     std::size_t inPiece = 0;
     std::string_view::size_type end = std::string_view::npos;  // after the last receipt
-    const std::boyer_moore_horspool_searcher search(kReceiptEnd.begin(), kReceiptEnd.end());
-    for (auto at = raw.begin() + static_cast<std::ptrdiff_t>(start);;) {
-        at = std::search(at, raw.end(), search);
-        if (at == raw.end()) {
-            break;
-        }
-        at += static_cast<std::ptrdiff_t>(kReceiptEnd.size());
-        end = static_cast<std::string_view::size_type>(at - raw.begin());
+    // The text is searched in a stretch for each processor at once (up to
+    // four stretches of at least a megabyte).
+    const std::size_t stretches = std::clamp<std::size_t>(
+        std::min<std::size_t>(velorin::usableProcessors(), (raw.size() - start) >> 20), 1, 4);
+    for (const std::size_t after : findTagEnds(raw, kReceiptEnd, start, stretches)) {
+        end = after;
         if (++inPiece == receiptsPerPiece) {
             cuts.push_back(end);
             counts.push_back(inPiece);
