@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -85,8 +86,10 @@ TEST(OrderedWorker, GoingAwayFinishesTheRunningJobAndDropsTheRest) {
             worker.post([&] { ++ran; });
         }
         started.get_future().wait();
+        // The running job is let go well after the worker has begun to go
+        // away (its destructor drops the waiting jobs at once).
         releaser = std::thread([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             release.set_value();
         });
     }
