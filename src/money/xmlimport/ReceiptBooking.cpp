@@ -356,8 +356,8 @@ struct ReceiptBooking::LineFields {
         vratka, zkratka, katalog, barCode;
 };
 
-// The writers of a group's lines and movements, and the lines they write
-// (kept in place until the group is done).
+// The writers of a group's documents, lines and movements, and the lines
+// they write (kept in place until the group is done).
 struct ReceiptBooking::GroupWriters {
     std::deque<std::vector<Line>> lines;
     velorin::OrderedWorker documentWriter;
