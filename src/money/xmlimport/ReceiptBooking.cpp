@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -120,46 +121,37 @@ class ItemTexts {
 
   private:
     static bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
-    // Which text an element of the line holds (-1: none); by the first
-    // letter first, as the names are compared for every element of every line.
-    static int itemText(const char* n) {
-        switch (n[0]) {
-            case 'N':
-                return is(n, "Nazev") ? Nazev : -1;
-            case 'P':
-                return is(n, "PocetMJ") ? PocetMJ : -1;
-            case 'C':
-                return is(n, "Cena")         ? Cena
-                       : is(n, "CenaTyp")    ? CenaTyp
-                       : is(n, "CenovaHlad") ? CenovaHlad
-                                             : -1;
-            case 'D':
-                return is(n, "DPH") ? Dph : -1;
-            case 'S':
-                return is(n, "Sleva") ? Sleva : -1;
-            case 'V':
-                return is(n, "Vratka") ? Vratka : -1;
-            default:
-                return -1;
+    struct Named {
+        const char* name;
+        Text text;
+    };
+    // Which of `names` an element is (-1: none); the first letters are
+    // compared first, as this runs for every element of every line.
+    static int textNamed(const char* n, std::initializer_list<Named> names) {
+        for (const Named& named : names) {
+            if (named.name[0] == n[0] && is(n, named.name)) {
+                return named.text;
+            }
         }
+        return -1;
+    }
+    static int itemText(const char* n) {
+        return textNamed(n, {{"Nazev", Nazev},
+                             {"PocetMJ", PocetMJ},
+                             {"Cena", Cena},
+                             {"DPH", Dph},
+                             {"CenaTyp", CenaTyp},
+                             {"Sleva", Sleva},
+                             {"CenovaHlad", CenovaHlad},
+                             {"Vratka", Vratka}});
     }
     static int cardText(const char* n) {
-        switch (n[0]) {
-            case 'M':
-                return is(n, "MJ") ? Mj : -1;
-            case 'Z':
-                return is(n, "Zkrat") ? Zkrat : -1;
-            case 'U':
-                return is(n, "UzivCode") ? UzivCode : -1;
-            case 'G':
-                return is(n, "GUID") ? CardGuid : -1;
-            case 'K':
-                return is(n, "Katalog") ? Katalog : -1;
-            case 'B':
-                return is(n, "BarCode") ? BarCode : -1;
-            default:
-                return -1;
-        }
+        return textNamed(n, {{"MJ", Mj},
+                             {"Zkrat", Zkrat},
+                             {"UzivCode", UzivCode},
+                             {"GUID", CardGuid},
+                             {"Katalog", Katalog},
+                             {"BarCode", BarCode}});
     }
     void readCard(const pugi::xml_node& card) {
         for (const pugi::xml_node& child : card.children()) {
@@ -356,10 +348,19 @@ struct ReceiptBooking::LineFields {
         vratka, zkratka, katalog, barCode;
 };
 
-// The writers of a group's documents, lines and movements, and the lines
+// A receipt of the group on its way to the writers: its element, its
+// numbers and its lines with their movements.
+struct ReceiptBooking::Receipt {
+    pugi::xml_node element;
+    std::string number;  // `CisloDokla`
+    int cDokladu = 0;
+    std::vector<Line> lines;
+};
+
+// The writers of a group's documents, lines and movements, and the receipts
 // they write (kept in place until the group is done).
 struct ReceiptBooking::GroupWriters {
-    std::deque<std::vector<Line>> lines;
+    std::deque<Receipt> receipts;
     velorin::OrderedWorker documentWriter;
     velorin::OrderedWorker lineWriter;
     velorin::OrderedWorker movementWriter;
@@ -389,11 +390,9 @@ ReceiptBooking::ReceiptBooking(const fs::path& agendaFolder, const fs::path& yea
       stores_(openTable(agendaFolder, "SKSEZSKL", "GUID")),
       partners_(openTable(agendaFolder, "ADRESARF", "GUID")) {
     currencyFields_ = hasField(*documents_, "Mena");
-    for (const FieldDef& field : ReadTableSchema((yearFolder / "SKSEZDOK").string())) {
-        if (velorin::compareNoCase(field.name, "CisloDokla") == 0) {
-            numberSize_ = field.size;
-        }
-    }
+    numberSize_ = ReadTableSchema((yearFolder / "SKSEZDOK").string())
+                      .at(static_cast<std::size_t>(documents_->FieldIndex("CisloDokla")))
+                      .size;
     removeUnfinishedReceipts();
 }
 
@@ -611,16 +610,15 @@ void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report,
         report.add(number, ReportStatus::Fatal, error + " Doklad nebyl importován.");
         return;
     }
-    const int cDokladu = nextDocument_++;
     std::string stored = number;
     cutToCharacters(stored, numberSize_);
     groupNumbers_.insert(std::move(stored));
-    writers.documentWriter.post([this, prodejka, cDokladu] { writeDocument(prodejka, cDokladu); });
     countMovements(lines);
-    const std::vector<Line>& kept = writers.lines.emplace_back(std::move(lines));
-    writers.lineWriter.post(
-        [this, prodejka, cDokladu, &kept] { writeLines(prodejka, cDokladu, kept); });
-    writers.movementWriter.post([this, cDokladu, &kept] { writeMovements(cDokladu, kept); });
+    const Receipt& r =
+        writers.receipts.emplace_back(Receipt{prodejka, number, nextDocument_++, std::move(lines)});
+    writers.documentWriter.post([this, &r] { writeDocument(r); });
+    writers.lineWriter.post([this, &r] { writeLines(r); });
+    writers.movementWriter.post([this, &r] { writeMovements(r); });
     report.add(number, ReportStatus::Ok, "Doklad byl importován.");
 }
 
@@ -673,7 +671,8 @@ int ReceiptBooking::partnerNumber(const pugi::xml_node& block) {
     return number;
 }
 
-void ReceiptBooking::writeDocument(const pugi::xml_node& p, int cDokladu) {
+void ReceiptBooking::writeDocument(const Receipt& receipt) {
+    const pugi::xml_node& p = receipt.element;
     const pugi::xml_node customer = p.child("DodOdb");
     const pugi::xml_node recipient = p.child("KonecPrij");
     const int cAdresy = partnerNumber(customer);
@@ -681,8 +680,8 @@ void ReceiptBooking::writeDocument(const pugi::xml_node& p, int cDokladu) {
 
     TBFTable& t = *documents_;
     t.Append();
-    t.SetFieldValue("CDokladu", cDokladu);
-    t.SetFieldValue("CisloDokla", textAt(p, "CisloDokla"));
+    t.SetFieldValue("CDokladu", receipt.cDokladu);
+    t.SetFieldValue("CisloDokla", receipt.number);
     t.SetFieldValue("Typ", "P");
     t.SetFieldValue("Datum ", dateAt(p, "Datum"));
     t.SetFieldValue("DatSkPoh", dateAt(p, "DatSkPoh"));
@@ -775,20 +774,18 @@ void ReceiptBooking::countMovements(std::vector<Line>& lines) {
     }
 }
 
-void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
-                                const std::vector<Line>& lines) {
-    const Variant date = dateAt(p, "Datum");
-    const Variant stockDate = dateAt(p, "DatSkPoh");
-    const std::string number = textAt(p, "CisloDokla");
+void ReceiptBooking::writeLines(const Receipt& receipt) {
+    const Variant date = dateAt(receipt.element, "Datum");
+    const Variant stockDate = dateAt(receipt.element, "DatSkPoh");
     int position = 0;
-    for (const Line& line : lines) {
+    for (const Line& line : receipt.lines) {
         ++position;
         const ItemTexts& item = line.texts;
         TBFTable& t = *lines_;
         const LineFields& f = *lineFields_;
         t.Append();
         t.SetFieldValueAt(f.typDokladu, "S");
-        t.SetFieldValueAt(f.cDokladu, cDokladu);
+        t.SetFieldValueAt(f.cDokladu, receipt.cDokladu);
         t.SetFieldValueAt(f.typPolozky, "K");
         t.SetFieldValueAt(f.cisloPoloz, position);
         t.SetFieldValueAt(f.poradi, position);
@@ -800,7 +797,7 @@ void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
         t.SetFieldValueAt(f.dph, toNumber(item[ItemTexts::Dph]));
         t.SetFieldValueAt(f.datum, date);
         t.SetFieldValueAt(f.datSkPoh, stockDate);
-        t.SetFieldValueAt(f.cisDokl, number);
+        t.SetFieldValueAt(f.cisDokl, receipt.number);
         t.SetFieldValueAt(f.typSkDok, "P");
         t.SetFieldValueAt(f.plu, item[ItemTexts::UzivCode]);
         t.SetFieldValueAt(f.cena, toNumber(item[ItemTexts::Cena]));
@@ -817,9 +814,9 @@ void ReceiptBooking::writeLines(const pugi::xml_node& p, int cDokladu,
     }
 }
 
-void ReceiptBooking::writeMovements(int cDokladu, const std::vector<Line>& lines) {
+void ReceiptBooking::writeMovements(const Receipt& receipt) {
     int position = 0;
-    for (const Line& line : lines) {
+    for (const Line& line : receipt.lines) {
         ++position;
         movements_->Append();
         movements_->SetFieldValue("CSkladu", line.store);
@@ -827,7 +824,7 @@ void ReceiptBooking::writeMovements(int cDokladu, const std::vector<Line>& lines
         movements_->SetFieldValue("Poradi", position);
         movements_->SetFieldValue("CPohybu", line.movement);
         movements_->SetFieldValue("SKama", line.isReturn ? "P" : "V");
-        movements_->SetFieldValue("CDokladu", cDokladu);
+        movements_->SetFieldValue("CDokladu", receipt.cDokladu);
         movements_->SetFieldValue("CPolozky", position);
         movements_->SetFieldValue("Typ", "PR");
         movements_->SetFieldValue("PocetMJ", std::fabs(line.quantity));

@@ -55,6 +55,7 @@ class ReceiptBooking {
 
   private:
     struct Line;
+    struct Receipt;
     struct LineFields;
     struct GroupWriters;
     void removeUnfinishedReceipts();
@@ -62,17 +63,17 @@ class ReceiptBooking {
     void book(const pugi::xml_node& prodejka, ImportReport& report, GroupWriters& writers);
     bool resolveLines(const pugi::xml_node& prodejka, std::vector<Line>& lines, std::string& error);
     int partnerNumber(const pugi::xml_node& block);
-    void writeDocument(const pugi::xml_node& prodejka, int cDokladu);
+    bool numberTaken(const std::string& number);
     void countMovements(std::vector<Line>& lines);
-    void writeLines(const pugi::xml_node& prodejka, int cDokladu, const std::vector<Line>& lines);
-    void writeMovements(int cDokladu, const std::vector<Line>& lines);
+    // The writers' jobs, each on its own tables.
+    void writeDocument(const Receipt& receipt);  // with its partners
+    void writeLines(const Receipt& receipt);
+    void writeMovements(const Receipt& receipt);
     double& stockOnHand(int store, int card);
     void writeGroupStock();
     void seekStock(int store, int card);  // throws when the item is gone
 
     ProcessingConfig config_;
-    bool numberTaken(const std::string& number);
-
     std::unique_ptr<TBFTable> documents_;  // SKSEZDOK
     // SKSEZDOK once more, by number: the numbers that earlier groups and runs
     // booked (the group's own wait in `groupNumbers_`), read while the
