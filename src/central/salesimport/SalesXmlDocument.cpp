@@ -62,13 +62,13 @@ std::string dateText(double dateNumber) {
     return buffer;
 }
 
+// Threads that build the document's pieces at most, this one among them.
+constexpr std::size_t kWriterThreads = 4;
+
 // The document's lines, each value converted to windows-1250 as it is
 // appended (tags are ASCII), handed on a piece at a time: a document of ten
 // thousand receipts has about two million lines and 40 MB, which never need
 // to be in memory at once.
-// Threads that build the document's pieces at most, this one among them.
-constexpr std::size_t kWriterThreads = 4;
-
 class Lines {
   public:
     Lines(const SalesXmlSink& sink, std::size_t pieceBytes) : sink_(sink), pieceBytes_(pieceBytes) {
@@ -481,12 +481,6 @@ SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
                                const RegionalFormats& formats, const SalesXmlSink& sink,
                                std::size_t pieceBytes) {
     SalesXmlSummary document;
-    Lines lines(sink, pieceBytes);
-    lines.line("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>");
-    lines.line("<MoneyData description=\"Money S3 KASA - prodejky\" ExpZkratka=\"#P\" ExpDate=\"" +
-               dateText(header.transferDate) + "\" ExpTime=\"" +
-               escapeText(TimeToStr(header.transferTime, formats)) + "\">");
-    lines.open("SeznamProdejka");
     const std::vector<Record> documents = tables.mtExpDokl.records();
     std::vector<const Record*> chosen;
     for (const Record& d : documents) {
@@ -496,55 +490,63 @@ SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
     }
     document.receiptCount = static_cast<int>(chosen.size());
     const ReceiptRows rows(tables);
-    ReceiptWriter here(rows, header, lines);
-    // The first piece, written here alone, tells how many receipts make one.
-    std::size_t next = 0;
-    while (next < chosen.size() && (next == 0 || !lines.full())) {
-        here.write(*chosen[next++], document.returnItems);
-    }
-    const std::size_t perPiece = std::max<std::size_t>(next, 1);
-    lines.passOn();
-    // Then a piece for each writer at a time, all but the first built on
-    // threads of their own, handed on in their order.
-    struct Helper {
-        Helper(const ReceiptRows& rows, const SalesXmlHeader& header, const SalesXmlSink& sink,
-               std::size_t pieceBytes)
+    // Writers of whole pieces: the first on this thread, the others each on a
+    // thread of its own; their pieces are handed on in their order.
+    struct PieceWriter {
+        PieceWriter(const ReceiptRows& rows, const SalesXmlHeader& header, const SalesXmlSink& sink,
+                    std::size_t pieceBytes)
             : lines(sink, pieceBytes), writer(rows, header, lines) {}
         Lines lines;
         ReceiptWriter writer;
         std::vector<std::string> returns;
     };
-    const auto writeRange = [&chosen](ReceiptWriter& writer, std::size_t from, std::size_t to,
-                                      std::vector<std::string>& returns) {
+    std::deque<PieceWriter> writers;
+    writers.emplace_back(rows, header, sink, pieceBytes);
+    const auto writeRange = [&chosen, &writers](std::size_t w, std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
-            writer.write(*chosen[i], returns);
+            writers[w].writer.write(*chosen[i], writers[w].returns);
         }
     };
-    const std::size_t helpers = std::clamp<std::size_t>(usableProcessors(), 2, kWriterThreads) - 1;
-    std::deque<Helper> others;
+    const auto handOn = [&document](PieceWriter& w) {
+        w.lines.passOn();
+        document.returnItems.insert(document.returnItems.end(), w.returns.begin(), w.returns.end());
+        w.returns.clear();
+    };
+    Lines& lines = writers.front().lines;
+    lines.line("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>");
+    lines.line("<MoneyData description=\"Money S3 KASA - prodejky\" ExpZkratka=\"#P\" ExpDate=\"" +
+               dateText(header.transferDate) + "\" ExpTime=\"" +
+               escapeText(TimeToStr(header.transferTime, formats)) + "\">");
+    lines.open("SeznamProdejka");
+    // The first piece, written here alone, tells how many receipts make one.
+    std::size_t next = 0;
+    while (next < chosen.size() && (next == 0 || !lines.full())) {
+        writeRange(0, next, next + 1);
+        ++next;
+    }
+    const std::size_t perPiece = std::max<std::size_t>(next, 1);
+    handOn(writers.front());
+    const std::size_t most = std::clamp<std::size_t>(usableProcessors(), 2, kWriterThreads);
     while (next < chosen.size()) {
-        const std::size_t firstEnd = std::min(next + perPiece, chosen.size());
+        std::vector<std::size_t> from;  // writer w: [from[w], from[w + 1])
+        for (std::size_t at = next; from.size() < most && at < chosen.size(); at += perPiece) {
+            from.push_back(at);
+        }
+        from.push_back(std::min(from.back() + perPiece, chosen.size()));
+        while (writers.size() + 1 < from.size()) {
+            writers.emplace_back(rows, header, sink, pieceBytes);
+        }
         std::vector<std::future<void>> built;
-        std::size_t end = firstEnd;
-        for (std::size_t h = 0; h < helpers && end < chosen.size(); ++h) {
-            if (others.size() == h) {
-                others.emplace_back(rows, header, sink, pieceBytes);
-            }
-            const std::size_t to = std::min(end + perPiece, chosen.size());
-            built.push_back(std::async(std::launch::async, writeRange, std::ref(others[h].writer),
-                                       end, to, std::ref(others[h].returns)));
-            end = to;
+        for (std::size_t w = 1; w + 1 < from.size(); ++w) {
+            built.push_back(std::async(std::launch::async, writeRange, w, from[w], from[w + 1]));
         }
-        writeRange(here, next, firstEnd, document.returnItems);
-        lines.passOn();
-        for (std::size_t h = 0; h < built.size(); ++h) {
-            built[h].get();
-            others[h].lines.passOn();
-            document.returnItems.insert(document.returnItems.end(), others[h].returns.begin(),
-                                        others[h].returns.end());
-            others[h].returns.clear();
+        writeRange(0, from[0], from[1]);
+        handOn(writers.front());
+        for (std::size_t w = 1; w + 1 < from.size(); ++w) {
+            built[w - 1].get();
+            handOn(writers[w]);
         }
-        next = end;
+        next = from.back();
     }
     lines.close("SeznamProdejka");
     lines.close("MoneyData");

@@ -1,6 +1,4 @@
 #include "money/xmlimport/ReceiptListReader.h"
-#include "common/platform/Processors.h"
-#include "money/xmlimport/TagSearch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +6,9 @@
 #include <future>
 #include <string>
 #include <vector>
+
+#include "common/platform/Processors.h"
+#include "money/xmlimport/TagSearch.h"
 
 namespace money {
 

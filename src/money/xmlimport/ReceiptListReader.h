@@ -89,8 +89,8 @@ class ReceiptListReader {
     std::vector<std::string_view::size_type> cuts_;  // piece k: [cuts_[k], cuts_[k + 1])
     std::vector<std::size_t> receiptCounts_;         // "</Prodejka>"s of each piece
     std::size_t longestPiece_ = 0;                   // with head and tail, in bytes
-    // One for each thread of the check; the first two then take the piece
-    // booked and the next.
+    // One for each thread of the check (`slotsInUse_` of them, at least two);
+    // the booking then takes piece k from slot k % slotsInUse_.
     std::array<Slot, 4> slots_;
     std::size_t slotsInUse_ = 2;
     std::optional<MoneyDataDocument> whole_;
