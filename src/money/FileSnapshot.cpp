@@ -30,12 +30,6 @@ bool isTableName(const fs::path& file) {
     return ext == ".DAT";
 }
 
-// One connection; `rc` tells whether it opened (a failed one may still hold
-// the error text).
-DatabaseHandle openConnection(const fs::path& file, int flags, int& rc) {
-    return money::openConnection(file.string().c_str(), flags, rc);
-}
-
 // Copies one SQLite database into another with the backup API; the
 // destination is replaced page by page inside its own transaction, so a
 // reader of it sees either the old or the new contents. False when either

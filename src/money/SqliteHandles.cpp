@@ -15,11 +15,11 @@ void setUpLibrary() {
 
 }  // namespace
 
-DatabaseHandle openConnection(const char* file, int flags, int& rc) {
+DatabaseHandle openConnection(const std::filesystem::path& file, int flags, int& rc) {
     static const bool setUp = (setUpLibrary(), true);
     (void)setUp;
     sqlite3* opened = nullptr;
-    rc = sqlite3_open_v2(file, &opened, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    rc = sqlite3_open_v2(file.string().c_str(), &opened, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     return DatabaseHandle(opened);
 }
 

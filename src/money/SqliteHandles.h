@@ -2,6 +2,7 @@
 // finalizes what it holds when it goes, on every path out of a scope.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 struct sqlite3;
@@ -25,6 +26,6 @@ using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 // The first call sets the library up for the engine: no memory statistics,
 // whose one lock every allocation of every connection would take, so that
 // table files written on several threads at once do not wait for each other.
-DatabaseHandle openConnection(const char* file, int flags, int& rc);
+DatabaseHandle openConnection(const std::filesystem::path& file, int flags, int& rc);
 
 }  // namespace money

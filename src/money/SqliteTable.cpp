@@ -354,7 +354,7 @@ bool SqliteTable::loadRow(bool keepChanges) {
 Variant SqliteTable::storedValue(int field) {
     ++fieldsRead_;
     if (fieldsRead_ > 2 || (fieldsRead_ == 2 && previousSeekReads_ > 2)) {
-        fieldsRead_ = 3;  // many: the next seek's second field brings the row at once
+        fieldsRead_ = kManyFieldsRead;  // the next seek's second field brings the row at once
         if (dirty_) {
             if (!loadRow(true))
                 fail("The current record no longer exists");

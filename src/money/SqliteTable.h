@@ -144,8 +144,9 @@ class SqliteTable final : public TBFTable {
     LiveKind liveKind_ = LiveKind::Walk;
     std::vector<Cell> buf_;  // the current row when live_ is null
     bool loaded_ = true;     // buf_ holds the whole row (false after a seek)
-    // Fields read from the row a seek found (3: three or more), and as many
-    // after the seek before it.
+    // Fields read from the row a seek found (kManyFieldsRead: three or more),
+    // and as many after the seek before it.
+    static constexpr int kManyFieldsRead = 3;
     int fieldsRead_ = 0;
     int previousSeekReads_ = 0;
     bool dirty_ = false;           // buf_ holds changes not yet posted

@@ -147,7 +147,7 @@ DatabaseHandle openDatabase(const fs::path& file, int& status, TableSchema& sche
         return nullptr;
     }
     int rc = SQLITE_OK;
-    DatabaseHandle handle = openConnection(file.string().c_str(), SQLITE_OPEN_READWRITE, rc);
+    DatabaseHandle handle = openConnection(file, SQLITE_OPEN_READWRITE, rc);
     sqlite3* db = handle.get();
     if (rc != SQLITE_OK) {
         status = kStatusNotATable;
@@ -208,8 +208,7 @@ void CreateTableFile(const std::string& path, const TableSchema& schema) {
         fs::remove(temp.string() + suffix, ec);
 
     int rc = SQLITE_OK;
-    DatabaseHandle handle =
-        openConnection(temp.string().c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+    DatabaseHandle handle = openConnection(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
     sqlite3* db = handle.get();
     std::string sql = "CREATE TABLE records(";
     for (std::size_t i = 0; i < schema.size(); ++i) {

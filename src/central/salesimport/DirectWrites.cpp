@@ -81,11 +81,11 @@ money::Variant moneyDate(double dateNumber) {
 // keeps these dates without the time of day.
 using FieldPairs = std::initializer_list<std::pair<const char*, const char*>>;
 
-// The copy of `fields` from the rows of one file table into one Money table,
-// record after record: the fields' numbers are found with the first record.
-class FieldCopy {
+// Sets `fields` of one Money table from the rows of one file table, record
+// after record: the fields' numbers are found with the first record.
+class FieldsIntoMoney {
   public:
-    explicit FieldCopy(FieldPairs fields) : fields_(fields) {}
+    explicit FieldsIntoMoney(FieldPairs fields) : fields_(fields) {}
 
     void set(money::TBFTable& table, const Record& row) {
         if (copies_.empty()) {
@@ -145,7 +145,7 @@ int WritePaymentMeans(const MoneySession& session, const SalesImportState& state
                 return -1;
             }
             money::TBFTable& t = *table;
-            FieldCopy copy(kPaymentMeanFields);
+            FieldsIntoMoney copy(kPaymentMeanFields);
             for (const Record& r : means.records()) {
                 if (t.Seek(r.asString("Kod")) != money::kStatusFound) {
                     t.Append();
@@ -164,7 +164,7 @@ int WritePaymentMeans(const MoneySession& session, const SalesImportState& state
                 return -1;
             }
             money::TBFTable& t = *table;
-            FieldCopy copy(kRateFields);
+            FieldsIntoMoney copy(kRateFields);
             for (const Record& r : rates.records()) {
                 const money::Variant day = moneyDate(r.asFloat("Datum"));
                 if (t.SeekKeys({r.asString("Kod"), day, r.asString("Typ")}) !=
@@ -209,7 +209,7 @@ int WriteCashDocuments(const MoneySession& session, const SalesImportState& stat
     }
     try {
         int next = cash.Last() == money::kStatusOk ? cash.Value("Cislo").toInt() + 1 : 1;
-        FieldCopy copy(kCashDocumentFields);
+        FieldsIntoMoney copy(kCashDocumentFields);
         for (const Record& r : state.tables.mtExpDokl.records()) {
             if (r.asString("Typ") != "X" || !state.owesDocument(r.asString("Doklad"))) {
                 continue;
@@ -283,7 +283,7 @@ int WritePayments(const MoneySession& session, const SalesImportState& state) {
     std::unordered_map<std::string, std::optional<int>> receiptNumbers, cashNumbers;
     const std::size_t typeField = payments.fieldIndex("TypDokladu");
     const std::size_t documentField = payments.fieldIndex("CDokladu");
-    FieldCopy copy(kPaymentFields);
+    FieldsIntoMoney copy(kPaymentFields);
     std::optional<money::Batch> batch;
     if (!beginBatch(batch, session.tables, 0, lines, session.reporter)) {
         return -1;

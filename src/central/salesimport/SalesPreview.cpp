@@ -91,12 +91,8 @@ int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
             }
         }));
     }
-    std::vector<char> loaded;
-    for (std::future<bool>& load : loads) {
-        loaded.push_back(load.get() ? 1 : 0);
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!loaded[i]) {
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        if (!loads[i].get()) {  // the loads after it finish as `loads` goes
             hideWorking(session.reporter);
             session.reporter.ReportError(
                 "Nastala chyba při načítání uložených záznamů ze souboru\r" + files[i].string(),
