@@ -13,6 +13,14 @@
 
 set(VELORIN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wno-missing-field-initializers)
+# GCC 12 at -O3 reports -Wrestrict inside libstdc++'s char_traits for plain
+# string concatenation (GCC bug 105329: the optimiser's impossible sizes of
+# 2^63 bytes, not an overlap in our code). Release builds would fail on it in a
+# dozen files; the warning stays on for every other compiler.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VELORIN_WARNINGS -Wno-restrict)
+endif()
 # Our own code builds without a warning with GCC and clang; a new warning fails
 # the build. A newer compiler with new warnings can be built with
 # -DVELORIN_WARNINGS_AS_ERRORS=OFF until the code is mended.
