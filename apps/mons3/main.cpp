@@ -6,11 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "common/platform/LargePageHeap.h"
 #include "money/xmlimport/XmlImportRun.h"
 
 int main(int argc, char** argv) {
-    velorin::restartWithLargePageHeap(argv);
     QCoreApplication app(argc, argv);
     std::string parameters;
     for (int i = 1; i < argc; ++i) {

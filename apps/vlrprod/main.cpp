@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "common/platform/ArgumentSecrets.h"
-#include "common/platform/LargePageHeap.h"
 #include "common/platform/ProgramGuard.h"
 #include "shop/forms/ShopProgram.h"
 
 int main(int argc, char** argv) {
-    velorin::restartWithLargePageHeap(argv);
     QApplication app(argc, argv);
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {

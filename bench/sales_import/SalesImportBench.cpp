@@ -26,7 +26,6 @@
 #include "central/operations/CentralBridgeOperations.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/ini/IniFile.h"
-#include "common/platform/LargePageHeap.h"
 #include "common/transfer/ShopToCentralTables.h"
 #include "common/ui/Reporter.h"
 #include "money/TableFile.h"
@@ -223,8 +222,6 @@ struct Row {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The import runs as the bridge does; the limit inherits the same heap.
-    restartWithLargePageHeap(argv);
     const std::string self = fs::canonical("/proc/self/exe").string();
     if (argc >= 6 && std::string(argv[1]) == "prepare")
         return prepare(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
