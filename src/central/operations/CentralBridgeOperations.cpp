@@ -163,8 +163,12 @@ Outcome CentralBridgeOperations::checkImport() {
         return Outcome::Failed;
     }
     const int lastImported = registry_.mtProdejny().current().asInteger("PoslIDImp");
-    if (CheckShopFileSequence(lastImported, sales_.descriptor, reporter_) < 0 ||
-        CheckDuplicateDocuments(money(), sales_) < 0) {
+    const int sequence = CheckShopFileSequence(lastImported, sales_.descriptor, reporter_);
+    if (sequence < 0) {
+        return Outcome::Failed;
+    }
+    if ((sequence == kShopFileNumberPassed ? CheckPassedShopFile(money(), sales_, lastImported)
+                                           : CheckDuplicateDocuments(money(), sales_)) < 0) {
         return Outcome::Failed;
     }
     CheckAccountingYear(context_, reporter_, formats_, sales_);

@@ -6,6 +6,7 @@
 
 #include "common/context/MoneyTableOpening.h"
 #include "common/text/NumberFormat.h"
+#include "money/ReadSnapshot.h"
 #include "money/TableBatch.h"
 
 namespace velorin::central {
@@ -18,6 +19,33 @@ bool sameTotal(double a, double b) {
 }
 
 }  // namespace
+
+int CountBookedReceipts(const MoneySession& session, const SalesImportState& state,
+                        BookedReceipts& receipts) {
+    receipts = BookedReceipts{};
+    session.tables.closeAll();
+    if (!OpenMoneyTable(session.tables, 1, session.context.yearFolder + "SKSEZDOK", "CisloDokla",
+                        session.reporter)) {
+        return -1;
+    }
+    try {
+        const money::ReadSnapshot snapshot(session.tables[1]);
+        for (const Record& r : state.tables.mtExpDokl.records()) {
+            const std::string doklad = r.asString("Doklad");
+            if (r.asString("Typ") != "P" || state.duplicates.contains(doklad)) {
+                continue;
+            }
+            ++receipts.handed;
+            receipts.booked += session.tables[1].Seek(doklad) == money::kStatusFound ? 1 : 0;
+        }
+    } catch (const std::exception& error) {
+        session.tables.closeAll();
+        session.reporter.ReportError(error.what(), MessageBoxType::Error);
+        return -1;
+    }
+    session.tables.closeAll();
+    return 0;
+}
 
 int VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& formats,
                             const SalesImportState& state, ImportProtocol& protocol) {

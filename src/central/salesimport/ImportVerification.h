@@ -17,6 +17,16 @@
 
 namespace velorin::central {
 
+// The receipts this run handed to the accounting system's import (those not
+// listed as duplicates) and how many of them Money holds now. 0, or -1 when
+// the table cannot be read (reported).
+struct BookedReceipts {
+    int handed = 0;
+    int booked = 0;
+};
+int CountBookedReceipts(const MoneySession& session, const SalesImportState& state,
+                        BookedReceipts& receipts);
+
 // 0 (also when errors were found), or -1 when a table cannot be read.
 int VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& formats,
                             const SalesImportState& state, ImportProtocol& protocol);

@@ -70,6 +70,23 @@ int RunSalesImport(const MoneySession& session, ShopRegistry& registry,
             "POZOR: během importu došlo k automatickému potvrzení některých varovných hlášení - "
             "viz. Detaily";
     }
+    // A run that booked none of the receipts it was given (a refused
+    // document, a sign-in that failed) imported nothing: the cash documents
+    // wait with the card's counters for the run that books the receipts.
+    BookedReceipts receipts;
+    if (CountBookedReceipts(session, state, receipts) < 0) {
+        return -1;
+    }
+    if (receipts.handed > 0 && receipts.booked == 0) {
+        session.reporter.ReportError(
+            "Money neimportovalo žádnou z prodejek přenosového souboru (" +
+                std::to_string(receipts.handed) +
+                ") - podrobnosti viz. Detaily.\r\rDoklady provozních pokladen nebyly zapsány a "
+                "přenos není označen jako importovaný. Po odstranění příčiny importujte "
+                "přenosový soubor znovu.",
+            MessageBoxType::Error);
+        return -1;
+    }
     if (WriteCashDocuments(session, state) < 0 || WritePayments(session, state) < 0 ||
         VerifyImportedDocuments(session, formats, state, result.protocol) < 0) {
         return -1;

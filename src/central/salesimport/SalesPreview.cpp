@@ -139,7 +139,10 @@ void RemovePreviewDocument(SalesImportState& state, int row) {
     documents.deleteRecord();
 }
 
-int CheckDuplicateDocuments(const MoneySession& session, SalesImportState& state) {
+namespace {
+
+// Fills the duplicate list; shows nothing.
+int findDuplicateDocuments(const MoneySession& session, SalesImportState& state) {
     session.reporter.ui().showWorking(true, kChecking, false);
     session.tables.closeAll();
     state.duplicates.clear();
@@ -176,37 +179,78 @@ int CheckDuplicateDocuments(const MoneySession& session, SalesImportState& state
     }
     session.tables.closeAll();
     hideWorking(session.reporter);
+    return 0;
+}
+
+void showDuplicateNotice(const MoneySession& session, const SalesImportState& state) {
+    std::vector<std::string> lines = {
+        "",
+        "VAROVÁNÍ: některá čísla dokladů již v Money existují, NÍŽE UVEDENÉ PRODEJKY TEDY "
+        "NELZE IMPORTOVAT! - v agendě není možné evidovat 2 doklady se stejným číslem. "
+        "Možné příčiny:",
+        "",
+        "a) číselná řada určená pro prodejnu \"" + state.shopName +
+            "\" byla použita také v této centrální agendě Money, případně (máte-li více "
+            "prodejen) byla použita v jiné prodejně",
+        "",
+        "   nebo...",
+        "",
+        "b) načítáte přenosový soubor, který již byl v minulosti importován",
+        "",
+        "   nebo...",
+        "",
+        "c) při vytváření přenosového souboru byla obsluhou prodejny zvolena možnost, která "
+        "dovoluje do přenosu zahrnout v minulosti již exportované prodejky - uvědomte si "
+        "však, že do Money je možné importovat pouze nové doklady, případné opravy již "
+        "přenesených prodejek je nutné provést manuálně",
+        "",
+        "",
+        "Seznam dokladů, které importní funkce vynechá:"};
+    for (const Record& r : state.duplicates.mtDuplDokl().records()) {
+        lines.push_back(r.asString("Doklad") + " - doklad již existuje " +
+                        (r.asString("TypDB") == "P"
+                             ? "v seznamu skladových dokladů"
+                             : "v seznamu vkladů/výběrů provozních pokladen"));
+    }
+    ShowImportNotice(session.reporter, lines);
+}
+
+}  // namespace
+
+int CheckDuplicateDocuments(const MoneySession& session, SalesImportState& state) {
+    if (findDuplicateDocuments(session, state) < 0) {
+        return -1;
+    }
     if (!state.duplicates.empty()) {
-        std::vector<std::string> lines = {
-            "",
-            "VAROVÁNÍ: některá čísla dokladů již v Money existují, NÍŽE UVEDENÉ PRODEJKY TEDY "
-            "NELZE IMPORTOVAT! - v agendě není možné evidovat 2 doklady se stejným číslem. "
-            "Možné příčiny:",
-            "",
-            "a) číselná řada určená pro prodejnu \"" + state.shopName +
-                "\" byla použita také v této centrální agendě Money, případně (máte-li více "
-                "prodejen) byla použita v jiné prodejně",
-            "",
-            "   nebo...",
-            "",
-            "b) načítáte přenosový soubor, který již byl v minulosti importován",
-            "",
-            "   nebo...",
-            "",
-            "c) při vytváření přenosového souboru byla obsluhou prodejny zvolena možnost, která "
-            "dovoluje do přenosu zahrnout v minulosti již exportované prodejky - uvědomte si "
-            "však, že do Money je možné importovat pouze nové doklady, případné opravy již "
-            "přenesených prodejek je nutné provést manuálně",
-            "",
-            "",
-            "Seznam dokladů, které importní funkce vynechá:"};
-        for (const Record& r : state.duplicates.mtDuplDokl().records()) {
-            lines.push_back(r.asString("Doklad") + " - doklad již existuje " +
-                            (r.asString("TypDB") == "P"
-                                 ? "v seznamu skladových dokladů"
-                                 : "v seznamu vkladů/výběrů provozních pokladen"));
-        }
-        ShowImportNotice(session.reporter, lines);
+        showDuplicateNotice(session, state);
+    }
+    return 0;
+}
+
+int CheckPassedShopFile(const MoneySession& session, SalesImportState& state, int lastImported) {
+    if (findDuplicateDocuments(session, state) < 0) {
+        return -1;
+    }
+    std::size_t missing = 0;
+    for (const Record& r : state.tables.mtExpDokl.records()) {
+        missing += state.duplicates.contains(r.asString("Doklad")) ? 0 : 1;
+    }
+    Reporter& reporter = session.reporter;
+    if (missing == 0) {
+        reporter.WriteLog("");
+        reporter.WriteLog(kNoNewShopFile, true, LogKind::Information);
+        reporter.setErrorFlag(true);
+        return -1;
+    }
+    reporter.WriteLog("Přenosový soubor číslo " + std::to_string(state.descriptor.IDPrenosu) +
+                      " již byl importován nebo přišel opožděně (číslo naposledy načteného "
+                      "přenosu: " +
+                      std::to_string(lastImported) +
+                      ") - importují se pouze doklady, které v Money dosud nejsou (" +
+                      std::to_string(missing) + " z " +
+                      std::to_string(state.tables.mtExpDokl.recordCount()) + ").");
+    if (!state.duplicates.empty()) {
+        showDuplicateNotice(session, state);
     }
     return 0;
 }

@@ -40,6 +40,15 @@ void RemovePreviewDocument(SalesImportState& state, int row);
 // only when the file has no documents or a table cannot be read.
 int CheckDuplicateDocuments(const MoneySession& session, SalesImportState& state);
 
+// The unattended import of a file whose number the card has passed (it was
+// imported before, or it is an older file that came late): the duplicate
+// check as above, then, when Money holds every document of the file, no new
+// file has come (`kNoNewShopFile` in the information protocol, the error flag
+// set, -1); otherwise the log says that only the documents Money does not
+// hold yet are booked, and the import goes on (0). `lastImported` is the
+// card's `PoslIDImp`.
+int CheckPassedShopFile(const MoneySession& session, SalesImportState& state, int lastImported);
+
 // Lists the documents dated outside the accounting year of "Rok.ini" (both
 // ends belong to the year) in the free-text window. Always 0.
 int CheckAccountingYear(const CentralContext& context, Reporter& reporter,

@@ -62,6 +62,22 @@ std::string dateText(double dateNumber) {
     return buffer;
 }
 
+// XML 1.0 carries no control character but tab, line feed and carriage
+// return, not even escaped: a NUL byte in a text would make the whole
+// document unreadable. Each one in `out` from `from` on becomes "?", as a
+// character without a windows-1250 form does. Returns how many there were.
+std::size_t replaceControlCharacters(std::string& out, std::size_t from) {
+    std::size_t replaced = 0;
+    for (std::size_t i = from; i < out.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(out[i]);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
+            out[i] = '?';
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
 // Threads that build the document's pieces at most, this one among them.
 constexpr std::size_t kWriterThreads = 4;
 
@@ -89,15 +105,20 @@ class Lines {
     }
     void open(std::string_view tag) { tagLine("<", tag); }
     void close(std::string_view tag) { tagLine("</", tag); }
-    void element(std::string_view tag, std::string_view value) {
+    // Both return how many control characters the value lost.
+    std::size_t element(std::string_view tag, std::string_view value) {
         startTag(tag);
+        const std::size_t start = out_.size();
         appendWin1250(out_, value);
+        const std::size_t replaced = replaceControlCharacters(out_, start);
         endTag(tag);
+        return replaced;
     }
     // An element whose value is a text, escaped (the escaped characters are
     // ASCII: the runs between them are converted as they are).
-    void textElement(std::string_view tag, std::string_view value) {
+    std::size_t textElement(std::string_view tag, std::string_view value) {
         startTag(tag);
+        const std::size_t start = out_.size();
         std::size_t from = 0;
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (const char c = value[i]; c == '&' || c == '<' || c == '>') {
@@ -107,7 +128,9 @@ class Lines {
             }
         }
         appendWin1250(out_, value.substr(from));
+        const std::size_t replaced = replaceControlCharacters(out_, start);
         endTag(tag);
+        return replaced;
     }
 
   private:
@@ -162,11 +185,19 @@ class Writer {
   public:
     explicit Writer(Lines& lines) : lines_(lines) {}
 
+    // The receipt being written and where the texts that lost control
+    // characters are noted.
+    void startReceipt(std::string doklad, std::vector<std::string>* notes) {
+        doklad_ = std::move(doklad);
+        replaceControlCharacters(doklad_, 0);  // the log takes none either
+        notes_ = notes;
+    }
+
     void text(const char* tag, const Record& r, const char* field) {
-        lines_.textElement(tag, textOf(r, field));
+        noteReplaced(lines_.textElement(tag, textOf(r, field)), r, field);
     }
     void guid(const char* tag, const Record& r, const char* field) {
-        lines_.element(tag, textOf(r, field));
+        noteReplaced(lines_.element(tag, textOf(r, field)), r, field);
     }
     void amount(const char* tag, const Record& r, const char* field) {
         lines_.element(tag, formatAmount(r.asFloat(at(r, field))));
@@ -183,6 +214,12 @@ class Writer {
     Lines& lines() { return lines_; }
 
   private:
+    void noteReplaced(std::size_t replaced, const Record& r, const char* field) {
+        if (replaced > 0 && notes_ != nullptr) {
+            notes_->push_back("[•] doklad " + doklad_ + " pole " + field + " (" + r.table().name() +
+                              ")");
+        }
+    }
     std::size_t at(const Record& r, const char* field) { return fields_.index(r.table(), field); }
     // A text field as it is stored; another field in its text form.
     std::string_view textOf(const Record& r, const char* field) {
@@ -198,6 +235,8 @@ class Writer {
     Lines& lines_;
     FieldLookup fields_;
     std::string formatted_;
+    std::string doklad_;
+    std::vector<std::string>* notes_ = nullptr;
 };
 
 // Rows of one table keyed by a field, the first row of each key winning.
@@ -234,7 +273,9 @@ class ReceiptWriter {
     ReceiptWriter(const ReceiptRows& rows, const SalesXmlHeader& header, Lines& lines)
         : header_(header), rows_(rows), w_(lines) {}
 
-    void write(const Record& d, std::vector<std::string>& returnItems) {
+    void write(const Record& d, std::vector<std::string>& returnItems,
+               std::vector<std::string>& replacedControls) {
+        w_.startReceipt(d.asString("Doklad"), &replacedControls);
         Lines& l = w_.lines();
         l.open("Prodejka");
         w_.text("CisloDokla", d, "Doklad");
@@ -499,18 +540,22 @@ SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
         Lines lines;
         ReceiptWriter writer;
         std::vector<std::string> returns;
+        std::vector<std::string> controls;
     };
     std::deque<PieceWriter> writers;
     writers.emplace_back(rows, header, sink, pieceBytes);
     const auto writeRange = [&chosen, &writers](std::size_t w, std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
-            writers[w].writer.write(*chosen[i], writers[w].returns);
+            writers[w].writer.write(*chosen[i], writers[w].returns, writers[w].controls);
         }
     };
     const auto handOn = [&document](PieceWriter& w) {
         w.lines.passOn();
         document.returnItems.insert(document.returnItems.end(), w.returns.begin(), w.returns.end());
         w.returns.clear();
+        document.replacedControls.insert(document.replacedControls.end(), w.controls.begin(),
+                                         w.controls.end());
+        w.controls.clear();
     };
     Lines& lines = writers.front().lines;
     lines.line("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>");
@@ -563,6 +608,7 @@ SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
                        [&document](std::string_view piece) { document.bytes += piece; });
     document.receiptCount = summary.receiptCount;
     document.returnItems = std::move(summary.returnItems);
+    document.replacedControls = std::move(summary.replacedControls);
     return document;
 }
 
@@ -576,6 +622,22 @@ std::vector<std::string> ReturnGoodsNotice(const std::vector<std::string>& retur
         "", "Seznam importovaných dokladů, které obsahují vratku:", ""};
     notice.insert(notice.end(), returnItems.begin(), returnItems.end());
     return notice;
+}
+
+std::string ReplacedControlsEntry(const std::vector<std::string>& replacedControls) {
+    // A hostile file may hold such a character in every text: the log names
+    // the first ones.
+    constexpr std::size_t kNamed = 50;
+    std::string entry =
+        "UPOZORNĚNÍ: některé texty přenosového souboru obsahují řídicí znaky, které nelze zapsat "
+        "do XML dokumentu - v dokumentu pro Money jsou nahrazeny znakem \"?\":";
+    for (std::size_t i = 0; i < replacedControls.size() && i < kNamed; ++i) {
+        entry += "\r" + replacedControls[i];
+    }
+    if (replacedControls.size() > kNamed) {
+        entry += "\r... a další (celkem " + std::to_string(replacedControls.size()) + ")";
+    }
+    return entry;
 }
 
 int WriteSalesXml(const fs::path& folder, const transfer::ShopToCentralTables& tables,
@@ -610,6 +672,9 @@ int WriteSalesXml(const fs::path& folder, const transfer::ShopToCentralTables& t
                                  MessageBoxType::Warning);
             return -1;
         }
+    }
+    if (!document.replacedControls.empty()) {
+        reporter.WriteLog(ReplacedControlsEntry(document.replacedControls));
     }
     if (!document.returnItems.empty()) {
         ShowImportNotice(reporter, ReturnGoodsNotice(document.returnItems));

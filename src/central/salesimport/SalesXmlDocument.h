@@ -34,6 +34,9 @@ struct SalesXmlSummary {
     int receiptCount = 0;
     // One "[•] doklad … položka "…"" line per return item written.
     std::vector<std::string> returnItems;
+    // One "[•] doklad … pole …" line per text whose control characters (which
+    // XML cannot carry) were written as "?".
+    std::vector<std::string> replacedControls;
 };
 
 struct SalesXmlDocument : SalesXmlSummary {
@@ -59,8 +62,12 @@ SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
 // The return-goods notice for the free-text window.
 std::vector<std::string> ReturnGoodsNotice(const std::vector<std::string>& returnItems);
 
-// Writes "#Prodejky.xml" into `folder` (an old copy is deleted first) and,
-// when return items were written, shows the return-goods notice. 0, or -1
+// The log entry that names the texts whose control characters were replaced.
+std::string ReplacedControlsEntry(const std::vector<std::string>& replacedControls);
+
+// Writes "#Prodejky.xml" into `folder` (an old copy is deleted first), logs
+// the texts that lost control characters and, when return items were
+// written, shows the return-goods notice. 0, or -1
 // after the failure was reported.
 int WriteSalesXml(const std::filesystem::path& folder, const transfer::ShopToCentralTables& tables,
                   const DuplicateList& duplicates, const SalesXmlHeader& header,

@@ -23,6 +23,7 @@ int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor
     } else if (lastImported + 1 < current) {
         reason = "Předchozí přenosový soubor z prodejny pravděpodobně nebyl načten!";
     }
+    int result = 0;
     if (!reason.empty()) {
         const std::string text =
             "Právě načítaný přenosový soubor porušuje posloupnost čísel jednotlivých přenosů."
@@ -31,14 +32,12 @@ int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor
             "\r\r" + reason + "\r\rChcete přesto pokračovat?";
         reporter.WriteLog(text, false, LogKind::Error);
         if (reporter.automaticMode()) {
-            // Nobody is there to answer: a file imported before is no new
-            // file (nothing is booked, the run ends with the information
-            // protocol); a gap is logged and this file is booked all the same.
+            // Nobody is there to answer. A gap is logged and this file is
+            // booked all the same. A passed number may still hold receipts
+            // that Money never booked (its run refused them, or the file came
+            // late): the duplicate check tells what is left.
             if (lastImported >= current) {
-                reporter.WriteLog("");
-                reporter.WriteLog(kNoNewShopFile, true, LogKind::Information);
-                reporter.setErrorFlag(true);
-                return -1;
+                result = kShopFileNumberPassed;
             }
         } else if (!reporter.ui().askYesNo(text, MessageBoxType::Warning)) {
             return -1;
@@ -70,7 +69,7 @@ int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor
         reporter.ui().showMessage(text, MessageBoxType::Error);
         return -1;
     }
-    return 0;
+    return result;
 }
 
 }  // namespace velorin::central

@@ -19,11 +19,17 @@ int ReadShopFileDescriptor(const CentralContext& context, Reporter& reporter,
 inline constexpr const char* kNoNewShopFile =
     "V tuto chvíli není k dispozici žádný nový přenosový soubor z prodejny.";
 
+// What the sequence check returns for an unattended import of a file whose
+// number the card has passed (imported before, or an older file that came
+// late): the import goes on with the documents Money does not hold yet.
+inline constexpr int kShopFileNumberPassed = 1;
+
 // Leaving the preview: a repeated or skipped sequence number is asked about
 // (Yes goes on), a data-format version other than 5 is refused. `lastImported`
-// is the card's `PoslIDImp`. An unattended run asks nothing: a file imported
-// before fails with `kNoNewShopFile` in the information protocol and the
-// error flag set, a skipped number goes on. 0, or -1.
+// is the card's `PoslIDImp`. An unattended run asks nothing: a skipped number
+// goes on (0), a passed number gives `kShopFileNumberPassed`, and the caller
+// decides once it knows which documents Money already holds. 0,
+// `kShopFileNumberPassed`, or -1.
 int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor,
                           Reporter& reporter);
 

@@ -298,6 +298,98 @@ TEST(SalesXmlDocument, SavingReplacesTheOldFileAndShowsTheReturnNotice) {
     EXPECT_TRUE(ui.freeTexts.empty());
 }
 
+// A shop file's texts may hold control characters that XML 1.0 cannot carry
+// (a NUL byte makes the whole document unreadable): they become "?", each
+// text that lost one is named, and the document reads.
+TEST(SalesXmlDocument, ControlCharactersBecomeQuestionMarksAndAreNamed) {
+    using namespace std::string_literals;
+    Fixture f;
+    f.tables.mtExpDokl.first();
+    while (f.tables.mtExpDokl.current().asString("Doklad") != "PR0001") {
+        f.tables.mtExpDokl.next();
+    }
+    f.tables.mtExpDokl.edit();
+    f.tables.mtExpDokl.field("Pozn") = "a\0b"s;
+    f.tables.mtExpDokl.field("Nadpis") = "\x01Prodejka\x7F\x1F"s;  // DEL is no control to XML
+    f.tables.mtExpDokl.field("TextPredPo") = "x\ty\r\nz"s;         // tab and line ends stay
+    f.tables.mtExpDokl.field("KPGUID") = "{00000000-0000-0000-0000-00000000000\x01}"s;
+    f.tables.mtExpDokl.post();
+    f.tables.mtExpPol.first();
+    f.tables.mtExpPol.edit();
+    f.tables.mtExpPol.field("Nazev") = "Kolo\x0B"s;
+    f.tables.mtExpPol.post();
+    f.tables.mtExpAdr.first();
+    f.tables.mtExpAdr.edit();
+    f.tables.mtExpAdr.field("Ulice") =
+        "Dlouhá\x1B"
+        "2"s;
+    f.tables.mtExpAdr.post();
+    f.tables.mtExpDokl.sort({"Doklad"});
+
+    const SalesXmlDocument document =
+        BuildSalesXml(f.tables, f.duplicates, f.header, RegionalFormats::czech());
+    for (std::size_t i = 0; i < document.bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(document.bytes[i]);
+        ASSERT_TRUE(byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r')
+            << "byte " << int(byte) << " at " << i;
+    }
+    velorin::testing::TempFolder folder;
+    const fs::path file = folder.path() / "doc.xml";
+    std::ofstream(file, std::ios::binary) << document.bytes;
+    const velorin::testing::ToolRun xmllint = velorin::testing::runProgram(
+        "xmllint", {"--noout", file.string()}, {.mergeChannels = false});
+    EXPECT_EQ(xmllint.exitCode, 0) << xmllint.errors;
+
+    pugi::xml_document xml;
+    const std::string utf8 = fromWin1250(document.bytes);
+    ASSERT_TRUE(xml.load_buffer(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_eol,
+                                pugi::encoding_utf8));
+    const pugi::xml_node receipt = xml.child("MoneyData").child("SeznamProdejka").child("Prodejka");
+    ASSERT_EQ(std::string(receipt.child_value("CisloDokla")), "PR0001");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {receipt.child_value("Popis"), "a?b"},
+        {receipt.child_value("Nadpis"), "?Prodejka\x7F?"},
+        {receipt.child_value("TextPredPo"), "x\ty\nz"},
+        {receipt.child("Polozka").child_value("Nazev"), "Kolo?"},
+        {receipt.child("DodOdb").child("Adresa").child_value("Ulice"), "Dlouhá?2"},
+        {receipt.child("KonecPrij").child_value("GUID"), "{00000000-0000-0000-0000-00000000000?}"},
+    };
+    for (const auto& [written, wanted] : expected) {
+        EXPECT_EQ(written, wanted);
+    }
+    EXPECT_EQ(
+        document.replacedControls,
+        (std::vector<std::string>{
+            "[•] doklad PR0001 pole Pozn (mtExpDokl)", "[•] doklad PR0001 pole Nadpis (mtExpDokl)",
+            "[•] doklad PR0001 pole Ulice (mtExpAdr)", "[•] doklad PR0001 pole KPGUID (mtExpDokl)",
+            "[•] doklad PR0001 pole Nazev (mtExpPol)", "[•] doklad PR0001 pole Nazev (mtExpPol)"}));
+
+    // Saved, the log names them.
+    velorin::test::ScriptedUserInterface ui;
+    Reporter reporter(folder.path() / "log.txt", ui);
+    ASSERT_EQ(WriteSalesXml(folder.path(), f.tables, f.duplicates, f.header,
+                            RegionalFormats::czech(), reporter),
+              0);
+    const std::string log = reporter.logText();
+    EXPECT_NE(log.find("nelze zapsat do XML dokumentu - v dokumentu pro Money jsou nahrazeny "
+                       "znakem \"?\":"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("[•] doklad PR0001 pole Nazev (mtExpPol)"), std::string::npos);
+    EXPECT_FALSE(reporter.errorFlag());
+}
+
+TEST(SalesXmlDocument, ALogEntryNamesTheFirstFiftyTexts) {
+    std::vector<std::string> notes;
+    for (int i = 1; i <= 60; ++i) {
+        notes.push_back("[•] doklad " + std::to_string(i) + " pole Pozn (mtExpDokl)");
+    }
+    const std::string entry = ReplacedControlsEntry(notes);
+    EXPECT_NE(entry.find("\r[•] doklad 50 pole"), std::string::npos);
+    EXPECT_EQ(entry.find("\r[•] doklad 51 pole"), std::string::npos);
+    EXPECT_NE(entry.find("\r... a další (celkem 60)"), std::string::npos);
+}
+
 TEST(SalesXmlDocument, AFolderThatCannotTakeTheFileIsReported) {
     Fixture f;
     velorin::testing::TempFolder folder;

@@ -335,8 +335,10 @@ TEST_F(ShopFileReaderTest, AnUnattendedImportAsksNothing) {
     const std::vector<Case> cases = {
         {"next number", 5, 6, 5, 0, ""},
         {"a gap is booked all the same", 4, 6, 5, 0, ""},
-        {"same file again", 6, 6, 5, -1, kNoNewShopFile},
-        {"older file", 7, 6, 5, -1, kNoNewShopFile},
+        // Whether anything is left to book is for the duplicate check to say.
+        {"same file again", 6, 6, 5, kShopFileNumberPassed, ""},
+        {"older file that came late", 7, 6, 5, kShopFileNumberPassed, ""},
+        {"a passed number in another format", 7, 6, 4, -1, "jiný datový identifikátor (4)"},
         {"another format", 5, 6, 4, -1, "jiný datový identifikátor (4)"},
     };
     agenda.reporter.setAutomaticMode(true);
