@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include "common/platform/ArgumentSecrets.h"
+#include "money/xmlimport/ImportSwitches.h"
 #include "money/xmlimport/XmlImportRun.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +15,13 @@ int main(int argc, char** argv) {
     std::string parameters;
     for (int i = 1; i < argc; ++i) {
         parameters += (i > 1 ? " " : "") + std::string(argv[i]);
+    }
+    // Read now: from here on `ps` shows no password.
+    std::string ignored;
+    if (const auto switches = money::ParseImportSwitches(parameters, ignored);
+        switches && switches->hasPassword) {
+        velorin::hideJoinedArgumentText(argc, argv, switches->passwordAt,
+                                        switches->password.size());
     }
     std::string errors;
     const int result = money::RunXmlImport(QCoreApplication::applicationDirPath().toStdString(),

@@ -6,22 +6,44 @@
 
 namespace velorin {
 
-int hideArgumentValues(int argc, char** argv, std::string_view open, std::string_view close) {
-    // The joined text, and for each of its characters where it lives in argv
-    // (nullptr for the blanks that join the arguments).
-    std::string joined;
+namespace {
+
+// The arguments joined by blanks, and for each character of that text where
+// it lives in argv (nullptr for the blanks that join the arguments).
+struct JoinedArguments {
+    std::string text;
     std::vector<char*> places;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) {
-            joined += ' ';
-            places.push_back(nullptr);
-        }
-        const std::size_t length = std::strlen(argv[i]);
-        joined.append(argv[i], length);
-        for (std::size_t c = 0; c < length; ++c) {
-            places.push_back(argv[i] + c);
+
+    JoinedArguments(int argc, char** argv) {
+        for (int i = 1; i < argc; ++i) {
+            if (i > 1) {
+                text += ' ';
+                places.push_back(nullptr);
+            }
+            const std::size_t length = std::strlen(argv[i]);
+            text.append(argv[i], length);
+            for (std::size_t c = 0; c < length; ++c) {
+                places.push_back(argv[i] + c);
+            }
         }
     }
+};
+
+}  // namespace
+
+void hideJoinedArgumentText(int argc, char** argv, std::size_t from, std::size_t length) {
+    const JoinedArguments joined(argc, argv);
+    for (std::size_t c = from; c < joined.places.size() && c - from < length; ++c) {
+        if (joined.places[c] != nullptr) {
+            *joined.places[c] = 'x';
+        }
+    }
+}
+
+int hideArgumentValues(int argc, char** argv, std::string_view open, std::string_view close) {
+    const JoinedArguments arguments(argc, argv);
+    const std::string& joined = arguments.text;
+    const std::vector<char*>& places = arguments.places;
     int hidden = 0;
     std::size_t from = 0;
     while (true) {

@@ -4,6 +4,7 @@
 // as database clients do with their password switch.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace velorin {
@@ -14,6 +15,11 @@ namespace velorin {
 // several arguments). Call it after the arguments have been copied. Returns
 // the number of values hidden.
 int hideArgumentValues(int argc, char** argv, std::string_view open, std::string_view close);
+
+// Overwrites with 'x' the characters from `from` to `from + length` of the
+// arguments joined by blanks (the joining blanks are not in argv and stay),
+// for a program that finds its secret by reading the joined text itself.
+void hideJoinedArgumentText(int argc, char** argv, std::size_t from, std::size_t length);
 
 // The user's password of the plug-in parameter string.
 inline int hidePluginPassword(int argc, char** argv) {

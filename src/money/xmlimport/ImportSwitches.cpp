@@ -51,8 +51,10 @@ std::string ImportSwitches::describe() const {
 
 std::optional<ImportSwitches> ParseImportSwitches(std::string_view parameters, std::string& error) {
     // Leading blanks only: trailing ones may belong to a password.
+    std::size_t leading = 0;
     while (!parameters.empty() && parameters.front() == ' ') {
         parameters.remove_prefix(1);
+        ++leading;
     }
     const std::string text = " " + std::string(parameters);
     const std::string_view all(text);
@@ -116,6 +118,8 @@ std::optional<ImportSwitches> ParseImportSwitches(std::string_view parameters, s
         else {
             switches.password = value;
             switches.hasPassword = true;
+            // `all` has one blank in front of the parameters it was made of.
+            switches.passwordAt = valueStart - 1 + leading;
         }
         at = end;
     }

@@ -7,6 +7,7 @@
 // writes), or to the next switch when neither follows.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ struct ImportSwitches {
     std::string mode;           // "/fm"
     std::string xmlFile;        // "/ff"
     bool hasPassword = false;
+    // Where the password stands in the parameter string that was read.
+    std::size_t passwordAt = 0;
 
     // The switches with the password shown as asterisks (for messages).
     std::string describe() const;

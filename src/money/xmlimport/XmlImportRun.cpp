@@ -39,6 +39,11 @@ bool passwordKnown(const fs::path& dataRoot, const std::string& password) {
     if (users->Open((dataRoot / "PRISTUP").string()) != kStatusOk) {
         throw RunFailure{"Tabulku uživatelů PRISTUP nelze otevřít."};
     }
+    // An installation without users asks nobody to sign in: the launchers
+    // start it with the empty password.
+    if (password.empty() && users->RecordCount() == 0) {
+        return true;
+    }
     const std::string scrambled = ScrambleMoneyPassword(password);
     for (int status = users->First(); status == kStatusOk; status = users->Next()) {
         if (users->Value("Password").toString() == scrambled) {

@@ -52,3 +52,34 @@ TEST(ArgumentSecrets, OverwritesThePasswordWhereverTheArgumentsSplitIt) {
         EXPECT_EQ(hidden(c.arguments, c.count), c.expected);
     }
 }
+
+TEST(ArgumentSecrets, HidesAStretchOfTheJoinedArguments) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::size_t from;
+        std::size_t length;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"inside one argument", {"/aCEN /pheslo /fmE"}, 8, 5, {"/aCEN /pxxxxx /fmE"}},
+        {"over arguments, the joining blanks stay",
+         {"/pmoje", "tajne", "heslo", "/fmE"},
+         2,
+         16,
+         {"/pxxxx", "xxxxx", "xxxxx", "/fmE"}},
+        {"nothing", {"/p /fmE"}, 2, 0, {"/p /fmE"}},
+        {"past the end is left out", {"/pab"}, 2, 10, {"/pxx"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> storage = c.arguments;
+        std::vector<char*> argv = {const_cast<char*>("mons3")};
+        for (std::string& a : storage) {
+            argv.push_back(a.data());
+        }
+        velorin::hideJoinedArgumentText(static_cast<int>(argv.size()), argv.data(), c.from,
+                                        c.length);
+        EXPECT_EQ(storage, c.expected);
+    }
+}

@@ -3,6 +3,7 @@
 // the markers of its report.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QProcess>
 #include <QStringList>
 #include <fstream>
@@ -97,6 +98,77 @@ TEST_F(Mons3Process, AWrongPasswordEndsWithFatalErrorAndWithoutThePassword) {
     EXPECT_EQ(text.find("špatné"), std::string::npos) << text;
     EXPECT_EQ(r.err.find("špatné"), std::string::npos) << r.err;
     EXPECT_EQ(money.count("AGENDA.CEN/ROK.2016/SKSEZDOK"), 0);
+}
+
+// An installation without users asks nobody to sign in: the empty password
+// books; a password nobody has is still refused.
+TEST_F(Mons3Process, AnInstallationWithoutUsersTakesTheEmptyPassword) {
+    {
+        auto users = money.open("PRISTUP");
+        while (users->First() == kStatusOk) {
+            users->Delete();
+        }
+        ASSERT_EQ(users->RecordCount(), 0);
+    }
+    struct Case {
+        const char* name;
+        std::string password;
+        int exitCode;
+        int booked;
+    };
+    const Case cases[] = {
+        {"a password nobody has", "heslo", 1, 0},
+        {"the empty password", "", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run({parameters(c.password)});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(money.count("AGENDA.CEN/ROK.2016/SKSEZDOK"), c.booked) << reportText();
+    }
+    // With a user again, the empty password is no way in.
+    UserOptions user;
+    user.programDir = money.programDir();
+    user.name = "Eva";
+    user.password = "x";
+    addUser(user);
+    EXPECT_EQ(run({parameters("")}).exitCode, 1);
+}
+
+// While it runs, the process's command line no longer holds the password.
+// The document is a pipe: after signing in, the run waits for its writer.
+TEST_F(Mons3Process, ThePasswordIsBlankedInTheRunningProcess) {
+    fs::remove(xml());
+    ASSERT_EQ(::mkfifo(xml().c_str(), 0600), 0);
+    QProcess process;
+    process.setProgram(QString::fromStdString((money.programDir() / "mons3").string()));
+    process.setArguments(parameters(kPassword).split(' '));  // split at blanks, too
+    process.start();
+    ASSERT_TRUE(process.waitForStarted());
+    const std::string cmdlineFile = "/proc/" + std::to_string(process.processId()) + "/cmdline";
+    std::string cmdline;
+    // The restart for the large-page heap shows the password for a moment;
+    // the run that waits for the pipe must have blanked it.
+    for (int i = 0; i < 400 && process.state() == QProcess::Running; ++i) {
+        std::ifstream in(cmdlineFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        cmdline = text.str();
+        if (cmdline.find("/fmE") != std::string::npos &&
+            cmdline.find("heslo") == std::string::npos) {
+            break;
+        }
+        process.waitForFinished(25);
+    }
+    const bool running = process.state() == QProcess::Running;
+    std::ofstream(xml(), std::ios::binary).close();  // an empty document ends the run
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(running) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(cmdline.find("tajné"), std::string::npos) << cmdline;
+    EXPECT_EQ(cmdline.find("heslo"), std::string::npos) << cmdline;
+    // "/ptajné heslo  /a" split at blanks: the joining blanks stay, the rest is x.
+    EXPECT_NE(cmdline.find("/pxxxxxx"), std::string::npos) << cmdline;
+    EXPECT_NE(cmdline.find("/aCEN"), std::string::npos) << cmdline;
 }
 
 TEST_F(Mons3Process, WithoutAReportFileItEndsWithUsageStatus) {

@@ -24,6 +24,9 @@ TEST(ImportSwitches, ReadsEverySwitchOfTheBridgesCommandLine) {
         {"a password that looks like a switch",
          "/eXXXML /fcI#P /ftD /fw- /fr\"/tmp/r.xml\" /aCEN /r2016 /pa /aX /r1" + tail, "a /aX /r1",
          "/tmp/r.xml", "/tmp/Temp/#Prodejky.xml"},
+        {"leading blanks",
+         "   /eXXXML /fcI#P /ftD /fw- /fr\"/tmp/r.xml\" /aCEN /r2016 /pheslo" + tail, "heslo",
+         "/tmp/r.xml", "/tmp/Temp/#Prodejky.xml"},
         {"an empty password", "/eXXXML /fcI#P /ftD /fw- /fr\"/tmp/r.xml\" /aCEN /r2016 /p" + tail,
          "", "/tmp/r.xml", "/tmp/Temp/#Prodejky.xml"},
         {"quoted paths with blanks and slashes",
@@ -37,6 +40,8 @@ TEST(ImportSwitches, ReadsEverySwitchOfTheBridgesCommandLine) {
         ASSERT_TRUE(s.has_value()) << c.name << ": " << error;
         EXPECT_EQ(s->password, c.password) << c.name;
         EXPECT_TRUE(s->hasPassword) << c.name;
+        // Where it stands, to be blanked in the process's arguments.
+        EXPECT_EQ(c.text.substr(s->passwordAt, s->password.size()), c.password) << c.name;
         EXPECT_EQ(s->reportFile, c.report) << c.name;
         EXPECT_EQ(s->xmlFile, c.xml) << c.name;
         EXPECT_EQ(s->exchange, "XXXML") << c.name;
