@@ -62,6 +62,7 @@ int RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Repor
         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     outcome.warnings = text.find("WARNINGERROR") != std::string::npos ||
                        text.find("FATALERROR") != std::string::npos;
+    outcome.failed = run.crashed || run.exitCode != 0;
     return 0;
 }
 

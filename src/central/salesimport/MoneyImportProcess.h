@@ -17,6 +17,9 @@ inline constexpr const char* kMoneyImportProgram = "mons3";
 
 struct MoneyImportOutcome {
     bool warnings = false;  // the report says "WARNINGERROR" or "FATALERROR"
+    // The run ended with a failure status (it failed as a whole: sign-in,
+    // agenda, a document it could not read), whatever its report says.
+    bool failed = false;
 };
 
 // Deletes the old report, runs the import and reads the new report. 0, or -1

@@ -70,14 +70,18 @@ int RunSalesImport(const MoneySession& session, ShopRegistry& registry,
             "POZOR: během importu došlo k automatickému potvrzení některých varovných hlášení - "
             "viz. Detaily";
     }
-    // A run that booked none of the receipts it was given (a refused
-    // document, a sign-in that failed) imported nothing: the cash documents
-    // wait with the card's counters for the run that books the receipts.
+    // A run that booked none of the receipts it was given (a document it
+    // could not read, a sign-in that failed) imported nothing: the cash
+    // documents wait with the card's counters for the run that books the
+    // receipts. Where Money holds documents of this file already, a run that
+    // ended well and booked none completes an earlier one: what it left out
+    // are receipts Money refuses one by one, which the protocol lists.
     BookedReceipts receipts;
     if (CountBookedReceipts(session, state, receipts) < 0) {
         return -1;
     }
-    if (receipts.handed > 0 && receipts.booked == 0) {
+    if (receipts.handed > 0 && receipts.booked == 0 &&
+        (state.duplicates.empty() || outcome.failed)) {
         session.reporter.ReportError(
             "Money neimportovalo žádnou z prodejek přenosového souboru (" +
                 std::to_string(receipts.handed) +

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 
 #include "SalesImportAgenda.h"
@@ -299,6 +300,129 @@ TEST_F(SalesImportRunTest, MoneyKilledFailsTheRunAndTheSameFileLaterBooksWhatIsM
         EXPECT_EQ(fresh.count("ROK.2016/SZOBDOKL"), 1);
         EXPECT_FALSE(result.protocol.errorsFound) << result.protocol.lines.back();
     }
+}
+
+// A Money run that books none of the receipts it was given imports nothing:
+// no cash documents, no payments, the card's number stays and the file is
+// kept; once the cause is gone, the same file books everything.
+TEST_F(SalesImportRunTest, AMoneyRunThatBooksNothingIsNoImport) {
+    struct Case {
+        const char* name;
+        std::function<void(SalesImportAgenda&)> breakIt;
+        std::function<void(SalesImportAgenda&)> mendIt;  // empty: nothing mends it
+        bool linelessOnly = false;
+    };
+    const std::vector<Case> cases = {
+        {"a wrong password", [](SalesImportAgenda& a) { a.context.userPassword = "špatné heslo"; },
+         [](SalesImportAgenda& a) { a.context.userPassword = kUserPassword; }},
+        {"an installation without users and a password",
+         [](SalesImportAgenda& a) {
+             auto users = a.open("../PRISTUP");
+             while (users->First() == money::kStatusOk) {
+                 users->Delete();
+             }
+         },
+         // Its launchers start the bridge with the empty password.
+         [](SalesImportAgenda& a) { a.context.userPassword.clear(); }},
+        {"a document Money cannot read",
+         [](SalesImportAgenda& a) {
+             a.wrapImportProgram("truncate -s 200 \"" + a.context.tempFolder +
+                                 "#Prodejky.xml\"\nexec \"$REAL\" \"$@\"\n");
+         },
+         [](SalesImportAgenda& a) { a.restoreImportProgram(); }},
+        {"receipts Money refuses one by one", [](SalesImportAgenda&) {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SalesImportAgenda fresh;
+        transfer::ShopToCentralTables t;
+        if (c.linelessOnly) {
+            addRow(t.mtExpDokl, {{"ID", 1},
+                                 {"Doklad", "PA160001"},
+                                 {"Cislo", 11},
+                                 {"Typ", "P"},
+                                 {"Celkem", 5.0},
+                                 {"Datum", 42728.0}});
+        } else {
+            AddReceipt(t, 1, "PA160001", 11, 100, 1, 2);
+            AddReceipt(t, 2, "PA160002", 12, 50.5, 2, 1);
+            AddPayment(t, "S", 11, 100.0);
+        }
+        AddCashDocument(t, 4, "PP160001", 21, "PP16", 1, 500);
+        AddPayment(t, "P", 21, 500.0);
+        fresh.writeShopFile(t, 4);
+        c.breakIt(fresh);
+        const RegionalFormats formats = RegionalFormats::czech();
+        state = SalesImportState{};
+        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state), 0);
+        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), 0);
+        ImportFileChoice file;
+        file.deleteFile = true;
+        file.importFile = (fresh.root / "PRENOS.S3P").string();
+        TransferTestAgenda::writeFile(file.importFile, "soubor");
+        SalesImportResult result;
+        EXPECT_EQ(RunSalesImport(fresh.money(), fresh.registry, formats, state, file, {}, result),
+                  -1);
+        ASSERT_FALSE(fresh.ui.messages.empty());
+        EXPECT_EQ(fresh.ui.messages.back().text.rfind(
+                      "Money neimportovalo žádnou z prodejek přenosového souboru (", 0),
+                  0u)
+            << fresh.ui.messages.back().text;
+        EXPECT_TRUE(fresh.reporter.errorFlag());
+        EXPECT_EQ(fresh.count("ROK.2016/SKSEZDOK"), 0);
+        EXPECT_EQ(fresh.count("ROK.2016/SZOBDOKL"), 0);
+        EXPECT_EQ(fresh.count("ROK.2016/SZOBPOL"), 0);
+        EXPECT_TRUE(fs::exists(file.importFile));
+        ASSERT_TRUE(fresh.registry.SelectShop(1));
+        EXPECT_EQ(fresh.registry.mtProdejny().current().asInteger("PoslIDImp"), 0);
+        EXPECT_EQ(fresh.reporter.logText().find("heslo"), std::string::npos);
+        if (!c.mendIt) {
+            continue;
+        }
+
+        c.mendIt(fresh);
+        fresh.reporter.setErrorFlag(false);
+        state = SalesImportState{};
+        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state), 0);
+        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), 0);
+        EXPECT_TRUE(state.duplicates.empty());
+        ASSERT_EQ(RunSalesImport(fresh.money(), fresh.registry, formats, state, ImportFileChoice{},
+                                 {}, result),
+                  0)
+            << fresh.reporter.logText();
+        EXPECT_EQ(fresh.count("ROK.2016/SKSEZDOK"), 2);
+        EXPECT_EQ(fresh.count("ROK.2016/SZOBDOKL"), 1);
+        EXPECT_EQ(fresh.count("ROK.2016/SZOBPOL"), 2);
+        EXPECT_FALSE(result.protocol.errorsFound);
+        ASSERT_TRUE(fresh.registry.SelectShop(1));
+        EXPECT_EQ(fresh.registry.mtProdejny().current().asInteger("PoslIDImp"), 4);
+    }
+}
+
+// A NUL byte in a text of a shop file no longer spoils Money's document: the
+// receipt is booked with "?" in its place and the log names the text.
+TEST_F(SalesImportRunTest, AControlCharacterInATextIsBookedAsAQuestionMark) {
+    using namespace std::string_literals;
+    transfer::ShopToCentralTables t;
+    AddReceipt(t, 1, "PA160001", 11, 100, 1, 2);
+    AddReceipt(t, 2, "PA160002", 12, 50.5, 2, 1);
+    t.mtExpDokl.first();
+    t.mtExpDokl.edit();
+    t.mtExpDokl.field("Nadpis") = "Vánoční\0prodej"s;
+    t.mtExpDokl.post();
+    agenda.writeShopFile(t, 1);
+    SalesImportResult result;
+    ASSERT_EQ(importFile(result), 0) << agenda.reporter.logText();
+    EXPECT_FALSE(result.protocol.errorsFound);
+    auto receipts = agenda.open("ROK.2016/SKSEZDOK", "CisloDokla");
+    EXPECT_EQ(receipts->RecordCount(), 2);
+    ASSERT_EQ(receipts->Seek("PA160001"), money::kStatusFound);
+    EXPECT_EQ(receipts->Value("Nadpis").toString(), "Vánoční?prodej");
+    EXPECT_NE(agenda.reporter.logText().find("[•] doklad PA160001 pole Nadpis (mtExpDokl)"),
+              std::string::npos)
+        << agenda.reporter.logText();
+    ASSERT_TRUE(agenda.registry.SelectShop(1));
+    EXPECT_EQ(agenda.registry.mtProdejny().current().asInteger("PoslIDImp"), 1);
 }
 
 TEST_F(SalesImportRunTest, AnItemOfAnUnknownStockCardStopsBeforeMoneyRuns) {
