@@ -65,7 +65,9 @@ TfrmParamErrorZprava::TfrmParamErrorZprava(QWidget* parent, Dialogs* dialogs)
     memProtokol = new QPlainTextEdit(this);
     memProtokol->setReadOnly(true);
     memProtokol->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memProtokol->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long entries wrap instead of running off the right edge.
+    memProtokol->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memProtokol->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     btnZavrit = new QPushButton(kZavrit, this);
     btnZavrit->setDefault(true);

@@ -44,7 +44,15 @@ void breakParagraph(const QString& paragraph, const QFont& font, QPaintDevice* d
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        // The blanks a line begins with are part of the protocol's layout
+        // ("   nebo..."); those before a wrap point are not.
+        QString text = paragraph.mid(line.textStart(), line.textLength());
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1).isSpace()) {
+            --end;
+        }
+        text.truncate(end);
+        lines << text;
     }
     layout.endLayout();
 }

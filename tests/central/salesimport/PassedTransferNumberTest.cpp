@@ -18,8 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kOnlyWhatIsMissing =
-    "importují se pouze doklady, které v Money dosud nejsou";
+constexpr const char* kOnlyWhatIsMissing = "importují se pouze doklady, které v Money dosud nejsou";
 
 class PassedTransferNumberTest : public ::testing::Test {
   protected:
@@ -34,9 +33,9 @@ class PassedTransferNumberTest : public ::testing::Test {
     fs::path shopFile(transfer::ShopToCentralTables& tables, int transferNumber) {
         agenda.writeShopFile(tables, transferNumber);
         std::vector<fs::path> members;
-        for (const char* name : {"ExpDokl.dat", "ExpPla1.dat", "ExpPla2.dat", "ExpPla3.dat",
-                                 "ExpPol.dat", "ExpSkl.dat", "ExpAdr.dat", "KontrDokl.dat",
-                                 "Prenos.def", "zprava.txt"}) {
+        for (const char* name :
+             {"ExpDokl.dat", "ExpPla1.dat", "ExpPla2.dat", "ExpPla3.dat", "ExpPol.dat",
+              "ExpSkl.dat", "ExpAdr.dat", "KontrDokl.dat", "Prenos.def", "zprava.txt"}) {
             members.push_back(fs::path(agenda.context.tempFolder) / name);
         }
         const fs::path file = agenda.root / ("PRENOS" + std::to_string(transferNumber) + ".S3P");

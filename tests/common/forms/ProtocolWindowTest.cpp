@@ -5,7 +5,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "common/forms/QtTestSupport.h"
@@ -73,6 +77,29 @@ TEST_F(ProtocolWindowTest, ShowsTheWholeLogReadOnly) {
     EXPECT_TRUE(frm->memProtokol->isReadOnly());
     EXPECT_TRUE(frm->btnZavrit->isDefault());
     EXPECT_EQ(frm->btnZavrit->text(), QStringLiteral("Zavřít"));
+}
+
+// A long entry wraps inside the window: its end is on screen, nothing runs
+// off to the right.
+TEST_F(ProtocolWindowTest, LongLinesWrapInsteadOfBeingCut) {
+    QString entry = QStringLiteral("CHYBA: ");
+    for (int i = 0; i < 40; ++i) {
+        entry += QStringLiteral("slovo%1 ").arg(i);
+    }
+    entry += QStringLiteral("zkontrolujte parametrické spuštění");
+    frm->setProtocol(QStringLiteral("Agenda: Firma\n") + entry, LogKind::Error);
+    frm->show();
+    QCoreApplication::processEvents();
+    QPlainTextEdit* memo = frm->memProtokol;
+    EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+    const QTextBlock block = memo->document()->findBlockByNumber(1);
+    ASSERT_TRUE(block.isValid());
+    ASSERT_NE(block.layout(), nullptr);
+    EXPECT_GT(block.layout()->lineCount(), 1);
+    // The last words are inside the visible width.
+    QTextCursor end(block);
+    end.movePosition(QTextCursor::EndOfBlock);
+    EXPECT_LE(memo->cursorRect(end).right(), memo->viewport()->width());
 }
 
 TEST_F(ProtocolWindowTest, CountsDownTwentySecondsThenCloses) {

@@ -89,6 +89,54 @@ TEST(ProtocolPdf, LongLinesWrapAndAnEmptyProtocolIsOnePage) {
     EXPECT_NE(pdf.pageTexts[0].find("Strana 1 z 1"), std::string::npos);
 }
 
+// The column where `needle` starts on the page's line that holds it, or npos.
+std::size_t columnOf(const std::string& page, const std::string& needle) {
+    std::size_t start = 0;
+    while (start < page.size()) {
+        const std::size_t end = std::min(page.find('\n', start), page.size());
+        const std::string line = page.substr(start, end - start);
+        if (const std::size_t at = line.find(needle); at != std::string::npos) {
+            return at;
+        }
+        start = end + 1;
+    }
+    return std::string::npos;
+}
+
+// The blanks a line begins with print as they show in the free-text window;
+// a wrapped line's continuation starts flush left.
+TEST(ProtocolPdf, LeadingBlanksOfALineArePrinted) {
+    PrintFixture fixture;
+    std::string longLine = "b) ";
+    for (int i = 0; i < 40; ++i) {
+        longLine += "slovo" + std::to_string(i) + " ";
+    }
+    const testing::PdfText pdf =
+        printToPdf(fixture, "a) první řádek\r\n\r\n   nebo...\r\n\r\n" + longLine);
+    ASSERT_EQ(pdf.pages, 1);
+    const std::string& page = pdf.pageTexts[0];
+    const std::size_t flush = columnOf(page, "a) první");
+    const std::size_t indented = columnOf(page, "nebo...");
+    ASSERT_NE(flush, std::string::npos) << page;
+    ASSERT_NE(indented, std::string::npos) << page;
+    // pdftotext places text by its position: three blanks come out as three or four.
+    EXPECT_GE(indented, flush + 3) << page;
+    EXPECT_LE(indented, flush + 4) << page;
+    // The long line wraps; each of its lines begins where the first does.
+    int wrapped = 0;
+    for (std::size_t start = 0; start < page.size();) {
+        const std::size_t end = std::min(page.find('\n', start), page.size());
+        const std::string line = page.substr(start, end - start);
+        if (line.find("slovo") != std::string::npos) {
+            ++wrapped;
+            EXPECT_EQ(line.find_first_not_of(' '), flush) << line;
+        }
+        start = end + 1;
+    }
+    EXPECT_GE(wrapped, 2) << page;
+    EXPECT_NE(page.find("slovo39"), std::string::npos) << page;
+}
+
 TEST(ProtocolPdf, AMalformedTemplateFallsBackToTheStandardOneWithAMessage) {
     PrintFixture fixture;
     testing::writeBytes(fixture.folder / "PrintFrm" / "ROZBITY.PTS",
