@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QUrl>
 
 #include "bridge/forms/BridgeWindows.h"
 #include "central/CentralStartup.h"
+#include "central/forms/ImportFileRequest.h"
 #include "central/forms/TfrmMain.h"
 #include "central/forms/card/ShopCardDialogActions.h"
 #include "central/forms/print/ProtocolPrinting.h"
@@ -56,10 +56,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
         QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
     };
     frmMain.chooseImportFile = [&frmMain](const std::string& startFolder) {
-        return QFileDialog::getOpenFileName(&frmMain, "Přenosový soubor z prodejny",
-                                            QString::fromStdString(startFolder),
-                                            "Přenosové soubory (*.S3P *.s3p);;Všechny soubory (*)")
-            .toStdString();
+        return ChooseFileToOpen(&frmMain, ShopFileOpenRequest(startFolder));
     };
 
     working.ShowWorking(true, "Spouštění zásuvného modulu\rčekejte prosím...", false);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QUrl>
@@ -17,6 +16,7 @@
 #include "shop/ShopStockImport.h"
 #include "shop/export/SalesExport.h"
 #include "shop/export/ShopSalesExport.h"
+#include "shop/forms/ImportFileRequest.h"
 #include "shop/forms/TfrmMain.h"
 
 namespace velorin::shop {
@@ -48,14 +48,7 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
                                              QString::fromStdString(text));
                                      }});
     frmMain.chooseImportFile = [&frmMain](const std::string& startFolder) {
-        QFileDialog dialog(&frmMain, "Vyberte soubor", QString::fromStdString(startFolder),
-                           "Soubory ze skladové centrály (*.S3C *.s3c);;Všechny soubory (*)");
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix("S3C");
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-            return std::string();
-        }
-        return dialog.selectedFiles().front().toStdString();
+        return ChooseFileToOpen(&frmMain, CentralFileOpenRequest(startFolder));
     };
     frmMain.openSupportMail = [](const std::string& address) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));

@@ -1,6 +1,5 @@
 #include "common/forms/print/PrintDialogServices.h"
 
-#include <QFileDialog>
 #include <QPrinterInfo>
 
 #include "common/forms/Dialogs.h"
@@ -28,7 +27,7 @@ QString PrintDialogServices::openFile(QWidget* parent, const OpenFileRequest& re
     if (chooseOpenFile) {
         return chooseOpenFile(parent, request);
     }
-    return QFileDialog::getOpenFileName(parent, request.title, request.folder, request.filter);
+    return QString::fromStdString(ChooseFileToOpen(parent, request));
 }
 
 }  // namespace velorin

@@ -7,17 +7,13 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/forms/OpenFileDialog.h"
+
 class QWidget;
 
 namespace velorin {
 
 class Dialogs;
-
-struct OpenFileRequest {
-    QString title;
-    QString folder;
-    QString filter;  // Qt filter list, ";;" between entries
-};
 
 // The entry that every printer list ends with: printing into a PDF file.
 QString PdfPrinterEntry();

@@ -201,7 +201,7 @@ void TfrmTisk::btnNastaveniClick() {
 void TfrmTisk::btnVyberClick() {
     const QString file = services_.openFile(
         this, {QStringLiteral("Vyberte formulář"), QString::fromStdString(sestava_.reportFolder),
-               QStringLiteral("Formuláře (*.pts);;Všechny soubory (*.*)")});
+               QStringLiteral("Formuláře (*.pts);;Všechny soubory (*.*)"), QStringLiteral("PTS")});
     if (!file.isEmpty()) {
         edtFormular->setText(QFileInfo(file).completeBaseName().toUpper());
     }

@@ -169,6 +169,7 @@ TEST(PrintDialog, ChoosingAFileTakesItsNameInCapitals) {
     EXPECT_EQ(asked.title, "Vyberte formulář");
     EXPECT_EQ(asked.folder.toStdString(), fixture.templatesFolder());
     EXPECT_EQ(asked.filter, "Formuláře (*.pts);;Všechny soubory (*.*)");
+    EXPECT_EQ(asked.defaultSuffix, "PTS");
 }
 
 TEST(PrintDialog, TemplateCheckKeepsTheDialogOpen) {
