@@ -11,10 +11,10 @@ namespace {
 
 TEST(ImportFileRequest, TheShopFileDialogStartsInTheLastImportFolder) {
     velorin::testing::TempFolder lastImport;
-    velorin::test::ExpectOpenDialog(
-        ShopFileOpenRequest(lastImport.path().string() + "/"), "Vyberte soubor",
-        {"Soubory z prodejny  (*.S3P)", "Všechny soubory (*.*)"}, "S3P",
-        lastImport.path().string());
+    velorin::test::ExpectOpenDialog(ShopFileOpenRequest(lastImport.path().string() + "/"),
+                                    "Vyberte soubor",
+                                    {"Soubory z prodejny  (*.S3P)", "Všechny soubory (*.*)"}, "S3P",
+                                    lastImport.path().string());
 }
 
 }  // namespace

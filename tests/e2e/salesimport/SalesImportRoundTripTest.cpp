@@ -88,10 +88,12 @@ class SalesImportRoundTrip : public ::testing::Test {
 
     // A bridge started unattended with `switches` in its parameter file.
     int runBridge(const std::string& bridge, const fs::path& year, const fs::path& parameterFolder,
-                  const std::string& switches, int expected) {
+                  const std::string& switches, int expected,
+                  const std::string& password = "heslo") {
+        velorin::testing::BridgeStart start{program / bridge, parameterFolder, money, year};
+        start.password = password;
         const velorin::testing::ToolRun r = velorin::testing::RunBridgeUnattended(
-            {program / bridge, parameterFolder, money, year}, "~param" + std::to_string(++runs),
-            switches + "?/ERRORCLOSE=?/ERRORCLOSE");
+            start, "~param" + std::to_string(++runs), switches + "?/ERRORCLOSE=?/ERRORCLOSE");
         EXPECT_TRUE(r.finished) << bridge;
         EXPECT_EQ(r.exitCode, expected) << bridge << "\n"
                                         << r.output << fromWin1250(readBytes(money / "VlrCLog.txt"))
@@ -243,6 +245,34 @@ TEST_F(SalesImportRoundTrip, TheCentralBooksTheShopsSalesOnceAndOnlyOnce) {
                   .find("V tuto chvíli není k dispozici žádný nový přenosový soubor z prodejny."),
               std::string::npos);
     EXPECT_TRUE(fs::exists(root / "PRODEJ-kopie.S3P"));
+}
+
+// Money's run refuses the sign-in: nothing is booked, nothing counts as
+// imported, the file stays. The next unattended run books all of it; after
+// that the same file is no new file.
+TEST_F(SalesImportRoundTrip, ReceiptsMoneyRefusedAreBookedByTheNextUnattendedRun) {
+    ASSERT_NO_FATAL_FAILURE(stockTheShopAndSell());
+    const fs::path file = exportAtShop();
+    const std::string switches = "?/ISOUBOR=" + file.string() + "?/ISOUBOR?/DELETE=?/DELETE";
+
+    runBridge("vlrcen", centralYear, program, switches, 1, "jiné heslo");
+    const std::string refused = fromWin1250(readBytes(money / "VlrCLog.txt"));
+    EXPECT_NE(refused.find("Money neimportovalo žádnou z prodejek přenosového souboru"),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(refused.find("jiné heslo"), std::string::npos);
+    EXPECT_TRUE(TableRows(centralYear / "SKSEZDOK").empty());
+    EXPECT_TRUE(TableRows(centralYear / "SZOBDOKL").empty());
+    EXPECT_TRUE(TableRows(centralYear / "SZOBPOL").empty());
+    ASSERT_TRUE(fs::exists(file));
+
+    runBridge("vlrcen", centralYear, program, switches, 0);
+    EXPECT_EQ(TableRows(centralYear / "SKSEZDOK").size(), TableRows(shopYear / "SKSEZDOK").size());
+    EXPECT_EQ(TableRows(centralYear / "SZOBDOKL").size(), TableRows(shopYear / "SZOBDOKL").size());
+    EXPECT_EQ(TableRows(centralYear / "SZOBPOL").size(), TableRows(shopYear / "SZOBPOL").size());
+    const std::string booked = fromWin1250(readBytes(money / "VlrCLog.txt"));
+    EXPECT_NE(booked.find("Požadovaná operace proběhla úspěšně."), std::string::npos) << booked;
+    EXPECT_FALSE(fs::exists(file));
 }
 
 // The unattended import with /FTP: the shop's file is fetched from the
