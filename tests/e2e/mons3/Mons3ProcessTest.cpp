@@ -147,8 +147,8 @@ TEST_F(Mons3Process, ThePasswordIsBlankedInTheRunningProcess) {
     ASSERT_TRUE(process.waitForStarted());
     const std::string cmdlineFile = "/proc/" + std::to_string(process.processId()) + "/cmdline";
     std::string cmdline;
-    // The restart for the large-page heap shows the password for a moment;
-    // the run that waits for the pipe must have blanked it.
+    // Right at its start the process still shows the password; the run that
+    // waits for the pipe must have blanked it.
     for (int i = 0; i < 400 && process.state() == QProcess::Running; ++i) {
         std::ifstream in(cmdlineFile, std::ios::binary);
         std::ostringstream text;
