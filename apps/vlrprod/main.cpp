@@ -4,12 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "bridge/BridgeStartup.h"
+#include "common/forms/HeadlessPlatform.h"
 #include "common/platform/ArgumentSecrets.h"
 #include "common/platform/ProgramGuard.h"
 #include "shop/forms/ShopProgram.h"
 
 int main(int argc, char** argv) {
+    if (velorin::RequestsAutomaticMode(std::vector<std::string>(argv + 1, argv + argc))) {
+        velorin::PrepareUnattendedRun();
+    }
     QApplication app(argc, argv);
+    velorin::SettleProgramPlatform();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);

@@ -32,6 +32,12 @@ std::string WithoutEnclosingQuotes(const std::string& value) {
     return value;
 }
 
+bool RequestsAutomaticMode(const std::vector<std::string>& arguments) {
+    ParameterTable parameters;
+    ParseParameterString(JoinArguments(arguments), parameters);
+    return parameters.contains("/AUTOEXPIMP");
+}
+
 const std::string& ParameterTemplate(const std::string& name) {
     static const std::map<std::string, std::string> templates = {
         {"MAIN", "?MAIN=<Main>?MAIN"},

@@ -63,6 +63,11 @@ class BridgeStartup {
 // ("?MAIN=<Main>?MAIN").
 const std::string& ParameterTemplate(const std::string& name);
 
+// Whether the command line starts the bridge in automatic mode (it carries
+// "/AUTOEXPIMP"): read before the application is made, which then needs no
+// display.
+bool RequestsAutomaticMode(const std::vector<std::string>& arguments);
+
 // A switch value without the double quotes that enclose it (a path with
 // blanks arrives quoted); any other value as it is.
 std::string WithoutEnclosingQuotes(const std::string& value);

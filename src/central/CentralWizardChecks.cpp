@@ -23,6 +23,45 @@ Outcome CheckImportFile(const std::string& file, Reporter& reporter) {
     return Outcome::Done;
 }
 
+namespace {
+
+Outcome quietDay(const std::string& message, Reporter& reporter) {
+    reporter.WriteLog("");
+    reporter.WriteLog(message, true, LogKind::Information);
+    reporter.setErrorFlag(true);
+    reporter.markNothingToDo();
+    return Outcome::Failed;
+}
+
+}  // namespace
+
+Outcome CheckAutomaticImportFile(const std::string& file, Reporter& reporter) {
+    if (file.empty()) {
+        return CheckImportFile(file, reporter);
+    }
+    std::error_code ec;
+    const fs::path folder = fs::path(file).parent_path();
+    if (!fs::is_directory(folder.empty() ? fs::path(".") : folder, ec)) {
+        reporter.WriteLog("");
+        reporter.ReportError("CHYBA: složka " + folder.string() +
+                                 " neexistuje nebo není přístupná. Pokud jde o síťovou složku, "
+                                 "zkontrolujte její dostupnost.",
+                             MessageBoxType::Error);
+        return Outcome::Failed;
+    }
+    if (!fs::exists(file, ec)) {
+        return quietDay(kNoShopFileWaiting, reporter);
+    }
+    return CheckImportFile(file, reporter);
+}
+
+void ReportNoShopFileOnFtp(const std::string& remoteName, Reporter& reporter) {
+    static_cast<void>(quietDay("Soubor " + remoteName +
+                                   " na FTP serveru neexistuje. Je možné, že v tuto chvíli žádný "
+                                   "přenosový soubor z prodejny není k dispozici.",
+                               reporter));
+}
+
 std::string FolderOfFile(const std::string& file) {
     return fs::path(file).parent_path().string() + std::string(1, fs::path::preferred_separator);
 }

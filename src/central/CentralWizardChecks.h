@@ -16,6 +16,16 @@ namespace velorin::central {
 
 // The import file must be named and exist (`file` trimmed).
 Outcome CheckImportFile(const std::string& file, Reporter& reporter);
+
+inline constexpr const char* kNoShopFileWaiting =
+    "V tuto chvíli není k dispozici žádný přenosový soubor z prodejny.";
+
+// An unattended import's file: a missing folder is an error protocol; a
+// missing file in a folder that is there is a quiet day (the information
+// protocol, nothing to do). Failed in both cases; Done when the file is there.
+Outcome CheckAutomaticImportFile(const std::string& file, Reporter& reporter);
+// The same quiet day for a file named on the FTP server that is not there.
+void ReportNoShopFileOnFtp(const std::string& remoteName, Reporter& reporter);
 // The folder of a file with a trailing separator: the next "..." starts there.
 std::string FolderOfFile(const std::string& file);
 

@@ -2,8 +2,7 @@
 
 namespace velorin::launcher {
 
-LauncherLog::LauncherLog(Reporter& reporter, std::ostream* errors)
-    : reporter_(reporter), errors_(errors) {}
+LauncherLog::LauncherLog(Reporter& reporter) : reporter_(reporter) {}
 
 void LauncherLog::setParametric(bool on) {
     parametric_ = on;
@@ -16,15 +15,6 @@ void LauncherLog::Write(const std::string& message, bool show, LogKind kind) {
 }
 
 void LauncherLog::Fail(const std::string& message, MessageBoxType type) {
-    if (parametric_ && errors_ != nullptr) {
-        std::string lines = message;
-        for (char& c : lines) {
-            if (c == '\r') {
-                c = '\n';
-            }
-        }
-        *errors_ << lines << std::endl;
-    }
     reporter_.ReportError(message, type);
 }
 

@@ -1,10 +1,10 @@
 // `LauncherLog`: the launcher's log writer and failure report. Entries go to
 // the launcher's own log file; a failure is also shown: in parametric mode in
-// the protocol window (which then closes itself even after an error) and on
-// standard error for the scheduler's mail, otherwise in a message box.
+// the protocol window (which then closes itself even after an error),
+// otherwise in a message box. A failed parametric run hands its failures to
+// the scheduler on standard error when it ends (ExitStatus.h).
 #pragma once
 
-#include <ostream>
 #include <string>
 
 #include "common/ui/Reporter.h"
@@ -13,8 +13,7 @@ namespace velorin::launcher {
 
 class LauncherLog {
   public:
-    // `errors` receives failures in parametric mode (may be null).
-    LauncherLog(Reporter& reporter, std::ostream* errors = nullptr);
+    explicit LauncherLog(Reporter& reporter);
 
     void setParametric(bool on);
     bool parametric() const { return parametric_; }
@@ -29,7 +28,6 @@ class LauncherLog {
 
   private:
     Reporter& reporter_;
-    std::ostream* errors_;
     bool parametric_ = false;
 };
 

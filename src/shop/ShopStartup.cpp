@@ -172,6 +172,7 @@ bool AutomaticImportPreCheck(const ShopContext& context, const FtpRunner& ftp, R
             return false;
         }
         if (!exists) {
+            reporter.markNothingToDo();
             return stop(
                 "V tuto chvíli není na FTP serveru k dispozici žádný aktualizační soubor ze "
                 "skladové centrály.",
@@ -188,6 +189,7 @@ bool AutomaticImportPreCheck(const ShopContext& context, const FtpRunner& ftp, R
                     LogKind::Error);
     }
     if (!fs::is_regular_file(file, ec)) {
+        reporter.markNothingToDo();
         return stop(
             "V tuto chvíli není k dispozici žádný aktualizační soubor ze skladové centrály.",
             LogKind::Information);

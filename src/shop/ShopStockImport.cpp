@@ -41,6 +41,8 @@ Outcome ShopStockImport::Run(ShopSession& session, CentralTransferFile& file,
     context.shopName = options.file.shopName;
     context.centralGuid = import_.centralGuid();
     results.text1 = import_.resultText();
+    results.text2 = ImportCountsText(import_.counts());
+    results.text3 = ImportDocumentsText(import_.counts());
     return Outcome::Done;
 }
 

@@ -1,9 +1,15 @@
 #include "bridge/forms/BridgeWindows.h"
 
+#include <QCoreApplication>
+
+#include <iostream>
+
 #include "bridge/forms/BridgeWizard.h"
 #include "common/forms/Dialogs.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
+#include "common/ui/ExitStatus.h"
+#include "common/ui/RunHistory.h"
 
 namespace velorin {
 
@@ -37,11 +43,14 @@ StartupEnvironment BridgeWindows::environment(const std::string& programFolder,
     return environment;
 }
 
-int BridgeWindows::exitStatus(bool startupFailed, bool automaticMode, bool errorFlag) {
-    if (startupFailed) {
-        return 2;
+int BridgeWindows::finish(bool startupFailed) {
+    const int status = RunExitStatus(reporter, startupFailed);
+    WriteFailureLines(std::cerr, QCoreApplication::applicationName().toStdString(), reporter,
+                      status);
+    if (qEnvironmentVariableIsEmpty(kLauncherKeepsHistoryVariable)) {
+        static_cast<void>(KeepRunLog(reporter.logFile(), reporter.runStart(), status));
     }
-    return automaticMode && errorFlag ? 1 : 0;
+    return status;
 }
 
 }  // namespace velorin

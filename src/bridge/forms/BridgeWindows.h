@@ -1,7 +1,9 @@
 // The windows every bridge program sets up around its main form: the boxes,
 // the working window with its "Přerušit", the windowed UserInterface with
 // the protocol window's log file, and the Reporter over them; then the
-// start-up environment and the exit status a scheduler reads.
+// start-up environment, and the end of the run: the exit status a scheduler
+// reads, the failure lines on standard error and the copy of the log kept in
+// the history of runs.
 #pragma once
 
 #include <string>
@@ -31,9 +33,10 @@ class BridgeWindows {
                                    const std::vector<std::string>& arguments,
                                    const RegionalFormats& formats);
 
-    // Non-zero after a failed start-up (2), or an automatic run that ended
-    // with an error (1), so a scheduler sees it.
-    static int exitStatus(bool startupFailed, bool automaticMode, bool errorFlag);
+    // Ends the run: its exit status (ExitStatus.h), the error entries of a
+    // failed automatic run on standard error, and the log's copy in "Logy"
+    // (left to the launcher that started the bridge and waits for it).
+    int finish(bool startupFailed);
 
     Dialogs& dialogs;
     TfrmWorking working;

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "bridge/forms/FinalPage.h"
 #include "bridge/forms/WelcomePage.h"
 
@@ -217,11 +219,19 @@ bool BridgeWizard::DispatchRun(const RunStep& step) {
     reporter_.setAbortFlag(false);
     lblFinalInfoText->clear();
 
+    const std::size_t entriesBefore = reporter_.errorEntries().size();
     const int result = step.perform ? step.perform() : -1;
     lblFinalInfoText->clear();
-    final_->showResult(result, step.texts ? step.texts() : ResultTexts{},
-                       step.errorsFound && step.errorsFound(), step.showDetails);
-    logResult(result);
+    // A failed run says why on its page, as its log does.
+    const ResultTexts texts = result < 0 ? FailureTexts(entriesBefore)
+                              : step.texts ? step.texts()
+                                           : ResultTexts{};
+    final_->showResult(result, texts, step.errorsFound && step.errorsFound(), step.showDetails);
+    // An automatic run that found nothing to do has ended in its information
+    // protocol; the driver closes the program as "Zavřít" does.
+    if (!(result < 0 && bridgeContext_.automaticMode && reporter_.nothingToDo())) {
+        logResult(result);
+    }
     if (step.afterRun) {
         step.afterRun();
     }
@@ -233,6 +243,19 @@ bool BridgeWizard::DispatchRun(const RunStep& step) {
         btnZpet->setEnabled(true);
     }
     return true;
+}
+
+ResultTexts BridgeWizard::FailureTexts(std::size_t entriesBefore) const {
+    const std::vector<std::string>& entries = reporter_.errorEntries();
+    std::vector<std::string> reasons(entries.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                           entriesBefore, entries.size())),
+                                     entries.end());
+    ResultTexts texts;
+    std::string* labels[] = {&texts.text1, &texts.text2, &texts.text3};
+    for (std::size_t i = 0; i < reasons.size() && i < 3; ++i) {
+        *labels[i] = reasons[i];
+    }
+    return texts;
 }
 
 void BridgeWizard::logResult(int result) {

@@ -133,6 +133,9 @@ class BridgeWizard : public QWidget {
     int PreviousPage(int page) const;
     QWidget* buildButtonBar();
     void logResult(int result);
+    // The error entries the run wrote after the first `entriesBefore`, the
+    // first three of them, for a failed run's result texts.
+    ResultTexts FailureTexts(std::size_t entriesBefore) const;
     void bringToFront();
 
     WelcomePage* welcome_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include "bridge/BridgeResult.h"
 #include "bridge/forms/WizardWidgets.h"
+#include "common/forms/Dialogs.h"
 
 namespace velorin {
 
@@ -67,9 +68,11 @@ void FinalPage::hideResult() {
 void FinalPage::showResult(int result, const ResultTexts& texts, bool errorsFound,
                            bool showDetails) {
     const bool plainSuccess = result >= 0 && !errorsFound;
-    lblVysledekText1->setText(plainSuccess ? QString::fromStdString(texts.text1) : QString());
-    lblVysledekText2->setText(plainSuccess ? QString::fromStdString(texts.text2) : QString());
-    lblVysledekText3->setText(plainSuccess ? QString::fromStdString(texts.text3) : QString());
+    // A success shows what the run did, a failure why it stopped; the
+    // protocol memo speaks for a run that found errors.
+    lblVysledekText1->setText(errorsFound ? QString() : displayText(texts.text1));
+    lblVysledekText2->setText(errorsFound ? QString() : displayText(texts.text2));
+    lblVysledekText3->setText(errorsFound ? QString() : displayText(texts.text3));
     if (errorsFound) {
         lblVysledekNadpis->setText(
             "Požadovaná operace byla dokončena, byly však zjištěny chybové stavy.");

@@ -63,7 +63,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
 
     CentralStartup startup(reporter);
     if (!startup.Initialise(windows.environment(programFolder, arguments, formats), context)) {
-        return BridgeWindows::exitStatus(true, context.automaticMode, reporter.errorFlag());
+        return windows.finish(true);
     }
 
     CommandMailHandOver mail(CommandMailHandOver::commandFromSettings(context.settingsFile()));
@@ -98,7 +98,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     installWindowBehaviour(&frmMain);
     frmMain.show();
     QApplication::exec();
-    return BridgeWindows::exitStatus(false, context.automaticMode, reporter.errorFlag());
+    return windows.finish(false);
 }
 
 }  // namespace velorin::central

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <filesystem>
+
 #include "bridge/AccountingYears.h"
 #include "bridge/forms/FinalPage.h"
 #include "bridge/forms/WelcomePage.h"
@@ -21,6 +23,7 @@
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/text/TextCase.h"
+#include "common/ui/RunHistory.h"
 #include "common/version/Version.h"
 
 namespace velorin::central {
@@ -157,7 +160,9 @@ bool TfrmMain::DispatchChoiceImport() {
         return false;
     }
     const std::string file = trim(s(edtImpSoubor->text()));
-    if (failed(CheckImportFile(file, reporter_))) {
+    const bool automaticFile = context_.automaticMode && !importFileFromFtp_;
+    if (failed(automaticFile ? CheckAutomaticImportFile(file, reporter_)
+                             : CheckImportFile(file, reporter_))) {
         return false;
     }
     UserInterface& ui = reporter_.ui();
@@ -195,10 +200,7 @@ bool TfrmMain::FetchAutomaticImportFile() {
         return false;
     }
     if (fetched.remoteName.empty()) {
-        reporter_.ReportError("Soubor " + remote +
-                                  " na FTP serveru neexistuje. Je možné, že v tuto chvíli žádný "
-                                  "přenosový soubor z prodejny není k dispozici.",
-                              MessageBoxType::Warning);
+        ReportNoShopFileOnFtp(remote, reporter_);
         return false;
     }
     SetFtpMark(fetched.remoteName, fetched.localFile);
@@ -329,6 +331,15 @@ int TfrmMain::PerformImport() {
     file.fetchedFromFtp = importFileFromFtp_;
     file.remoteName = remoteImportName_;
     const Outcome run = operations_.runImport(file);
+    // The report in "Temp" is the next run's; "Detaily" opens this run's copy.
+    // A failed run may have stopped before Money's import wrote a report.
+    reportCopy_.clear();
+    if (succeeded(run)) {
+        reportCopy_ =
+            KeepRunFile(reporter_.logFile(), reporter_.runStart(),
+                        std::filesystem::path(context_.tempFolder) / kImportReportFileName)
+                .string();
+    }
     const ImportProtocol protocol = operations_.importProtocol();
     errorsFound = succeeded(run) && protocol.errorsFound;
     QStringList lines;
@@ -436,7 +447,8 @@ void TfrmMain::btnVyslProtTiskClick() {
 
 void TfrmMain::btnVyslReportClick() {
     if (openDocument) {
-        openDocument(context_.tempFolder + kImportReportFileName);
+        openDocument(reportCopy_.empty() ? context_.tempFolder + kImportReportFileName
+                                         : reportCopy_);
     }
 }
 

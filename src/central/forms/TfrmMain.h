@@ -133,6 +133,9 @@ class TfrmMain : public BridgeWizard {
     std::vector<ShopSummary> shops_;
     int exportShopId_ = 0;
     bool registryLoaded_ = false;
+    // The copy of the accounting system's import report kept with the run's
+    // history ("Detaily"); empty until a run made one.
+    std::string reportCopy_;
 };
 
 }  // namespace velorin::central

@@ -3,6 +3,7 @@
 #include "bridge/transfer/TransferUnpacking.h"
 #include "central/export/StockExport.h"
 #include "central/registry/ShopChecks.h"
+#include "central/salesimport/ImportCounts.h"
 #include "central/salesimport/SalesImportRun.h"
 #include "central/salesimport/SalesPreview.h"
 #include "central/transfer/CentralTransferWriter.h"
@@ -194,6 +195,14 @@ Outcome CentralBridgeOperations::runImport(const ImportFileChoice& file) {
                                    result, bringToFront_);
     results_ = result.texts;
     protocol_ = result.protocol;
+    if (run >= 0) {
+        SalesImportCounts counts;
+        if (CountImportedDocuments(money(), sales_, counts) < 0) {
+            return Outcome::Failed;
+        }
+        results_.text2 = ReceiptCountsText(counts);
+        results_.text3 = CashCountsText(counts);
+    }
     return fromResultCode(run);
 }
 

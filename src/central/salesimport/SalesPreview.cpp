@@ -240,6 +240,7 @@ int CheckPassedShopFile(const MoneySession& session, SalesImportState& state, in
         reporter.WriteLog("");
         reporter.WriteLog(kNoNewShopFile, true, LogKind::Information);
         reporter.setErrorFlag(true);
+        reporter.markNothingToDo();
         return -1;
     }
     reporter.WriteLog("Přenosový soubor číslo " + std::to_string(state.descriptor.IDPrenosu) +

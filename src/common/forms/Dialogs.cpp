@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "common/forms/ApplicationTitle.h"
+#include "common/forms/HeadlessPlatform.h"
 
 namespace velorin {
 
@@ -30,11 +31,20 @@ QMessageBox::Icon iconFor(MessageBoxType type) {
 }  // namespace
 
 void QtDialogs::showMessage(QWidget* parent, const QString& text, MessageBoxType type) {
+    if (RunsWithoutDisplay()) {
+        // Nobody could press OK: say it where the scheduler looks and go on.
+        WriteBoxToStandardError(text.toStdString());
+        return;
+    }
     QMessageBox box(iconFor(type), applicationTitle(), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 bool QtDialogs::askYesNo(QWidget* parent, const QString& text, MessageBoxType type) {
+    if (RunsWithoutDisplay()) {
+        WriteBoxToStandardError(text.toStdString());
+        return false;
+    }
     QMessageBox box(iconFor(type), applicationTitle(), text, QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setDefaultButton(QMessageBox::Yes);
@@ -44,6 +54,9 @@ bool QtDialogs::askYesNo(QWidget* parent, const QString& text, MessageBoxType ty
 }
 
 QString QtDialogs::getSaveFileName(QWidget* parent, const SaveFileRequest& request) {
+    if (RunsWithoutDisplay()) {
+        return {};
+    }
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -55,10 +68,18 @@ QString QtDialogs::getSaveFileName(QWidget* parent, const SaveFileRequest& reque
 }
 
 int QtDialogs::runModal(QDialog& dialog) {
+    // Without a display a modal window (the protocol above all) would wait
+    // for a person; its text is in the log already.
+    if (RunsWithoutDisplay()) {
+        return QDialog::Rejected;
+    }
     return dialog.exec();
 }
 
 bool QtDialogs::openFile(const QString& path) {
+    if (RunsWithoutDisplay()) {
+        return false;
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

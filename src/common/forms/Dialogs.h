@@ -40,6 +40,8 @@ class Dialogs {
 };
 
 // The real thing: QMessageBox, QFileDialog, QDialog::exec, QDesktopServices.
+// Without a display (RunsWithoutDisplay) a box writes its text to standard
+// error and ends as OK or No, and the other dialogs end as cancelled.
 class QtDialogs : public Dialogs {
   public:
     void showMessage(QWidget* parent, const QString& text, MessageBoxType type) override;

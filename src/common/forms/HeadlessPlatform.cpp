@@ -1,15 +1,76 @@
 #include "common/forms/HeadlessPlatform.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QtGlobal>
 
+#include <cstdio>
+
+#include "common/ui/Reporter.h"
+
 namespace velorin {
+
+namespace {
+
+bool& withoutDisplay() {
+    static bool on = false;
+    return on;
+}
+
+QtMessageHandler& previousHandler() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// Critical and fatal messages still go where Qt sends them.
+void quietMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+    if (type != QtCriticalMsg && type != QtFatalMsg) {
+        return;
+    }
+    if (previousHandler() != nullptr) {
+        previousHandler()(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+}
+
+}  // namespace
 
 void UseOffscreenPlatformWithoutDisplay() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+}
+
+void PrepareUnattendedRun() {
+    UseOffscreenPlatformWithoutDisplay();
+    if (qEnvironmentVariableIsEmpty("VELORIN_DEBUG")) {
+        previousHandler() = qInstallMessageHandler(quietMessageHandler);
+    }
+}
+
+void SettleProgramPlatform() {
+    SetRunsWithoutDisplay(QGuiApplication::platformName() == QStringLiteral("offscreen"));
+}
+
+bool RunsWithoutDisplay() {
+    return withoutDisplay();
+}
+
+void SetRunsWithoutDisplay(bool on) {
+    withoutDisplay() = on;
+}
+
+void WriteBoxToStandardError(const std::string& text) {
+    const std::string program = QCoreApplication::instance() != nullptr
+                                    ? QCoreApplication::applicationName().toStdString()
+                                    : std::string("velorin");
+    const std::string line = program + ": " + OneLine(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace velorin

@@ -1,7 +1,11 @@
 // A program run without a display (cron, a systemd timer, an ssh session
 // without X) would abort when its QApplication finds no platform to show
-// windows on. Runs that need no user use Qt's offscreen platform there.
+// windows on. Runs that need no user use Qt's offscreen platform there, keep
+// Qt's own chatter about that platform off standard error, and let no box
+// wait for a person who is not there.
 #pragma once
+
+#include <string>
 
 namespace velorin {
 
@@ -9,5 +13,24 @@ namespace velorin {
 // when no display is known (neither DISPLAY nor WAYLAND_DISPLAY) and
 // QT_QPA_PLATFORM names none. Call before the QApplication is made.
 void UseOffscreenPlatformWithoutDisplay();
+
+// Before the QApplication of an unattended run (a bridge in automatic mode, a
+// parametric launcher): the offscreen platform without a display, and Qt's
+// debug, information and warning messages dropped unless VELORIN_DEBUG is set
+// (a scheduler mails whatever reaches standard error).
+void PrepareUnattendedRun();
+
+// After the QApplication of a program: on the offscreen platform nobody sees
+// a window, so boxes write their text to standard error and end as with their
+// default answer, and modal windows end at once (see QtDialogs).
+void SettleProgramPlatform();
+
+// Whether SettleProgramPlatform found no display. Tests and in-process forms
+// never set it.
+bool RunsWithoutDisplay();
+void SetRunsWithoutDisplay(bool on);
+
+// The text of a box as one line "<program>: <text>" on standard error.
+void WriteBoxToStandardError(const std::string& text);
 
 }  // namespace velorin

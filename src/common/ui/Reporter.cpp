@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/text/Codec.h"
+#include "common/text/DateNumbers.h"
 
 namespace velorin {
 
@@ -33,8 +34,35 @@ std::string toLogLines(const std::string& message) {
 
 }  // namespace
 
+std::string OneLine(const std::string& message) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= message.size()) {
+        std::size_t end = message.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            end = message.size();
+        }
+        std::size_t first = start;
+        std::size_t last = end;
+        while (first < last && (message[first] == ' ' || message[first] == '\t')) {
+            ++first;
+        }
+        while (last > first && (message[last - 1] == ' ' || message[last - 1] == '\t')) {
+            --last;
+        }
+        if (last > first) {
+            if (!out.empty()) {
+                out += ' ';
+            }
+            out.append(message, first, last - first);
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 Reporter::Reporter(std::filesystem::path logFile, UserInterface& ui)
-    : logFile_(std::move(logFile)), ui_(ui) {}
+    : logFile_(std::move(logFile)), ui_(ui), runStart_(DateNumbers::now()) {}
 
 bool Reporter::resetLog() {
     std::error_code ec;
@@ -45,6 +73,9 @@ bool Reporter::resetLog() {
 }
 
 void Reporter::WriteLog(const std::string& message, bool show, LogKind kind) {
+    if (kind == LogKind::Error && !OneLine(message).empty()) {
+        errorEntries_.push_back(message);
+    }
     {
         std::ofstream out(logFile_, std::ios::binary | std::ios::app);
         if (out) {
@@ -59,6 +90,7 @@ void Reporter::WriteLog(const std::string& message, bool show, LogKind kind) {
 void Reporter::ReportError(const std::string& message, MessageBoxType type) {
     WriteLog(message, automaticMode_, LogKind::Error);
     errorFlag_ = true;
+    failureReported_ = true;
     if (!automaticMode_) {
         ui_.showMessage(message, type);
     }

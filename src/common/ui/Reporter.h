@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/ui/UserInterface.h"
 
@@ -43,7 +44,24 @@ class Reporter {
     bool abortFlag() const { return abortFlag_; }
     void setAbortFlag(bool on) { abortFlag_ = on; }
 
+    // An unattended run that found nothing to do (no file waiting, nothing to
+    // export, a file booked before): it ends with its information protocol
+    // and a status of its own, unless a failure was reported too.
+    void markNothingToDo() { nothingToDo_ = true; }
+    bool nothingToDo() const { return nothingToDo_; }
+    // Whether ReportError was called during the run.
+    bool failureReported() const { return failureReported_; }
+
+    // Every error entry of the log (ReportError, an error line of the
+    // protocol) in the order written: what a failed run's result page and,
+    // in automatic mode, standard error show.
+    const std::vector<std::string>& errorEntries() const { return errorEntries_; }
+
     UserInterface& ui() { return ui_; }
+
+    // When the run began (the reporter is made at program start): a date
+    // number with the time of day, for the names in the history of runs.
+    double runStart() const { return runStart_; }
 
   private:
     std::filesystem::path logFile_;
@@ -52,6 +70,14 @@ class Reporter {
     bool closeErrorWindows_ = false;
     bool errorFlag_ = false;
     bool abortFlag_ = false;
+    bool nothingToDo_ = false;
+    bool failureReported_ = false;
+    std::vector<std::string> errorEntries_;
+    double runStart_;
 };
+
+// A log entry as one line: its "\r" (or "\n") lines trimmed, the empty ones
+// left out, the rest joined with one blank.
+std::string OneLine(const std::string& message);
 
 }  // namespace velorin

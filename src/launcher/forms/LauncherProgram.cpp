@@ -13,6 +13,8 @@
 #include "common/platform/CommonDocuments.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
+#include "common/ui/ExitStatus.h"
+#include "common/ui/RunHistory.h"
 #include "launcher/LauncherStartup.h"
 #include "launcher/ShopMarking.h"
 #include "launcher/forms/TfrmGetAgenda.h"
@@ -35,8 +37,20 @@ int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
     WidgetUserInterface ui(&frmMain, &working, &dialogs);
     ui.setSuccessText(QStringLiteral("OK"));
     Reporter reporter("", ui);
-    LauncherLog log(reporter, &std::cerr);
+    LauncherLog log(reporter);
     LauncherContext context;
+    // The end of every run: the failures of a parametric one on standard
+    // error, and the log's copy in the history of runs, unless an
+    // interactive start left the bridge running (it keeps its own).
+    bool bridgeLeftRunning = false;
+    auto finish = [&](int status) {
+        WriteFailureLines(std::cerr, QCoreApplication::applicationName().toStdString(), reporter,
+                          status);
+        if (!bridgeLeftRunning) {
+            static_cast<void>(KeepRunLog(reporter.logFile(), reporter.runStart(), status));
+        }
+        return status;
+    };
 
     working.ShowWorking(true, "Inicializace programu\rčekejte prosím...", false);
 
@@ -66,16 +80,22 @@ int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
     LauncherStartup startup(log);
     if (!startup.Run(environment, commandLine, context)) {
         working.ShowWorking(false, "", false);
-        return kLauncherFailed;
+        return finish(kLauncherFailed);
     }
     ui.setLogFile(QString::fromStdString(context.logFile));
 
     int exitStatus = 0;
     frmMain.startBridge = [&] {
+        if (context.parametric) {
+            // The bridge writes the same log; its copy waits for this
+            // launcher's end and status.
+            qputenv(kLauncherKeepsHistoryVariable, "1");
+        }
         const BridgeOutcome outcome = StartBridge(
             context, commandLine, DateToStr(environment.today, formats), services.runner, log);
         if (!context.parametric) {
             if (outcome.started) {
+                bridgeLeftRunning = true;
                 frmMain.close();
             }
             return;
@@ -107,15 +127,18 @@ int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
         frmMain.StartTimer();
     }
     QApplication::exec();
-    return exitStatus;
+    return finish(exitStatus);
 }
 
 int LauncherMain(LauncherKind kind, int argc, char** argv) {
+    // The central launcher runs only unattended; without arguments it just
+    // says so, also without a display.
     const bool parametric = argc > 1;
-    if (parametric) {
-        UseOffscreenPlatformWithoutDisplay();
+    if (parametric || kind == LauncherKind::Central) {
+        PrepareUnattendedRun();
     }
     QApplication app(argc, argv);
+    SettleProgramPlatform();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);

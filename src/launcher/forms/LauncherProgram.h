@@ -15,7 +15,7 @@ class Dialogs;
 namespace velorin::launcher {
 
 // Exit status of a launcher that failed itself (start-up, a missing bridge,
-// a bridge that could not be started or crashed).
+// a bridge that could not be started or crashed): kExitStartupFailed.
 inline constexpr int kLauncherFailed = 2;
 
 struct LauncherServices {
@@ -30,9 +30,11 @@ int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
                        const std::vector<std::string>& arguments,
                        const LauncherServices& services = {});
 
-// A launcher's main(): the application and the run. A parametric run without
-// a display (cron, a systemd timer) uses the offscreen platform, for the
-// launcher and the bridge it starts, unless QT_QPA_PLATFORM says otherwise.
+// A launcher's main(): the application and the run. A parametric run (and
+// the central launcher always) without a display (cron, a systemd timer)
+// uses the offscreen platform, for the launcher and the bridge it starts,
+// unless QT_QPA_PLATFORM says otherwise, and keeps Qt's warnings off
+// standard error.
 int LauncherMain(LauncherKind kind, int argc, char** argv);
 
 }  // namespace velorin::launcher

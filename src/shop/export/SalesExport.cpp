@@ -159,6 +159,7 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
             reporter.WriteLog("");
             reporter.WriteLog(kNothingToExport, reporter.automaticMode(), LogKind::Information);
             reporter.setErrorFlag(true);
+            reporter.markNothingToDo();
             if (!reporter.automaticMode())
                 reporter.ui().showMessage(kNothingToExport, MessageBoxType::Information);
             foundNothing_ = true;

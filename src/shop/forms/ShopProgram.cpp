@@ -70,18 +70,18 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
     windows.working.ShowWorking(true, "Spouštění modulu [Prodejna]\rčekejte prosím...", false);
     ShopStartup startup(reporter);
     if (!startup.Initialise(windows.environment(programFolder, arguments, formats), context)) {
-        return BridgeWindows::exitStatus(true, context.automaticMode, reporter.errorFlag());
+        return windows.finish(true);
     }
     // An import or export cut off by a crash or a power cut is put back before
     // anything else, also when this run then finds nothing to do.
     if (RecoverInterruptedImport(context.agendaFolder, reporter) < 0 ||
         RecoverInterruptedExport(context.agendaFolder, reporter) < 0) {
-        return BridgeWindows::exitStatus(true, context.automaticMode, true);
+        return windows.finish(true);
     }
-    // No file from the central waiting (or its folder unreachable) is a run
-    // that ended in its protocol, not a failed start: status 1.
+    // No file from the central waiting is a quiet run (status 3), its folder
+    // unreachable a failed one (1): both end in their protocol.
     if (!AutomaticImportPreCheck(context, frmMain.ftp, reporter)) {
-        return BridgeWindows::exitStatus(false, context.automaticMode, true);
+        return windows.finish(false);
     }
 
     windows.working.ShowWorking(false, "", false);
@@ -89,7 +89,7 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
     installWindowBehaviour(&frmMain);
     frmMain.show();
     QApplication::exec();
-    return BridgeWindows::exitStatus(false, context.automaticMode, reporter.errorFlag());
+    return windows.finish(false);
 }
 
 }  // namespace velorin::shop

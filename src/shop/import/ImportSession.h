@@ -22,6 +22,14 @@ namespace velorin::shop {
 // Ends a run whose failure has been reported already.
 struct ImportFailed {};
 
+// What a run wrote, for its result page and the log's last entry.
+struct ImportCounts {
+    int items = 0;     // stock items written (`SKSEZZAS`)
+    int receipts = 0;  // off-line transfer receipts booked
+    int issues = 0;    // off-line transfer issues booked
+    int lines = 0;     // lines of those documents
+};
+
 inline constexpr std::size_t kTable1 = 0;
 inline constexpr std::size_t kTable2 = 1;
 inline constexpr std::size_t kTable3 = 2;
@@ -68,6 +76,7 @@ class ImportSession {
     money::Variant value(const Record& row, std::string_view field, const std::string& fileName);
 
     Reporter& reporter() { return reporter_; }
+    ImportCounts& counts() { return counts_; }
 
   private:
     struct Opened {
@@ -86,6 +95,7 @@ class ImportSession {
     std::string status_;
     int position_ = 0;
     int maximum_ = 0;
+    ImportCounts counts_;
 };
 
 // Characters of UTF-8 text (what a Money text field's size counts).

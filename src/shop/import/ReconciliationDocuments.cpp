@@ -74,6 +74,8 @@ class DocumentWriter {
         session_.set(kTable1, "DatSkPoh", header.date);
         session_.set(kTable1, "DatPor", header.date);
         session_.post(kTable1);
+        ++(kind == Kind::Receipt ? session_.counts().receipts : session_.counts().issues);
+        session_.counts().lines += static_cast<int>(lines.size());
 
         int n = 0;
         for (const Line& line : lines) {

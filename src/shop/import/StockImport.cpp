@@ -60,6 +60,15 @@ void deleteImportedFile(const StockImportOptions& options) {
 
 }  // namespace
 
+std::string ImportCountsText(const ImportCounts& counts) {
+    return "Počet aktualizovaných zásob: " + std::to_string(counts.items);
+}
+
+std::string ImportDocumentsText(const ImportCounts& counts) {
+    return "Přenosové doklady: příjemek " + std::to_string(counts.receipts) + ", výdejek " +
+           std::to_string(counts.issues) + ", řádků celkem " + std::to_string(counts.lines);
+}
+
 int RecoverInterruptedImport(const std::string& agendaFolder, Reporter& reporter) {
     return RecoverAgendaSnapshot(agendaFolder, kSnapshotFolderName, importSnapshotTexts(),
                                  reporter);
@@ -68,6 +77,7 @@ int RecoverInterruptedImport(const std::string& agendaFolder, Reporter& reporter
 int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopTables& tables,
                      MoneyTableSet& moneyTables, Reporter& reporter) {
     resultText_.clear();
+    counts_ = ImportCounts{};
     centralGuid_ = options.storedCentralGuid;
     moneyTables.closeAll();
     if (RecoverInterruptedImport(options.agendaFolder, reporter) < 0)
@@ -116,6 +126,7 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
         session.closeAll();
         writeShopSettings(options, session);
         snapshot->drop();
+        counts_ = session.counts();
     } catch (const ImportFailed&) {
         moneyTables.closeAll();
         RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter);

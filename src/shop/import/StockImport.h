@@ -9,6 +9,7 @@
 #include "common/context/MoneyTableSet.h"
 #include "common/transfer/CentralToShopTables.h"
 #include "common/ui/Reporter.h"
+#include "shop/import/ImportSession.h"
 #include "shop/import/StockImportOptions.h"
 
 namespace velorin::shop {
@@ -38,6 +39,8 @@ class StockImport {
 
     // `lblVysledekText1` after a successful run.
     const std::string& resultText() const { return resultText_; }
+    // What the last successful run wrote.
+    const ImportCounts& counts() const { return counts_; }
     // The central GUID the shop holds after the run.
     const std::string& centralGuid() const { return centralGuid_; }
 
@@ -45,7 +48,12 @@ class StockImport {
     int runs_ = 0;
     std::string resultText_;
     std::string centralGuid_;
+    ImportCounts counts_;
 };
+
+// The numbers of a run for the result page (`lblVysledekText2`, `lblVysledekText3`).
+std::string ImportCountsText(const ImportCounts& counts);
+std::string ImportDocumentsText(const ImportCounts& counts);
 
 // At start-up (and before every import): when an import of the agenda was cut
 // off, puts its snapshot back and tells the user in the protocol. 1 when the

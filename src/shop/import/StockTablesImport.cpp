@@ -215,6 +215,7 @@ void ImportStockItems(const StockImportOptions& options, transfer::CentralToShop
                 items.Append();
             writeItem(session, item);
             session.post(kTable1);
+            ++session.counts().items;
 
             const double quantity = item.asFloat("Zasoba");
             zas.edit();

@@ -65,6 +65,7 @@ Outcome CheckBeforeImport(const ShopContext& context, const TransferDescriptor& 
                 "centrály.",
                 true, LogKind::Information);
             reporter.setErrorFlag(true);
+            reporter.markNothingToDo();
             return fail(context);  // the run ends here
         }
         const std::string question =

@@ -1,0 +1,80 @@
+#include "central/salesimport/ImportCounts.h"
+
+#include <exception>
+
+#include "common/context/MoneyTableOpening.h"
+#include "money/TBFTable.h"
+
+namespace velorin::central {
+
+namespace {
+
+// The payment lines of one document: those with its type and number.
+int paymentLines(money::TBFTable& lines, const std::string& type, int number) {
+    int count = 0;
+    if (lines.SeekKeys({money::Variant(type), money::Variant(number)}) != money::kStatusFound) {
+        return 0;
+    }
+    do {
+        if (lines.Value("TypDokladu").toString() != type ||
+            lines.Value("CDokladu").toInt() != number) {
+            break;
+        }
+        ++count;
+    } while (lines.Next() == money::kStatusOk);
+    return count;
+}
+
+}  // namespace
+
+int CountImportedDocuments(const MoneySession& session, const SalesImportState& state,
+                           SalesImportCounts& counts) {
+    counts = SalesImportCounts{};
+    session.tables.closeAll();
+    const std::string& year = session.context.yearFolder;
+    if (!OpenMoneyTable(session.tables, 0, year + "SKSEZDOK", "CisloDokla", session.reporter) ||
+        !OpenMoneyTable(session.tables, 1, year + "SZOBDOKL", "Doklad", session.reporter) ||
+        !OpenMoneyTable(session.tables, 2, year + "SZOBPOL", "TypDokladu+CDokladu",
+                        session.reporter)) {
+        session.tables.closeAll();
+        return -1;
+    }
+    try {
+        for (const Record& r : state.tables.mtExpDokl.records()) {
+            const std::string doklad = r.asString("Doklad");
+            if (!state.owesDocument(doklad)) {
+                ++counts.duplicates;
+                continue;
+            }
+            const bool receipt = r.asString("Typ") == "P";
+            money::TBFTable& documents = session.tables[receipt ? 0 : 1];
+            if (documents.Seek(doklad) != money::kStatusFound) {
+                counts.refused += receipt ? 1 : 0;
+                continue;
+            }
+            ++(receipt ? counts.receipts : counts.cashDocuments);
+            counts.payments +=
+                paymentLines(session.tables[2], receipt ? "S" : "P",
+                             documents.Value(receipt ? "CDokladu" : "Cislo").toInt());
+        }
+    } catch (const std::exception& error) {
+        session.tables.closeAll();
+        session.reporter.ReportError(error.what(), MessageBoxType::Error);
+        return -1;
+    }
+    session.tables.closeAll();
+    return 0;
+}
+
+std::string ReceiptCountsText(const SalesImportCounts& counts) {
+    return "Importováno prodejek: " + std::to_string(counts.receipts) +
+           ", vynecháno (již v Money): " + std::to_string(counts.duplicates) +
+           ", odmítnuto Money: " + std::to_string(counts.refused);
+}
+
+std::string CashCountsText(const SalesImportCounts& counts) {
+    return "Zapsáno pokladních dokladů: " + std::to_string(counts.cashDocuments) +
+           ", plateb: " + std::to_string(counts.payments);
+}
+
+}  // namespace velorin::central
