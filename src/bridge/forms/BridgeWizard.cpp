@@ -222,16 +222,18 @@ bool BridgeWizard::DispatchRun(const RunStep& step) {
     const std::size_t entriesBefore = reporter_.errorEntries().size();
     const int result = step.perform ? step.perform() : -1;
     lblFinalInfoText->clear();
-    // A failed run says why on its page, as its log does.
-    const ResultTexts texts = result < 0 ? FailureTexts(entriesBefore)
-                              : step.texts ? step.texts()
-                                           : ResultTexts{};
-    final_->showResult(result, texts, step.errorsFound && step.errorsFound(), step.showDetails);
-    // An automatic run that found nothing to do has ended in its information
-    // protocol; the driver closes the program as "Zavřít" does.
-    if (!(result < 0 && bridgeContext_.automaticMode && reporter_.nothingToDo())) {
-        logResult(result);
+    // A run the user interrupted says so on its page, as its log does (the
+    // interruption and what was put back); other failures were told in their
+    // own box or protocol.
+    const bool interrupted = result < 0 && reporter_.abortFlag();
+    ResultTexts texts;
+    if (interrupted) {
+        texts = FailureTexts(entriesBefore);
+    } else if (result >= 0 && step.texts) {
+        texts = step.texts();
     }
+    final_->showResult(result, texts, step.errorsFound && step.errorsFound(), step.showDetails);
+    logResult(result);
     if (step.afterRun) {
         step.afterRun();
     }

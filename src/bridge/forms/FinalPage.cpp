@@ -68,8 +68,9 @@ void FinalPage::hideResult() {
 void FinalPage::showResult(int result, const ResultTexts& texts, bool errorsFound,
                            bool showDetails) {
     const bool plainSuccess = result >= 0 && !errorsFound;
-    // A success shows what the run did, a failure why it stopped; the
-    // protocol memo speaks for a run that found errors.
+    // A success shows what the run did, an interrupted run why it stopped
+    // (the caller passes texts for a failure only then); the protocol memo
+    // speaks for a run that found errors.
     lblVysledekText1->setText(errorsFound ? QString() : displayText(texts.text1));
     lblVysledekText2->setText(errorsFound ? QString() : displayText(texts.text2));
     lblVysledekText3->setText(errorsFound ? QString() : displayText(texts.text3));

@@ -24,8 +24,9 @@ class FinalPage : public QWidget {
     // Hides the result panel and clears its title and texts.
     void hideResult();
     // Shows the panel for a run's result: success in green with the texts
-    // (what was done), failure (result < 0) in maroon with the texts (why it
-    // stopped), errors found in maroon without them.
+    // (what was done), failure (result < 0) in maroon with the texts it is
+    // given (why an interrupted run stopped), errors found in maroon without
+    // them.
     // `showDetails` shows "Detaily" (the central's import).
     void showResult(int result, const ResultTexts& texts, bool errorsFound, bool showDetails);
     // Status text and progress; a maximum of 0 leaves the bar as it is.

@@ -276,7 +276,8 @@ TEST_F(ShopLauncherProcessTest, AnImportRunPassesTheContextAndSwitchesAndTheBrid
 
 // The real shop bridge started by the launcher: it signs in with the password
 // of the parameter file, finds the agenda and year, and, with no file from the
-// central waiting, says so in its log and ends with 1 for the scheduler.
+// central waiting, says so in its log and ends with 3 (nothing to do) for the
+// scheduler.
 TEST_F(ShopLauncherProcessTest, TheRealShopBridgeRunsWithTheLaunchersParameters) {
     install(buildProgram("vlrprod"), money / "vlrprod");
     const fs::path inbox = temp / "in";
@@ -285,7 +286,7 @@ TEST_F(ShopLauncherProcessTest, TheRealShopBridgeRunsWithTheLaunchersParameters)
                                     (inbox / "PRENOSP1.S3C").string()});
     ASSERT_TRUE(run.finished);
     const std::string bridgeLog = log("VlrPLog.txt");
-    EXPECT_EQ(run.exitCode, 1) << run.output << bridgeLog;
+    EXPECT_EQ(run.exitCode, 3) << run.output << bridgeLog;
     EXPECT_NE(bridgeLog.find("Agenda: Prodejna Brno (PRO) Rok: 2026"), std::string::npos)
         << bridgeLog;
     EXPECT_NE(bridgeLog.find("V tuto chvíli není k dispozici žádný aktualizační soubor ze "

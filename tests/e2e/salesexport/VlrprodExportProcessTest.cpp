@@ -166,8 +166,8 @@ TEST_F(VlrprodExport, ToAFolderTheFileArrivesEveryDocumentIsMarkedAndASecondRunF
                        delivered[0].string()))
         << log();
 
-    // Nothing new: no file, no new number, the marks as they were, status 1.
-    EXPECT_EQ(exportSales("?/ESLOZKA=" + out.string() + "?/ESLOZKA"), 1) << log();
+    // Nothing new: no file, no new number, the marks as they were, status 3.
+    EXPECT_EQ(exportSales("?/ESLOZKA=" + out.string() + "?/ESLOZKA"), 3) << log();
     EXPECT_TRUE(logHas(std::string(kNothingToExport) + "\n\n" + kFailed)) << log();
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
     EXPECT_EQ(lastTransferNumber(), 1);
@@ -235,11 +235,11 @@ TEST_F(VlrprodExport, AFailedUploadIsKeptAndLaterRunsSendEveryDocumentExactlyOnc
     expectMarkedAreArchived();
 
     // 3. The server is back and nothing is new: the archive goes up without
-    // a question, the run still ends as one that found nothing (status 1).
+    // a question, the run still ends as one that found nothing (status 3).
     velorin::test::FtpTestServer server;
     ASSERT_TRUE(server.running()) << server.error();
     ASSERT_TRUE(velorin::test::UseFtpTestServer(shop.settingsFile(), server));
-    EXPECT_EQ(exportSales(ftp), 1) << log();
+    EXPECT_EQ(exportSales(ftp), 3) << log();
     EXPECT_TRUE(logHas(kNothingToExport)) << log();
     EXPECT_TRUE(archiveRows().empty());
     EXPECT_FALSE(fs::exists(shop.archive / "PROPROD7-1.S3P"));

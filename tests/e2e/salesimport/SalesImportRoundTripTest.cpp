@@ -236,9 +236,9 @@ TEST_F(SalesImportRoundTrip, TheCentralBooksTheShopsSalesOnceAndOnlyOnce) {
     EXPECT_NE(log.find("Požadovaná operace proběhla úspěšně."), std::string::npos) << log;
     EXPECT_EQ(log.find("heslo"), std::string::npos);
 
-    // The same file again: no new file, nothing booked, a failing exit status.
+    // The same file again: no new file, nothing booked, nothing to do (3).
     runBridge("vlrcen", centralYear, program,
-              "?/ISOUBOR=\"" + (root / "PRODEJ-kopie.S3P").string() + "\"?/ISOUBOR", 1);
+              "?/ISOUBOR=\"" + (root / "PRODEJ-kopie.S3P").string() + "\"?/ISOUBOR", 3);
     EXPECT_EQ(TableRows(centralYear / "SKSEZDOK").size(), shopReceipts.size());
     EXPECT_EQ(TableRows(centralYear / "SZOBDOKL").size(), shopCash.size());
     EXPECT_NE(fromWin1250(readBytes(money / "VlrCLog.txt"))
@@ -277,7 +277,7 @@ TEST_F(SalesImportRoundTrip, ReceiptsMoneyRefusedAreBookedByTheNextUnattendedRun
 
 // The unattended import with /FTP: the shop's file is fetched from the
 // central's FTP server, booked, and deleted there (/DELETE). A name that is
-// not on the server books nothing and ends with 1.
+// not on the server books nothing and ends with 3 (nothing to do).
 TEST_F(SalesImportRoundTrip, TheCentralFetchesTheSalesFromItsFtpServerAndDeletesThem) {
     velorin::test::FtpTestServer server;
     ASSERT_TRUE(server.running()) << server.error();
@@ -287,7 +287,7 @@ TEST_F(SalesImportRoundTrip, TheCentralFetchesTheSalesFromItsFtpServerAndDeletes
     server.putFile("PRODEJ.S3P", readBytes(file));
     fs::remove(file);
 
-    runBridge("vlrcen", centralYear, program, "?/ISOUBOR=CHYBI.S3P?/ISOUBOR?/FTP=?/FTP", 1);
+    runBridge("vlrcen", centralYear, program, "?/ISOUBOR=CHYBI.S3P?/ISOUBOR?/FTP=?/FTP", 3);
     EXPECT_NE(fromWin1250(readBytes(money / "VlrCLog.txt"))
                   .find("Soubor CHYBI.S3P na FTP serveru neexistuje."),
               std::string::npos)

@@ -388,8 +388,8 @@ TEST_F(ShopImportRoundTrip, BadFilesAreRefusedWithTheirTextAndChangeNothing) {
 }
 
 // "/FTP": the central's file is fetched from the shop's FTP server, imported,
-// and deleted there (/DELETE); with no file on the server the run ends with 1
-// and says so.
+// and deleted there (/DELETE); with no file on the server the run ends with 3
+// (nothing to do) and says so.
 TEST_F(ShopImportRoundTrip, TheShopFetchesTheCentralsFileFromItsFtpServer) {
     velorin::test::FtpTestServer server;
     ASSERT_TRUE(server.running()) << server.error();
@@ -397,7 +397,7 @@ TEST_F(ShopImportRoundTrip, TheShopFetchesTheCentralsFileFromItsFtpServer) {
 
     velorin::testing::ToolRun r = runShop("?/ISOUBOR=PRENOSP1.S3C?/ISOUBOR?/FTP=?/FTP");
     ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(r.exitCode, 3) << r.output;
     EXPECT_NE(
         shopLog().find("V tuto chvíli není na FTP serveru k dispozici žádný aktualizační soubor "
                        "ze skladové centrály."),

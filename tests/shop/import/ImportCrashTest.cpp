@@ -184,7 +184,8 @@ TEST_F(ImportCrash, AKilledShopBridgeIsPutRightAtItsNextStart) {
             "?/ISOUBOR=" + (shop.programDir.parent_path() / "ZADNY.S3C").string() +
                 "?/ISOUBOR?/ERRORCLOSE=?/ERRORCLOSE");
         EXPECT_TRUE(r.finished);
-        EXPECT_EQ(r.exitCode, 1) << r.output;
+        // Put right, and with no file from the central waiting: nothing to do.
+        EXPECT_EQ(r.exitCode, 3) << r.output;
     };
     killAtRandomMoments(start, recover);
 }

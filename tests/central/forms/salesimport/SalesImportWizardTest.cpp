@@ -27,6 +27,7 @@
 #include "common/forms/TfrmFreeText.h"
 #include "common/forms/print/PrintFixture.h"
 #include "common/forms/print/TfrmTisk.h"
+#include "support/TempFolder.h"
 
 namespace velorin::central::test {
 namespace {
@@ -156,10 +157,16 @@ TEST_F(SalesImportWizardTest, PreviewImportAndAResultWithErrorsThatPrints) {
               "Protokol obsahuje možné chybové stavy - z bezpečnostních důvodů proto nebude "
               "importovaný soubor smazán z disku.");
 
+    // "Detaily" opens the run's own copy of the report, kept beside the log
+    // in the history of runs, not the one in "Temp" the next run replaces.
     QTest::mouseClick(form->btnVyslReport, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], agenda.context.tempFolder + "#IReport.xml");
-    EXPECT_TRUE(fs::exists(opened[0]));
+    const fs::path report = opened[0];
+    EXPECT_EQ(report.parent_path(), fs::path(agenda.reporter.logFile()).parent_path() / "Logy");
+    EXPECT_EQ(report.filename().string().substr(19), "_#IReport.xml") << report;
+    ASSERT_TRUE(fs::exists(report));
+    EXPECT_EQ(velorin::testing::readBytes(report),
+              velorin::testing::readBytes(agenda.context.tempFolder + "#IReport.xml"));
 
     // "Tisk protokolu" prints the protocol through job 1 into a PDF.
     testing::PrintFixture print;
