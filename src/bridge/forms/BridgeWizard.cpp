@@ -249,9 +249,9 @@ bool BridgeWizard::DispatchRun(const RunStep& step) {
 
 ResultTexts BridgeWizard::FailureTexts(std::size_t entriesBefore) const {
     const std::vector<std::string>& entries = reporter_.errorEntries();
-    std::vector<std::string> reasons(entries.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                           entriesBefore, entries.size())),
-                                     entries.end());
+    std::vector<std::string> reasons(
+        entries.begin() + static_cast<std::ptrdiff_t>(std::min(entriesBefore, entries.size())),
+        entries.end());
     ResultTexts texts;
     std::string* labels[] = {&texts.text1, &texts.text2, &texts.text3};
     for (std::size_t i = 0; i < reasons.size() && i < 3; ++i) {

@@ -67,8 +67,7 @@ struct Entry {
 
 // A copy of `logName` in the history: the stamp, with `withStatus` the exit
 // status, then the name (or its numbered twin).
-std::optional<Entry> historyEntry(const fs::path& path, const fs::path& logName,
-                                  bool withStatus) {
+std::optional<Entry> historyEntry(const fs::path& path, const fs::path& logName, bool withStatus) {
     const std::string name = path.filename().string();
     if (!isStamp(name) || name.size() < kStampLength + 1 || name[kStampLength] != '_') {
         return std::nullopt;
@@ -167,8 +166,8 @@ fs::path KeepRunLog(const fs::path& logFile, double startTime, int status, int k
         return {};
     }
     return keepCopy(logFile, logFile.parent_path() / kRunHistoryFolderName,
-                    RunLogName(startTime, status, logFile.filename().string()),
-                    logFile.filename(), true, keep);
+                    RunLogName(startTime, status, logFile.filename().string()), logFile.filename(),
+                    true, keep);
 }
 
 fs::path KeepRunFile(const fs::path& logFile, double startTime, const fs::path& file, int keep) {

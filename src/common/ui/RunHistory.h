@@ -25,8 +25,8 @@ std::string RunLogName(double startTime, int status, const std::string& logName)
 // before the extension) and removes the oldest copies of that log beyond
 // `keep`. The copy's path, or an empty path when there was no log or it could
 // not be copied; errors are swallowed.
-std::filesystem::path KeepRunLog(const std::filesystem::path& logFile, double startTime,
-                                 int status, int keep = kKeptRunLogs);
+std::filesystem::path KeepRunLog(const std::filesystem::path& logFile, double startTime, int status,
+                                 int keep = kKeptRunLogs);
 
 // A file a run leaves for later (the accounting system's import report) kept
 // the same way beside the run's log: "Logy" + "YYYY-MM-DD_HH-MM-SS_<name>",
