@@ -97,11 +97,21 @@ void Reporter::ReportError(const std::string& message, MessageBoxType type) {
 }
 
 std::string Reporter::logText() const {
-    std::ifstream in(logFile_, std::ios::binary);
-    if (!in) {
+    // A log that cannot be read (a folder of that name, say) shows as empty.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(logFile_, ec)) {
         return {};
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+        std::ifstream in(logFile_, std::ios::binary);
+        if (!in) {
+            return {};
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
     std::string text = fromWin1250(bytes);
     std::string out;
     out.reserve(text.size());

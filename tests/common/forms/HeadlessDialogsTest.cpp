@@ -64,8 +64,9 @@ TEST_F(HeadlessDialogsTest, ModalWindowsAndFileDialogsEndAtOnce) {
     failIfAModalWindowOpens();
     QDialog dialog;
     EXPECT_EQ(dialogs.runModal(dialog), QDialog::Rejected);
-    EXPECT_TRUE(dialogs.getSaveFileName(nullptr, {QStringLiteral("Uložit do souboru"),
-                                                  QStringLiteral("*.txt"), QStringLiteral("txt")})
+    EXPECT_TRUE(dialogs
+                    .getSaveFileName(nullptr, {QStringLiteral("Uložit do souboru"),
+                                               QStringLiteral("*.txt"), QStringLiteral("txt")})
                     .isEmpty());
     EXPECT_FALSE(dialogs.openFile(QStringLiteral("/tmp/VlrPLog.txt")));
 

@@ -44,8 +44,7 @@ struct ReportedRun {
 TEST(RunExitStatus, FollowsWhatTheRunReported) {
     const ReportedRun runs[] = {
         {"interactive success", false, false, [](Reporter&) {}, 0},
-        {"interactive failure", false, false,
-         [](Reporter& r) { r.ReportError("CHYBA"); }, 0},
+        {"interactive failure", false, false, [](Reporter& r) { r.ReportError("CHYBA"); }, 0},
         {"interactive start-up failure", false, true, [](Reporter&) {}, 2},
         {"automatic success", true, false, [](Reporter& r) { r.WriteLog("OK"); }, 0},
         {"automatic failure", true, false, [](Reporter& r) { r.ReportError("CHYBA"); }, 1},
@@ -53,8 +52,7 @@ TEST(RunExitStatus, FollowsWhatTheRunReported) {
         {"automatic start-up failure", true, true, [](Reporter& r) { r.ReportError("x"); }, 2},
         {"nothing to do", true, false,
          [](Reporter& r) {
-             r.WriteLog("V tuto chvíli není k dispozici žádný soubor.", true,
-                        LogKind::Information);
+             r.WriteLog("V tuto chvíli není k dispozici žádný soubor.", true, LogKind::Information);
              r.setErrorFlag(true);
              r.markNothingToDo();
          },
@@ -90,8 +88,9 @@ TEST(WriteFailureLines, AFailedAutomaticRunListsItsErrorEntriesOnePerLine) {
     reporter.setAutomaticMode(true);
     reporter.WriteLog("Agenda: Sklad (CEN) Rok: 2027");
     reporter.WriteLog("Informace", true, LogKind::Information);
-    reporter.ReportError("CHYBA: prodejna určená parametrem /IDPRODEJNY neexistuje\r\r- zkontrolujte "
-                         "parametrické spuštění programu.");
+    reporter.ReportError(
+        "CHYBA: prodejna určená parametrem /IDPRODEJNY neexistuje\r\r- zkontrolujte "
+        "parametrické spuštění programu.");
     reporter.WriteLog("Požadovaná operace nebyla dokončena.", true, LogKind::Error);
     reporter.WriteLog("Hotovo", true, LogKind::Success);
 

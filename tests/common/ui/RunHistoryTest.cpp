@@ -58,10 +58,9 @@ TEST_F(RunHistoryTest, RunsOfTheSameSecondKeepACopyEach) {
         testing::writeBytes(log, "běh " + std::to_string(run));
         EXPECT_FALSE(KeepRunLog(log, start, 0).empty());
     }
-    EXPECT_EQ(namesIn(history),
-              (std::set<std::string>{"2027-01-03_06-30-00_0_VlrPLog.txt",
-                                     "2027-01-03_06-30-00_0_VlrPLog (2).txt",
-                                     "2027-01-03_06-30-00_0_VlrPLog (3).txt"}));
+    EXPECT_EQ(namesIn(history), (std::set<std::string>{"2027-01-03_06-30-00_0_VlrPLog.txt",
+                                                       "2027-01-03_06-30-00_0_VlrPLog (2).txt",
+                                                       "2027-01-03_06-30-00_0_VlrPLog (3).txt"}));
     EXPECT_EQ(testing::readBytes(history / "2027-01-03_06-30-00_0_VlrPLog (3).txt"), "běh 2");
 }
 
@@ -125,10 +124,9 @@ TEST_F(RunHistoryTest, AnotherFileOfTheRunIsKeptBesideTheLogsUnderItsStart) {
         EXPECT_FALSE(KeepRunFile(log, at(2027, 1, 3, 7, minute, 0), report, 2).empty());
     }
     EXPECT_FALSE(KeepRunLog(log, at(2027, 1, 3, 6, 0, 0), 0, 2).empty());
-    EXPECT_EQ(namesIn(history),
-              (std::set<std::string>{"2027-01-03_07-02-00_#IReport.xml",
-                                     "2027-01-03_07-03-00_#IReport.xml",
-                                     "2027-01-03_06-00-00_0_VlrPLog.txt"}));
+    EXPECT_EQ(namesIn(history), (std::set<std::string>{"2027-01-03_07-02-00_#IReport.xml",
+                                                       "2027-01-03_07-03-00_#IReport.xml",
+                                                       "2027-01-03_06-00-00_0_VlrPLog.txt"}));
 }
 
 }  // namespace
