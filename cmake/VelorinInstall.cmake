@@ -15,3 +15,7 @@ foreach(folder PrintFrm Vln_prod napoveda)
   install(DIRECTORY ${PROJECT_BINARY_DIR}/bin/${folder} DESTINATION . OPTIONAL)
 endforeach()
 install(FILES ${PROJECT_BINARY_DIR}/bin/build DESTINATION .)
+# The scheduling kit: example systemd units and timers for the four daily
+# jobs and a crontab, in "planovani" beside the programs.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/dist/systemd ${PROJECT_SOURCE_DIR}/dist/cron
+        DESTINATION planovani)

@@ -61,8 +61,8 @@ class UnattendedRunTest : public ::testing::Test {
         shopInbox = temp / "Prodejna-vstup";
         velorin::testing::addShopCard(central.agenda, central.year, "heslo",
                                       {"Prodejna Brno", "2", shopInbox, false});
-        moneyAdmin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno",
-                    "--year", year, "--shop"});
+        moneyAdmin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna Brno", "--year",
+                    year, "--shop"});
         install("vlrcrun", money / "vlrcrun");
         install("vlrcen", money / "VLN_CEN" / "vlrcen");
         install("vlrprun", money / "vlrprun");
@@ -80,10 +80,9 @@ class UnattendedRunTest : public ::testing::Test {
     }
 
     ToolRun run(const fs::path& program, const std::vector<std::string>& arguments) {
-        return velorin::testing::runProgram(program, arguments,
-                                            {.environment = cronEnvironment(),
-                                             .timeoutMs = 180000,
-                                             .mergeChannels = false});
+        return velorin::testing::runProgram(
+            program, arguments,
+            {.environment = cronEnvironment(), .timeoutMs = 180000, .mergeChannels = false});
     }
     ToolRun vlrcrun(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"/AGENDA", "CEN", "/ROK", "#A#", "/HESLO", "heslo"});
@@ -164,12 +163,13 @@ TEST_F(UnattendedRunTest, ADayOfRunsPrintsNothingAndQuietRunsEndWithThree) {
     const std::vector<std::string> exportArguments = {"/EXPORT", "/ESOUBOR", "PRODEJ-#CISLO#.S3P",
                                                       "/ESLOZKA", centralInbox.string()};
     expectQuiet(vlrprun(exportArguments), 3, "VlrPLog.txt");
-    EXPECT_NE(log("VlrPLog.txt").find("Nastaveným podmínkám pro export nyní nevyhovuje žádný doklad"),
-              std::string::npos);
+    EXPECT_NE(
+        log("VlrPLog.txt").find("Nastaveným podmínkám pro export nyní nevyhovuje žádný doklad"),
+        std::string::npos);
     const fs::path sales = centralInbox / "PRODEJ-1.S3P";
     expectQuiet(vlrcrun({"/ISOUBOR", sales.string(), "/DELETE"}), 3, "VlrCLog.txt");
-    EXPECT_NE(log("VlrCLog.txt").find(
-                  "V tuto chvíli není k dispozici žádný přenosový soubor z prodejny."),
+    EXPECT_NE(log("VlrCLog.txt")
+                  .find("V tuto chvíli není k dispozici žádný přenosový soubor z prodejny."),
               std::string::npos)
         << log("VlrCLog.txt");
     // No file from the central waiting at the shop either.
@@ -182,8 +182,9 @@ TEST_F(UnattendedRunTest, ADayOfRunsPrintsNothingAndQuietRunsEndWithThree) {
     ASSERT_TRUE(fs::exists(sales)) << log("VlrPLog.txt");
     expectQuiet(vlrcrun({"/ISOUBOR", sales.string(), "/DELETE"}), 0, "VlrCLog.txt");
     const std::string booked = log("VlrCLog.txt");
-    EXPECT_NE(booked.find("Importováno prodejek: 6, vynecháno (již v Money): 0, odmítnuto Money: 0"),
-              std::string::npos)
+    EXPECT_NE(
+        booked.find("Importováno prodejek: 6, vynecháno (již v Money): 0, odmítnuto Money: 0"),
+        std::string::npos)
         << booked;
     EXPECT_NE(booked.find("Zapsáno pokladních dokladů: 1, plateb: "), std::string::npos) << booked;
 
@@ -243,8 +244,7 @@ TEST_F(UnattendedRunTest, AFailedRunsReasonIsOnStandardError) {
 TEST_F(UnattendedRunTest, ABridgeStartedDirectlyRunsWithoutADisplay) {
     velorin::testing::BridgeStart start{money / "VLN_CEN" / "vlrcen", money / "VLN_CEN", money,
                                         central.year};
-    velorin::testing::WriteBridgeParameters(start, "~param1",
-                                            "?/IDPRODEJNY=99?/IDPRODEJNY");
+    velorin::testing::WriteBridgeParameters(start, "~param1", "?/IDPRODEJNY=99?/IDPRODEJNY");
     const ToolRun r = run(start.program, velorin::testing::BridgeArguments(start, "~param1"));
     expectFailure(r, 1,
                   "vlrcen: CHYBA: prodejna určená parametrem /IDPRODEJNY neexistuje - "
@@ -259,8 +259,7 @@ TEST_F(UnattendedRunTest, ALogThatCannotBeReplacedIsToldAndTheRunGoesOn) {
     const ToolRun r = vlrprun({"/ISOUBOR", (shopInbox / "PRENOSP1.S3C").string()});
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 3) << r.errors;
-    const std::string told =
-        "Nelze přepsat logovací soubor " + (money / "VlrPLog.txt").string();
+    const std::string told = "Nelze přepsat logovací soubor " + (money / "VlrPLog.txt").string();
     const std::vector<std::string> lines = linesOf(r.errors);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "vlrprun: " + told), lines.end()) << r.errors;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "vlrprod: " + told), lines.end()) << r.errors;
