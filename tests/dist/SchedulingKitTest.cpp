@@ -53,8 +53,9 @@ class SchedulingKitTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         kit = new TempFolder("velorin-kit-");
-        const ToolRun install = runProgram(
-            VELORIN_CMAKE_COMMAND, {"--install", VELORIN_BUILD_ROOT, "--prefix", kit->path().string()});
+        const ToolRun install =
+            runProgram(VELORIN_CMAKE_COMMAND,
+                       {"--install", VELORIN_BUILD_ROOT, "--prefix", kit->path().string()});
         installOutput = new std::string(install.finished && install.exitCode == 0
                                             ? ""
                                             : "cmake --install failed: " + install.output);
@@ -94,8 +95,8 @@ class SchedulingKitTest : public ::testing::Test {
     // systemd-analyze verify on `unit` (an instance name for a template):
     // its exit status and everything it said.
     ToolRun verify(const fs::path& unitFolder, const std::string& unit) {
-        return runProgram("systemd-analyze",
-                          {"verify", "--root=" + root.path().string(), (unitFolder / unit).string()});
+        return runProgram("systemd-analyze", {"verify", "--root=" + root.path().string(),
+                                              (unitFolder / unit).string()});
     }
 
     static TempFolder* kit;

@@ -68,12 +68,12 @@ void FinalPage::hideResult() {
 void FinalPage::showResult(int result, const ResultTexts& texts, bool errorsFound,
                            bool showDetails) {
     const bool plainSuccess = result >= 0 && !errorsFound;
-    // A success shows what the run did, an interrupted run why it stopped
-    // (the caller passes texts for a failure only then); the protocol memo
-    // speaks for a run that found errors.
-    lblVysledekText1->setText(errorsFound ? QString() : displayText(texts.text1));
-    lblVysledekText2->setText(errorsFound ? QString() : displayText(texts.text2));
-    lblVysledekText3->setText(errorsFound ? QString() : displayText(texts.text3));
+    // A finished run shows what it did (also beside the protocol of one that
+    // found errors: how many documents Money refused), an interrupted run why
+    // it stopped; the caller passes no texts for other failures.
+    lblVysledekText1->setText(displayText(texts.text1));
+    lblVysledekText2->setText(displayText(texts.text2));
+    lblVysledekText3->setText(displayText(texts.text3));
     if (errorsFound) {
         lblVysledekNadpis->setText(
             "Požadovaná operace byla dokončena, byly však zjištěny chybové stavy.");

@@ -23,10 +23,8 @@ class FinalPage : public QWidget {
 
     // Hides the result panel and clears its title and texts.
     void hideResult();
-    // Shows the panel for a run's result: success in green with the texts
-    // (what was done), failure (result < 0) in maroon with the texts it is
-    // given (why an interrupted run stopped), errors found in maroon without
-    // them.
+    // Shows the panel for a run's result with the texts it is given: success
+    // in green, failure (result < 0) or errors found in maroon.
     // `showDetails` shows "Detaily" (the central's import).
     void showResult(int result, const ResultTexts& texts, bool errorsFound, bool showDetails);
     // Status text and progress; a maximum of 0 leaves the bar as it is.

@@ -53,8 +53,10 @@ class FakeOperations : public ShopOperations {
     }
     Outcome runImport(const ImportSource&) override {
         calls.push_back("runImport");
-        return fromBool(imports);
+        return importRun ? importRun() : fromBool(imports);
     }
+    // What the import does instead of answering `imports` (none: answer it).
+    std::function<Outcome()> importRun;
     Outcome runExport(const ShopExportOptions& options) override {
         calls.push_back("runExport");
         lastOptions = options;

@@ -153,6 +153,42 @@ TEST_F(ShopWizardTest, PreviewRunAndBack) {
                                         "runImport"}));
 }
 
+// A run the user interrupted says so on its page, with what was put back, as
+// the log does; a run that failed otherwise told its reason in its box and
+// the page keeps only the title.
+TEST_F(ShopWizardTest, AnInterruptedRunSaysWhyOnItsPage) {
+    start();
+    toImportPreview();
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsFinal);
+    const std::string restored =
+        "Import nebyl dokončen - data agendy byla vrácena do stavu před zahájením importu.";
+    // An error of an earlier step is not this run's reason.
+    reporter.WriteLog("CHYBA: dřívější krok", false, LogKind::Error);
+    operations.importRun = [&] {
+        reporter.setAbortFlag(true);  // "Přerušit"
+        reporter.WriteLog("Import byl přerušen uživatelem.", false, LogKind::Error);
+        reporter.WriteLog(restored, false, LogKind::Error);
+        return Outcome::Failed;
+    };
+    next();
+    EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace nebyla dokončena.");
+    EXPECT_EQ(form->lblVysledekText1->text(), "Import byl přerušen uživatelem.");
+    EXPECT_EQ(form->lblVysledekText2->text(), QString::fromStdString(restored));
+    EXPECT_EQ(form->lblVysledekText3->text(), "");
+
+    // Again, failing without "Přerušit": the reason was in its box.
+    operations.importRun = [&] {
+        reporter.ReportError("Nastala chyba při otevírání databáze SKSEZZAS.DAT");
+        return Outcome::Failed;
+    };
+    next();
+    EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace nebyla dokončena.");
+    EXPECT_EQ(form->lblVysledekText1->text(), "");
+    EXPECT_EQ(form->lblVysledekText2->text(), "");
+    EXPECT_EQ(lastMessage(), "Nastala chyba při otevírání databáze SKSEZZAS.DAT");
+}
+
 TEST_F(ShopWizardTest, FromFtpAFailingPreviewGivesTheFieldItsTextBack) {
     ShopFixture::writeFile(fixture.settingsFile(), "[FTPSERVER]\r\nFTPServer=127.0.0.1\r\n");
     start();

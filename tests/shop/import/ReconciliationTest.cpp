@@ -149,5 +149,32 @@ TEST_F(ReconciliationTest, RisesAndFallsTogetherGiveOneReceiptAndOneIssue) {
     EXPECT_EQ(lines[1].at("PocetMJ"), "2");
 }
 
+// What the result page and the log's last entry count: every item written,
+// and the documents with their lines (a card whose quantity stays has none).
+TEST_F(ReconciliationTest, TheRunCountsItsItemsDocumentsAndLines) {
+    shopHolds(301, 10);
+    shopHolds(302, 10);
+    shopHolds(303, 10);
+    file.addStore(1);
+    for (int card = 1; card <= 150; ++card) file.addItem(1, card, 2);
+    file.addItem(1, 301, 4);
+    file.addItem(1, 302, 1);
+    file.addItem(1, 303, 10);
+    ASSERT_EQ(import(), 0) << log();
+    const ImportCounts& counts = run.counts();
+    EXPECT_EQ(counts.items, 153);
+    EXPECT_EQ(counts.receipts, 2);
+    EXPECT_EQ(counts.issues, 1);
+    EXPECT_EQ(counts.lines, 152);
+    EXPECT_EQ(ImportCountsText(counts), "Počet aktualizovaných zásob: 153");
+    EXPECT_EQ(ImportDocumentsText(counts),
+              "Přenosové doklady: příjemek 2, výdejek 1, řádků celkem 152");
+
+    // A second run with nothing changed writes the items and books nothing.
+    ASSERT_EQ(import(), 0) << log();
+    EXPECT_EQ(run.counts().items, 153);
+    EXPECT_EQ(run.counts().receipts + run.counts().issues + run.counts().lines, 0);
+}
+
 }  // namespace
 }  // namespace velorin::shop::test

@@ -147,6 +147,10 @@ TEST_F(SalesImportWizardTest, PreviewImportAndAResultWithErrorsThatPrints) {
               std::string::npos)
         << protocol;
     EXPECT_EQ(protocol.find("PA160001"), std::string::npos) << protocol;
+    // Beside the protocol, the numbers: one receipt Money refused.
+    EXPECT_EQ(text(form->lblVysledekText2),
+              "Importováno prodejek: 1, vynecháno (již v Money): 0, odmítnuto Money: 1");
+    EXPECT_EQ(text(form->lblVysledekText3), "Zapsáno pokladních dokladů: 1, plateb: 0");
     EXPECT_EQ(agenda.count("ROK.2016/SKSEZDOK"), 1);
     EXPECT_EQ(agenda.count("ROK.2016/SZOBDOKL"), 1);
     EXPECT_FALSE(form->btnDalsi->isEnabled());
@@ -242,6 +246,50 @@ TEST_F(SalesImportWizardTest, ACleanImportDeletesTheFileUnlessTheGridWasUnlocked
     }
     ASSERT_TRUE(operations->registry().SelectShop(1));
     EXPECT_EQ(operations->registry().mtProdejny().current().asInteger("PoslIDImp"), 2);
+}
+
+// The result page and the log's last entry count what Money holds of the
+// file after the run: receipts booked, left out as duplicates, refused by
+// Money, cash documents and the payments of the booked documents.
+TEST_F(SalesImportWizardTest, TheResultCountsWhatMoneyHoldsOfTheFile) {
+    transfer::ShopToCentralTables first;
+    AddReceipt(first, 1, "PA160001", 11, 100, 1, 2);
+    AddPayment(first, "S", 11, 100);
+    toPreview(shopFile(first, 1));
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsFinal) << lastMessage();
+    next();
+    ASSERT_EQ(text(form->lblVysledekNadpis), kSuccess) << agenda.reporter.logText();
+    EXPECT_EQ(text(form->lblVysledekText2),
+              "Importováno prodejek: 1, vynecháno (již v Money): 0, odmítnuto Money: 0");
+    EXPECT_EQ(text(form->lblVysledekText3), "Zapsáno pokladních dokladů: 0, plateb: 1");
+
+    // The next file repeats the first receipt and brings another with two
+    // payments and a cash document with one.
+    transfer::ShopToCentralTables second;
+    AddReceipt(second, 1, "PA160001", 11, 100, 1, 2);
+    AddPayment(second, "S", 11, 100);
+    AddReceipt(second, 2, "PA160003", 13, 30, 2, 1);
+    AddPayment(second, "S", 13, 10);
+    AddPayment(second, "S", 13, 20);
+    AddCashDocument(second, 3, "PP160001", 21, "PP16", 1, 500);
+    AddPayment(second, "P", 21, 500);
+    form->ShowPage(TfrmMain::tsVitejte);
+    toPreview(shopFile(second, 2));
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsFinal) << lastMessage();
+    next();
+    ASSERT_EQ(text(form->lblVysledekNadpis), kSuccess) << agenda.reporter.logText();
+    const std::string receipts =
+        "Importováno prodejek: 1, vynecháno (již v Money): 1, odmítnuto Money: 0";
+    const std::string cash = "Zapsáno pokladních dokladů: 1, plateb: 3";
+    EXPECT_EQ(text(form->lblVysledekText2), receipts);
+    EXPECT_EQ(text(form->lblVysledekText3), cash);
+    // The log ends with them.
+    const std::string log = agenda.reporter.logText();
+    EXPECT_EQ(log.substr(log.size() - receipts.size() - cash.size() - 2),
+              receipts + "\n" + cash + "\n")
+        << log;
 }
 
 TEST_F(SalesImportWizardTest, ARepeatedRunAfterAFailureBooksNothingTwice) {
