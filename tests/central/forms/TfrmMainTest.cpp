@@ -19,6 +19,7 @@
 #include "central/forms/TfrmMain.h"
 #include "common/forms/QtTestSupport.h"
 #include "common/text/DateTimeFormat.h"
+#include "common/ui/ExitStatus.h"
 
 namespace velorin::central::test {
 namespace {
@@ -526,6 +527,35 @@ TEST_F(AutomaticDriverTest, AMissingRemoteFileEndsTheRunWithTheErrorFlag) {
     EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
     EXPECT_TRUE(reporter.errorFlag());
     EXPECT_NE(logText().find("Soubor PRODEJNA.S3P na FTP serveru neexistuje."), std::string::npos);
+    EXPECT_TRUE(ui.messages.empty());
+    // No file from the shop today: nothing to do, not a failure.
+    EXPECT_EQ(RunExitStatus(reporter, false), kExitNothingToDo);
+}
+
+// An unattended import whose file is not there: a quiet day when its folder
+// is there (the shop sent nothing); a folder that is not there is a failure.
+TEST_F(AutomaticDriverTest, AMissingFileInAFolderThatIsThereIsAQuietDay) {
+    fs::create_directories(fixture.root / "vstup");
+    runAutomatic("?/ISOUBOR=" + (fixture.root / "vstup" / "PRODEJ1.S3P").string() + "?/ISOUBOR");
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
+    EXPECT_NE(logText().find("V tuto chvíli není k dispozici žádný přenosový soubor z prodejny."),
+              std::string::npos)
+        << logText();
+    EXPECT_TRUE(reporter.errorEntries().empty());
+    EXPECT_EQ(RunExitStatus(reporter, false), kExitNothingToDo);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(AutomaticDriverTest, AnImportFileInAMissingFolderFailsTheRun) {
+    const fs::path folder = fixture.root / "nikde";
+    runAutomatic("?/ISOUBOR=" + (folder / "PRODEJ1.S3P").string() + "?/ISOUBOR");
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
+    const std::string expected = "CHYBA: složka " + folder.string() +
+                                 " neexistuje nebo není přístupná. Pokud jde o síťovou složku, "
+                                 "zkontrolujte její dostupnost.";
+    ASSERT_FALSE(reporter.errorEntries().empty());
+    EXPECT_EQ(reporter.errorEntries().front(), expected);
+    EXPECT_EQ(RunExitStatus(reporter, false), kExitFailed);
     EXPECT_TRUE(ui.messages.empty());
 }
 
