@@ -47,6 +47,14 @@ void UseOffscreenPlatformWithoutDisplay() {
 
 void PrepareUnattendedRun() {
     UseOffscreenPlatformWithoutDisplay();
+    // A display that is named but cannot be reached (a variable left over
+    // from a session that is gone) would abort the run: Qt falls back to the
+    // next platform of the list.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                       ? QByteArray("xcb;offscreen")
+                                       : QByteArray("wayland;xcb;offscreen"));
+    }
     if (qEnvironmentVariableIsEmpty("VELORIN_DEBUG")) {
         previousHandler() = qInstallMessageHandler(quietMessageHandler);
     }

@@ -15,9 +15,10 @@ namespace velorin {
 void UseOffscreenPlatformWithoutDisplay();
 
 // Before the QApplication of an unattended run (a bridge in automatic mode, a
-// parametric launcher): the offscreen platform without a display, and Qt's
-// debug, information and warning messages dropped unless VELORIN_DEBUG is set
-// (a scheduler mails whatever reaches standard error).
+// parametric launcher): the offscreen platform without a display, or when
+// the display named cannot be reached, and Qt's debug, information and
+// warning messages dropped unless VELORIN_DEBUG is set (a scheduler mails
+// whatever reaches standard error).
 void PrepareUnattendedRun();
 
 // After the QApplication of a program: on the offscreen platform nobody sees

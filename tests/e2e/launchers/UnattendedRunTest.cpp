@@ -79,10 +79,11 @@ class UnattendedRunTest : public ::testing::Test {
         fs::copy_file(buildProgram(program), to, fs::copy_options::overwrite_existing);
     }
 
-    ToolRun run(const fs::path& program, const std::vector<std::string>& arguments) {
+    ToolRun run(const fs::path& program, const std::vector<std::string>& arguments,
+                const QProcessEnvironment& environment = cronEnvironment()) {
         return velorin::testing::runProgram(
             program, arguments,
-            {.environment = cronEnvironment(), .timeoutMs = 180000, .mergeChannels = false});
+            {.environment = environment, .timeoutMs = 180000, .mergeChannels = false});
     }
     ToolRun vlrcrun(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"/AGENDA", "CEN", "/ROK", "#A#", "/HESLO", "heslo"});
@@ -237,6 +238,29 @@ TEST_F(UnattendedRunTest, AFailedRunsReasonIsOnStandardError) {
                   "vlrcrun: Tento soubor je možné spustit pouze parametricky - více informací "
                   "získáte v nápovědě zásuvného modulu Velorin (modul naleznete na levém panelu "
                   "hlavní plochy Money v záložce [Zásuvné moduly])");
+}
+
+// Qt's own messages about the offscreen platform reach standard error only
+// when asked for; a display that is named but gone (a variable left from an
+// ended session) does not stop the run either.
+TEST_F(UnattendedRunTest, QtsOwnMessagesOnlyWithVelorinDebugAndAGoneDisplayIsNoDisplay) {
+    const std::vector<std::string> arguments = {"/AGENDA", "CEN",   "/ROK",        "#A#",
+                                                "/HESLO",  "heslo", "/IDPRODEJNY", "99"};
+    const std::string reason =
+        "vlrcen: CHYBA: prodejna určená parametrem /IDPRODEJNY neexistuje - zkontrolujte "
+        "parametrické spuštění programu.";
+    QProcessEnvironment debug = cronEnvironment();
+    debug.insert("VELORIN_DEBUG", "1");
+    ToolRun r = run(money / "vlrcrun", arguments, debug);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1) << r.errors;
+    EXPECT_NE(r.errors.find("This plugin does not support"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find(reason), std::string::npos) << r.errors;
+
+    QProcessEnvironment gone = cronEnvironment();
+    gone.insert("DISPLAY", ":97");
+    r = run(money / "vlrcrun", arguments, gone);
+    expectFailure(r, 1, reason);
 }
 
 // The bridge run straight from cron, without a launcher, finds its own way
