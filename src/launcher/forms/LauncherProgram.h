@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/ExitStatus.h"
 #include "launcher/BridgeStart.h"
 #include "launcher/LauncherContext.h"
 
@@ -15,8 +16,8 @@ class Dialogs;
 namespace velorin::launcher {
 
 // Exit status of a launcher that failed itself (start-up, a missing bridge,
-// a bridge that could not be started or crashed): kExitStartupFailed.
-inline constexpr int kLauncherFailed = 2;
+// a bridge that could not be started or crashed).
+inline constexpr int kLauncherFailed = kExitStartupFailed;
 
 struct LauncherServices {
     Dialogs* dialogs = nullptr;  // nullptr: the real boxes
