@@ -42,7 +42,7 @@ class KeepPosition {
 
 // A write of the registry is a few milliseconds; a run waits this long for
 // another one's.
-constexpr std::chrono::milliseconds kRegistryLockWait{10000};
+constexpr std::chrono::milliseconds kRegistryLockWait{5000};
 
 std::unique_ptr<FileLock> lockRegistry(const std::string& agendaFolder) {
     const fs::path file = FileNames::pathForWriting(agendaFolder + kRegistryLockFileName);
