@@ -196,7 +196,6 @@ TEST(SeriesCollision, FindsSeriesOfOtherShops) {
     EXPECT_EQ(registry.current().asInteger("ID"), 2);
 }
 
-
 // Two runs hold the registry of one agenda at once (an export beside the
 // card dialog, the command line beside the wizard): each writes only what it
 // changed, so neither loses the other's cards or counters.
@@ -258,7 +257,10 @@ TEST_F(RegistryBesideAnotherRun, EachRunWritesOnlyTheCardsAndFieldsItChanged) {
         {"two new cards of different IDs",
          [](ShopRegistry& r) { addShop(r.mtProdejny(), 3, "Zlín", "ZL;"); },
          [](ShopRegistry& r) { addShop(r.mtProdejny(), 4, "Jihlava", "JI;"); },
-         {{1, {"Brno", 0, 0}}, {2, {"Olomouc", 0, 0}}, {3, {"Zlín", 0, 0}}, {4, {"Jihlava", 0, 0}}}},
+         {{1, {"Brno", 0, 0}},
+          {2, {"Olomouc", 0, 0}},
+          {3, {"Zlín", 0, 0}},
+          {4, {"Jihlava", 0, 0}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,8 +24,8 @@ std::unique_ptr<FileLock> LockAgendaForRun(const std::string& agendaFolder,
     try {
         if (auto lock = FileLock::acquire(file, LockMode::Exclusive))
             return lock;
-        reporter.ui().showWorking(true, "Čekání na dokončení jiného importu nebo exportu\rčekejte prosím...",
-                                  false);
+        reporter.ui().showWorking(
+            true, "Čekání na dokončení jiného importu nebo exportu\rčekejte prosím...", false);
         auto lock = FileLock::acquire(file, LockMode::Exclusive, wait);
         reporter.ui().showWorking(false, "", false);
         if (lock)

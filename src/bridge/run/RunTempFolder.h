@@ -17,10 +17,11 @@ namespace velorin {
 class RunTempFolder {
   public:
     // RunTempFolder::create with its failure reported as a folder that cannot
-// be made ("Nelze vytvořit adresář "); nullptr then.
-std::unique_ptr<RunTempFolder> OpenRunTempFolder(const std::string& tempRoot, Reporter& reporter);
+    // be made ("Nelze vytvořit adresář "); nullptr then.
+    std::unique_ptr<RunTempFolder> OpenRunTempFolder(const std::string& tempRoot,
+                                                     Reporter& reporter);
 
-// Deletes the folders of ended runs under `tempRoot` and makes this run's
+    // Deletes the folders of ended runs under `tempRoot` and makes this run's
     // folder. Throws FileLockError or std::filesystem::filesystem_error.
     static std::unique_ptr<RunTempFolder> create(const std::string& tempRoot);
 
