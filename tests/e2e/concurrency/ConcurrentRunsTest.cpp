@@ -307,13 +307,13 @@ TEST_P(ConcurrentRunsAtOffset, TheCentralImportsOneShopsSalesBesideAnExportForAn
     velorin::testing::moneyAdmin({"sample", "shop", agenda("ZLN").string(), "--receipts", "60",
                                   "--cash-documents", "4", "--lines", "3", "--seed", "3"});
     fs::create_directories(root / "Prodej");
-    ASSERT_EQ(runToEnd(shopStart("ZLN"), "?/EXPORT=?/EXPORT?/ESLOZKA=" + (root / "Prodej").string() +
-                                             "?/ESLOZKA?/ERRORCLOSE=?/ERRORCLOSE"),
-              0)
+    ASSERT_EQ(
+        runToEnd(shopStart("ZLN"), "?/EXPORT=?/EXPORT?/ESLOZKA=" + (root / "Prodej").string() +
+                                       "?/ESLOZKA?/ERRORCLOSE=?/ERRORCLOSE"),
+        0)
         << shopLog();
     fs::path sales;
-    for (const auto& entry : fs::directory_iterator(root / "Prodej"))
-        sales = entry.path();
+    for (const auto& entry : fs::directory_iterator(root / "Prodej")) sales = entry.path();
     ASSERT_FALSE(sales.empty());
     const std::size_t sold = TableRows(year("ZLN") / "SKSEZDOK").size();
     ASSERT_GT(sold, 0u);
@@ -341,7 +341,8 @@ TEST_P(ConcurrentRunsAtOffset, TheCentralImportsOneShopsSalesBesideAnExportForAn
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, ConcurrentRunsAtOffset, ::testing::Values(0, 100, 250, 500, 1000, 2000),
+INSTANTIATE_TEST_SUITE_P(Offsets, ConcurrentRunsAtOffset,
+                         ::testing::Values(0, 100, 250, 500, 1000, 2000),
                          [](const auto& offset) { return std::to_string(offset.param) + "ms"; });
 
 // A live import holds the agenda and has its snapshot in it (the test plays
