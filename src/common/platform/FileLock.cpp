@@ -30,10 +30,15 @@ bool stillNamed(int handle, const fs::path& file) {
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-// -1: the file does not exist (only without `create`).
+// -1: the file does not exist (only without `create`). A symbolic link is
+// not followed: the lock is the file in the folder, not one elsewhere.
 int openFile(const fs::path& file, bool create) {
-    const int flags = create ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
-    const int handle = ::open(file.c_str(), flags, 0666);
+    const int flags = O_CLOEXEC | O_NOFOLLOW | (create ? (O_RDWR | O_CREAT) : O_RDONLY);
+    int handle = ::open(file.c_str(), flags, 0666);
+    if (handle < 0 && create && errno == EACCES) {
+        // A lock file we may not write (left by another user) locks as well.
+        handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
     if (handle >= 0)
         return handle;
     if (!create && errno == ENOENT)

@@ -84,5 +84,13 @@ TEST_F(FileLockTest, AFileThatCannotBeMadeIsAnError) {
                  FileLockError);
 }
 
+// A lock file that leads elsewhere is refused rather than followed.
+TEST_F(FileLockTest, ALinkedLockFileIsNotFollowed) {
+    const fs::path elsewhere = folder.path() / "jinde.txt";
+    fs::create_symlink(elsewhere, file);
+    EXPECT_THROW(FileLock::acquire(file, LockMode::Exclusive), FileLockError);
+    EXPECT_FALSE(fs::exists(elsewhere));
+}
+
 }  // namespace
 }  // namespace velorin
