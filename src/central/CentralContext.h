@@ -9,6 +9,7 @@
 namespace velorin::central {
 
 inline constexpr const char* kApplicationTitle = "Velorin - centrála";
+inline constexpr const char* kModuleName = "[Skladová centrála]";
 inline constexpr const char* kLogFileName = "VlrCLog.txt";
 inline constexpr const char* kSettingsFileName = "VlrCSet.ini";
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <system_error>
 
+#include "common/platform/FileLock.h"
 #include "common/platform/FileNames.h"
 #include "common/text/TextCase.h"
 
@@ -36,6 +39,35 @@ class KeepPosition {
     bool hadRecord_;
     std::int32_t id_;
 };
+
+// A write of the registry is a few milliseconds; a run waits this long for
+// another one's.
+constexpr std::chrono::milliseconds kRegistryLockWait{5000};
+
+std::unique_ptr<FileLock> lockRegistry(const std::string& agendaFolder) {
+    const fs::path file = FileNames::pathForWriting(agendaFolder + kRegistryLockFileName);
+    auto lock = FileLock::acquire(file, LockMode::Exclusive, kRegistryLockWait);
+    if (!lock) {
+        throw TableError("Soubor " + file.string() + " drží jiné spuštění programu.");
+    }
+    return lock;
+}
+
+// ID -> position of the first card with it.
+std::map<std::int32_t, std::size_t> cardsById(const MemTable& table) {
+    std::map<std::int32_t, std::size_t> cards;
+    const std::vector<Record> records = table.records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        cards.emplace(records[i].asInteger("ID"), i);
+    }
+    return cards;
+}
+
+void copyFields(const Record& from, MemTable& to) {
+    for (std::size_t field = 0; field < to.fieldCount(); ++field) {
+        to.field(field) = from.value(field);
+    }
+}
 
 std::string replaceAllIgnoreCase(std::string text, const std::string& placeholder,
                                  const std::string& value) {
@@ -106,7 +138,8 @@ const TableLayout& GroupFilterLayout() {
 ShopRegistry::ShopRegistry(std::string agendaFolder, Reporter& reporter)
     : agendaFolder_(std::move(agendaFolder)),
       reporter_(reporter),
-      table_(ShopRegistryLayout(), "mtProdejny") {}
+      table_(ShopRegistryLayout(), "mtProdejny"),
+      baseline_(ShopRegistryLayout(), "mtProdejny") {}
 
 std::string ShopRegistry::registryFile() const {
     return FileNames::pathForWriting(agendaFolder_ + kRegistryFileName).string();
@@ -149,6 +182,7 @@ bool ShopRegistry::Load() {
             table_ = MemTable::fromFile(file);
         } catch (const std::exception&) {
             table_ = MemTable(ShopRegistryLayout(), "mtProdejny");
+            baseline_ = table_;
             reporter_.ReportError(
                 "Nastala chyba při načítání uložených záznamů ze souboru\r" + file,
                 MessageBoxType::Error);
@@ -159,7 +193,19 @@ bool ShopRegistry::Load() {
     // an older layout: then it is converted just as with an old marker.
     const bool marked = fs::exists(markerFile(), ec);
     if ((marked && ReadMarker() <= 3) || (!marked && IsOlderRegistryLayout(table_.layout()))) {
+        std::unique_ptr<FileLock> lock;
+        try {
+            lock = lockRegistry(agendaFolder_);
+        } catch (const std::exception& error) {
+            table_ = MemTable(ShopRegistryLayout(), "mtProdejny");
+            baseline_ = table_;
+            reporter_.ReportError(
+                "Při převodu databáze " + file + " došlo k následující chybě:\r\r" + error.what(),
+                MessageBoxType::Error);
+            return false;
+        }
         if (!Convert()) {
+            baseline_ = table_;
             return false;
         }
         try {
@@ -171,11 +217,13 @@ bool ShopRegistry::Load() {
         // A registry of the current version must have the current layout.
         MemTable current(ShopRegistryLayout(), "mtProdejny");
         table_ = std::move(current);
+        baseline_ = table_;
         reporter_.ReportError("Nastala chyba při načítání uložených záznamů ze souboru\r" + file,
                               MessageBoxType::Error);
         return false;
     }
     table_.first();
+    baseline_ = table_;
     return true;
 }
 
@@ -242,11 +290,96 @@ bool ShopRegistry::Convert() {
 }
 
 bool ShopRegistry::Save() {
+    return writeChanges(nullptr);
+}
+
+bool ShopRegistry::UpdateCard(int id, const std::function<void(MemTable& cards)>& change) {
+    return writeChanges([this, id, &change](MemTable& fresh) {
+        if (!fresh.locate("ID", FieldValue(std::int32_t{id}))) {
+            reporter_.ReportError("Prodejna s ID " + std::to_string(id) + " neexistuje.",
+                                  MessageBoxType::Error);
+            return false;
+        }
+        fresh.edit();
+        change(fresh);
+        fresh.post();
+        return true;
+    });
+}
+
+std::string ShopRegistry::mergeChangesInto(MemTable& fresh) const {
+    const std::map<std::int32_t, std::size_t> before = cardsById(baseline_);
+    const std::map<std::int32_t, std::size_t> now = cardsById(table_);
+    const std::vector<Record> beforeRecords = baseline_.records();
+    for (const auto& [id, position] : before) {
+        (void)position;
+        if (now.count(id) == 0 && fresh.locate("ID", FieldValue(id))) {
+            fresh.deleteRecord();
+        }
+    }
+    for (const Record& card : table_.records()) {
+        const std::int32_t id = card.asInteger("ID");
+        const auto loaded = before.find(id);
+        const bool inFile = fresh.locate("ID", FieldValue(id));
+        if (loaded == before.end()) {
+            if (inFile) {
+                return "Prodejnu s ID " + std::to_string(id) +
+                       " mezitím založilo jiné spuštění programu. Zadejte kartu prodejny znovu.";
+            }
+            fresh.append();
+            copyFields(card, fresh);
+            fresh.post();
+            continue;
+        }
+        const Record& original = beforeRecords[loaded->second];
+        std::vector<std::size_t> changed;
+        for (std::size_t field = 0; field < table_.fieldCount(); ++field) {
+            if (!(card.value(field) == original.value(field))) {
+                changed.push_back(field);
+            }
+        }
+        if (changed.empty()) {
+            continue;  // the file's card, as another run may have changed it, stays
+        }
+        if (!inFile) {
+            // Deleted by another run while this one changed it: it comes back.
+            fresh.append();
+            copyFields(card, fresh);
+            fresh.post();
+            continue;
+        }
+        fresh.edit();
+        for (const std::size_t field : changed) {
+            fresh.field(field) = card.value(field);
+        }
+        fresh.post();
+    }
+    return {};
+}
+
+bool ShopRegistry::writeChanges(const std::function<bool(MemTable& fresh)>& change) {
     KeepPosition keep(table_);
     const std::string file = registryFile();
     try {
-        table_.saveToFile(file);
+        const std::unique_ptr<FileLock> lock = lockRegistry(agendaFolder_);
+        std::error_code ec;
+        MemTable fresh = fs::exists(file, ec) ? MemTable::fromFile(file)
+                                              : MemTable(ShopRegistryLayout(), "mtProdejny");
+        if (fresh.layout() != ShopRegistryLayout()) {
+            throw TableError("Soubor " + file + " má jiné pole, než jaké čeká tento program.");
+        }
+        const std::string refused = mergeChangesInto(fresh);
+        if (!refused.empty()) {
+            reporter_.ReportError(refused, MessageBoxType::Error);
+            return false;
+        }
+        if (change && !change(fresh)) {
+            return false;
+        }
+        fresh.saveToFile(file);
         WriteMarker();
+        table_ = std::move(fresh);
+        baseline_ = table_;
     } catch (const std::exception&) {
         reporter_.ReportError("Nastala chyba při ukládání souboru\r" + file, MessageBoxType::Error);
         return false;

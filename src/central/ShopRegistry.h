@@ -1,8 +1,15 @@
 // The shop registry: every shop card of the agenda in the table `mtProdejny`,
 // kept in "VlrProdC.tld" beside the layout marker "VlrPC#.tld", with the
 // conversion of registries written by older versions.
+//
+// Several runs may hold the registry at once (a card edited beside an export,
+// the command line beside the wizard). A run writes only what it changed:
+// under the lock file "VlrProdC.lck" it reads the file again, applies its own
+// changes card by card and field by field, and writes the result, which it
+// then holds as its registry.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +22,7 @@ namespace velorin::central {
 
 inline constexpr const char* kRegistryFileName = "VlrProdC.tld";
 inline constexpr const char* kRegistryMarkerFileName = "VlrPC#.tld";
+inline constexpr const char* kRegistryLockFileName = "VlrProdC.lck";
 inline constexpr std::int32_t kRegistryLayoutVersion = 4;
 inline constexpr const char* kNotYetDone = "<zatím nebyl proveden>";
 
@@ -33,9 +41,17 @@ class ShopRegistry {
     // Empties the registry and loads the file when there is one, converting an
     // older layout. False when reported.
     [[nodiscard]] bool Load();
-    // Writes the registry and the marker; the current record stays current.
-    // False when reported.
+    // Writes what changed since the registry was loaded or last saved (new
+    // cards, deleted cards, changed fields) onto the file as it is now, and
+    // the marker; the table then holds the file as written and the current
+    // card stays current. False when reported (a new card whose ID another
+    // run has taken meanwhile is refused).
     [[nodiscard]] bool Save();
+    // Changes one card as the file holds it now: `change` edits the card with
+    // that ID (the table is in edit state and is posted afterwards), then it
+    // is saved as Save does. For counters that must grow from the stored
+    // value. False when reported (no such card, a failed save).
+    [[nodiscard]] bool UpdateCard(int id, const std::function<void(MemTable& cards)>& change);
 
     MemTable& mtProdejny() { return table_; }
     const MemTable& mtProdejny() const { return table_; }
@@ -49,12 +65,19 @@ class ShopRegistry {
 
   private:
     bool Convert();
+    // Save with `change` applied to the fresh table before it is written.
+    bool writeChanges(const std::function<bool(MemTable& fresh)>& change);
+    // Copies this run's changes (table_ against baseline_) into `fresh`;
+    // the refusal's text, or "".
+    std::string mergeChangesInto(MemTable& fresh) const;
     std::int32_t ReadMarker() const;
     void WriteMarker() const;
 
     std::string agendaFolder_;
     Reporter& reporter_;
     MemTable table_;
+    // The cards as loaded or last saved: what table_ is compared with.
+    MemTable baseline_;
 };
 
 // Whether a registry file without its marker has the layout of an older

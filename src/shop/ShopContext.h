@@ -10,6 +10,7 @@
 namespace velorin::shop {
 
 inline constexpr const char* kApplicationTitle = "Velorin - prodejna";
+inline constexpr const char* kModuleName = "[Prodejna]";
 inline constexpr const char* kLogFileName = "VlrPLog.txt";
 inline constexpr const char* kSettingsFileName = "VlrPSet.ini";
 inline constexpr const char* kOwnFolderName = "Vln_prod";

@@ -1,6 +1,10 @@
 #include "shop/ShopOperations.h"
 
+#include "bridge/run/AgendaRunLock.h"
 #include "money/netacc/NetAccLock.h"
+#include "shop/ShopStartup.h"
+#include "shop/export/SalesExport.h"
+#include "shop/import/StockImport.h"
 
 namespace velorin::shop {
 
@@ -10,8 +14,27 @@ Outcome ShopBridgeOperations::notAvailable(const std::string& what) {
     return Outcome::Failed;
 }
 
+Outcome ShopBridgeOperations::beginRun() {
+    if (runLock_) {
+        return Outcome::Done;
+    }
+    runLock_ = LockAgendaForRun(session_.context.agendaFolder, kModuleName, session_.reporter);
+    if (!runLock_) {
+        return Outcome::Failed;
+    }
+    if (RecoverInterruptedImport(session_.context.agendaFolder, session_.reporter) < 0 ||
+        RecoverInterruptedExport(session_.context.agendaFolder, session_.reporter) < 0) {
+        return Outcome::Failed;
+    }
+    ReadShopIdentity(session_.context);
+    return Outcome::Done;
+}
+
 Outcome ShopBridgeOperations::prepareImport(const std::string& transferFile) {
     file_ = CentralTransferFile{};
+    if (failed(beginRun())) {
+        return Outcome::Failed;
+    }
     if (failed(UnpackCentralFile(session_.context, transferFile, session_.reporter))) {
         return Outcome::Failed;
     }
@@ -38,6 +61,9 @@ Outcome ShopBridgeOperations::runImport(const ImportSource& source) {
     if (stockImport_ == nullptr) {
         return notAvailable("Import zásob ze skladové centrály");
     }
+    if (failed(beginRun())) {
+        return Outcome::Failed;
+    }
     return stockImport_->Run(session_, file_, source, results_);
 }
 
@@ -45,6 +71,9 @@ Outcome ShopBridgeOperations::runExport(const ShopExportOptions& options) {
     results_ = ResultTexts{};
     if (salesExport_ == nullptr) {
         return notAvailable("Export prodejek na skladovou centrálu");
+    }
+    if (failed(beginRun())) {
+        return Outcome::Failed;
     }
     return salesExport_->Run(session_, options, results_);
 }

@@ -11,13 +11,20 @@
 //
 // A step that is not plugged in reports that it is not available in this
 // version and fails, so the run ends as failed and nothing is changed.
+//
+// The first of prepareImport and runExport takes the agenda's run lock
+// (AgendaRunLock) and holds it until the operations end with the process:
+// the checks before a run and the run itself see the agenda as no other run
+// changes it. A busy agenda ends the step with its message.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "bridge/BridgeResult.h"
+#include "common/platform/FileLock.h"
 #include "shop/ShopSession.h"
 #include "shop/transfer/CentralFileReader.h"
 
@@ -106,8 +113,13 @@ class ShopBridgeOperations : public ShopOperations {
 
   private:
     Outcome notAvailable(const std::string& what);
+    // Takes the agenda's run lock unless held already, puts back what an
+    // import or export cut off meanwhile left, and reads the shop's identity
+    // again: a run that ended while this one waited may have changed it.
+    Outcome beginRun();
 
     ShopSession session_;
+    std::unique_ptr<FileLock> runLock_;
     StockImportStep* stockImport_ = nullptr;
     SalesExportStep* salesExport_ = nullptr;
     CentralTransferFile file_;

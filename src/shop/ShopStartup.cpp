@@ -39,10 +39,18 @@ bool ShopStartup::requireParameter(const StartupEnvironment& environment,
     return RequireParameter(environment, context, name, MissingParameterMessage(name));
 }
 
+void ReadShopIdentity(ShopContext& context) {
+    {
+        IniFile settings(FileNames::pathForWriting(context.settingsFile()));
+        context.shopId = settings.ReadInteger("MAIN", "IDProdejny", 0);
+        context.shopName = settings.ReadString("MAIN", "NazevProdejny", "");
+    }
+    context.centralGuid =
+        TS3IniFile(context.agendaFolder + "Agenda.ini").ReadString("VLN_PROD", "GUIDCentraly", "");
+}
+
 void ShopStartup::readShopSettings(ShopContext& context) {
     IniFile settings(FileNames::pathForWriting(context.settingsFile()));
-    context.shopId = settings.ReadInteger("MAIN", "IDProdejny", 0);
-    context.shopName = settings.ReadString("MAIN", "NazevProdejny", "");
     ShopWizardSettings& wizard = context.wizard;
     wizard.ExpSlozka = withoutTrailingSeparators(settings.ReadString("SETTING", "ExpSlozka", ""));
     wizard.EmailAdresa = settings.ReadString("SETTING", "EmailAdresa", "");
@@ -90,7 +98,7 @@ bool ShopStartup::checkAgenda(const StartupEnvironment& environment, ShopContext
         return false;
     }
     readShopSettings(context);
-    context.centralGuid = TS3IniFile(agendaIni).ReadString("VLN_PROD", "GUIDCentraly", "");
+    ReadShopIdentity(context);
     if (context.automaticMode) {
         applyAutomaticSwitches(context);
     }

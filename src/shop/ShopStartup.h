@@ -28,6 +28,10 @@ class ShopStartup : public BridgeStartup {
     void applyAutomaticSwitches(ShopContext& context);
 };
 
+// The shop's identity as the files hold it now: shop ID and name from
+// "VlrPSet.ini", the central's GUID from "Agenda.ini".
+void ReadShopIdentity(ShopContext& context);
+
 // The text of the box shown for a missing parameter (without the help question's answer).
 std::string MissingParameterMessage(const std::string& name);
 

@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <tuple>
 
 #include "central/ShopRegistry.h"
+#include "common/platform/FileLock.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
 
@@ -190,6 +194,127 @@ TEST(SeriesCollision, FindsSeriesOfOtherShops) {
         EXPECT_EQ(SeriesCollide(registry, c.list, "2026", c.skip), c.collides) << c.list;
     }
     EXPECT_EQ(registry.current().asInteger("ID"), 2);
+}
+
+// Two runs hold the registry of one agenda at once (an export beside the
+// card dialog, the command line beside the wizard): each writes only what it
+// changed, so neither loses the other's cards or counters.
+class RegistryBesideAnotherRun : public ShopRegistryTest {
+  protected:
+    void SetUp() override {
+        ShopRegistry setup(agenda(), reporter);
+        ASSERT_TRUE(setup.Load());
+        addShop(setup.mtProdejny(), 1, "Brno", "BR;");
+        addShop(setup.mtProdejny(), 2, "Olomouc", "OL;");
+        ASSERT_TRUE(setup.Save());
+        ASSERT_TRUE(first.Load());
+        ASSERT_TRUE(second.Load());
+    }
+    static void set(ShopRegistry& registry, int id, const std::string& field, FieldValue value) {
+        ASSERT_TRUE(registry.SelectShop(id));
+        registry.mtProdejny().edit();
+        registry.mtProdejny().field(field) = value;
+        registry.mtProdejny().post();
+    }
+    // The cards on disk: ID -> (name, PoslIDExp, PoslIDImp).
+    std::map<int, std::tuple<std::string, int, int>> onDisk() {
+        ShopRegistry registry(agenda(), reporter);
+        EXPECT_TRUE(registry.Load());
+        std::map<int, std::tuple<std::string, int, int>> cards;
+        for (const Record& card : registry.mtProdejny().records())
+            cards[card.asInteger("ID")] = {card.asString("Nazev"), card.asInteger("PoslIDExp"),
+                                           card.asInteger("PoslIDImp")};
+        return cards;
+    }
+
+    ShopRegistry first{agenda(), reporter};
+    ShopRegistry second{agenda(), reporter};
+};
+
+TEST_F(RegistryBesideAnotherRun, EachRunWritesOnlyTheCardsAndFieldsItChanged) {
+    using Cards = std::map<int, std::tuple<std::string, int, int>>;
+    const struct {
+        const char* name;
+        std::function<void(ShopRegistry&)> firstChange;
+        std::function<void(ShopRegistry&)> secondChange;
+        Cards expected;
+    } cases[] = {
+        {"an export of one shop beside an import of another",
+         [](ShopRegistry& r) { set(r, 1, "PoslIDExp", std::int32_t{1}); },
+         [](ShopRegistry& r) { set(r, 2, "PoslIDImp", std::int32_t{7}); },
+         {{1, {"Brno", 1, 0}}, {2, {"Olomouc", 0, 7}}}},
+        {"two fields of one card",
+         [](ShopRegistry& r) { set(r, 1, "PoslIDExp", std::int32_t{3}); },
+         [](ShopRegistry& r) { set(r, 1, "Nazev", std::string("Brno-střed")); },
+         {{1, {"Brno-střed", 3, 0}}, {2, {"Olomouc", 0, 0}}}},
+        {"a card deleted beside a change of another",
+         [](ShopRegistry& r) {
+             ASSERT_TRUE(r.SelectShop(2));
+             r.mtProdejny().deleteRecord();
+         },
+         [](ShopRegistry& r) { set(r, 1, "PoslIDImp", std::int32_t{4}); },
+         {{1, {"Brno", 0, 4}}}},
+        {"two new cards of different IDs",
+         [](ShopRegistry& r) { addShop(r.mtProdejny(), 3, "Zlín", "ZL;"); },
+         [](ShopRegistry& r) { addShop(r.mtProdejny(), 4, "Jihlava", "JI;"); },
+         {{1, {"Brno", 0, 0}},
+          {2, {"Olomouc", 0, 0}},
+          {3, {"Zlín", 0, 0}},
+          {4, {"Jihlava", 0, 0}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.firstChange(first);
+        c.secondChange(second);
+        ASSERT_TRUE(first.Save());
+        ASSERT_TRUE(second.Save());
+        EXPECT_EQ(onDisk(), c.expected);
+        // Each run holds the file as written afterwards: the last one all of it.
+        Cards held;
+        for (const Record& card : second.mtProdejny().records())
+            held[card.asInteger("ID")] = {card.asString("Nazev"), card.asInteger("PoslIDExp"),
+                                          card.asInteger("PoslIDImp")};
+        EXPECT_EQ(held, c.expected);
+    }
+}
+
+TEST_F(RegistryBesideAnotherRun, ANewCardWhoseIdAnotherRunTookIsRefused) {
+    addShop(first.mtProdejny(), 3, "Zlín", "ZL;");
+    addShop(second.mtProdejny(), 3, "Jihlava", "JI;");
+    ASSERT_TRUE(first.Save());
+    EXPECT_FALSE(second.Save());
+    EXPECT_EQ(std::get<0>(onDisk().at(3)), "Zlín");
+    ASSERT_FALSE(ui.messageTexts().empty());
+    EXPECT_EQ(ui.messageTexts().back(),
+              "Prodejnu s ID 3 mezitím založilo jiné spuštění programu. Zadejte kartu prodejny "
+              "znovu.");
+}
+
+// UpdateCard changes the card as the file holds it, also when this run's
+// copy is older: a counter grows from the stored value.
+TEST_F(RegistryBesideAnotherRun, UpdateCardWorksOnTheStoredCard) {
+    set(first, 1, "PoslIDImp", std::int32_t{5});
+    ASSERT_TRUE(first.Save());
+    ASSERT_TRUE(second.UpdateCard(1, [](MemTable& cards) {
+        cards.field("PoslIDImp") = std::int32_t{cards.current().asInteger("PoslIDImp") + 1};
+    }));
+    EXPECT_EQ(std::get<2>(onDisk().at(1)), 6);
+    ASSERT_TRUE(second.SelectShop(1));
+    EXPECT_EQ(second.mtProdejny().current().asInteger("PoslIDImp"), 6);
+
+    EXPECT_FALSE(second.UpdateCard(9, [](MemTable&) {}));
+    EXPECT_EQ(ui.messageTexts().back(), "Prodejna s ID 9 neexistuje.");
+}
+
+// Without the registry's lock nothing is written.
+TEST_F(RegistryBesideAnotherRun, ASaveWaitsForTheLockAndOtherwiseWritesNothing) {
+    const auto held =
+        FileLock::acquire(fs::path(agenda()) / kRegistryLockFileName, LockMode::Exclusive);
+    ASSERT_NE(held, nullptr);
+    set(first, 1, "PoslIDExp", std::int32_t{1});
+    EXPECT_FALSE(first.Save());
+    EXPECT_EQ(std::get<1>(onDisk().at(1)), 0);
 }
 
 }  // namespace

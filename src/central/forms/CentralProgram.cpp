@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "bridge/forms/BridgeWindows.h"
+#include "bridge/run/RunTempFolder.h"
 #include "central/CentralStartup.h"
 #include "central/forms/ImportFileRequest.h"
 #include "central/forms/TfrmMain.h"
@@ -65,6 +66,13 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     if (!startup.Initialise(windows.environment(programFolder, arguments, formats), context)) {
         return windows.finish(true);
     }
+    // This run's own temporary folder: two runs never share "#Prodejky.xml"
+    // or "#IReport.xml".
+    const std::unique_ptr<RunTempFolder> runTemp = OpenRunTempFolder(context.tempFolder, reporter);
+    if (!runTemp) {
+        return windows.finish(true);
+    }
+    context.tempFolder = runTemp->folder();
 
     CommandMailHandOver mail(CommandMailHandOver::commandFromSettings(context.settingsFile()));
     DeliveryServices services;

@@ -1,5 +1,6 @@
 #include "central/operations/CentralBridgeOperations.h"
 
+#include "bridge/run/AgendaRunLock.h"
 #include "bridge/transfer/TransferUnpacking.h"
 #include "central/export/StockExport.h"
 #include "central/registry/ShopChecks.h"
@@ -56,8 +57,21 @@ bool CentralBridgeOperations::selectShop(int shopId) {
     return false;
 }
 
+Outcome CentralBridgeOperations::beginRun() {
+    if (runLock_) {
+        return Outcome::Done;
+    }
+    runLock_ = LockAgendaForRun(context_.agendaFolder, kModuleName, reporter_);
+    if (!runLock_) {
+        return Outcome::Failed;
+    }
+    // Another run may have changed the cards since the welcome page.
+    registry_.setAgendaFolder(context_.agendaFolder);
+    return fromBool(registry_.Load());
+}
+
 Outcome CentralBridgeOperations::prepareExport(int shopId) {
-    if (!selectShop(shopId)) {
+    if (failed(beginRun()) || !selectShop(shopId)) {
         return Outcome::Failed;
     }
     const Record card = registry_.mtProdejny().current();
@@ -137,6 +151,9 @@ int CentralBridgeOperations::fetchNamedImportFile(const std::string& remoteName,
 Outcome CentralBridgeOperations::prepareImport(const std::string& transferFile) {
     sales_ = SalesImportState{};
     importRan_ = false;
+    if (failed(beginRun())) {
+        return Outcome::Failed;
+    }
     if (UnpackTransferFile(transferFile, context_.tempFolder, TransferDirection::ShopToCentral,
                            reporter_) < 0) {
         return Outcome::Failed;

@@ -2,9 +2,15 @@
 // export, the stock export with its transfer file and delivery, the FTP
 // fetch of a shop's file, and the import of a shop's sales: unpacking and
 // preview, the checks leaving the preview, and the run into Money.
+//
+// The first prepareExport or prepareImport takes the agenda's run lock
+// (AgendaRunLock), held until the operations end with the process, and
+// loads the registry again under it: the checks and the run work on the
+// cards as the last run left them.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
@@ -13,6 +19,7 @@
 #include "central/salesimport/SalesImportState.h"
 #include "central/transport/CentralDelivery.h"
 #include "common/context/MoneyTableSet.h"
+#include "common/platform/FileLock.h"
 #include "common/text/RegionalFormats.h"
 #include "common/transfer/CentralToShopTables.h"
 #include "common/ui/Reporter.h"
@@ -63,6 +70,9 @@ class CentralBridgeOperations : public CentralOperations {
 
   private:
     bool selectShop(int shopId);
+    // Takes the agenda's run lock unless held already; Failed when the
+    // agenda stays busy (reported).
+    Outcome beginRun();
 
     // The context, the reporter and the table objects, as the steps take them.
     MoneySession money() const { return {context_, moneyTables_, reporter_}; }
@@ -84,6 +94,7 @@ class CentralBridgeOperations : public CentralOperations {
     bool importRan_ = false;  // the previewed file went through a run already
     std::function<void()> editCard_;
     std::function<void()> bringToFront_;
+    std::unique_ptr<FileLock> runLock_;
 };
 
 // The summary of every card of the registry, in registry order.

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/platform/FileLock.h"
+
 namespace money {
 
 inline constexpr const char* kNetAccFileName = "NET.ACC";
@@ -25,8 +27,8 @@ class NetAccLock {
     static std::unique_ptr<NetAccLock> tryLock(const std::filesystem::path& dataRoot);
 
   private:
-    explicit NetAccLock(int fd) : fd_(fd) {}
-    int fd_;
+    explicit NetAccLock(std::unique_ptr<velorin::FileLock> lock) : lock_(std::move(lock)) {}
+    std::unique_ptr<velorin::FileLock> lock_;
 };
 
 // True when some client (this process included) holds the lock.

@@ -7,6 +7,8 @@
 #include <QUrl>
 
 #include "bridge/forms/BridgeWindows.h"
+#include "bridge/run/AgendaRunLock.h"
+#include "bridge/run/RunTempFolder.h"
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/TfrmTextZprava.h"
 #include "common/forms/WindowBehaviour.h"
@@ -72,11 +74,21 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
     if (!startup.Initialise(windows.environment(programFolder, arguments, formats), context)) {
         return windows.finish(true);
     }
-    // An import or export cut off by a crash or a power cut is put back before
-    // anything else, also when this run then finds nothing to do.
-    if (RecoverInterruptedImport(context.agendaFolder, reporter) < 0 ||
-        RecoverInterruptedExport(context.agendaFolder, reporter) < 0) {
+    // This run's own temporary folder: another run's files are never touched.
+    const std::unique_ptr<RunTempFolder> runTemp = OpenRunTempFolder(context.tempFolder, reporter);
+    if (!runTemp) {
         return windows.finish(true);
+    }
+    context.tempFolder = runTemp->folder();
+    // An import or export cut off by a crash or a power cut is put back before
+    // anything else, also when this run then finds nothing to do - but only
+    // when no live run holds the agenda: the snapshot may be that run's own.
+    // A run that waits for the agenda puts it back once it holds the lock.
+    if (const auto agenda = TryLockAgenda(context.agendaFolder)) {
+        if (RecoverInterruptedImport(context.agendaFolder, reporter) < 0 ||
+            RecoverInterruptedExport(context.agendaFolder, reporter) < 0) {
+            return windows.finish(true);
+        }
     }
     // No file from the central waiting is a quiet run (status 3), its folder
     // unreachable a failed one (1): both end in their protocol.

@@ -138,7 +138,8 @@ class ShopImportRoundTrip : public ::testing::Test {
     }
 
     // Files left in the shop bridge's temporary folder ("Vln_prod/Temp", the
-    // names found without regard to case).
+    // names found without regard to case), in the runs' own folders too;
+    // the lock files that mark those folders are not the runs' data.
     std::vector<std::string> leftInShopTemp() const {
         const auto upper = [](const fs::path& name) {
             std::string text = name.filename().string();
@@ -147,10 +148,15 @@ class ShopImportRoundTrip : public ::testing::Test {
         };
         std::vector<std::string> left;
         for (const auto& entry : fs::recursive_directory_iterator(program)) {
-            const fs::path folder = entry.path().parent_path();
-            if (entry.is_regular_file() && upper(folder) == "TEMP" &&
-                upper(folder.parent_path()) == "VLN_PROD")
-                left.push_back(entry.path().filename().string());
+            if (!entry.is_regular_file() || upper(entry.path().extension()) == ".LCK")
+                continue;
+            for (fs::path folder = entry.path().parent_path(); folder != program;
+                 folder = folder.parent_path()) {
+                if (upper(folder) == "TEMP" && upper(folder.parent_path()) == "VLN_PROD") {
+                    left.push_back(entry.path().filename().string());
+                    break;
+                }
+            }
         }
         return left;
     }
