@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "common/forms/CzechQtTexts.h"
 #include "CentralScreens.h"
 #include "CommonScreens.h"
 #include "FtpScreens.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    velorin::LoadCzechQtTexts();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
 
     return velorin::runGuarded("vlrscreens", 1, [&] {

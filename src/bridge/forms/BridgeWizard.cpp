@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,9 @@ void BridgeWizard::installPages(WelcomePage* welcome, QWidget* choice, QWidget* 
     memVyslProtokol = final->memVyslProtokol;
     btnVyslProtTisk = final->btnVyslProtTisk;
     btnVyslReport = final->btnVyslReport;
+    if (lblNapoveda != nullptr) {
+        connect(welcome, &WelcomePage::helpClicked, this, &BridgeWizard::lblNapovedaClick);
+    }
     ShowPage(0);
 }
 
@@ -299,6 +303,36 @@ void BridgeWizard::Timer1Timer() {
         btnDalsiClick();
     }
     btnZavritClick();
+}
+
+void BridgeWizard::lblNapovedaClick() {
+    Timer1->stop();
+    if (openHelpTopic) {
+        openHelpTopic("pgMain.htm");
+    }
+}
+
+void BridgeWizard::keyPressEvent(QKeyEvent* event) {
+    // Only keys the focused control left unused arrive here: a line edit,
+    // a check box or a list passes Enter on, a memo keeps it for its lines.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape;
+    if ((enter || escape) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (enter) {
+            // A focused push button is pressed itself, as a person expects.
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            QPushButton* target =
+                focused != nullptr && isAncestorOf(focused) ? focused : btnDalsi;
+            if (target->isVisible() && target->isEnabled()) {
+                target->click();
+            }
+        } else if (btnZavrit->isVisible() && btnZavrit->isEnabled()) {
+            btnZavrit->click();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void BridgeWizard::closeEvent(QCloseEvent* event) {

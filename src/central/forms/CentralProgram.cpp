@@ -13,6 +13,7 @@
 #include "central/forms/card/ShopCardDialogActions.h"
 #include "central/forms/print/ProtocolPrinting.h"
 #include "central/operations/CentralBridgeOperations.h"
+#include "common/forms/HelpPages.h"
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/Dialogs.h"
 #include "common/forms/TfrmFreeText.h"
@@ -49,8 +50,8 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     frmMain.askAdminCode = [&frmMain] {
         return QInputDialog::getText(&frmMain, "Admin", "Zadejte administrační kód").toStdString();
     };
-    frmMain.openHelpTopic = [&dialogs, &context](const std::string&) {
-        dialogs.openFile(QString::fromStdString(context.helpFile));
+    frmMain.openHelpTopic = [&dialogs, &context, &frmMain](const std::string& topic) {
+        OpenHelpTopic(dialogs, &frmMain, context.helpFile, topic);
     };
     frmMain.openSupportMail = [](const std::string& address) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));

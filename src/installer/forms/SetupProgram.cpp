@@ -1,3 +1,4 @@
+#include "common/forms/CzechQtTexts.h"
 #include "installer/forms/SetupProgram.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ int SetupMain(Module module, int argc, char** argv) {
         UseOffscreenPlatformWithoutDisplay();
     }
     QApplication app(argc, argv);
+    LoadCzechQtTexts();
     return RunSetupProgram(module, QCoreApplication::applicationDirPath().toStdString(), arguments);
 }
 
