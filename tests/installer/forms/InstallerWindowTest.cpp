@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <fstream>
 #include <QToolButton>
 
 #include "common/forms/LinkLabel.h"
@@ -87,10 +88,19 @@ TEST_F(InstallerWindow, CaptionTextsAndHelp) {
     EXPECT_EQ(frm.lblInsCentrala->text(), "• instalace modulu [Skladová centrála]");
     EXPECT_EQ(frm.lblInsProdejna->text(), "• instalace modulu [Prodejna]");
     EXPECT_EQ(frm.lblInsProdejna->cursor().shape(), Qt::PointingHandCursor);
+    const fs::path help = set / "napoveda" / "insvlr" / "pgMain.htm";
     QTest::mouseClick(frm.lblInformace, Qt::LeftButton);
-    EXPECT_EQ(
-        dialogs.texts(Kind::OpenFile),
-        std::vector<QString>{QString::fromStdString((set / "napoveda" / "pgMain.htm").string())});
+    EXPECT_TRUE(dialogs.texts(Kind::OpenFile).empty());
+    ASSERT_EQ(dialogs.texts(Kind::Message).size(), 1u);
+    EXPECT_TRUE(dialogs.texts(Kind::Message).front().contains("složka s nápovědou"));
+    fs::create_directories(help.parent_path());
+    std::ofstream(help) << "<html></html>";
+    // The link is reached with Tab and started with Space as with the mouse.
+    frm.activateWindow();
+    frm.lblInformace->setFocus();
+    QTest::keyClick(frm.lblInformace, Qt::Key_Space);
+    EXPECT_EQ(dialogs.texts(Kind::OpenFile),
+              std::vector<QString>{QString::fromStdString(help.string())});
     QTest::mouseClick(frm.btnUkoncit, Qt::LeftButton);
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(started.empty());

@@ -2,6 +2,8 @@
 // offscreen, with every box answered by ScriptedDialogs.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -341,11 +343,20 @@ TEST_F(CardDialogTest, ACardThatCannotBeSavedIsNotKeptInMemory) {
     EXPECT_EQ(ui.messages.front().text.rfind("Nastala chyba při ukládání souboru", 0), 0u);
 }
 
-TEST_F(CardDialogTest, HelpOpensTheHelpFile) {
+TEST_F(CardDialogTest, HelpOpensTheCardsTopicOrSaysWhyNot) {
     TfrmKartaProdejny frm(environment, std::nullopt);
+    const std::filesystem::path page =
+        std::filesystem::path(agenda.context.helpFile) / "pgKartaProd.htm";
     frm.btnNapoveda->click();
-    EXPECT_EQ(dialogs.texts(Kind::OpenFile).back(),
-              QString::fromStdString(agenda.context.helpFile));
+    EXPECT_TRUE(dialogs.texts(Kind::OpenFile).empty());
+    ASSERT_EQ(dialogs.texts(Kind::Message).size(), 1u);
+    EXPECT_TRUE(dialogs.texts(Kind::Message).back().startsWith("Nápovědu nelze zobrazit"));
+
+    std::filesystem::create_directories(page.parent_path());
+    std::ofstream(page) << "<html></html>";
+    frm.btnNapoveda->click();
+    EXPECT_EQ(dialogs.texts(Kind::OpenFile).back(), QString::fromStdString(page.string()));
+    EXPECT_EQ(dialogs.texts(Kind::Message).size(), 1u);
 }
 
 }  // namespace
