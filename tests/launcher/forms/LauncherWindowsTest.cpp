@@ -128,6 +128,77 @@ TEST_F(LauncherWindowsTest, WithoutACurrentAgendaOkWaitsForAClick) {
     EXPECT_TRUE(frm.btnOK->isEnabled());
 }
 
+TEST_F(LauncherWindowsTest, ADoubleClickInEitherListConfirmsAsOk) {
+    const fs::path shop = addAgenda("PRO", "Prodejna Brno", {"2025", "2026"}, true);
+    addAgenda("CEN", "Centrála Praha", {"2026"});
+    struct Case {
+        const char* list;
+        int row;
+        fs::path agenda;
+        fs::path year;
+    };
+    const Case cases[] = {
+        {"Agenda:", 0, dataRoot / "AGENDA.CEN", dataRoot / "AGENDA.CEN" / "ROK.2026"},
+        {"Rok:", 1, shop, shop / "ROK.2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        TfrmGetAgenda frm;
+        frm.Load(folder(dataRoot), folder(shop), folder(shop / "ROK.2025"));
+        frm.show();
+        QListWidget* list = c.list == std::string("Agenda:") ? frm.ListBox1 : frm.ListBox2;
+        // A person's double click: press, release, press, double click, release.
+        const QPoint at = list->visualItemRect(list->item(c.row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(frm.result(), QDialog::Accepted);
+        EXPECT_FALSE(frm.isVisible());
+        EXPECT_EQ(frm.choice().selectedAgenda(), folder(c.agenda));
+        EXPECT_EQ(frm.choice().selectedYear(), folder(c.year));
+    }
+}
+
+TEST_F(LauncherWindowsTest, KlepneteZdeOnAnAgendaWithoutAYearSaysSo) {
+    const fs::path agenda = addAgenda("NOV", "Nová", {"2026"});
+    fs::remove_all(agenda / "ROK.2026");
+    TfrmGetAgenda frm;
+    frm.markAsShop = [&](const std::string& folderPath) {
+        MarkAsShop(folderPath, folder(dataRoot), log);
+    };
+    frm.Load(folder(dataRoot), folder(agenda), "");
+    frm.show();
+    EXPECT_FALSE(frm.btnOK->isEnabled());
+    ui.queueAnswer(true);
+    QTest::mouseClick(frm.lblNastavProd, Qt::LeftButton);
+    EXPECT_EQ(ui.messageTexts(),
+              std::vector<std::string>{"Chyba: vybraná agenda neobsahuje žádný účetní rok."});
+    EXPECT_FALSE(IniFile(agenda / "Agenda.ini").ReadBool("VLN_PROD", "Prodejna", false));
+}
+
+TEST_F(LauncherWindowsTest, TheMenuIsDrivenByTheKeyboard) {
+    TfrmMain frm(LauncherKind::Shop);
+    std::vector<std::string> done;
+    frm.startBridge = [&] { done.push_back("start"); };
+    frm.changeAgenda = [&] { done.push_back("agenda"); };
+    frm.openHelp = [&] { done.push_back("help"); };
+    frm.show();
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    frm.lblSpustit->setFocus();
+    // Tab walks the four items top to bottom; Enter or Space starts the one in focus.
+    QTest::keyClick(frm.lblSpustit, Qt::Key_Return);
+    QTest::keyClick(frm.lblSpustit, Qt::Key_Tab);
+    ASSERT_TRUE(frm.lblZmenitAgendu->hasFocus());
+    QTest::keyClick(frm.lblZmenitAgendu, Qt::Key_Space);
+    QTest::keyClick(frm.lblZmenitAgendu, Qt::Key_Tab);
+    ASSERT_TRUE(frm.lblNapoveda->hasFocus());
+    QTest::keyClick(frm.lblNapoveda, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(frm.lblNapoveda, Qt::Key_Tab);
+    EXPECT_TRUE(frm.lblUkoncit->hasFocus());
+    EXPECT_EQ(done, (std::vector<std::string>{"start", "agenda", "help"}));
+}
+
 struct MarkCase {
     const char* what;
     const char* record;  // table that holds a record ("" none)

@@ -313,5 +313,61 @@ TEST_F(ShopWizardTest, ClosingSavesTheSettingsButNeverAFetchedName) {
     EXPECT_TRUE(settings.ReadBool("SETTING", "SmazatSoubor", false));
 }
 
+TEST_F(ShopWizardTest, AClerkRunsTheImportWithTheKeyboardAlone) {
+    start();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const std::string file = writeImportFile();
+
+    // Enter on the welcome page presses "Další >".
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    // Space chooses the import; Enter in the file field goes on.
+    form->rbImport->setFocus();
+    QTest::keyClick(form->rbImport, Qt::Key_Space);
+    ASSERT_TRUE(form->rbImport->isChecked());
+    form->edtImpSoubor->setFocus();
+    form->edtImpSoubor->selectAll();
+    QTest::keyClicks(form->edtImpSoubor, QString::fromStdString(file));
+    // A check box has no use for Enter either.
+    form->chckSmazatSoubor->setFocus();
+    QTest::keyClick(form->chckSmazatSoubor, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(page(), TfrmMain::tsImport) << lastMessage();
+    // Enter on a focused button presses that button, not the default one.
+    form->btnZpet->setFocus();
+    QTest::keyClick(form->btnZpet, Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    form->edtImpSoubor->setFocus();
+    QTest::keyClick(form->edtImpSoubor, Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsImport) << lastMessage();
+    QTest::keyClick(form->edtImpSoubor, Qt::Key_Return);  // the field is hidden now
+    ASSERT_EQ(page(), TfrmMain::tsFinal);
+    EXPECT_EQ(form->btnDalsi->text(), "OK");
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    EXPECT_EQ(operations.calls.back(), "runImport");
+    // Escape is "Zavřít".
+    ASSERT_TRUE(form->isVisible());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ShopWizardTest, TheWelcomePageOffersTheHelpInProperCzech) {
+    start();
+    std::vector<std::string> topics;
+    form->openHelpTopic = [&](const std::string& topic) { topics.push_back(topic); };
+    form->show();
+    ASSERT_NE(form->lblNapoveda, nullptr);
+    EXPECT_EQ(form->lblNapoveda->text(), "klepněte zde.");
+    const auto* line = form->lblNapoveda->parentWidget();
+    bool introduced = false;
+    for (const QLabel* label : line->findChildren<QLabel*>()) {
+        introduced = introduced || label->text() == "Chcete-li zobrazit nápovědu k programu, ";
+    }
+    EXPECT_TRUE(introduced);
+    QTest::mouseClick(form->lblNapoveda, Qt::LeftButton);
+    EXPECT_EQ(topics, std::vector<std::string>{"pgMain.htm"});
+}
+
 }  // namespace
 }  // namespace velorin::shop::test
