@@ -6,7 +6,6 @@
 #include <iostream>
 #include <string_view>
 
-#include "common/forms/CzechQtTexts.h"
 #include "CentralScreens.h"
 #include "CommonScreens.h"
 #include "FtpScreens.h"
@@ -15,6 +14,7 @@
 #include "PrintScreens.h"
 #include "ShopCardScreens.h"
 #include "ShopScreens.h"
+#include "common/forms/CzechQtTexts.h"
 #include "common/platform/ProgramGuard.h"
 
 int main(int argc, char** argv) {

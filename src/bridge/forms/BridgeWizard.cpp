@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -321,8 +321,7 @@ void BridgeWizard::keyPressEvent(QKeyEvent* event) {
         if (enter) {
             // A focused push button is pressed itself, as a person expects.
             auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            QPushButton* target =
-                focused != nullptr && isAncestorOf(focused) ? focused : btnDalsi;
+            QPushButton* target = focused != nullptr && isAncestorOf(focused) ? focused : btnDalsi;
             if (target->isVisible() && target->isEnabled()) {
                 target->click();
             }

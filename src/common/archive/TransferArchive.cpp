@@ -66,8 +66,8 @@ void streamMember(zip_t* zip, zip_uint64_t index, const std::string& what, Sink&
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
         if (n < 0) {
-            throw ArchiveError(what + " je poškozená (" + errorText(zip_file_get_error(file.get())) +
-                               ").");
+            throw ArchiveError(what + " je poškozená (" +
+                               errorText(zip_file_get_error(file.get())) + ").");
         }
         if (n == 0) {
             break;
@@ -139,10 +139,9 @@ void TransferArchive::openSource(void* sourcePointer) {
         zip_error_fini(&error);
         zip_source_free(source);
         throw ArchiveError("Soubor " + label_ +
-                           (notZip && !cutShort
-                                ? " není přenosový soubor - nejde o archiv ZIP ("
-                                : notZip ? " je neúplný - přenosový soubor nebyl přenesen celý ("
-                                         : " je poškozený (") +
+                           (notZip && !cutShort ? " není přenosový soubor - nejde o archiv ZIP ("
+                            : notZip ? " je neúplný - přenosový soubor nebyl přenesen celý ("
+                                     : " je poškozený (") +
                            reason + ").");
     }
     zip_error_fini(&error);
@@ -257,8 +256,7 @@ std::string TransferArchive::read(std::string_view name, std::uint64_t maxBytes)
         if (members_[i].name != name) {
             continue;
         }
-        const std::string what =
-            "Položka " + std::string(name) + " přenosového souboru " + label_;
+        const std::string what = "Položka " + std::string(name) + " přenosového souboru " + label_;
         std::string content;
         streamMember(handle_->zip, i, what, [&](std::string_view chunk) {
             if (content.size() + chunk.size() > maxBytes) {
@@ -290,7 +288,8 @@ void TransferArchive::extractAll(const std::filesystem::path& folder,
     if (!ec && space.available < total + limits.keepFreeBytes) {
         throw ArchiveError("Přenosový soubor " + label_ + " potřebuje po rozbalení " +
                            mebibytes(total) + ", ve složce " + folder.string() +
-                           " je volných jen " + mebibytes(space.available) + " (not enough free space).");
+                           " je volných jen " + mebibytes(space.available) +
+                           " (not enough free space).");
     }
     for (std::size_t i = 0; i < members_.size(); ++i) {
         const std::string& name = members_[i].name;

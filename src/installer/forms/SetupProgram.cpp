@@ -1,5 +1,5 @@
-#include "common/forms/CzechQtTexts.h"
 #include "installer/forms/SetupProgram.h"
+#include "common/forms/CzechQtTexts.h"
 
 #include <QApplication>
 #include <cstdio>

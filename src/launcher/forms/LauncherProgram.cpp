@@ -1,5 +1,5 @@
-#include "common/forms/CzechQtTexts.h"
 #include "launcher/forms/LauncherProgram.h"
+#include "common/forms/CzechQtTexts.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -7,8 +7,8 @@
 #include <QUrl>
 
 #include "bridge/forms/BridgeWindows.h"
-#include "common/forms/HelpPages.h"
 #include "common/forms/ApplicationTitle.h"
+#include "common/forms/HelpPages.h"
 #include "common/forms/TfrmTextZprava.h"
 #include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"

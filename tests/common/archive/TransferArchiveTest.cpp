@@ -222,8 +222,9 @@ TEST_F(TransferArchiveTest, NonZipTruncatedAndCorruptFilesAreClearErrors) {
         TransferArchive read(dir_ / "cut.S3P");
         ADD_FAILURE();
     } catch (const ArchiveError& e) {
-        EXPECT_NE(std::string(e.what()).find(" je neúplný - přenosový soubor nebyl přenesen celý ("),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find(" je neúplný - přenosový soubor nebyl přenesen celý ("),
+            std::string::npos)
             << e.what();
     }
 

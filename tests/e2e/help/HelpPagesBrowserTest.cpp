@@ -32,9 +32,7 @@ class Browser {
     static QString program() { return QStandardPaths::findExecutable("chromium"); }
 
     // The document as the browser parsed it; empty when it did not render.
-    std::string dom(const fs::path& page) {
-        return run({"--dump-dom", url(page)}).toStdString();
-    }
+    std::string dom(const fs::path& page) { return run({"--dump-dom", url(page)}).toStdString(); }
 
     bool screenshot(const fs::path& page, const fs::path& picture) {
         run({"--screenshot=" + QString::fromStdString(picture.string()), "--window-size=1000,900",

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <fstream>
 #include <QToolButton>
+#include <fstream>
 
 #include "common/forms/LinkLabel.h"
 #include "common/forms/QtTestSupport.h"
