@@ -209,18 +209,18 @@ std::vector<std::string> TransferArchive::problems(const ExtractionLimits& limit
     for (const ArchiveMember& m : members_) {
         const std::string quoted = "\"" + m.name + "\"";
         if (!isSafeMemberName(m.name)) {
-            found.push_back("the member name " + quoted + " is not a plain file name");
+            found.push_back("název položky " + quoted + " není prostý název souboru");
             continue;
         }
         const std::string folded = foldCase(m.name);
         if (const auto [it, added] = byFoldedName.emplace(folded, m.name); !added) {
-            found.push_back("the member names \"" + it->second + "\" and " + quoted +
-                            " differ only in letter case");
+            found.push_back("názvy položek \"" + it->second + "\" a " + quoted +
+                            " se liší jen velikostí písmen");
         }
         if (!limits.expectedMembers.empty() &&
             std::none_of(limits.expectedMembers.begin(), limits.expectedMembers.end(),
                          [&](const std::string& e) { return foldCase(e) == folded; })) {
-            found.push_back("the member " + quoted + " does not belong in this transfer file");
+            found.push_back("položka " + quoted + " do tohoto přenosového souboru nepatří");
         }
         std::uint64_t cap = limits.maxMemberBytes;
         for (const auto& [capped, bytes] : limits.memberCaps) {
@@ -229,14 +229,14 @@ std::vector<std::string> TransferArchive::problems(const ExtractionLimits& limit
             }
         }
         if (m.size > cap) {
-            found.push_back("the member " + quoted + " unpacks to " + std::to_string(m.size) +
-                            " bytes, more than the " + std::to_string(cap) + " bytes it may hold");
+            found.push_back("položka " + quoted + " se rozbalí na " + std::to_string(m.size) +
+                            " bajtů, víc než povolených " + std::to_string(cap) + " bajtů");
         }
         total += std::min<std::uint64_t>(m.size, limits.maxTotalBytes + 1);
     }
     if (total > limits.maxTotalBytes) {
-        found.push_back("the members unpack to more than the " + mebibytes(limits.maxTotalBytes) +
-                        " a transfer file may hold");
+        found.push_back("položky se rozbalí na víc než " + mebibytes(limits.maxTotalBytes) +
+                        ", které smí přenosový soubor mít");
     }
     return found;
 }
@@ -260,9 +260,7 @@ std::string TransferArchive::read(std::string_view name, std::uint64_t maxBytes)
         std::string content;
         streamMember(handle_->zip, i, what, [&](std::string_view chunk) {
             if (content.size() + chunk.size() > maxBytes) {
-                throw ArchiveError(what + " je větší než " + std::to_string(maxBytes) +
-                                   " bajtů (is larger than " + std::to_string(maxBytes) +
-                                   " bytes).");
+                throw ArchiveError(what + " je větší než " + std::to_string(maxBytes) + " bajtů.");
             }
             content.append(chunk);
         });
@@ -275,8 +273,8 @@ std::string TransferArchive::read(std::string_view name, std::uint64_t maxBytes)
 void TransferArchive::extractAll(const std::filesystem::path& folder,
                                  const ExtractionLimits& limits) const {
     if (const auto found = problems(limits); !found.empty()) {
-        throw ArchiveError("Přenosový soubor " + label_ + " nelze rozbalit (" + found.front() +
-                           ").");
+        throw ArchiveError("Přenosový soubor " + label_ + " nelze rozbalit: " + found.front() +
+                           ".");
     }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -288,8 +286,7 @@ void TransferArchive::extractAll(const std::filesystem::path& folder,
     if (!ec && space.available < total + limits.keepFreeBytes) {
         throw ArchiveError("Přenosový soubor " + label_ + " potřebuje po rozbalení " +
                            mebibytes(total) + ", ve složce " + folder.string() +
-                           " je volných jen " + mebibytes(space.available) +
-                           " (not enough free space).");
+                           " je volných jen " + mebibytes(space.available) + ".");
     }
     for (std::size_t i = 0; i < members_.size(); ++i) {
         const std::string& name = members_[i].name;

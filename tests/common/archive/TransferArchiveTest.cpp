@@ -291,11 +291,11 @@ TEST_F(TransferArchiveTest, ABombIsRefusedBeforeAnythingIsExtracted) {
     ExtractionLimits descriptor;
     descriptor.memberCaps = {{"PRENOS.def", 9}};
     const Case cases[] = {
-        {"member cap", member, "\"ExpPol.dat\" unpacks to 8388608 bytes"},
-        {"whole file cap", total, "more than the 8 MiB a transfer file may hold"},
-        {"free space", disk, "free"},
-        {"member not expected", unexpected, "\"ExpPol.dat\" does not belong"},
-        {"a member's own cap", descriptor, "\"Prenos.def\" unpacks to 10 bytes"},
+        {"member cap", member, "\"ExpPol.dat\" se rozbalí na 8388608 bajtů"},
+        {"whole file cap", total, "víc než 8 MiB, které smí přenosový soubor mít"},
+        {"free space", disk, "je volných jen"},
+        {"member not expected", unexpected, "\"ExpPol.dat\" do tohoto přenosového souboru nepatří"},
+        {"a member's own cap", descriptor, "\"Prenos.def\" se rozbalí na 10 bajtů"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,7 +331,7 @@ TEST_F(TransferArchiveTest, NamesThatDifferOnlyInLetterCaseAreRefused) {
         EXPECT_TRUE(read.unsafeMembers().empty());
         const auto problems = read.problems({});
         ASSERT_EQ(problems.size(), 1u);
-        EXPECT_NE(problems.front().find("differ only in letter case"), std::string::npos);
+        EXPECT_NE(problems.front().find("se liší jen velikostí písmen"), std::string::npos);
         fs::remove_all(dir_ / "out");
         fs::create_directories(dir_ / "out");
         EXPECT_THROW(read.extractAll(dir_ / "out"), ArchiveError);
