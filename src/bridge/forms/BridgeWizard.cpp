@@ -92,6 +92,13 @@ void BridgeWizard::installPages(WelcomePage* welcome, QWidget* choice, QWidget* 
     if (lblNapoveda != nullptr) {
         connect(welcome, &WelcomePage::helpClicked, this, &BridgeWizard::lblNapovedaClick);
     }
+    // The button bar was built before the pages: placed anew it joins the
+    // end of the focus chain, so Tab reaches it after them, as it stands
+    // below them.
+    QWidget* bar = btnDalsi->parentWidget();
+    layout()->removeWidget(bar);
+    bar->setParent(nullptr);
+    layout()->addWidget(bar);
     ShowPage(0);
 }
 

@@ -18,6 +18,7 @@
 #include "central/CentralStartup.h"
 #include "central/forms/TfrmMain.h"
 #include "common/forms/QtTestSupport.h"
+#include "common/forms/TabOrder.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/ui/ExitStatus.h"
 
@@ -590,6 +591,34 @@ TEST_F(AutomaticDriverTest, SkippedDocumentsOrProtocolErrorsFailTheExitStatus) {
         }
         EXPECT_EQ(form->memVyslProtokol->toPlainText().isEmpty(), !c.errors);
     }
+}
+
+TEST_F(WizardTest, TabFollowsTheLayoutOnEveryPage) {
+    operations.shopList = {shop(1, "Brno", false, false, ""), shop(2, "Olomouc", false, false, "")};
+    startWizard();
+    form->show();
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    for (int index = TfrmMain::tsVitejte; index <= TfrmMain::tsFinal; ++index) {
+        form->pgcMain->setCurrentIndex(index);
+        SCOPED_TRACE(index);
+        EXPECT_EQ(velorin::test::readingOrderBreak(form.get()), "");
+    }
+}
+
+TEST_F(WizardTest, EnterGoesOnFromAFieldAndEscapeCloses) {
+    startWizard();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    // The file field passes Enter on; "Další >" then asks for the file.
+    form->edtImpSoubor->setFocus();
+    QTest::keyClick(form->edtImpSoubor, Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), "Zadejte přenosový soubor z prodejny.");
+    QTest::keyClick(form->edtImpSoubor, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "common/forms/LinkLabel.h"
 #include "common/forms/QtTestSupport.h"
+#include "common/forms/TabOrder.h"
 #include "installer/forms/TfrmMain.h"
 #include "installer/forms/TfrmSlozkaMoney.h"
 #include "support/ScriptedDialogs.h"
@@ -107,6 +108,30 @@ TEST_F(InstallerWindow, CaptionTextsAndHelp) {
 
     fs::remove(set / "build");
     EXPECT_EQ(InstallerCaption(set), "Instalace - Build ");
+}
+
+TEST_F(InstallerWindow, TheLinksAreReachedWithTabInTheirOrderAndEscapeIsStorno) {
+    TfrmMain frm(environment);
+    frm.show();
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    EXPECT_EQ(velorin::test::readingOrderBreak(&frm), "");
+    const std::vector<QWidget*> chain = velorin::test::tabChain(&frm);
+    EXPECT_EQ(chain, (std::vector<QWidget*>{frm.lblInformace, frm.lblInsCentrala,
+                                            frm.lblInsProdejna, frm.btnUkoncit}));
+    // Enter on a module's link starts it: the folder dialog opens; Escape there
+    // is "Storno" and nothing is run.
+    bool escaped = false;
+    dialogs.modalActions.push_back([&escaped](QDialog& shown) {
+        QTest::keyClick(&shown, Qt::Key_Escape);
+        escaped = !shown.isVisible() && shown.result() == QDialog::Rejected;
+    });
+    frm.lblInsProdejna->setFocus();
+    QTest::keyClick(frm.lblInsProdejna, Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Modal).size(), 1u);
+    EXPECT_TRUE(escaped);
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(fs::exists(set / "insvlr.ini"));
 }
 
 TEST_F(InstallerWindow, RefusalsThenAcceptanceWritesTheIniAndRunsTheSetupProgram) {

@@ -12,6 +12,7 @@
 #include "LauncherFixture.h"
 #include "common/forms/LinkLabel.h"
 #include "common/forms/QtTestSupport.h"
+#include "common/forms/TabOrder.h"
 #include "common/ini/IniFile.h"
 #include "launcher/ShopMarking.h"
 #include "launcher/forms/LauncherProgram.h"
@@ -197,6 +198,26 @@ TEST_F(LauncherWindowsTest, TheMenuIsDrivenByTheKeyboard) {
     QTest::keyClick(frm.lblNapoveda, Qt::Key_Tab);
     EXPECT_TRUE(frm.lblUkoncit->hasFocus());
     EXPECT_EQ(done, (std::vector<std::string>{"start", "agenda", "help"}));
+}
+
+TEST_F(LauncherWindowsTest, TabFollowsTheLayoutInTheLaunchersWindows) {
+    const fs::path shop = addAgenda("PRO", "Prodejna Brno", {"2026"}, true);
+    TfrmMain menu(LauncherKind::Shop);
+    TfrmGetAgenda agendas;
+    agendas.Load(folder(dataRoot), folder(shop), "");
+    TfrmHeslo password;
+    for (QWidget* window : std::initializer_list<QWidget*>{&menu, &agendas, &password}) {
+        window->show();
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(velorin::test::readingOrderBreak(window), "");
+        EXPECT_FALSE(velorin::test::tabChain(window).empty());
+    }
+    // Escape is "Zpět" in both dialogs.
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&agendas, &password}) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog->isVisible());
+    }
 }
 
 struct MarkCase {

@@ -9,12 +9,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <filesystem>
 
 #include "ShopWizardHarness.h"
+#include "common/forms/TabOrder.h"
 #include "shop/forms/pages/ShopExportPage.h"
 #include "shop/forms/pages/ShopImportPage.h"
 
@@ -367,6 +369,18 @@ TEST_F(ShopWizardTest, TheWelcomePageOffersTheHelpInProperCzech) {
     EXPECT_TRUE(introduced);
     QTest::mouseClick(form->lblNapoveda, Qt::LeftButton);
     EXPECT_EQ(topics, std::vector<std::string>{"pgMain.htm"});
+}
+
+TEST_F(ShopWizardTest, TabFollowsTheLayoutOnEveryPage) {
+    start();
+    setShopId(3);
+    form->show();
+    for (int index = TfrmMain::tsVitejte; index <= TfrmMain::tsFinal; ++index) {
+        form->pgcMain->setCurrentIndex(index);
+        form->rbImport->setChecked(index != TfrmMain::tsExport);
+        SCOPED_TRACE(index);
+        EXPECT_EQ(velorin::test::readingOrderBreak(form.get()), "");
+    }
 }
 
 }  // namespace
