@@ -16,6 +16,7 @@
 
 #include "bridge/forms/FinalPage.h"
 #include "bridge/forms/WelcomePage.h"
+#include "common/forms/HelpPages.h"
 
 namespace velorin {
 
@@ -310,6 +311,12 @@ void BridgeWizard::Timer1Timer() {
         btnDalsiClick();
     }
     btnZavritClick();
+}
+
+void BridgeWizard::UseHelp(Dialogs& dialogs) {
+    openHelpTopic = [this, &dialogs](const std::string& topic) {
+        OpenHelpTopic(dialogs, this, bridgeContext_.helpFile, topic);
+    };
 }
 
 void BridgeWizard::lblNapovedaClick() {

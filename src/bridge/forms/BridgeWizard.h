@@ -28,6 +28,7 @@ class QTimer;
 
 namespace velorin {
 
+class Dialogs;
 class FinalPage;
 class WelcomePage;
 
@@ -74,6 +75,8 @@ class BridgeWizard : public QWidget {
 
     // Opens a topic of the bridge's help ("pgMain.htm").
     std::function<void(const std::string& topic)> openHelpTopic;
+    // Help topics open from the bridge's help folder through `dialogs`.
+    void UseHelp(Dialogs& dialogs);
 
   public slots:
     void btnDalsiClick();

@@ -15,7 +15,6 @@
 #include "central/operations/CentralBridgeOperations.h"
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/Dialogs.h"
-#include "common/forms/HelpPages.h"
 #include "common/forms/TfrmFreeText.h"
 #include "common/forms/TfrmWorking.h"
 #include "common/forms/WindowBehaviour.h"
@@ -50,9 +49,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     frmMain.askAdminCode = [&frmMain] {
         return QInputDialog::getText(&frmMain, "Admin", "Zadejte administrační kód").toStdString();
     };
-    frmMain.openHelpTopic = [&dialogs, &context, &frmMain](const std::string& topic) {
-        OpenHelpTopic(dialogs, &frmMain, context.helpFile, topic);
-    };
+    frmMain.UseHelp(dialogs);
     frmMain.openSupportMail = [](const std::string& address) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
     };

@@ -8,7 +8,6 @@
 
 #include "bridge/forms/BridgeWindows.h"
 #include "common/forms/ApplicationTitle.h"
-#include "common/forms/HelpPages.h"
 #include "common/forms/TfrmTextZprava.h"
 #include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
@@ -51,9 +50,7 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
     frmMain.chooseImportFile = [&frmMain](const std::string& startFolder) {
         return ChooseFileToOpen(&frmMain, CentralFileOpenRequest(startFolder));
     };
-    frmMain.openHelpTopic = [&windows, &context, &frmMain](const std::string& topic) {
-        OpenHelpTopic(windows.dialogs, &frmMain, context.helpFile, topic);
-    };
+    frmMain.UseHelp(windows.dialogs);
     frmMain.openSupportMail = [](const std::string& address) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
     };

@@ -21,6 +21,7 @@
 #include "common/forms/TabOrder.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/ui/ExitStatus.h"
+#include "support/ScriptedDialogs.h"
 
 namespace velorin::central::test {
 namespace {
@@ -619,6 +620,30 @@ TEST_F(WizardTest, EnterGoesOnFromAFieldAndEscapeCloses) {
     EXPECT_EQ(lastMessage(), "Zadejte přenosový soubor z prodejny.");
     QTest::keyClick(form->edtImpSoubor, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(WizardTest, TheHelpLinkOpensTheInstalledWelcomePageOrSaysItIsMissing) {
+    startWizard();
+    ScriptedDialogs dialogs;
+    form->UseHelp(dialogs);
+    form->show();
+    // No help beside the program yet: the box says so.
+    QTest::mouseClick(form->lblNapoveda, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts(ScriptedDialogs::Kind::OpenFile).empty());
+    ASSERT_EQ(dialogs.texts(ScriptedDialogs::Kind::Message).size(), 1u);
+
+    // The pages as the kit installs them beside the program.
+    fs::create_directories(context.helpFile);
+    fs::copy(fs::path(VELORIN_BIN_DIR) / "napoveda" / "vlrcen", context.helpFile,
+             fs::copy_options::recursive);
+    form->lblNapoveda->setFocus();
+    QTest::keyClick(form->lblNapoveda, Qt::Key_Return);
+    const auto opened = dialogs.texts(ScriptedDialogs::Kind::OpenFile);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(fs::path(opened[0].toStdString()),
+              fs::path(context.programFolder) / "napoveda" / "vlrcen" / "pgMain.htm");
+    EXPECT_TRUE(fs::is_regular_file(opened[0].toStdString()));
+    EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Message).size(), 1u);
 }
 
 }  // namespace

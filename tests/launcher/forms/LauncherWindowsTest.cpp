@@ -265,6 +265,51 @@ TEST_F(LauncherWindowsTest, KlepneteZdeMarksOnlyAnEmptyAgenda) {
 
 // The interactive shop launcher as a whole: the password dialog, the menu and
 // "Spustit Velorin", which starts the bridge and ends the launcher.
+TEST_F(LauncherWindowsTest, ZobrazitNapoveduOpensTheMenusPageBesideTheLauncher) {
+    addAgenda("PRO", "Prodejna Brno", {"2026"}, true);
+    const fs::path help = money / "napoveda" / "vlrprun";
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "help installed" : "no help");
+        if (installed) {
+            fs::create_directories(help);
+            fs::copy(fs::path(VELORIN_BIN_DIR) / "napoveda" / "vlrprun", help,
+                     fs::copy_options::recursive);
+        }
+        ScriptedDialogs dialogs;
+        LauncherServices services;
+        services.dialogs = &dialogs;
+        // Once the menu shows, the user tabs to "Zobrazit nápovědu", presses
+        // Enter, then ends the program.
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&user] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* frm = dynamic_cast<TfrmMain*>(window); frm && frm->isVisible()) {
+                    user.stop();
+                    frm->lblZmenitAgendu->setFocus();
+                    QTest::keyClick(frm->lblZmenitAgendu, Qt::Key_Tab);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    QTest::mouseClick(frm->lblUkoncit, Qt::LeftButton);
+                }
+            }
+        });
+        user.start();
+        EXPECT_EQ(RunLauncherProgram(LauncherKind::Shop, money.string(), {}, services), 0);
+        const auto opened = dialogs.texts(ScriptedDialogs::Kind::OpenFile);
+        const auto boxes = dialogs.texts(ScriptedDialogs::Kind::Message);
+        if (!installed) {
+            EXPECT_TRUE(opened.empty());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].contains(QStringLiteral("složka s nápovědou")));
+            continue;
+        }
+        EXPECT_TRUE(boxes.empty());
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(fs::path(opened[0].toStdString()), help / "pgMain.htm");
+        EXPECT_TRUE(fs::is_regular_file(opened[0].toStdString()));
+    }
+}
+
 TEST_F(LauncherWindowsTest, TheInteractiveShopLauncherSignsInAndStartsTheBridge) {
     addAgenda("PRO", "Prodejna Brno", {"2026"}, true);
     addUser("Novák", "heslo");

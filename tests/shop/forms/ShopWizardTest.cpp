@@ -19,6 +19,7 @@
 #include "common/forms/TabOrder.h"
 #include "shop/forms/pages/ShopExportPage.h"
 #include "shop/forms/pages/ShopImportPage.h"
+#include "support/ScriptedDialogs.h"
 
 namespace velorin::shop::test {
 namespace {
@@ -369,6 +370,20 @@ TEST_F(ShopWizardTest, TheWelcomePageOffersTheHelpInProperCzech) {
     EXPECT_TRUE(introduced);
     QTest::mouseClick(form->lblNapoveda, Qt::LeftButton);
     EXPECT_EQ(topics, std::vector<std::string>{"pgMain.htm"});
+
+    // Followed through the help folder beside the program, as the kit installs it.
+    ScriptedDialogs dialogs;
+    form->UseHelp(dialogs);
+    std::filesystem::create_directories(context.helpFile);
+    std::filesystem::copy(std::filesystem::path(VELORIN_BIN_DIR) / "napoveda" / "vlrprod",
+                          context.helpFile, std::filesystem::copy_options::recursive);
+    QTest::mouseClick(form->lblNapoveda, Qt::LeftButton);
+    const auto opened = dialogs.texts(ScriptedDialogs::Kind::OpenFile);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0].toStdString()),
+              std::filesystem::path(context.programFolder) / "napoveda" / "vlrprod" / "pgMain.htm");
+    EXPECT_TRUE(std::filesystem::is_regular_file(opened[0].toStdString()));
+    EXPECT_TRUE(dialogs.texts(ScriptedDialogs::Kind::Message).empty());
 }
 
 TEST_F(ShopWizardTest, TabFollowsTheLayoutOnEveryPage) {

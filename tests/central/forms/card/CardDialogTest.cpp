@@ -2,8 +2,6 @@
 // offscreen, with every box answered by ScriptedDialogs.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <QCheckBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -352,8 +350,11 @@ TEST_F(CardDialogTest, HelpOpensTheCardsTopicOrSaysWhyNot) {
     ASSERT_EQ(dialogs.texts(Kind::Message).size(), 1u);
     EXPECT_TRUE(dialogs.texts(Kind::Message).back().startsWith("Nápovědu nelze zobrazit"));
 
+    // The pages as the kit installs them.
     std::filesystem::create_directories(page.parent_path());
-    std::ofstream(page) << "<html></html>";
+    std::filesystem::copy(std::filesystem::path(VELORIN_BIN_DIR) / "napoveda" / "vlrcen",
+                          page.parent_path(), std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::is_regular_file(page));
     frm.btnNapoveda->click();
     EXPECT_EQ(dialogs.texts(Kind::OpenFile).back(), QString::fromStdString(page.string()));
     EXPECT_EQ(dialogs.texts(Kind::Message).size(), 1u);
