@@ -132,6 +132,9 @@ void BridgeWizard::ShowPage(int index) {
         btnPrerusit->hide();
         btnDalsi->setText("OK");
     }
+    // Each page starts on the default button: Enter goes on at once, Tab
+    // leads into the page.
+    btnDalsi->setFocus();
 }
 
 void BridgeWizard::ShowProgress(const std::string& status, int position, int maximum) {

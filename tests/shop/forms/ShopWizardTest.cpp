@@ -323,8 +323,9 @@ TEST_F(ShopWizardTest, AClerkRunsTheImportWithTheKeyboardAlone) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     const std::string file = writeImportFile();
 
-    // Enter on the welcome page presses "Další >".
-    QTest::keyClick(form.get(), Qt::Key_Return);
+    // The page opens on "Další >"; Enter presses it.
+    EXPECT_TRUE(form->btnDalsi->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
     // Space chooses the import; Enter in the file field goes on.
     form->rbImport->setFocus();
