@@ -646,5 +646,54 @@ TEST_F(WizardTest, TheHelpLinkOpensTheInstalledWelcomePageOrSaysItIsMissing) {
     EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Message).size(), 1u);
 }
 
+TEST_F(WizardTest, AClerkRunsTheExportWithTheKeyboardAlone) {
+    operations.shopList = {shop(1, "Brno", false, false, ""), shop(2, "Olomouc", false, false, "")};
+    startWizard();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    ASSERT_TRUE(form->btnDalsi->hasFocus());
+    key(Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    // Tab into the page: the first stop is the choice of direction.
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->rbExport);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(form->rbExport->isChecked());
+    // The shop grid: the arrow picks the second shop, Enter goes on.
+    for (int stop = 0; stop < 20 && QApplication::focusWidget() != form->grProdejny; ++stop) {
+        key(Qt::Key_Tab);
+    }
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsExport) << lastMessage();
+    EXPECT_EQ(operations.calls.back(), "prepareExport 2");
+    // A message of two lines: Enter stays in the memo, Tab leaves it.
+    for (int stop = 0; stop < 20 && QApplication::focusWidget() != form->chckZprava; ++stop) {
+        key(Qt::Key_Tab);
+    }
+    key(Qt::Key_Space);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->memTextZprava);
+    QTest::keyClicks(form->memTextZprava, "Ahoj");
+    key(Qt::Key_Return);
+    QTest::keyClicks(form->memTextZprava, "Brno");
+    EXPECT_EQ(form->memTextZprava->toPlainText(), "Ahoj\nBrno");
+    EXPECT_EQ(page(), TfrmMain::tsExport);
+    key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), form->memTextZprava);
+    for (int stop = 0; stop < 20 && QApplication::focusWidget() != form->btnDalsi; ++stop) {
+        key(Qt::Key_Tab);
+    }
+    key(Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsFinal) << lastMessage();
+    key(Qt::Key_Return);
+    EXPECT_EQ(operations.calls.back(), "deliverExport 2");
+}
+
 }  // namespace
 }  // namespace velorin::central::test
