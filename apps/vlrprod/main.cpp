@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bridge/BridgeStartup.h"
-#include "common/forms/HeadlessPlatform.h"
 #include "common/forms/CzechQtTexts.h"
+#include "common/forms/HeadlessPlatform.h"
 #include "common/platform/ArgumentSecrets.h"
 #include "common/platform/ProgramGuard.h"
 #include "shop/forms/ShopProgram.h"
