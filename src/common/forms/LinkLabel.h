@@ -1,6 +1,6 @@
 // A label that acts as a link: hand cursor, underlined while the mouse is over
 // it, and a clicked() signal ("[Přerušit]", help links). It takes the focus
-// with Tab, shows it with a dotted frame and the underline, and Enter or
+// with Tab, shows it with the style's focus frame and the underline, and Enter or
 // Space clicks it.
 #pragma once
 
