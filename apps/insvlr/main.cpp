@@ -2,10 +2,12 @@
 // module's setup program).
 #include <QApplication>
 
+#include "common/forms/CzechQtTexts.h"
 #include "installer/forms/InstallerProgram.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    velorin::LoadCzechQtTexts();
     return velorin::installer::RunInstallerProgram(
         QCoreApplication::applicationDirPath().toStdString());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bridge/BridgeStartup.h"
+#include "common/forms/CzechQtTexts.h"
 #include "common/forms/HeadlessPlatform.h"
 #include "common/platform/ArgumentSecrets.h"
 #include "common/platform/ProgramGuard.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     velorin::SettleProgramPlatform();
+    velorin::LoadCzechQtTexts();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);

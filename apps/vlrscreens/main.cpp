@@ -14,6 +14,7 @@
 #include "PrintScreens.h"
 #include "ShopCardScreens.h"
 #include "ShopScreens.h"
+#include "common/forms/CzechQtTexts.h"
 #include "common/platform/ProgramGuard.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    velorin::LoadCzechQtTexts();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
 
     return velorin::runGuarded("vlrscreens", 1, [&] {

@@ -14,7 +14,7 @@ struct BridgeContext {
     ParameterTable mtParametry;
 
     std::string programFolder;
-    std::string helpFile;              // "" when the bridge has none
+    std::string helpFile;              // help folder (HTML pages), trailing separator
     std::string settingsFolder;        // "Setting"
     std::string printTemplatesFolder;  // "PrintFrm"
     std::string tempFolder;            // "Temp"

@@ -84,7 +84,9 @@ void CentralStartup::readCentralSettings(CentralContext& context) {
 
 bool CentralStartup::Initialise(const StartupEnvironment& environment, CentralContext& context) {
     context.programFolder = WithTrailingSeparator(environment.programFolder);
-    context.helpFile = context.programFolder + "Vlrcen.chm";
+    // The help: HTML pages in "napoveda/vlrcen" beside the program.
+    context.helpFile =
+        WithTrailingSeparator(WithTrailingSeparator(context.programFolder + "napoveda") + "vlrcen");
     context.settingsFolder = WithTrailingSeparator(context.programFolder + "Setting");
     context.printTemplatesFolder = WithTrailingSeparator(context.programFolder + "PrintFrm");
     context.tempFolder = WithTrailingSeparator(context.programFolder + "Temp");

@@ -14,6 +14,7 @@ enum class Module { Central, Shop };
 enum class ItemKind {
     Program,  // an executable (".exe" added on Windows); missing ones are reported
     Folder,   // every file of a shipped folder; absent folders are skipped
+    File,     // one shipped file; skipped when absent
 };
 
 struct ModuleItem {

@@ -66,6 +66,10 @@ InstallReport InstallModuleFiles(Module module, const fs::path& sourceFolder,
                 continue;
             }
             plan.push_back({source, {}, ExecutableName(item.target)});
+        } else if (item.kind == ItemKind::File) {
+            if (fs::is_regular_file(sourceFolder / item.source, ec)) {
+                plan.push_back({sourceFolder / item.source, {}, item.target});
+            }
         } else if (fs::is_directory(sourceFolder / item.source, ec)) {
             planFolder(item, sourceFolder / item.source, plan);
         }

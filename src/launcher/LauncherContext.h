@@ -19,7 +19,7 @@ inline constexpr const char* kInitialConfigurationName = "Default";
 struct LauncherContext {
     LauncherKind kind = LauncherKind::Shop;
     std::string programFolder;
-    std::string helpFile;  // shop: program folder + "Vlrprun.chm"
+    std::string helpFile;  // shop: help folder "napoveda/vlrprun/" of the program folder
     bool parametric = false;
     std::string logFile;
 

@@ -37,7 +37,9 @@ bool LauncherStartup::Run(const LauncherEnvironment& environment,
     context.kind = environment.kind;
     context.programFolder = WithTrailingSeparator(environment.programFolder);
     if (context.isShop()) {
-        context.helpFile = context.programFolder + "Vlrprun.chm";
+        // The help: HTML pages in "napoveda/vlrprun" beside the program.
+        context.helpFile = WithTrailingSeparator(
+            WithTrailingSeparator(context.programFolder + "napoveda") + "vlrprun");
     }
     context.parametric = !commandLine.empty();
     const std::string logName = context.isShop() ? kShopLogFileName : kCentralLogFileName;

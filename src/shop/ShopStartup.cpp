@@ -107,7 +107,8 @@ bool ShopStartup::checkAgenda(const StartupEnvironment& environment, ShopContext
 
 bool ShopStartup::Initialise(const StartupEnvironment& environment, ShopContext& context) {
     context.programFolder = WithTrailingSeparator(environment.programFolder);
-    context.helpFile.clear();
+    // The help: HTML pages in "napoveda/vlrprod" beside the program.
+    context.helpFile = folderUnder(folderUnder(context.programFolder, "napoveda"), "vlrprod");
     const std::string own = folderUnder(context.programFolder, kOwnFolderName);
     context.settingsFolder = folderUnder(own, "Setting");
     context.printTemplatesFolder = folderUnder(own, "PrintFrm");

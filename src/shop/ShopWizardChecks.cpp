@@ -116,6 +116,12 @@ Outcome CheckExportOptions(const ShopContext& context, const ShopExportOptions& 
         return refuse("Název souboru musí mít příponu .S3P", MessageBoxType::Warning, reporter);
     }
     std::error_code ec;
+    if (options.saveToFolder && trim(options.exportFolder).empty()) {
+        return refuse(
+            "CHYBA: není zadána složka pro uložení přenosového souboru. Zadejte ji do pole u "
+            "volby \"uložit do složky\".",
+            MessageBoxType::Error, reporter);
+    }
     if (options.saveToFolder && !fs::is_directory(options.exportFolder, ec)) {
         return refuse("CHYBA: zadaná složka " + options.exportFolder +
                           " neexistuje nebo není přístupná. Pokud jde o síťovou složku, "

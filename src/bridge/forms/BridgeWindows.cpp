@@ -6,6 +6,7 @@
 
 #include "bridge/forms/BridgeWizard.h"
 #include "common/forms/Dialogs.h"
+#include "common/forms/HelpPages.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/ui/ExitStatus.h"
@@ -36,8 +37,9 @@ StartupEnvironment BridgeWindows::environment(const std::string& programFolder,
     environment.programFolder = programFolder;
     environment.arguments = arguments;
     environment.formats = formats;
+    // "insmon.html" of the missing-parameter box: a page of the help.
     environment.openInShell = [this](const std::string& path) {
-        dialogs.openFile(QString::fromStdString(path));
+        OpenHelpPage(dialogs, nullptr, path);
     };
     environment.now = [formats] { return DateTimeToStr(DateNumbers::now(), formats); };
     return environment;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include "bridge/forms/FinalPage.h"
 #include "bridge/forms/WelcomePage.h"
+#include "common/forms/HelpPages.h"
 
 namespace velorin {
 
@@ -88,6 +90,16 @@ void BridgeWizard::installPages(WelcomePage* welcome, QWidget* choice, QWidget* 
     memVyslProtokol = final->memVyslProtokol;
     btnVyslProtTisk = final->btnVyslProtTisk;
     btnVyslReport = final->btnVyslReport;
+    if (lblNapoveda != nullptr) {
+        connect(welcome, &WelcomePage::helpClicked, this, &BridgeWizard::lblNapovedaClick);
+    }
+    // The button bar was built before the pages: placed anew it joins the
+    // end of the focus chain, so Tab reaches it after them, as it stands
+    // below them.
+    QWidget* bar = btnDalsi->parentWidget();
+    layout()->removeWidget(bar);
+    bar->setParent(nullptr);
+    layout()->addWidget(bar);
     ShowPage(0);
 }
 
@@ -120,6 +132,9 @@ void BridgeWizard::ShowPage(int index) {
         btnPrerusit->hide();
         btnDalsi->setText("OK");
     }
+    // Each page starts on the default button: Enter goes on at once, Tab
+    // leads into the page.
+    btnDalsi->setFocus();
 }
 
 void BridgeWizard::ShowProgress(const std::string& status, int position, int maximum) {
@@ -299,6 +314,41 @@ void BridgeWizard::Timer1Timer() {
         btnDalsiClick();
     }
     btnZavritClick();
+}
+
+void BridgeWizard::UseHelp(Dialogs& dialogs) {
+    openHelpTopic = [this, &dialogs](const std::string& topic) {
+        OpenHelpTopic(dialogs, this, bridgeContext_.helpFile, topic);
+    };
+}
+
+void BridgeWizard::lblNapovedaClick() {
+    Timer1->stop();
+    if (openHelpTopic) {
+        openHelpTopic("pgMain.htm");
+    }
+}
+
+void BridgeWizard::keyPressEvent(QKeyEvent* event) {
+    // Only keys the focused control left unused arrive here: a line edit,
+    // a check box or a list passes Enter on, a memo keeps it for its lines.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape;
+    if ((enter || escape) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (enter) {
+            // A focused push button is pressed itself, as a person expects.
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            QPushButton* target = focused != nullptr && isAncestorOf(focused) ? focused : btnDalsi;
+            if (target->isVisible() && target->isEnabled()) {
+                target->click();
+            }
+        } else if (btnZavrit->isVisible() && btnZavrit->isEnabled()) {
+            btnZavrit->click();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void BridgeWizard::closeEvent(QCloseEvent* event) {

@@ -28,6 +28,7 @@ class QTimer;
 
 namespace velorin {
 
+class Dialogs;
 class FinalPage;
 class WelcomePage;
 
@@ -72,12 +73,19 @@ class BridgeWizard : public QWidget {
     QPushButton* btnVyslProtTisk = nullptr;
     QPushButton* btnVyslReport = nullptr;
 
+    // Opens a topic of the bridge's help ("pgMain.htm").
+    std::function<void(const std::string& topic)> openHelpTopic;
+    // Help topics open from the bridge's help folder through `dialogs`.
+    void UseHelp(Dialogs& dialogs);
+
   public slots:
     void btnDalsiClick();
     void btnZpetClick();
     void btnZavritClick();
     void btnPrerusitClick();
     void Timer1Timer();
+    // The welcome page's help link: stops the automatic driver, opens "pgMain.htm".
+    void lblNapovedaClick();
 
   protected:
     // Builds the stack: the welcome page, the choice, export and import pages,
@@ -124,6 +132,9 @@ class BridgeWizard : public QWidget {
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Enter presses the default button ("Další >", on the last page "OK") and
+    // Escape "Zavřít" when the focused control has no use of its own for them.
+    void keyPressEvent(QKeyEvent* event) override;
 
     BridgeContext& bridgeContext_;
     Reporter& reporter_;

@@ -46,7 +46,8 @@ WelcomePage::WelcomePage(const QString& module, const QString& introduction, boo
 
     if (withHelp) {
         auto* help = new QHBoxLayout;
-        help->addWidget(new QLabel("Nápovědu k programu zobrazíte, když"));
+        help->setSpacing(0);
+        help->addWidget(new QLabel("Chcete-li zobrazit nápovědu k programu, "));
         auto* napoveda = new LinkLabel("klepněte zde.");
         connect(napoveda, &LinkLabel::clicked, this, &WelcomePage::helpClicked);
         lblNapoveda = napoveda;

@@ -50,9 +50,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     frmMain.askAdminCode = [&frmMain] {
         return QInputDialog::getText(&frmMain, "Admin", "Zadejte administrační kód").toStdString();
     };
-    frmMain.openHelpTopic = [&dialogs, &context](const std::string&) {
-        dialogs.openFile(QString::fromStdString(context.helpFile));
-    };
+    frmMain.UseHelp(dialogs);
     frmMain.openSupportMail = [](const std::string& address) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
     };

@@ -79,7 +79,6 @@ TfrmMain::TfrmMain(CentralContext& context, Reporter& reporter, CentralOperation
 }
 
 void TfrmMain::connectControls() {
-    connect(welcomePage(), &WelcomePage::helpClicked, this, &TfrmMain::lblNapovedaClick);
     connect(welcomePage(), &WelcomePage::supportClicked, this, [this](const QString& address) {
         if (openSupportMail) {
             openSupportMail(s(address));
@@ -415,13 +414,6 @@ void TfrmMain::btnZFTPClick() {
     }
     SetFtpMark(fetched.remoteName, fetched.localFile);
     btnDalsiClick();
-}
-
-void TfrmMain::lblNapovedaClick() {
-    Timer1->stop();
-    if (openHelpTopic) {
-        openHelpTopic("pgMain.htm");
-    }
 }
 
 void TfrmMain::grExpDoklAdminRequest() {

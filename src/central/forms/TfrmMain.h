@@ -41,8 +41,6 @@ class TfrmMain : public BridgeWizard {
     void ShowImportPreview();
     // Asks for the text of the administration code (input box "Admin").
     std::function<std::string()> askAdminCode;
-    // Opens a help topic of the help file.
-    std::function<void(const std::string& topic)> openHelpTopic;
     // Opens the user's mail program with a message to the technical support.
     std::function<void(const std::string& address)> openSupportMail;
     // Lets the user pick the import file; returns "" when cancelled.
@@ -89,7 +87,6 @@ class TfrmMain : public BridgeWizard {
     bool errorsFound = false;
 
   public slots:
-    void lblNapovedaClick();
     void rbOperationClick();
     void ExportPageControls();
     void grExpDoklAdminRequest();

@@ -59,16 +59,16 @@ std::string readPiece(const Source& source, std::uint64_t offset, std::size_t le
                       const std::string& label) {
     std::ifstream in(source.path, std::ios::binary);
     if (!in) {
-        throw ArchiveError("Cannot add " + source.path.string() + " to " + label +
-                           ": the file cannot be read");
+        throw ArchiveError("Soubor " + source.path.string() + " nelze přidat do " + label +
+                           ": soubor nelze přečíst.");
     }
     std::string bytes(length, '\0');
     in.seekg(static_cast<std::streamoff>(offset));
     in.read(bytes.data(), static_cast<std::streamsize>(length));
     const bool lastPiece = offset + length == source.size;
     if (static_cast<std::size_t>(in.gcount()) != length || (lastPiece && in.peek() != EOF)) {
-        throw ArchiveError("Cannot add " + source.path.string() + " to " + label +
-                           ": the file changed while it was packed");
+        throw ArchiveError("Soubor " + source.path.string() + " nelze přidat do " + label +
+                           ": soubor se během komprimace změnil.");
     }
     return bytes;
 }
@@ -76,15 +76,15 @@ std::string readPiece(const Source& source, std::uint64_t offset, std::size_t le
 // Checks the list and takes the names, sizes and times of the files.
 std::vector<Source> sourcesOf(const std::vector<fs::path>& files, const std::string& label) {
     if (files.empty()) {
-        throw ArchiveError("Cannot create the archive " + label + ": no files to add");
+        throw ArchiveError("Přenosový soubor " + label + " nelze vytvořit: nejsou žádné soubory.");
     }
     std::vector<Source> sources;
     std::set<std::string> foldedNames;
     for (const auto& file : files) {
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) {
-            throw ArchiveError("Cannot add " + file.string() + " to " + label +
-                               ": the file does not exist");
+            throw ArchiveError("Soubor " + file.string() + " nelze přidat do " + label +
+                               ": soubor neexistuje.");
         }
         Source source;
         source.path = file;
@@ -94,18 +94,17 @@ std::vector<Source> sourcesOf(const std::vector<fs::path>& files, const std::str
         // two names that differ only in case would overwrite each other on
         // Windows.
         if (!TransferArchive::isSafeMemberName(source.name)) {
-            throw ArchiveError("Cannot add " + file.string() + " to " + label + ": \"" +
-                               source.name + "\" is not a plain file name");
+            throw ArchiveError("Soubor " + file.string() + " nelze přidat do " + label + ": \"" +
+                               source.name + "\" není prostý název souboru.");
         }
         if (!foldedNames.insert(foldCase(source.name)).second) {
-            throw ArchiveError("Cannot add " + file.string() + " to " + label +
-                               ": the archive already holds a member named \"" + source.name +
-                               "\"");
+            throw ArchiveError("Soubor " + file.string() + " nelze přidat do " + label +
+                               ": přenosový soubor už obsahuje položku \"" + source.name + "\".");
         }
         source.size = fs::file_size(file, ec);
         if (ec) {
-            throw ArchiveError("Cannot add " + file.string() + " to " + label +
-                               ": the file cannot be read");
+            throw ArchiveError("Soubor " + file.string() + " nelze přidat do " + label +
+                               ": soubor nelze přečíst.");
         }
         source.modified = modifiedTime(file);
         sources.push_back(std::move(source));
@@ -175,7 +174,7 @@ std::vector<zip::PackedMember> packAll(const std::vector<Source>& sources,
     work();
     helpers.clear();  // joins
     if (next.load() < jobs.size()) {
-        throw ArchiveError("Cannot create the archive " + label + ": not enough memory");
+        throw ArchiveError("Přenosový soubor " + label + " nelze vytvořit: nedostatek paměti.");
     }
     for (const auto& error : errors) {
         if (error) {
@@ -198,7 +197,7 @@ void writeArchive(const fs::path& target, const std::vector<zip::PackedMember>& 
     try {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         if (!out) {
-            throw ArchiveError("the file cannot be created");
+            throw ArchiveError("soubor nelze vytvořit");
         }
         zip::ZipWriter writer(out);
         for (const auto& member : members) {
@@ -207,15 +206,15 @@ void writeArchive(const fs::path& target, const std::vector<zip::PackedMember>& 
         writer.finish();
         out.close();
         if (!out) {
-            throw ArchiveError("the file cannot be written");
+            throw ArchiveError("soubor nelze zapsat");
         }
         fs::rename(partial, target, ec);
         if (ec) {
-            throw ArchiveError(ec.message());
+            throw ArchiveError("soubor nelze přejmenovat (" + ec.message() + ")");
         }
     } catch (const ArchiveError& e) {
         fs::remove(partial, ec);
-        throw ArchiveError("Cannot write the archive " + label + ": " + e.what());
+        throw ArchiveError("Přenosový soubor " + label + " nelze zapsat: " + e.what() + ".");
     }
 }
 

@@ -23,7 +23,7 @@ struct LastBlock {
 LastBlock findLastBlock(const std::string& stream) {
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
-        throw ArchiveError("Not enough memory to compress");
+        throw ArchiveError("nedostatek paměti pro komprimaci");
     }
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
     z.avail_in = static_cast<uInt>(stream.size());
@@ -42,7 +42,7 @@ LastBlock findLastBlock(const std::string& stream) {
         }
         if (result != Z_OK) {
             inflateEnd(&z);
-            throw ArchiveError("The compressor produced a damaged deflate stream");
+            throw ArchiveError("komprimace vytvořila poškozená data");
         }
         // 128: at the end of a block. Unless it was the last one (64), the
         // next header starts here; after the last one the stream ends here
@@ -53,7 +53,7 @@ LastBlock findLastBlock(const std::string& stream) {
     }
     inflateEnd(&z);
     if (found.endBit == 0) {
-        throw ArchiveError("The compressor produced a damaged deflate stream");
+        throw ArchiveError("komprimace vytvořila poškozená data");
     }
     return found;
 }
@@ -77,7 +77,7 @@ void makeContinuable(std::string& stream) {
 
 PieceDeflater::PieceDeflater() : compressor_(libdeflate_alloc_compressor(kDeflateLevel)) {
     if (compressor_ == nullptr) {
-        throw ArchiveError("Not enough memory to compress");
+        throw ArchiveError("nedostatek paměti pro komprimaci");
     }
 }
 
@@ -100,7 +100,7 @@ DeflatedPiece PieceDeflater::deflate(std::string_view content, bool last, bool o
     const std::size_t written = libdeflate_deflate_compress(compressor_, content.data(),
                                                             content.size(), buffer.get(), room);
     if (written == 0) {
-        throw ArchiveError("The compressor failed");
+        throw ArchiveError("komprimace selhala");
     }
     // A deflate stream that is not shorter than the content is not worth
     // keeping: `zip` stores such a member as it is.

@@ -39,6 +39,17 @@ std::string errorText(zip_error_t* error) {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
+// Whether the data begin with a ZIP member header ("PK\3\4").
+bool startsLikeZip(zip_source_t* source) {
+    if (zip_source_open(source) != 0) {
+        return false;
+    }
+    char head[4] = {};
+    const zip_int64_t n = zip_source_read(source, head, sizeof head);
+    zip_source_close(source);
+    return n == 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4;
+}
+
 // Streams one member to `sink` chunk by chunk; the size the archive declares
 // is never used to allocate.
 template <typename Sink>
@@ -49,13 +60,14 @@ void streamMember(zip_t* zip, zip_uint64_t index, const std::string& what, Sink&
     };
     std::unique_ptr<zip_file_t, Closer> file(zip_fopen_index(zip, index, 0));
     if (!file) {
-        throw ArchiveError(what + " cannot be read: " + errorText(zip_get_error(zip)));
+        throw ArchiveError(what + " nelze přečíst (" + errorText(zip_get_error(zip)) + ").");
     }
     std::string buffer(kChunk, '\0');
     for (;;) {
         const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
         if (n < 0) {
-            throw ArchiveError(what + " is damaged: " + errorText(zip_file_get_error(file.get())));
+            throw ArchiveError(what + " je poškozená (" +
+                               errorText(zip_file_get_error(file.get())) + ").");
         }
         if (n == 0) {
             break;
@@ -63,7 +75,7 @@ void streamMember(zip_t* zip, zip_uint64_t index, const std::string& what, Sink&
         sink(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
     if (const int code = zip_fclose(file.release()); code != 0) {
-        throw ArchiveError(what + " is damaged: " + errorText(code));
+        throw ArchiveError(what + " je poškozená (" + errorText(code) + ").");
     }
 }
 
@@ -77,7 +89,7 @@ TransferArchive::TransferArchive(const std::filesystem::path& path) {
     label_ = path.string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        throw ArchiveError("The archive " + label_ + " does not exist");
+        throw ArchiveError("Přenosový soubor " + label_ + " neexistuje.");
     }
     zip_error_t error;
     zip_error_init(&error);
@@ -85,7 +97,7 @@ TransferArchive::TransferArchive(const std::filesystem::path& path) {
     if (source == nullptr) {
         const std::string reason = errorText(&error);
         zip_error_fini(&error);
-        throw ArchiveError("The archive " + label_ + " cannot be opened: " + reason);
+        throw ArchiveError("Přenosový soubor " + label_ + " nelze otevřít (" + reason + ").");
     }
     zip_error_fini(&error);
     openSource(source);
@@ -103,7 +115,7 @@ TransferArchive TransferArchive::fromMemory(std::string bytes) {
     if (source == nullptr) {
         const std::string reason = errorText(&error);
         zip_error_fini(&error);
-        throw ArchiveError("The archive cannot be opened: " + reason);
+        throw ArchiveError("Přenosový soubor nelze otevřít (" + reason + ").");
     }
     zip_error_fini(&error);
     archive.openSource(source);
@@ -120,24 +132,30 @@ void TransferArchive::openSource(void* sourcePointer) {
     handle_->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (handle_->zip == nullptr) {
         const bool notZip = zip_error_code_zip(&error) == ZIP_ER_NOZIP;
+        // A ZIP begins with a member header and ends with its directory: a
+        // file with the first and without the second was cut short on its way.
+        const bool cutShort = startsLikeZip(source);
         const std::string reason = errorText(&error);
         zip_error_fini(&error);
         zip_source_free(source);
-        throw ArchiveError("The archive " + label_ +
-                           (notZip ? " is not a ZIP file" : " is damaged: " + reason));
+        throw ArchiveError("Soubor " + label_ +
+                           (notZip && !cutShort ? " není přenosový soubor - nejde o archiv ZIP ("
+                            : notZip ? " je neúplný - přenosový soubor nebyl přenesen celý ("
+                                     : " je poškozený (") +
+                           reason + ").");
     }
     zip_error_fini(&error);
     const zip_int64_t count = zip_get_num_entries(handle_->zip, 0);
     if (count < 0) {
-        throw ArchiveError("The archive " + label_ + " is damaged");
+        throw ArchiveError("Přenosový soubor " + label_ + " je poškozený.");
     }
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(handle_->zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
             !(st.valid & ZIP_STAT_NAME) || st.name == nullptr) {
-            throw ArchiveError("The archive " + label_ + " is damaged: member " +
-                               std::to_string(i + 1) + " cannot be read");
+            throw ArchiveError("Přenosový soubor " + label_ + " je poškozený: položku " +
+                               std::to_string(i + 1) + " nelze přečíst.");
         }
         ArchiveMember member;
         member.name = st.name;
@@ -191,18 +209,18 @@ std::vector<std::string> TransferArchive::problems(const ExtractionLimits& limit
     for (const ArchiveMember& m : members_) {
         const std::string quoted = "\"" + m.name + "\"";
         if (!isSafeMemberName(m.name)) {
-            found.push_back("the member name " + quoted + " is not a plain file name");
+            found.push_back("název položky " + quoted + " není prostý název souboru");
             continue;
         }
         const std::string folded = foldCase(m.name);
         if (const auto [it, added] = byFoldedName.emplace(folded, m.name); !added) {
-            found.push_back("the member names \"" + it->second + "\" and " + quoted +
-                            " differ only in letter case");
+            found.push_back("názvy položek \"" + it->second + "\" a " + quoted +
+                            " se liší jen velikostí písmen");
         }
         if (!limits.expectedMembers.empty() &&
             std::none_of(limits.expectedMembers.begin(), limits.expectedMembers.end(),
                          [&](const std::string& e) { return foldCase(e) == folded; })) {
-            found.push_back("the member " + quoted + " does not belong in this transfer file");
+            found.push_back("položka " + quoted + " do tohoto přenosového souboru nepatří");
         }
         std::uint64_t cap = limits.maxMemberBytes;
         for (const auto& [capped, bytes] : limits.memberCaps) {
@@ -211,14 +229,14 @@ std::vector<std::string> TransferArchive::problems(const ExtractionLimits& limit
             }
         }
         if (m.size > cap) {
-            found.push_back("the member " + quoted + " unpacks to " + std::to_string(m.size) +
-                            " bytes, more than the " + std::to_string(cap) + " bytes it may hold");
+            found.push_back("položka " + quoted + " se rozbalí na " + std::to_string(m.size) +
+                            " bajtů, víc než povolených " + std::to_string(cap) + " bajtů");
         }
         total += std::min<std::uint64_t>(m.size, limits.maxTotalBytes + 1);
     }
     if (total > limits.maxTotalBytes) {
-        found.push_back("the members unpack to more than the " + mebibytes(limits.maxTotalBytes) +
-                        " a transfer file may hold");
+        found.push_back("položky se rozbalí na víc než " + mebibytes(limits.maxTotalBytes) +
+                        ", které smí přenosový soubor mít");
     }
     return found;
 }
@@ -238,23 +256,25 @@ std::string TransferArchive::read(std::string_view name, std::uint64_t maxBytes)
         if (members_[i].name != name) {
             continue;
         }
-        const std::string what = "The member " + std::string(name) + " of " + label_;
+        const std::string what = "Položka " + std::string(name) + " přenosového souboru " + label_;
         std::string content;
         streamMember(handle_->zip, i, what, [&](std::string_view chunk) {
             if (content.size() + chunk.size() > maxBytes) {
-                throw ArchiveError(what + " is larger than " + std::to_string(maxBytes) + " bytes");
+                throw ArchiveError(what + " je větší než " + std::to_string(maxBytes) + " bajtů.");
             }
             content.append(chunk);
         });
         return content;
     }
-    throw ArchiveError("The archive " + label_ + " has no member " + std::string(name));
+    throw ArchiveError("Přenosový soubor " + label_ + " neobsahuje položku " + std::string(name) +
+                       ".");
 }
 
 void TransferArchive::extractAll(const std::filesystem::path& folder,
                                  const ExtractionLimits& limits) const {
     if (const auto found = problems(limits); !found.empty()) {
-        throw ArchiveError("The archive " + label_ + " is damaged: " + found.front());
+        throw ArchiveError("Přenosový soubor " + label_ + " nelze rozbalit: " + found.front() +
+                           ".");
     }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -264,17 +284,17 @@ void TransferArchive::extractAll(const std::filesystem::path& folder,
     }
     const std::filesystem::space_info space = std::filesystem::space(folder, ec);
     if (!ec && space.available < total + limits.keepFreeBytes) {
-        throw ArchiveError("The archive " + label_ + " needs " + mebibytes(total) +
-                           " unpacked and " + folder.string() + " has only " +
-                           mebibytes(space.available) + " free");
+        throw ArchiveError("Přenosový soubor " + label_ + " potřebuje po rozbalení " +
+                           mebibytes(total) + ", ve složce " + folder.string() +
+                           " je volných jen " + mebibytes(space.available) + ".");
     }
     for (std::size_t i = 0; i < members_.size(); ++i) {
         const std::string& name = members_[i].name;
         const std::filesystem::path target = folder / std::u8string(name.begin(), name.end());
-        const std::string what = "The member " + members_[i].name + " of " + label_;
+        const std::string what = "Položka " + members_[i].name + " přenosového souboru " + label_;
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         if (!out) {
-            throw ArchiveError(what + " cannot be written to " + target.string());
+            throw ArchiveError(what + " nelze zapsat do " + target.string() + ".");
         }
         try {
             std::uint64_t written = 0;
@@ -283,17 +303,17 @@ void TransferArchive::extractAll(const std::filesystem::path& folder,
                 // free space: a member may not unpack to more.
                 written += chunk.size();
                 if (written > members_[i].size) {
-                    throw ArchiveError(what + " is damaged: it unpacks to more than the " +
-                                       std::to_string(members_[i].size) + " bytes it declares");
+                    throw ArchiveError(what + " je poškozená: po rozbalení je větší než " +
+                                       std::to_string(members_[i].size) + " bajtů, které uvádí.");
                 }
                 out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
                 if (!out) {
-                    throw ArchiveError(what + " cannot be written to " + target.string());
+                    throw ArchiveError(what + " nelze zapsat do " + target.string() + ".");
                 }
             });
             out.close();
             if (!out) {
-                throw ArchiveError(what + " cannot be written to " + target.string());
+                throw ArchiveError(what + " nelze zapsat do " + target.string() + ".");
             }
         } catch (...) {
             out.close();

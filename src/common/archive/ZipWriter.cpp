@@ -126,23 +126,23 @@ void ZipWriter::describe(Bytes& header, const Entry& e) {
 void ZipWriter::write(std::string_view bytes) {
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out_) {
-        throw ArchiveError("The archive cannot be written");
+        throw ArchiveError("archiv nelze zapsat");
     }
     position_ += bytes.size();
 }
 
 void ZipWriter::add(const PackedMember& member) {
     if (finished_) {
-        throw ArchiveError("The archive is already complete");
+        throw ArchiveError("archiv je již uzavřen");
     }
     if (entries_.size() >= kMaxMembers) {
-        throw ArchiveError("Too many members for one archive");
+        throw ArchiveError("příliš mnoho položek pro jeden archiv");
     }
     if (member.name.empty() || member.name.size() > kMaxNameLength) {
-        throw ArchiveError("The member name \"" + member.name + "\" cannot be stored");
+        throw ArchiveError("název položky \"" + member.name + "\" nelze uložit");
     }
     if (member.size > kMaxSize || member.compressedSize > kMaxSize || position_ > kMaxSize) {
-        throw ArchiveError("The member " + member.name + " does not fit in an archive of 4 GiB");
+        throw ArchiveError("položka " + member.name + " se nevejde do archivu o velikosti 4 GiB");
     }
     Entry entry;
     entry.name = member.name;
@@ -186,7 +186,7 @@ void ZipWriter::finish() {
     }
     const std::uint64_t size = position_ - start;
     if (start > kMaxSize || size > kMaxSize) {
-        throw ArchiveError("The archive does not fit in 4 GiB");
+        throw ArchiveError("archiv se nevejde do 4 GiB");
     }
     const auto count = static_cast<std::uint16_t>(entries_.size());
     Bytes end;
@@ -201,7 +201,7 @@ void ZipWriter::finish() {
     write(end.str());
     out_.flush();
     if (!out_) {
-        throw ArchiveError("The archive cannot be written");
+        throw ArchiveError("archiv nelze zapsat");
     }
     finished_ = true;
 }

@@ -46,6 +46,8 @@ TfrmTextZprava::TfrmTextZprava(QWidget* parent)
 
     memTextZprava = new QPlainTextEdit(this);
     memTextZprava->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Enter breaks the message's lines; Tab goes on to the buttons.
+    memTextZprava->setTabChangesFocus(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);

@@ -1,4 +1,5 @@
 #include "installer/forms/SetupProgram.h"
+#include "common/forms/CzechQtTexts.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -76,6 +77,7 @@ int SetupMain(Module module, int argc, char** argv) {
         UseOffscreenPlatformWithoutDisplay();
     }
     QApplication app(argc, argv);
+    LoadCzechQtTexts();
     return RunSetupProgram(module, QCoreApplication::applicationDirPath().toStdString(), arguments);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "common/forms/Dialogs.h"
+#include "common/forms/HelpPages.h"
 #include "common/forms/LinkLabel.h"
 #include "common/forms/WindowBehaviour.h"
 #include "common/ini/IniFile.h"
@@ -87,11 +88,11 @@ Dialogs& TfrmMain::dialogs() const {
 }
 
 std::filesystem::path TfrmMain::helpTopic() const {
-    return environment_.installerFolder / "napoveda" / "pgMain.htm";
+    return environment_.installerFolder / "napoveda" / "insvlr" / "pgMain.htm";
 }
 
 void TfrmMain::lblInformaceClick() {
-    dialogs().openFile(QString::fromStdString(helpTopic().string()));
+    OpenHelpPage(dialogs(), this, helpTopic());
 }
 
 void TfrmMain::lblInsCentralaClick() {

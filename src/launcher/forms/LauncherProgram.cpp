@@ -1,4 +1,5 @@
 #include "launcher/forms/LauncherProgram.h"
+#include "common/forms/CzechQtTexts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/Dialogs.h"
 #include "common/forms/HeadlessPlatform.h"
+#include "common/forms/HelpPages.h"
 #include "common/forms/TfrmWorking.h"
 #include "common/forms/WidgetUserInterface.h"
 #include "common/platform/CommonDocuments.h"
@@ -117,7 +119,7 @@ int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
             frmMain.ShowNames(context.agendaName, context.yearName);
         }
     };
-    frmMain.openHelp = [&] { dialogs.openFile(QString::fromStdString(context.helpFile)); };
+    frmMain.openHelp = [&] { OpenHelpTopic(dialogs, &frmMain, context.helpFile, "pgMain.htm"); };
 
     working.ShowWorking(false, "", false);
     frmMain.setParametric(context.parametric);
@@ -139,6 +141,7 @@ int LauncherMain(LauncherKind kind, int argc, char** argv) {
     }
     QApplication app(argc, argv);
     SettleProgramPlatform();
+    LoadCzechQtTexts();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);

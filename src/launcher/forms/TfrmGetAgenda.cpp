@@ -21,13 +21,23 @@ QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// Rebuilds the list only when its entries changed: a click must not destroy
+// the item it landed on, or the second click of a double click finds none.
 void fill(QListWidget* list, const std::vector<AgendaChoice::Entry>& entries, int selected) {
     const QSignalBlocker blocker(list);
-    list->clear();
-    for (const AgendaChoice::Entry& entry : entries) {
-        list->addItem(text(entry.name));
+    bool same = list->count() == static_cast<int>(entries.size());
+    for (int i = 0; same && i < list->count(); ++i) {
+        same = list->item(i)->text() == text(entries[static_cast<std::size_t>(i)].name);
     }
-    list->setCurrentRow(selected);
+    if (!same) {
+        list->clear();
+        for (const AgendaChoice::Entry& entry : entries) {
+            list->addItem(text(entry.name));
+        }
+    }
+    if (list->currentRow() != selected) {
+        list->setCurrentRow(selected);
+    }
 }
 
 }  // namespace
@@ -136,7 +146,9 @@ void TfrmGetAgenda::btnOKClick() {
 }
 
 void TfrmGetAgenda::lblNastavProdClick() {
-    if (choice_.okEnabled() && markAsShop) {
+    // Any selected agenda, also one without a year: the marking itself says
+    // why such an agenda cannot become a shop.
+    if (!choice_.selectedAgenda().empty() && markAsShop) {
         markAsShop(choice_.selectedAgenda());
     }
 }

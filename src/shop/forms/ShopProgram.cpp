@@ -52,6 +52,7 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
     frmMain.chooseImportFile = [&frmMain](const std::string& startFolder) {
         return ChooseFileToOpen(&frmMain, CentralFileOpenRequest(startFolder));
     };
+    frmMain.UseHelp(windows.dialogs);
     frmMain.openSupportMail = [](const std::string& address) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
     };

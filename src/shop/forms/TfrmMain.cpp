@@ -51,7 +51,7 @@ TfrmMain::TfrmMain(ShopContext& context, Reporter& reporter, ShopOperations& ope
     choicePage_ = new ShopChoicePage;
     exportPage = new ShopExportPage;
     importPage = new ShopImportPage;
-    installPages(new WelcomePage("[Prodejna]", kIntroduction, false), choicePage_, exportPage,
+    installPages(new WelcomePage("[Prodejna]", kIntroduction, true), choicePage_, exportPage,
                  importPage, new FinalPage(false), choicePage_->edtImpSoubor);
     lblFinalInfoText->setText("Stiskněte tlačítko OK k dokončení.");
 

@@ -18,8 +18,10 @@
 #include "central/CentralStartup.h"
 #include "central/forms/TfrmMain.h"
 #include "common/forms/QtTestSupport.h"
+#include "common/forms/TabOrder.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/ui/ExitStatus.h"
+#include "support/ScriptedDialogs.h"
 
 namespace velorin::central::test {
 namespace {
@@ -590,6 +592,107 @@ TEST_F(AutomaticDriverTest, SkippedDocumentsOrProtocolErrorsFailTheExitStatus) {
         }
         EXPECT_EQ(form->memVyslProtokol->toPlainText().isEmpty(), !c.errors);
     }
+}
+
+TEST_F(WizardTest, TabFollowsTheLayoutOnEveryPage) {
+    operations.shopList = {shop(1, "Brno", false, false, ""), shop(2, "Olomouc", false, false, "")};
+    startWizard();
+    form->show();
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    for (int index = TfrmMain::tsVitejte; index <= TfrmMain::tsFinal; ++index) {
+        form->pgcMain->setCurrentIndex(index);
+        SCOPED_TRACE(index);
+        EXPECT_EQ(velorin::test::readingOrderBreak(form.get()), "");
+    }
+}
+
+TEST_F(WizardTest, EnterGoesOnFromAFieldAndEscapeCloses) {
+    startWizard();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    // The file field passes Enter on; "Další >" then asks for the file.
+    form->edtImpSoubor->setFocus();
+    QTest::keyClick(form->edtImpSoubor, Qt::Key_Return);
+    EXPECT_EQ(lastMessage(), "Zadejte přenosový soubor z prodejny.");
+    QTest::keyClick(form->edtImpSoubor, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(WizardTest, TheHelpLinkOpensTheInstalledWelcomePageOrSaysItIsMissing) {
+    startWizard();
+    ScriptedDialogs dialogs;
+    form->UseHelp(dialogs);
+    form->show();
+    // No help beside the program yet: the box says so.
+    QTest::mouseClick(form->lblNapoveda, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts(ScriptedDialogs::Kind::OpenFile).empty());
+    ASSERT_EQ(dialogs.texts(ScriptedDialogs::Kind::Message).size(), 1u);
+
+    // The pages as the kit installs them beside the program.
+    fs::create_directories(context.helpFile);
+    fs::copy(fs::path(VELORIN_BIN_DIR) / "napoveda" / "vlrcen", context.helpFile,
+             fs::copy_options::recursive);
+    form->lblNapoveda->setFocus();
+    QTest::keyClick(form->lblNapoveda, Qt::Key_Return);
+    const auto opened = dialogs.texts(ScriptedDialogs::Kind::OpenFile);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(fs::path(opened[0].toStdString()),
+              fs::path(context.programFolder) / "napoveda" / "vlrcen" / "pgMain.htm");
+    EXPECT_TRUE(fs::is_regular_file(opened[0].toStdString()));
+    EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Message).size(), 1u);
+}
+
+TEST_F(WizardTest, AClerkRunsTheExportWithTheKeyboardAlone) {
+    operations.shopList = {shop(1, "Brno", false, false, ""), shop(2, "Olomouc", false, false, "")};
+    startWizard();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    ASSERT_TRUE(form->btnDalsi->hasFocus());
+    key(Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    // Tab into the page: the first stop is the choice of direction.
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->rbExport);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(form->rbExport->isChecked());
+    // The shop grid: the arrow picks the second shop, Enter goes on.
+    for (int stop = 0; stop < 20 && QApplication::focusWidget() != form->grProdejny; ++stop) {
+        key(Qt::Key_Tab);
+    }
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsExport) << lastMessage();
+    EXPECT_EQ(operations.calls.back(), "prepareExport 2");
+    // A message of two lines: Enter stays in the memo, Tab leaves it.
+    for (int stop = 0; stop < 20 && QApplication::focusWidget() != form->chckZprava; ++stop) {
+        key(Qt::Key_Tab);
+    }
+    key(Qt::Key_Space);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->memTextZprava);
+    QTest::keyClicks(form->memTextZprava, "Ahoj");
+    key(Qt::Key_Return);
+    QTest::keyClicks(form->memTextZprava, "Brno");
+    EXPECT_EQ(form->memTextZprava->toPlainText(), "Ahoj\nBrno");
+    EXPECT_EQ(page(), TfrmMain::tsExport);
+    key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), form->memTextZprava);
+    for (int stop = 0; stop < 20 && QApplication::focusWidget() != form->btnDalsi; ++stop) {
+        key(Qt::Key_Tab);
+    }
+    key(Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsFinal) << lastMessage();
+    key(Qt::Key_Return);
+    EXPECT_EQ(operations.calls.back(), "deliverExport 2");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct RegistryAgenda {
         context.yearName = "2026";
         context.dataRoot = central.dataRoot.string() + "/";
         context.programFolder = (root / "Velorin").string() + "/";
-        context.helpFile = context.programFolder + "Vlrcen.chm";
+        context.helpFile = context.programFolder + "napoveda/vlrcen/";
     }
     velorin::testing::TempFolder rootFolder{"vlrreg-test-"};
     std::filesystem::path root = rootFolder.path();

@@ -236,11 +236,11 @@ TEST_F(ShopFileReaderTest, AFileWithMembersOfItsOwnIsRefusedBeforeAnythingIsExtr
     };
     const Case cases[] = {
         {"a member no shop file holds", "VlrCSet.ini", "[FTPSERVER]\r\n",
-         "\"VlrCSet.ini\" does not belong"},
+         "\"VlrCSet.ini\" do tohoto přenosového souboru nepatří"},
         {"a second descriptor in other letter case", "PRENOS.DEF",
-         "[MAIN]\r\nTyp=PROD>CEN\r\nIDPrenosu=99\r\n", "differ only in letter case"},
+         "[MAIN]\r\nTyp=PROD>CEN\r\nIDPrenosu=99\r\n", "se liší jen velikostí písmen"},
         {"a member of a million zeros", "ImpZas.dat", std::string(1u << 20, '\0'),
-         "\"ImpZas.dat\" does not belong"},
+         "\"ImpZas.dat\" do tohoto přenosového souboru nepatří"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

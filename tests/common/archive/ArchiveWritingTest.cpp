@@ -185,6 +185,41 @@ TEST(ArchiveWritingTest, NamesThatReadersWouldRefuseAreNotWritten) {
     EXPECT_EQ(readBytes(dir / "old.zip"), "the previous archive");
 }
 
+TEST(ArchiveWritingTest, WhatKeepsAnArchiveFromBeingWrittenIsToldInCzech) {
+    TempFolder dir;
+    writeBytes(dir / "ImpZas.dat", "one");
+    const fs::path archive = dir / "new.zip";
+    struct Case {
+        const char* what;
+        std::vector<fs::path> files;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a missing file",
+         {dir / "ImpZas.dat", dir / "ImpSkl.dat"},
+         "Soubor " + (dir / "ImpSkl.dat").string() + " nelze přidat do " + archive.string() +
+             ": soubor neexistuje."},
+        {"nothing to pack",
+         {},
+         "Přenosový soubor " + archive.string() + " nelze vytvořit: nejsou žádné soubory."},
+        {"a folder for the archive that is not there",
+         {dir / "ImpZas.dat"},
+         "Přenosový soubor " + (dir / "nikde" / "new.zip").string() +
+             " nelze zapsat: soubor nelze vytvořit."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target =
+            c.message.find("nikde") != std::string::npos ? dir / "nikde" / "new.zip" : archive;
+        try {
+            TransferArchive::pack(target, c.files);
+            ADD_FAILURE() << "packed";
+        } catch (const ArchiveError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
 TEST(ArchiveWritingTest, MemberTimesAreLocalDosTimesWithinTheFormatsRange) {
     struct Case {
         int year, month, day, hour, minute, second;

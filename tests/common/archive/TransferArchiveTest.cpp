@@ -175,7 +175,7 @@ TEST_F(TransferArchiveTest, UnsafeMemberNamesMakeTheArchiveDamagedAndNothingIsEx
             read.extractAll(target);
             ADD_FAILURE() << "extracted";
         } catch (const ArchiveError& e) {
-            EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("nelze rozbalit"), std::string::npos) << e.what();
         }
         EXPECT_TRUE(fs::is_empty(target));
         EXPECT_FALSE(fs::exists(dir_ / "out" / "x"));
@@ -201,7 +201,10 @@ TEST_F(TransferArchiveTest, NonZipTruncatedAndCorruptFilesAreClearErrors) {
         TransferArchive read(dir_ / "text.S3P");
         ADD_FAILURE();
     } catch (const ArchiveError& e) {
-        EXPECT_NE(std::string(e.what()).find("not a ZIP file"), std::string::npos) << e.what();
+        // Our sentence first, the library's words in brackets after it.
+        EXPECT_EQ(std::string(e.what()), "Soubor " + (dir_ / "text.S3P").string() +
+                                             " není přenosový soubor - nejde o archiv ZIP (Not a "
+                                             "zip archive).");
     }
     EXPECT_THROW(TransferArchive(dir_ / "missing.S3P"), ArchiveError);
 
@@ -213,13 +216,32 @@ TEST_F(TransferArchiveTest, NonZipTruncatedAndCorruptFilesAreClearErrors) {
     TransferArchive::pack(dir_ / "good.zip", {dir_ / "src" / "ExpPol.dat"});
     const std::string bytes = readFile(dir_ / "good.zip");
 
-    EXPECT_THROW(TransferArchive::fromMemory(bytes.substr(0, bytes.size() / 2)), ArchiveError);
+    // Cut short on its way: it begins as a ZIP and has lost its end.
+    writeFile(dir_ / "cut.S3P", bytes.substr(0, bytes.size() / 2));
+    try {
+        TransferArchive read(dir_ / "cut.S3P");
+        ADD_FAILURE();
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find(" je neúplný - přenosový soubor nebyl přenesen celý ("),
+            std::string::npos)
+            << e.what();
+    }
 
     // Damage the compressed data: the CRC check fails and no partial file stays.
     std::string corrupt = bytes;
     corrupt[30 + 10 + 200] = static_cast<char>(corrupt[30 + 10 + 200] ^ 0x55);
     TransferArchive damaged = TransferArchive::fromMemory(corrupt);
-    EXPECT_THROW(damaged.read("ExpPol.dat"), ArchiveError);
+    try {
+        damaged.read("ExpPol.dat");
+        ADD_FAILURE();
+    } catch (const ArchiveError& e) {
+        // An unreadable member: which one, then the library's words.
+        EXPECT_EQ(std::string(e.what()).rfind("Položka ExpPol.dat přenosového souboru", 0), 0u)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find(" je poškozená (CRC error)."), std::string::npos)
+            << e.what();
+    }
     fs::create_directories(dir_ / "out");
     EXPECT_THROW(damaged.extractAll(dir_ / "out"), ArchiveError);
     EXPECT_FALSE(fs::exists(dir_ / "out" / "ExpPol.dat"));
@@ -269,11 +291,11 @@ TEST_F(TransferArchiveTest, ABombIsRefusedBeforeAnythingIsExtracted) {
     ExtractionLimits descriptor;
     descriptor.memberCaps = {{"PRENOS.def", 9}};
     const Case cases[] = {
-        {"member cap", member, "\"ExpPol.dat\" unpacks to 8388608 bytes"},
-        {"whole file cap", total, "more than the 8 MiB a transfer file may hold"},
-        {"free space", disk, "free"},
-        {"member not expected", unexpected, "\"ExpPol.dat\" does not belong"},
-        {"a member's own cap", descriptor, "\"Prenos.def\" unpacks to 10 bytes"},
+        {"member cap", member, "\"ExpPol.dat\" se rozbalí na 8388608 bajtů"},
+        {"whole file cap", total, "víc než 8 MiB, které smí přenosový soubor mít"},
+        {"free space", disk, "je volných jen"},
+        {"member not expected", unexpected, "\"ExpPol.dat\" do tohoto přenosového souboru nepatří"},
+        {"a member's own cap", descriptor, "\"Prenos.def\" se rozbalí na 10 bajtů"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,7 +315,7 @@ TEST_F(TransferArchiveTest, AMemberThatUnpacksToMoreThanItDeclaresIsCutOffAndRem
     const fs::path archive = craftZeros("liar.S3P", {{"ExpPol.dat", 4 << 20}}, 1000);
     const TransferArchive read(archive);
     ASSERT_EQ(read.members().front().size, 1000u);
-    EXPECT_NE(extractionError(read, dir_ / "out", {}).find("more than the 1000 bytes it declares"),
+    EXPECT_NE(extractionError(read, dir_ / "out", {}).find("po rozbalení je větší než 1000 bajtů"),
               std::string::npos)
         << extractionError(read, dir_ / "out", {});
     EXPECT_FALSE(fs::exists(dir_ / "out" / "ExpPol.dat"));
@@ -309,7 +331,7 @@ TEST_F(TransferArchiveTest, NamesThatDifferOnlyInLetterCaseAreRefused) {
         EXPECT_TRUE(read.unsafeMembers().empty());
         const auto problems = read.problems({});
         ASSERT_EQ(problems.size(), 1u);
-        EXPECT_NE(problems.front().find("differ only in letter case"), std::string::npos);
+        EXPECT_NE(problems.front().find("se liší jen velikostí písmen"), std::string::npos);
         fs::remove_all(dir_ / "out");
         fs::create_directories(dir_ / "out");
         EXPECT_THROW(read.extractAll(dir_ / "out"), ArchiveError);

@@ -234,11 +234,11 @@ TEST_F(TransferInspectorTest, FlagsWhatExtractionRefusesAndReadsNoTable) {
     };
     const Case cases[] = {
         {"a member the direction does not hold", shopFileWith("payload.exe", "MZ"),
-         "the member \"payload.exe\" does not belong in this transfer file"},
+         "položka \"payload.exe\" do tohoto přenosového souboru nepatří"},
         {"a second descriptor", shopFileWith("PRENOS.DEF", "[MAIN]\r\nTyp=CEN>PROD\r\n"),
-         "\"Prenos.def\" and \"PRENOS.DEF\" differ only in letter case"},
+         "\"Prenos.def\" a \"PRENOS.DEF\" se liší jen velikostí písmen"},
         {"a table of a device name", shopFileWith("NUL.dat", ""),
-         "the member name \"NUL.dat\" is not a plain file name"},
+         "název položky \"NUL.dat\" není prostý název souboru"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,10 +254,10 @@ TEST_F(TransferInspectorTest, AHugeDescriptorIsReadNoFurtherThanItsCap) {
     std::string line = "[MAIN]\r\nTyp=PROD>CEN\r\nNazevProdejny=";
     line.resize(400u << 20, 'A');
     const std::string out = inspect(shopFile("", "Prenos.def", line), kInspectProblems);
-    EXPECT_TRUE(contains(out, "\"Prenos.def\" unpacks to 419430400 bytes, more than the " +
-                                  std::to_string(kMaxDescriptorBytes) + " bytes it may hold"))
+    EXPECT_TRUE(contains(out, "\"Prenos.def\" se rozbalí na 419430400 bajtů, víc než povolených " +
+                                  std::to_string(kMaxDescriptorBytes) + " bajtů"))
         << out.substr(0, 2000);
-    EXPECT_TRUE(contains(out, "is larger than " + std::to_string(kMaxDescriptorBytes) + " bytes"))
+    EXPECT_TRUE(contains(out, "je větší než " + std::to_string(kMaxDescriptorBytes) + " bajtů"))
         << out.substr(0, 2000);
     EXPECT_LT(out.size(), 64u * 1024);
 }

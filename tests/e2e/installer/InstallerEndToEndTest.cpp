@@ -140,8 +140,10 @@ class InstallerEndToEnd : public ::testing::Test {
 };
 
 TEST_F(InstallerEndToEnd, TheInstallPrefixIsTheInstallationSet) {
-    for (const char* file : {"insvlr", "velsetc", "velsetp", "vlrcen", "build",
-                             "PrintFrm/_PROTOKOL.PTS", "napoveda/pgMain.htm"}) {
+    for (const char* file :
+         {"insvlr", "velsetc", "velsetp", "vlrcen", "build", "PrintFrm/_PROTOKOL.PTS",
+          "napoveda/insvlr/pgMain.htm", "napoveda/vlrcen/pgKartaProd.htm",
+          "napoveda/vlrprod/pgMain.htm", "napoveda/vlrprun/pgMain.htm", "insmon.html"}) {
         EXPECT_TRUE(fs::is_regular_file(set / file)) << file;
     }
     EXPECT_EQ(InstallerCaption(set), QString("Instalace - Build ") + PROJECT_VERSION_TEXT);
@@ -155,10 +157,20 @@ TEST_F(InstallerEndToEnd, BothModulesInstallThroughTheInstallerAndTheBridgeRunsF
         EXPECT_TRUE(fs::is_regular_file(money / "VLN_CEN" / "PrintFrm" / shipped)) << shipped;
     }
     EXPECT_EQ(fs::exists(money / "vlrcrun"), fs::exists(set / "vlrcrun"));
+    // The bridge's help and its start page beside it, as its start-up finds them.
+    for (const char* page : {"napoveda/vlrcen/pgMain.htm", "napoveda/vlrcen/pgKartaProd.htm",
+                             "napoveda/vlrcen/velorin.css", "insmon.html"}) {
+        EXPECT_TRUE(fs::is_regular_file(money / "VLN_CEN" / page)) << page;
+    }
 
     installThroughTheWindow(Module::Shop);
     EXPECT_EQ(fs::exists(money / "vlrprod"), fs::exists(set / "vlrprod"));
     EXPECT_EQ(fs::exists(money / "vlrprun"), fs::exists(set / "vlrprun"));
+    for (const char* page :
+         {"napoveda/vlrprod/pgMain.htm", "napoveda/vlrprun/pgMain.htm",
+          "napoveda/vlrprun/velorin.css", "insmon.html", "translations/qtbase_cs.qm"}) {
+        EXPECT_TRUE(fs::is_regular_file(money / page)) << page;
+    }
 
     // The installed central bridge exports for a shop in this installation.
     prepareCentralWithAShop();

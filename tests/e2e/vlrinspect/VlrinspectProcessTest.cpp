@@ -75,7 +75,7 @@ TEST_F(VlrinspectProcess, RefusesAnArchiveWithAFolderInAMemberName) {
     ASSERT_EQ(crafted.exitCode, 0) << crafted.err;
     const Result r = vlrinspect({q(dir_ / "bad.S3P")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("the member name \"../ExpDokl.dat\" is not a plain file name"),
+    EXPECT_NE(r.out.find("název položky \"../ExpDokl.dat\" není prostý název souboru"),
               std::string::npos)
         << r.out;
 }

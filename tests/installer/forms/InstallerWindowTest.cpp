@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 
 #include "common/forms/LinkLabel.h"
 #include "common/forms/QtTestSupport.h"
+#include "common/forms/TabOrder.h"
 #include "installer/forms/TfrmMain.h"
 #include "installer/forms/TfrmSlozkaMoney.h"
 #include "support/ScriptedDialogs.h"
@@ -87,16 +89,49 @@ TEST_F(InstallerWindow, CaptionTextsAndHelp) {
     EXPECT_EQ(frm.lblInsCentrala->text(), "• instalace modulu [Skladová centrála]");
     EXPECT_EQ(frm.lblInsProdejna->text(), "• instalace modulu [Prodejna]");
     EXPECT_EQ(frm.lblInsProdejna->cursor().shape(), Qt::PointingHandCursor);
+    const fs::path help = set / "napoveda" / "insvlr" / "pgMain.htm";
     QTest::mouseClick(frm.lblInformace, Qt::LeftButton);
-    EXPECT_EQ(
-        dialogs.texts(Kind::OpenFile),
-        std::vector<QString>{QString::fromStdString((set / "napoveda" / "pgMain.htm").string())});
+    EXPECT_TRUE(dialogs.texts(Kind::OpenFile).empty());
+    ASSERT_EQ(dialogs.texts(Kind::Message).size(), 1u);
+    EXPECT_TRUE(dialogs.texts(Kind::Message).front().contains("složka s nápovědou"));
+    fs::create_directories(help.parent_path());
+    std::ofstream(help) << "<html></html>";
+    // The link is reached with Tab and started with Space as with the mouse.
+    frm.activateWindow();
+    frm.lblInformace->setFocus();
+    QTest::keyClick(frm.lblInformace, Qt::Key_Space);
+    EXPECT_EQ(dialogs.texts(Kind::OpenFile),
+              std::vector<QString>{QString::fromStdString(help.string())});
     QTest::mouseClick(frm.btnUkoncit, Qt::LeftButton);
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(started.empty());
 
     fs::remove(set / "build");
     EXPECT_EQ(InstallerCaption(set), "Instalace - Build ");
+}
+
+TEST_F(InstallerWindow, TheLinksAreReachedWithTabInTheirOrderAndEscapeIsStorno) {
+    TfrmMain frm(environment);
+    frm.show();
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    EXPECT_EQ(velorin::test::readingOrderBreak(&frm), "");
+    const std::vector<QWidget*> chain = velorin::test::tabChain(&frm);
+    EXPECT_EQ(chain, (std::vector<QWidget*>{frm.lblInformace, frm.lblInsCentrala,
+                                            frm.lblInsProdejna, frm.btnUkoncit}));
+    // Enter on a module's link starts it: the folder dialog opens; Escape there
+    // is "Storno" and nothing is run.
+    bool escaped = false;
+    dialogs.modalActions.push_back([&escaped](QDialog& shown) {
+        QTest::keyClick(&shown, Qt::Key_Escape);
+        escaped = !shown.isVisible() && shown.result() == QDialog::Rejected;
+    });
+    frm.lblInsProdejna->setFocus();
+    QTest::keyClick(frm.lblInsProdejna, Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Modal).size(), 1u);
+    EXPECT_TRUE(escaped);
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(fs::exists(set / "insvlr.ini"));
 }
 
 TEST_F(InstallerWindow, RefusalsThenAcceptanceWritesTheIniAndRunsTheSetupProgram) {

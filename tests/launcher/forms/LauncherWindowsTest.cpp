@@ -12,6 +12,7 @@
 #include "LauncherFixture.h"
 #include "common/forms/LinkLabel.h"
 #include "common/forms/QtTestSupport.h"
+#include "common/forms/TabOrder.h"
 #include "common/ini/IniFile.h"
 #include "launcher/ShopMarking.h"
 #include "launcher/forms/LauncherProgram.h"
@@ -128,6 +129,97 @@ TEST_F(LauncherWindowsTest, WithoutACurrentAgendaOkWaitsForAClick) {
     EXPECT_TRUE(frm.btnOK->isEnabled());
 }
 
+TEST_F(LauncherWindowsTest, ADoubleClickInEitherListConfirmsAsOk) {
+    const fs::path shop = addAgenda("PRO", "Prodejna Brno", {"2025", "2026"}, true);
+    addAgenda("CEN", "Centrála Praha", {"2026"});
+    struct Case {
+        const char* list;
+        int row;
+        fs::path agenda;
+        fs::path year;
+    };
+    const Case cases[] = {
+        {"Agenda:", 0, dataRoot / "AGENDA.CEN", dataRoot / "AGENDA.CEN" / "ROK.2026"},
+        {"Rok:", 1, shop, shop / "ROK.2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        TfrmGetAgenda frm;
+        frm.Load(folder(dataRoot), folder(shop), folder(shop / "ROK.2025"));
+        frm.show();
+        QListWidget* list = c.list == std::string("Agenda:") ? frm.ListBox1 : frm.ListBox2;
+        // A person's double click: press, release, press, double click, release.
+        const QPoint at = list->visualItemRect(list->item(c.row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(frm.result(), QDialog::Accepted);
+        EXPECT_FALSE(frm.isVisible());
+        EXPECT_EQ(frm.choice().selectedAgenda(), folder(c.agenda));
+        EXPECT_EQ(frm.choice().selectedYear(), folder(c.year));
+    }
+}
+
+TEST_F(LauncherWindowsTest, KlepneteZdeOnAnAgendaWithoutAYearSaysSo) {
+    const fs::path agenda = addAgenda("NOV", "Nová", {"2026"});
+    fs::remove_all(agenda / "ROK.2026");
+    TfrmGetAgenda frm;
+    frm.markAsShop = [&](const std::string& folderPath) {
+        MarkAsShop(folderPath, folder(dataRoot), log);
+    };
+    frm.Load(folder(dataRoot), folder(agenda), "");
+    frm.show();
+    EXPECT_FALSE(frm.btnOK->isEnabled());
+    ui.queueAnswer(true);
+    QTest::mouseClick(frm.lblNastavProd, Qt::LeftButton);
+    EXPECT_EQ(ui.messageTexts(),
+              std::vector<std::string>{"Chyba: vybraná agenda neobsahuje žádný účetní rok."});
+    EXPECT_FALSE(IniFile(agenda / "Agenda.ini").ReadBool("VLN_PROD", "Prodejna", false));
+}
+
+TEST_F(LauncherWindowsTest, TheMenuIsDrivenByTheKeyboard) {
+    TfrmMain frm(LauncherKind::Shop);
+    std::vector<std::string> done;
+    frm.startBridge = [&] { done.push_back("start"); };
+    frm.changeAgenda = [&] { done.push_back("agenda"); };
+    frm.openHelp = [&] { done.push_back("help"); };
+    frm.show();
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    frm.lblSpustit->setFocus();
+    // Tab walks the four items top to bottom; Enter or Space starts the one in focus.
+    QTest::keyClick(frm.lblSpustit, Qt::Key_Return);
+    QTest::keyClick(frm.lblSpustit, Qt::Key_Tab);
+    ASSERT_TRUE(frm.lblZmenitAgendu->hasFocus());
+    QTest::keyClick(frm.lblZmenitAgendu, Qt::Key_Space);
+    QTest::keyClick(frm.lblZmenitAgendu, Qt::Key_Tab);
+    ASSERT_TRUE(frm.lblNapoveda->hasFocus());
+    QTest::keyClick(frm.lblNapoveda, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(frm.lblNapoveda, Qt::Key_Tab);
+    EXPECT_TRUE(frm.lblUkoncit->hasFocus());
+    EXPECT_EQ(done, (std::vector<std::string>{"start", "agenda", "help"}));
+}
+
+TEST_F(LauncherWindowsTest, TabFollowsTheLayoutInTheLaunchersWindows) {
+    const fs::path shop = addAgenda("PRO", "Prodejna Brno", {"2026"}, true);
+    TfrmMain menu(LauncherKind::Shop);
+    TfrmGetAgenda agendas;
+    agendas.Load(folder(dataRoot), folder(shop), "");
+    TfrmHeslo password;
+    for (QWidget* window : std::initializer_list<QWidget*>{&menu, &agendas, &password}) {
+        window->show();
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(velorin::test::readingOrderBreak(window), "");
+        EXPECT_FALSE(velorin::test::tabChain(window).empty());
+    }
+    // Escape is "Zpět" in both dialogs.
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&agendas, &password}) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog->isVisible());
+    }
+}
+
 struct MarkCase {
     const char* what;
     const char* record;  // table that holds a record ("" none)
@@ -173,6 +265,51 @@ TEST_F(LauncherWindowsTest, KlepneteZdeMarksOnlyAnEmptyAgenda) {
 
 // The interactive shop launcher as a whole: the password dialog, the menu and
 // "Spustit Velorin", which starts the bridge and ends the launcher.
+TEST_F(LauncherWindowsTest, ZobrazitNapoveduOpensTheMenusPageBesideTheLauncher) {
+    addAgenda("PRO", "Prodejna Brno", {"2026"}, true);
+    const fs::path help = money / "napoveda" / "vlrprun";
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "help installed" : "no help");
+        if (installed) {
+            fs::create_directories(help);
+            fs::copy(fs::path(VELORIN_BIN_DIR) / "napoveda" / "vlrprun", help,
+                     fs::copy_options::recursive);
+        }
+        ScriptedDialogs dialogs;
+        LauncherServices services;
+        services.dialogs = &dialogs;
+        // Once the menu shows, the user tabs to "Zobrazit nápovědu", presses
+        // Enter, then ends the program.
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&user] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* frm = dynamic_cast<TfrmMain*>(window); frm && frm->isVisible()) {
+                    user.stop();
+                    frm->lblZmenitAgendu->setFocus();
+                    QTest::keyClick(frm->lblZmenitAgendu, Qt::Key_Tab);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    QTest::mouseClick(frm->lblUkoncit, Qt::LeftButton);
+                }
+            }
+        });
+        user.start();
+        EXPECT_EQ(RunLauncherProgram(LauncherKind::Shop, money.string(), {}, services), 0);
+        const auto opened = dialogs.texts(ScriptedDialogs::Kind::OpenFile);
+        const auto boxes = dialogs.texts(ScriptedDialogs::Kind::Message);
+        if (!installed) {
+            EXPECT_TRUE(opened.empty());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].contains(QStringLiteral("složka s nápovědou")));
+            continue;
+        }
+        EXPECT_TRUE(boxes.empty());
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(fs::path(opened[0].toStdString()), help / "pgMain.htm");
+        EXPECT_TRUE(fs::is_regular_file(opened[0].toStdString()));
+    }
+}
+
 TEST_F(LauncherWindowsTest, TheInteractiveShopLauncherSignsInAndStartsTheBridge) {
     addAgenda("PRO", "Prodejna Brno", {"2026"}, true);
     addUser("Novák", "heslo");

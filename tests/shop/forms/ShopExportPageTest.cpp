@@ -207,8 +207,8 @@ TEST_F(ShopExportPageTest, LeavingThePageChecksItsChoicesInOrder) {
              p.rbUlozitDoSlozky->click();
              p.edtExpSlozka->clear();
          },
-         "CHYBA: zadaná složka  neexistuje nebo není přístupná. Pokud jde o síťovou složku, "
-         "zkontrolujte její dostupnost.",
+         "CHYBA: není zadána složka pro uložení přenosového souboru. Zadejte ji do pole u volby "
+         "\"uložit do složky\".",
          E},
         {"FTP with the last file, before the missing server",
          [](T&, Page& p) {

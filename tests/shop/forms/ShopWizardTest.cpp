@@ -9,14 +9,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <filesystem>
 
 #include "ShopWizardHarness.h"
+#include "common/forms/TabOrder.h"
 #include "shop/forms/pages/ShopExportPage.h"
 #include "shop/forms/pages/ShopImportPage.h"
+#include "support/ScriptedDialogs.h"
 
 namespace velorin::shop::test {
 namespace {
@@ -311,6 +314,89 @@ TEST_F(ShopWizardTest, ClosingSavesTheSettingsButNeverAFetchedName) {
     EXPECT_TRUE(settings.ReadBool("SETTING", "NahratNaFTP", false));
     EXPECT_FALSE(settings.ReadBool("SETTING", "UlozitDoSlozky", true));
     EXPECT_TRUE(settings.ReadBool("SETTING", "SmazatSoubor", false));
+}
+
+TEST_F(ShopWizardTest, AClerkRunsTheImportWithTheKeyboardAlone) {
+    start();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const std::string file = writeImportFile();
+
+    // The page opens on "Další >"; Enter presses it.
+    EXPECT_TRUE(form->btnDalsi->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    // Space chooses the import; Enter in the file field goes on.
+    form->rbImport->setFocus();
+    QTest::keyClick(form->rbImport, Qt::Key_Space);
+    ASSERT_TRUE(form->rbImport->isChecked());
+    form->edtImpSoubor->setFocus();
+    form->edtImpSoubor->selectAll();
+    QTest::keyClicks(form->edtImpSoubor, QString::fromStdString(file));
+    // A check box has no use for Enter either.
+    form->chckSmazatSoubor->setFocus();
+    QTest::keyClick(form->chckSmazatSoubor, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(page(), TfrmMain::tsImport) << lastMessage();
+    // Enter on a focused button presses that button, not the default one.
+    form->btnZpet->setFocus();
+    QTest::keyClick(form->btnZpet, Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    form->edtImpSoubor->setFocus();
+    QTest::keyClick(form->edtImpSoubor, Qt::Key_Return);
+    ASSERT_EQ(page(), TfrmMain::tsImport) << lastMessage();
+    QTest::keyClick(form->edtImpSoubor, Qt::Key_Return);  // the field is hidden now
+    ASSERT_EQ(page(), TfrmMain::tsFinal);
+    EXPECT_EQ(form->btnDalsi->text(), "OK");
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    EXPECT_EQ(operations.calls.back(), "runImport");
+    // Escape is "Zavřít".
+    ASSERT_TRUE(form->isVisible());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ShopWizardTest, TheWelcomePageOffersTheHelpInProperCzech) {
+    start();
+    std::vector<std::string> topics;
+    form->openHelpTopic = [&](const std::string& topic) { topics.push_back(topic); };
+    form->show();
+    ASSERT_NE(form->lblNapoveda, nullptr);
+    EXPECT_EQ(form->lblNapoveda->text(), "klepněte zde.");
+    const auto* line = form->lblNapoveda->parentWidget();
+    bool introduced = false;
+    for (const QLabel* label : line->findChildren<QLabel*>()) {
+        introduced = introduced || label->text() == "Chcete-li zobrazit nápovědu k programu, ";
+    }
+    EXPECT_TRUE(introduced);
+    QTest::mouseClick(form->lblNapoveda, Qt::LeftButton);
+    EXPECT_EQ(topics, std::vector<std::string>{"pgMain.htm"});
+
+    // Followed through the help folder beside the program, as the kit installs it.
+    ScriptedDialogs dialogs;
+    form->UseHelp(dialogs);
+    std::filesystem::create_directories(context.helpFile);
+    std::filesystem::copy(std::filesystem::path(VELORIN_BIN_DIR) / "napoveda" / "vlrprod",
+                          context.helpFile, std::filesystem::copy_options::recursive);
+    QTest::mouseClick(form->lblNapoveda, Qt::LeftButton);
+    const auto opened = dialogs.texts(ScriptedDialogs::Kind::OpenFile);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0].toStdString()),
+              std::filesystem::path(context.programFolder) / "napoveda" / "vlrprod" / "pgMain.htm");
+    EXPECT_TRUE(std::filesystem::is_regular_file(opened[0].toStdString()));
+    EXPECT_TRUE(dialogs.texts(ScriptedDialogs::Kind::Message).empty());
+}
+
+TEST_F(ShopWizardTest, TabFollowsTheLayoutOnEveryPage) {
+    start();
+    setShopId(3);
+    form->show();
+    for (int index = TfrmMain::tsVitejte; index <= TfrmMain::tsFinal; ++index) {
+        form->pgcMain->setCurrentIndex(index);
+        form->rbImport->setChecked(index != TfrmMain::tsExport);
+        SCOPED_TRACE(index);
+        EXPECT_EQ(velorin::test::readingOrderBreak(form.get()), "");
+    }
 }
 
 }  // namespace

@@ -129,7 +129,8 @@ TEST_F(CentralFileReaderTest, BadFilesAreRefusedWithTheirMessageAndLeaveNothingB
          "Nastala chyba při načítání uložených záznamů ze souboru\r" + temp + "ImpAdr.dat"},
         {"a table with other fields", [](FileSpec& f) { f.wrongFields = true; },
          "Nastala chyba při načítání uložených záznamů ze souboru\r" + temp + "ImpZas.dat"},
-        {"an extra member", [](FileSpec& f) { f.extraEntry = "ImpNavic.dat"; }, "The archive "},
+        {"an extra member", [](FileSpec& f) { f.extraEntry = "ImpNavic.dat"; },
+         "Přenosový soubor "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "central/forms/card/CardPickers.h"
+#include "common/forms/HelpPages.h"
 #include "common/forms/ReadOnlyGrid.h"
 #include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
@@ -458,8 +459,7 @@ void TfrmKartaProdejny::PickAnalyticCode(CodeKind kind, QLineEdit* field) {
 }
 
 void TfrmKartaProdejny::btnNapovedaClick() {
-    // The help file opens as a whole; the topic is "pgKartaProd.htm".
-    environment_.dialogs.openFile(q(environment_.context.helpFile));
+    OpenHelpTopic(environment_.dialogs, this, environment_.context.helpFile, "pgKartaProd.htm");
 }
 
 }  // namespace velorin::central

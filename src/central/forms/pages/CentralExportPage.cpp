@@ -33,6 +33,8 @@ CentralExportPage::CentralExportPage(QWidget* parent) : QWidget(parent) {
     chckZprava = new QCheckBox("poslat prodejně zprávu (vzkaz)");
     layout->addWidget(chckZprava);
     memTextZprava = new QPlainTextEdit;
+    // Enter breaks the message's lines; Tab leaves it, so no key traps the focus.
+    memTextZprava->setTabChangesFocus(true);
     layout->addWidget(memTextZprava, 1);
     connect(chckZprava, &QCheckBox::clicked, this, &CentralExportPage::updateControls);
     connect(chckExpZasOd, &QCheckBox::clicked, this, &CentralExportPage::updateControls);

@@ -341,11 +341,23 @@ TEST_F(CardDialogTest, ACardThatCannotBeSavedIsNotKeptInMemory) {
     EXPECT_EQ(ui.messages.front().text.rfind("Nastala chyba při ukládání souboru", 0), 0u);
 }
 
-TEST_F(CardDialogTest, HelpOpensTheHelpFile) {
+TEST_F(CardDialogTest, HelpOpensTheCardsTopicOrSaysWhyNot) {
     TfrmKartaProdejny frm(environment, std::nullopt);
+    const std::filesystem::path page =
+        std::filesystem::path(agenda.context.helpFile) / "pgKartaProd.htm";
     frm.btnNapoveda->click();
-    EXPECT_EQ(dialogs.texts(Kind::OpenFile).back(),
-              QString::fromStdString(agenda.context.helpFile));
+    EXPECT_TRUE(dialogs.texts(Kind::OpenFile).empty());
+    ASSERT_EQ(dialogs.texts(Kind::Message).size(), 1u);
+    EXPECT_TRUE(dialogs.texts(Kind::Message).back().startsWith("Nápovědu nelze zobrazit"));
+
+    // The pages as the kit installs them.
+    std::filesystem::create_directories(page.parent_path());
+    std::filesystem::copy(std::filesystem::path(VELORIN_BIN_DIR) / "napoveda" / "vlrcen",
+                          page.parent_path(), std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::is_regular_file(page));
+    frm.btnNapoveda->click();
+    EXPECT_EQ(dialogs.texts(Kind::OpenFile).back(), QString::fromStdString(page.string()));
+    EXPECT_EQ(dialogs.texts(Kind::Message).size(), 1u);
 }
 
 }  // namespace
