@@ -32,8 +32,8 @@ int trustSlot() {
 }
 
 int onVerify(int preverifyOk, X509_STORE_CTX* store) {
-    auto* ssl = static_cast<SSL*>(
-        X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto* ssl =
+        static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
     if (ssl == nullptr) {
         return preverifyOk;
     }
@@ -79,8 +79,7 @@ CURLcode onSslContext(CURL*, void* context, void* user) {
 
 std::string base64NoPadding(const unsigned char* data, int length) {
     std::string out(static_cast<std::size_t>(4 * ((length + 2) / 3) + 1), '\0');
-    const int written =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, length);
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, length);
     out.resize(static_cast<std::size_t>(written));
     while (!out.empty() && out.back() == '=') {
         out.pop_back();
@@ -155,8 +154,8 @@ void applySshTrust(CURL* curl, TrustState& state) {
 }
 
 void settleTlsProblem(TrustState& state, bool curlReportedPeerFailure) {
-    if (state.problem == TrustProblem::None &&
-        (state.tlsVerifyFailed || curlReportedPeerFailure) && !state.seenFingerprint.empty()) {
+    if (state.problem == TrustProblem::None && (state.tlsVerifyFailed || curlReportedPeerFailure) &&
+        !state.seenFingerprint.empty()) {
         state.problem = TrustProblem::UnknownCertificate;
     }
 }
@@ -204,13 +203,16 @@ std::string trustProblemText(const TrustState& state) {
                    "uložený otisk a potvrďte nový tlačítkem [Test].";
         case TrustProblem::UnknownHostKey:
             return "Klíč SSH serveru není mezi známými servery (soubor " +
-                   state.ssh.knownHostsFile.string() + ") - spojení bylo odmítnuto. Otisk klíče: " +
-                   fp + ". Potvrďte klíč tlačítkem [Test] v nastavení FTP.";
+                   state.ssh.knownHostsFile.string() +
+                   ") - spojení bylo odmítnuto. Otisk klíče: " + fp +
+                   ". Potvrďte klíč tlačítkem [Test] v nastavení FTP.";
         case TrustProblem::ChangedHostKey:
             return "Klíč SSH serveru se změnil - spojení bylo odmítnuto, může jít o podvržený "
                    "server. Server předložil klíč s otiskem " +
-                   fp + ". Pokud byl klíč serveru skutečně vyměněn, odstraňte starý záznam ze "
-                   "souboru " + state.ssh.knownHostsFile.string() + ".";
+                   fp +
+                   ". Pokud byl klíč serveru skutečně vyměněn, odstraňte starý záznam ze "
+                   "souboru " +
+                   state.ssh.knownHostsFile.string() + ".";
     }
     return {};
 }

@@ -141,12 +141,11 @@ TEST_P(TlsFtpClientTest, AnUntrustedOrWrongCertificateIsRefusedNamingItsFingerpr
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TlsFtpClientTest,
-                         ::testing::Values(TlsKind{"explicit", TestTls::Explicit,
-                                                   FtpSecurity::ExplicitTls},
-                                           TlsKind{"implicit", TestTls::Implicit,
-                                                   FtpSecurity::ImplicitTls}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TlsFtpClientTest,
+    ::testing::Values(TlsKind{"explicit", TestTls::Explicit, FtpSecurity::ExplicitTls},
+                      TlsKind{"implicit", TestTls::Implicit, FtpSecurity::ImplicitTls}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TlsFtpClientPlainServer, ExplicitTlsNeverFallsBackToClearText) {
     FtpTestServer plain;
@@ -166,8 +165,7 @@ TEST(FtpClientCzechFailures, ASentenceOfOursThenTheLibrarysWordsInBrackets) {
     FtpConnection c = tlsConnection(server, FtpSecurity::None);
     c.port = 1;
     EXPECT_FALSE(client.connect(c));
-    EXPECT_EQ(client.errorText().rfind("Nelze se spojit se serverem", 0), 0u)
-        << client.errorText();
+    EXPECT_EQ(client.errorText().rfind("Nelze se spojit se serverem", 0), 0u) << client.errorText();
     EXPECT_NE(client.errorText().find("(" + client.rawErrorText() + ")"), std::string::npos);
     EXPECT_NE(client.rawErrorText().find("onnect"), std::string::npos) << client.rawErrorText();
 
