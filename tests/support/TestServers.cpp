@@ -379,6 +379,51 @@ SmtpTestServer::~SmtpTestServer() {
     process_.reset();
 }
 
+std::vector<SmtpTestServer::ParsedMail> SmtpTestServer::parsedMessages() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+        if (entry.path().extension() == ".eml") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<ParsedMail> out;
+    for (const auto& file : files) {
+        const std::string text = runTool(kPython, {supportScript("mail_parts.py"), qpath(file)});
+        ParsedMail mail;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            auto end = text.find('\n', start);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            const std::string line = text.substr(start, end - start);
+            start = end + 1;
+            const auto space = line.find(' ');
+            const std::string key = line.substr(0, space);
+            const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+            if (key == "FROM") {
+                mail.from = value;
+            } else if (key == "TO") {
+                mail.to = value;
+            } else if (key == "SUBJECT") {
+                mail.subject = value;
+            } else if (key == "BODY") {
+                mail.body = value;
+            } else if (key == "FILENAME") {
+                mail.fileName = value;
+            } else if (key == "ATTACHMENT") {
+                for (std::size_t i = 0; i + 1 < value.size(); i += 2) {
+                    mail.attachment +=
+                        static_cast<char>(std::stoi(value.substr(i, 2), nullptr, 16));
+                }
+            }
+        }
+        out.push_back(std::move(mail));
+    }
+    return out;
+}
+
 std::vector<std::string> SmtpTestServer::messages() const {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder())) {

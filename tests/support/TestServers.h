@@ -166,6 +166,14 @@ class SmtpTestServer {
     // The messages received so far, oldest first, as the server got them.
     std::vector<std::string> messages() const;
 
+    // One received message as Python's e-mail parser reads it.
+    struct ParsedMail {
+        std::string from, to, subject, body;  // body lines joined with "|"
+        std::string fileName;                 // of the (first) attachment
+        std::string attachment;               // its bytes
+    };
+    std::vector<ParsedMail> parsedMessages() const;
+
   private:
     struct Process;
     SmtpTestServerOptions options_;

@@ -42,14 +42,18 @@ def main():
     args = parser.parse_args()
     # Login without TLS is what the "none" route of the bridges does on purpose.
     warnings.simplefilter("ignore")
+    # Refused hand-shakes are what some tests want; they need no traceback.
+    import logging
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)
 
     class Handler:
         count = 0
 
         async def handle_DATA(self, server, session, envelope):
             if args.drop_data:
-                session.transport.close()
-                return "421 closing"
+                # Gone before the answer: the client never hears "250".
+                server.transport.abort()
+                return None
             Handler.count += 1
             path = os.path.join(args.folder, "%03d.eml" % Handler.count)
             with open(path + ".part", "wb") as f:

@@ -158,8 +158,8 @@ std::string randomToken() {
 // An address goes into the envelope and the headers: nothing that could end
 // a command or a header, no brackets, exactly one "@".
 bool plainAddress(const std::string& address) {
-    if (address.empty() || address.find_first_of(std::string("\r\n\0<>\", ;", 10)) !=
-                               std::string::npos) {
+    if (address.empty() ||
+        address.find_first_of(std::string("\r\n\0<>\", ;", 10)) != std::string::npos) {
         return false;
     }
     const auto at = address.find('@');
@@ -231,8 +231,9 @@ std::string BuildMimeMessage(const OutgoingMail& mail, const std::string& attach
     if (!mail.attachment.empty()) {
         m += "--" + boundary + "\r\n";
         if (isAscii(mail.attachmentName) && mail.attachmentName.size() < 60) {
-            m += "Content-Type: application/octet-stream; name=" + quotedAscii(mail.attachmentName) +
-                 "\r\n";
+            m +=
+                "Content-Type: application/octet-stream; name=" + quotedAscii(mail.attachmentName) +
+                "\r\n";
             m += "Content-Disposition: attachment; filename=" + quotedAscii(mail.attachmentName) +
                  "\r\n";
         } else {
@@ -324,8 +325,8 @@ bool SmtpSender::send(const OutgoingMail& mail) {
     if (code == CURLE_OK) {
         return true;
     }
-    const std::string raw = errorBuffer[0] != '\0' ? std::string(errorBuffer)
-                                                   : std::string(curl_easy_strerror(code));
+    const std::string raw =
+        errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
     settleTlsProblem(trust_, code == CURLE_PEER_FAILED_VERIFICATION);
     std::string text = trust_.problem != TrustProblem::None ? trustProblemText(trust_)
                                                             : czechSmtpFailure(code, reply);

@@ -17,9 +17,9 @@ struct OutgoingMail {
     std::string sender;
     std::string recipient;
     std::string subject;
-    std::string body;                   // plain text, UTF-8, "\n" between lines
-    std::filesystem::path attachment;   // empty: no attachment
-    std::string attachmentName;         // as the recipient sees it (UTF-8)
+    std::string body;                  // plain text, UTF-8, "\n" between lines
+    std::filesystem::path attachment;  // empty: no attachment
+    std::string attachmentName;        // as the recipient sees it (UTF-8)
 };
 
 // The whole message as it goes on the wire (CR LF lines): headers with the

@@ -22,13 +22,13 @@ enum class SmtpSecurity {
 };
 
 struct SmtpSettings {
-    std::string server;                            // "SMTPServer"
-    int port = 587;                                // "SMTPPort"
+    std::string server;                              // "SMTPServer"
+    int port = 587;                                  // "SMTPPort"
     SmtpSecurity security = SmtpSecurity::StartTls;  // "SMTPZabezpeceni": STARTTLS/TLS/NONE
-    std::string user;                              // "SMTPJmenoUzivatele" (empty: no login)
-    std::string password;                          // "SMTPHeslo"
-    std::string sender;                            // "SMTPOdesilatel"
-    std::string certificateFingerprint;            // "SMTPOtiskCertifikatu" (TLS pin)
+    std::string user;                                // "SMTPJmenoUzivatele" (empty: no login)
+    std::string password;                            // "SMTPHeslo"
+    std::string sender;                              // "SMTPOdesilatel"
+    std::string certificateFingerprint;              // "SMTPOtiskCertifikatu" (TLS pin)
 
     bool configured() const { return !server.empty(); }
 };
