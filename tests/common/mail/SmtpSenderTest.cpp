@@ -67,9 +67,7 @@ class SmtpRouteTest : public ::testing::TestWithParam<Route> {
 };
 
 TEST_P(SmtpRouteTest, TheFileArrivesAttachedUnderItsNameWithTheCzechSubjectAndBody) {
-    const struct {
-        const char* name;
-    } names[] = {{"PRENOSP1.S3P"}, {"Přenos Žďár č. 1.S3P"}};
+    const struct { const char* name; } names[] = {{"PRENOSP1.S3P"}, {"Přenos Žďár č. 1.S3P"}};
     for (const auto& n : names) {
         SCOPED_TRACE(n.name);
         const auto file = folder.path() / n.name;
@@ -96,12 +94,12 @@ TEST_P(SmtpRouteTest, TheFileArrivesAttachedUnderItsNameWithTheCzechSubjectAndBo
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, SmtpRouteTest,
-    ::testing::Values(Route{"starttls", TestSmtpTls::StartTls, SmtpSecurity::StartTls},
-                      Route{"tls", TestSmtpTls::Implicit, SmtpSecurity::Tls},
-                      Route{"none", TestSmtpTls::None, SmtpSecurity::None}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routes, SmtpRouteTest,
+                         ::testing::Values(Route{"starttls", TestSmtpTls::StartTls,
+                                                 SmtpSecurity::StartTls},
+                                           Route{"tls", TestSmtpTls::Implicit, SmtpSecurity::Tls},
+                                           Route{"none", TestSmtpTls::None, SmtpSecurity::None}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SmtpMime, ANonAsciiFileNameIsWrittenInRfc2231Form) {
     OutgoingMail mail;
@@ -110,7 +108,8 @@ TEST(SmtpMime, ANonAsciiFileNameIsWrittenInRfc2231Form) {
     mail.subject = "Aktualizační soubor";
     mail.attachment = "x";
     mail.attachmentName = "Přenos.S3C";
-    const std::string m = BuildMimeMessage(mail, "abc", "B", "Sun, 03 Jan 2027 10:00:00 +0000", "id@x");
+    const std::string m =
+        BuildMimeMessage(mail, "abc", "B", "Sun, 03 Jan 2027 10:00:00 +0000", "id@x");
     EXPECT_NE(m.find("filename*=UTF-8''P%C5%99enos.S3C\r\n"), std::string::npos) << m;
     EXPECT_NE(m.find("Subject: =?UTF-8?B?"), std::string::npos) << m;
     EXPECT_NE(m.find("\r\nYWJj\r\n--B--\r\n"), std::string::npos) << m;
@@ -194,8 +193,9 @@ TEST(SmtpTransferMail, AFailedSendIsReportedOnceWithoutThePassword) {
     EXPECT_EQ(SendTransferMail(settingsFile, message, "text", reporter), -1);
     EXPECT_TRUE(reporter.errorFlag());
     const std::string log = reporter.logText();
-    EXPECT_NE(log.find("Přenosový soubor se nepodařilo odeslat e-mailem přes SMTP server 127.0.0.1"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("Přenosový soubor se nepodařilo odeslat e-mailem přes SMTP server 127.0.0.1"),
+        std::string::npos)
         << log;
     EXPECT_EQ(log.find("spatne-heslo"), std::string::npos);
     EXPECT_EQ(testing::readBytes(settingsFile).find("spatne-heslo"), std::string::npos);
