@@ -178,9 +178,9 @@ bool TfrmSmtp::btnTestClick() {
     btnStorno->setEnabled(true);
     lblTest->hide();
     if (ok) {
-        reporter_.ui().showMessage("Zkušební zpráva byla odeslána na adresu " + mail.recipient +
-                                       ".",
-                                   MessageBoxType::Information);
+        reporter_.ui().showMessage(
+            "Zkušební zpráva byla odeslána na adresu " + mail.recipient + ".",
+            MessageBoxType::Information);
     } else {
         reporter_.ui().showMessage("Zkušební zprávu se nepodařilo odeslat:\r" + sender.errorText(),
                                    MessageBoxType::Error);
