@@ -350,10 +350,18 @@ TEST_F(VlrprodExport, RefusedServersKeepTheFileForTheNextRun) {
     EXPECT_FALSE(fs::exists(shop.agenda / "known_hosts"));
     EXPECT_EQ(archiveRows().size(), 2u);
 
-    // E-mail: a server that cuts the message off, then a sound one.
+    // E-mail without an SMTP server: nobody could press "send" in a mail
+    // program, so the run refuses.
     IniFile(shop.settingsFile()).WriteString("SETTING", "EmailAdresa", "centrala@example.cz");
     const std::string email = "?/EMAIL=?/EMAIL ?/ESOUBOR=PROD7-#CISLO#.S3P?/ESOUBOR";
     sell(1002);
+    EXPECT_EQ(exportSales(email), 1) << log();
+    EXPECT_TRUE(
+        logHas("při parametrickém spuštění lze přenosový soubor odeslat e-mailem jen přes "
+               "SMTP server"))
+        << log();
+
+    // A server that cuts the message off, then a sound one.
     {
         velorin::test::SmtpTestServerOptions cutting;
         cutting.dropData = true;
