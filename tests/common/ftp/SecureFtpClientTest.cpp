@@ -147,6 +147,25 @@ INSTANTIATE_TEST_SUITE_P(
                       TlsKind{"implicit", TestTls::Implicit, FtpSecurity::ImplicitTls}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST(TlsFtpClientDyingServer, AServerThatDiesMidUploadLeavesNothingUnderTheName) {
+    FtpTestServerOptions options = tlsOptions(TestTls::Explicit);
+    options.dieDuringUploadAfter = 64 * 1024;
+    FtpTestServer server(options);
+    ASSERT_TRUE(server.running()) << server.error();
+    TempFolder local;
+    std::ofstream(local.path() / "big.S3P", std::ios::binary) << std::string(1 << 20, 'x');
+    FtpClient client;
+    client.setTimeouts(shortTimeouts());
+    FtpConnection c = tlsConnection(server, FtpSecurity::ExplicitTls);
+    c.tls.pinnedFingerprint = server.certificate().fingerprint();
+    ASSERT_TRUE(client.connect(c)) << client.errorText();
+    EXPECT_FALSE(client.upload(local.path() / "big.S3P", "Sales.S3P"));
+    EXPECT_FALSE(std::filesystem::exists(server.root() / "Sales.S3P"));
+    EXPECT_EQ(client.errorText().rfind("Spojení se serverem bylo přerušeno.", 0), 0u)
+        << client.errorText();
+    EXPECT_EQ(client.errorText().find(server.password()), std::string::npos);
+}
+
 TEST(TlsFtpClientPlainServer, ExplicitTlsNeverFallsBackToClearText) {
     FtpTestServer plain;
     ASSERT_TRUE(plain.running()) << plain.error();
