@@ -85,10 +85,11 @@ TfrmSmtp::TfrmSmtp(std::filesystem::path settingsFile, Reporter& reporter, Crede
     add("Heslo", edtSMTPHeslo);
     add("Odesílatel (e-mail)", edtOdesilatel);
     add("Otisk certifikátu (SHA-256)", edtSMTPOtisk);
-    grid->addWidget(new QLabel(QStringLiteral("Příjemcem zpráv je e-mailová adresa prodejny, "
-                                              "zkušební zprávu dostane odesílatel."),
-                               this),
-                    row++, 0, 1, 2);
+    grid->addWidget(
+        new QLabel(QStringLiteral("Přenosové soubory jdou na zadanou e-mailovou adresu, "
+                                  "zkušební zpráva přijde odesílateli."),
+                   this),
+        row++, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(lblTest);
