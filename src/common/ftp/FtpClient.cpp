@@ -400,12 +400,13 @@ bool FtpClient::connect(const FtpConnection& connection) {
             // AUTH TLS or nothing: a server that cannot encrypt is refused,
             // never used in clear text.
             curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-            handle_->trust.tls = connection.tls;
-            applyTlsTrust(c, handle_->trust);
-            break;
+            [[fallthrough]];
         case FtpSecurity::ImplicitTls:
             handle_->trust.tls = connection.tls;
-            applyTlsTrust(c, handle_->trust);
+            if (!applyTlsTrust(c, handle_->trust)) {
+                handle_.reset();
+                return fail(kPinNotSupported);
+            }
             break;
         case FtpSecurity::Sftp:
             handle_->trust.ssh = connection.ssh;

@@ -138,12 +138,16 @@ int onSshKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch mat
 
 }  // namespace
 
-void applyTlsTrust(CURL* curl, TrustState& state) {
+bool applyTlsTrust(CURL* curl, TrustState& state) {
     const bool pinned = !state.tls.pinnedFingerprint.empty();
+    const bool hooked = curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, onSslContext) == CURLE_OK;
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &state);
+    if (pinned && !hooked) {
+        return false;
+    }
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, pinned ? 0L : 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, pinned ? 0L : 2L);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, onSslContext);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &state);
+    return true;
 }
 
 void applySshTrust(CURL* curl, TrustState& state) {

@@ -49,8 +49,13 @@ struct TrustState {
 };
 
 // Sets up certificate checking on `curl` for TLS connections; `state` must
-// outlive the handle's transfers.
-void applyTlsTrust(CURL* curl, TrustState& state);
+// outlive the handle's transfers. False when the TLS library cannot check
+// a pinned certificate during the hand-shake (a libcurl without OpenSSL):
+// the connection must then not be made, it would trust anything.
+bool applyTlsTrust(CURL* curl, TrustState& state);
+inline constexpr const char* kPinNotSupported =
+    "Ověření certifikátu podle uloženého otisku tato instalace nepodporuje (knihovna libcurl bez "
+    "OpenSSL). Smažte otisk, aby certifikát ověřilo systémové úložiště certifikátů.";
 // Sets up host key checking on `curl` for SSH connections.
 void applySshTrust(CURL* curl, TrustState& state);
 // After a failed transfer: settles `state.problem` for a certificate the

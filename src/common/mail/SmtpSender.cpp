@@ -301,7 +301,10 @@ bool SmtpSender::send(const OutgoingMail& mail) {
     }
     if (settings_.security != SmtpSecurity::None) {
         trust_.tls.pinnedFingerprint = settings_.certificateFingerprint;
-        applyTlsTrust(c, trust_);
+        if (!applyTlsTrust(c, trust_)) {
+            curl_easy_cleanup(c);
+            return fail(kPinNotSupported);
+        }
     }
     if (!settings_.user.empty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
