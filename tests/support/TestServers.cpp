@@ -287,6 +287,7 @@ SftpTestServer::SftpTestServer() {
         << "LogLevel ERROR\n";
     QStringList args{supportScript("run_while_stdin_open.py"),
                      "--free-port",
+                     "--group",
                      "--",
                      "/usr/sbin/sshd",
                      "-D",
@@ -314,6 +315,10 @@ SftpTestServer::SftpTestServer() {
 }
 
 SftpTestServer::~SftpTestServer() {
+    process_.reset();
+}
+
+void SftpTestServer::stop() {
     process_.reset();
 }
 

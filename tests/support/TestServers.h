@@ -126,6 +126,9 @@ class SftpTestServer {
 
     void putFile(const std::string& relative, const std::string& content) const;
 
+    // Ends the server and every connection it serves, at once.
+    void stop();
+
   private:
     struct Process;
     velorin::testing::TempFolder config_{"velorin-sshd-"};

@@ -144,7 +144,7 @@ std::string czechFailure(CURLcode code, int replyCode, const std::string& raw) {
         case CURLE_SSL_SHUTDOWN_FAILED:
             return "Šifrované spojení se serverem se nepodařilo navázat.";
         case CURLE_SSH:
-            return "Spojení SSH se serverem selhalo.";
+            return "Spojení SSH se serverem selhalo nebo bylo přerušeno.";
         case CURLE_ABORTED_BY_CALLBACK:
             return "Přenos byl přerušen.";
         case CURLE_UPLOAD_FAILED:

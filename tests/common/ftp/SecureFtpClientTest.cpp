@@ -248,6 +248,27 @@ TEST_F(SftpClientTest, EveryTaskWithKeyAndWithPasswordLogin) {
     }
 }
 
+TEST_F(SftpClientTest, AServerThatGoesAwayMidUploadLeavesNothingUnderTheName) {
+    trustServer();
+    std::ofstream(local.path() / "big.S3P", std::ios::binary) << std::string(8 << 20, 'x');
+    ASSERT_TRUE(client.connect(keyLogin())) << client.errorText();
+    bool stopped = false;
+    const bool ok =
+        client.upload(local.path() / "big.S3P", "Sales.S3P", [&](std::int64_t done, std::int64_t) {
+            if (done > 0 && !stopped) {
+                stopped = true;
+                server.stop();
+            }
+            return true;
+        });
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(std::filesystem::exists(server.root() / "Sales.S3P"));
+    EXPECT_EQ(client.errorText().rfind("Spojení SSH se serverem selhalo nebo bylo přerušeno.", 0),
+              0u)
+        << client.errorText();
+}
+
 TEST_F(SftpClientTest, AnUnknownKeyIsRefusedUntilAcceptedAndThenRemembered) {
     EXPECT_FALSE(client.connect(keyLogin()));
     EXPECT_EQ(client.trustProblem(), TrustProblem::UnknownHostKey);
