@@ -3,6 +3,7 @@ find_package(PkgConfig REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Core Widgets PrintSupport Test)
 find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)  # certificate and host key fingerprints
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 find_package(ZLIB REQUIRED)

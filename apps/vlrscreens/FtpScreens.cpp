@@ -13,6 +13,7 @@
 
 #include "common/forms/WidgetUserInterface.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
+#include "common/forms/ftp/TfrmSmtp.h"
 #include "common/ui/Reporter.h"
 
 using namespace velorin;
@@ -58,6 +59,37 @@ std::unique_ptr<QWidget> settingsPage(bool withProxy) {
     return frm;
 }
 
+// FTP over TLS with a pinned certificate, and SFTP with key login.
+std::unique_ptr<QWidget> securePage(bool sftp) {
+    auto frm = ftpWindow();
+    frm->edtFTPServer->setText(QStringLiteral("ftp.velkoobchod-novak.cz"));
+    frm->edtJmenoUzivatele->setText(QStringLiteral("prodejna1"));
+    frm->edtPort->setText(QStringLiteral("21"));
+    frm->cbxZabezpeceni->setCurrentIndex(sftp ? 3 : 1);
+    if (sftp) {
+        frm->edtSouborKlice->setText(QStringLiteral("/home/prodejna/.ssh/id_ed25519"));
+        frm->edtHesloKlice->setText(QStringLiteral("fraze"));
+    } else {
+        frm->edtHeslo->setText(QStringLiteral("heslo"));
+        frm->edtOtisk->setText(QStringLiteral(
+            "96:82:91:2A:64:10:B0:73:CD:84:0C:69:23:9F:C7:A1:12:74:0C:F2:7C:1D:0F:DB:25:D9:51:91:"
+            "CF:BA:A6:E5"));
+    }
+    frm->pcStranky->setCurrentWidget(frm->tsNastaveni);
+    frm->adjustSize();
+    return frm;
+}
+
+std::unique_ptr<QWidget> smtpWindow() {
+    auto frm = std::make_unique<TfrmSmtp>("", reporter(), nullptr);
+    frm->edtSMTPServer->setText(QStringLiteral("smtp.velkoobchod-novak.cz"));
+    frm->edtSMTPJmeno->setText(QStringLiteral("centrala"));
+    frm->edtSMTPHeslo->setText(QStringLiteral("heslo"));
+    frm->edtOdesilatel->setText(QStringLiteral("centrala@velkoobchod-novak.cz"));
+    frm->adjustSize();
+    return frm;
+}
+
 std::unique_ptr<QWidget> transferPage() {
     auto frm = ftpWindow();
     frm->lblInfo->setText(QStringLiteral("Odesílám soubor PRENOSP1.S3C, čekejte prosím..."));
@@ -88,6 +120,9 @@ std::vector<Screen> ftpScreens() {
     return {
         {"ftp-nastaveni", [] { return settingsPage(false); }},
         {"ftp-nastaveni-proxy", [] { return settingsPage(true); }},
+        {"ftp-tls", [] { return securePage(false); }},
+        {"ftp-sftp", [] { return securePage(true); }},
+        {"smtp-nastaveni", smtpWindow},
         {"ftp-prenos", transferPage},
         {"ftp-seznam", listPage},
     };

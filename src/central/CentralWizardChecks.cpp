@@ -67,7 +67,7 @@ std::string FolderOfFile(const std::string& file) {
 }
 
 int AutomaticExportShop(const std::vector<ShopSummary>& shops, int requestedShop,
-                        Reporter& reporter) {
+                        Reporter& reporter, bool smtpConfigured) {
     auto automaticError = [&reporter](const std::string& message) {
         reporter.WriteLog("");
         reporter.WriteLog(message, true, LogKind::Error);
@@ -78,7 +78,9 @@ int AutomaticExportShop(const std::vector<ShopSummary>& shops, int requestedShop
         if (shops[i].ID != requestedShop) {
             continue;
         }
-        if (!shops[i].UlozitDoSl && !shops[i].NahratNaFTP) {
+        // E-mail needs a person at the mail program, unless an SMTP server
+        // sends it.
+        if (!shops[i].UlozitDoSl && !shops[i].NahratNaFTP && !smtpConfigured) {
             return automaticError(
                 "CHYBA: požadovaná prodejna (ID prodejny " + std::to_string(shops[i].ID) +
                 ") nemá nastavenou volbu \"uložit do složky\" nebo \"nahrát na FTP server\" - "

@@ -30,10 +30,11 @@ void ReportNoShopFileOnFtp(const std::string& remoteName, Reporter& reporter);
 std::string FolderOfFile(const std::string& file);
 
 // The shop of an automatic export ("/IDPRODEJNY"): its index in `shops`, or
-// -1 when there is none or its card delivers by e-mail only (both written to
-// the log as errors, shown, with the error flag set).
+// -1 when there is none or its card delivers by e-mail only while no SMTP
+// server is set (both written to the log as errors, shown, with the error
+// flag set).
 int AutomaticExportShop(const std::vector<ShopSummary>& shops, int requestedShop,
-                        Reporter& reporter);
+                        Reporter& reporter, bool smtpConfigured = false);
 // A shop that saves into a folder needs that folder.
 Outcome CheckExportFolder(const ShopSummary& shop, Reporter& reporter);
 

@@ -83,6 +83,7 @@ std::string BuildSwitchString(LauncherKind kind, const LauncherCommandLine& comm
     if (kind == LauncherKind::Shop) {
         addFlag(switches, commandLine, "EXPORT");
         addFlag(switches, commandLine, "FTP");
+        addFlag(switches, commandLine, "EMAIL");
         addFlag(switches, commandLine, "DELETE");
         addValue(switches, commandLine, "ISOUBOR");
         addValue(switches, commandLine, "ESOUBOR");

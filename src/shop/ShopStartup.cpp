@@ -70,9 +70,12 @@ void ShopStartup::applyAutomaticSwitches(ShopContext& context) {
     wizard.exportSelected = parameters.contains("/EXPORT");
     if (wizard.exportSelected) {
         wizard.exportNotYetExported = true;
-        // An automatic export goes by FTP or into a folder, never by e-mail.
+        // An automatic export goes by FTP or into a folder; by e-mail only
+        // with "/EMAIL", which needs the SMTP server of the settings (there
+        // is nobody to press "send" in a mail program).
+        const bool email = !ftp && parameters.contains("/EMAIL");
         wizard.NahratNaFTP = ftp;
-        wizard.UlozitDoSlozky = !ftp;
+        wizard.UlozitDoSlozky = !ftp && !email;
     }
     wizard.SmazatSoubor = parameters.contains("/DELETE");
     context.deleteFileAfterImport = wizard.SmazatSoubor;

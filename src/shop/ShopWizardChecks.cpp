@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "common/ini/IniFile.h"
+#include "common/mail/SmtpSettings.h"
+#include "common/mail/TransferMail.h"
 #include "common/platform/FileNames.h"
 #include "common/text/TextCase.h"
 
@@ -107,6 +109,11 @@ Outcome CheckExportOptions(const ShopContext& context, const ShopExportOptions& 
             "Chcete-li automaticky připojovat soubor k e-mailu, musíte zadat platnou e-mailovou "
             "adresu.",
             MessageBoxType::Warning, reporter);
+    }
+    // Checked before anything is exported, so that no document is marked
+    // for a file that could not go anywhere.
+    if (options.byEmail && reporter.automaticMode() && !SmtpConfigured(context.settingsFile())) {
+        return refuse(kNoSmtpForAutomaticMail, MessageBoxType::Error, reporter);
     }
     const std::string name = trim(options.fileNamePattern);
     if (name.empty()) {

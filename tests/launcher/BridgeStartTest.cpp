@@ -115,6 +115,15 @@ TEST_F(BridgeStartTest, TheCentralStartsItsBridgeInVlnCenWithItsSwitches) {
               "?/FTP=?/FTP?/ISOUBOR=/srv/in/x.S3P?/ISOUBOR?/ERRORCLOSE=?/ERRORCLOSE");
 }
 
+TEST_F(BridgeStartTest, TheShopsEmailSwitchReachesItsBridge) {
+    const LauncherCommandLine line({"/EXPORT", "/EMAIL", "/ESOUBOR", "PRENOS.S3P"});
+    StartBridge(context(LauncherKind::Shop, true), line, "14.12.2026", runner, log);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(parameterText,
+              "?AKTHESLO=tajné heslo?AKTHESLO?/EXPORT=?/EXPORT?/EMAIL=?/EMAIL"
+              "?/ESOUBOR=PRENOS.S3P?/ESOUBOR?/ERRORCLOSE=?/ERRORCLOSE");
+}
+
 TEST_F(BridgeStartTest, TheParameterFileTakesTheFirstFreeNumber) {
     fs::create_directories(money / "VLN_PROD");
     testing::writeBytes(money / "VLN_PROD" / "~param1", "");

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bridge/transport/FtpFetch.h"
 #include "common/ftp/FtpModule.h"
 #include "common/ftp/FtpSettings.h"
 #include "common/ini/IniFile.h"
+#include "common/mail/SmtpSettings.h"
 #include "support/TestServers.h"
 
 namespace velorin::test {
@@ -45,6 +47,57 @@ inline bool UseFtpTestServer(const std::filesystem::path& settingsFile,
     settings.password = server.password();
     IniFile ini(settingsFile);
     return saveFtpSettings(ini, settings, nullptr);
+}
+
+// The same for a test server over TLS, its certificate pinned.
+inline bool UseTlsFtpTestServer(const std::filesystem::path& settingsFile,
+                                const FtpTestServer& server, FtpSecurity security) {
+    FtpSettings settings;
+    settings.server = "127.0.0.1";
+    settings.port = server.port();
+    settings.user = server.user();
+    settings.password = server.password();
+    settings.security = security;
+    settings.certificateFingerprint = server.certificate().fingerprint();
+    IniFile ini(settingsFile);
+    return saveFtpSettings(ini, settings, nullptr);
+}
+
+// The same for the SFTP test server: key login, its host key in the
+// known-hosts file beside the settings file (`trustHost`).
+inline bool UseSftpTestServer(const std::filesystem::path& settingsFile,
+                              const SftpTestServer& server, bool trustHost = true) {
+    FtpSettings settings;
+    settings.server = "127.0.0.1";
+    settings.port = server.port();
+    settings.user = server.keyUser();
+    settings.security = FtpSecurity::Sftp;
+    settings.keyFile = server.keyFile().string();
+    settings.keyPassphrase = server.keyPassphrase();
+    if (trustHost) {
+        std::ofstream(knownHostsFileFor(settingsFile)) << server.knownHostsLine() << "\n";
+    }
+    IniFile ini(settingsFile);
+    return saveFtpSettings(ini, settings, nullptr);
+}
+
+// Writes [SMTP] for the SMTP test server (STARTTLS unless the server says
+// otherwise, its certificate pinned).
+inline bool UseSmtpTestServer(const std::filesystem::path& settingsFile,
+                              const SmtpTestServer& server, const std::string& sender,
+                              SmtpSecurity security = SmtpSecurity::StartTls) {
+    SmtpSettings settings;
+    settings.server = "127.0.0.1";
+    settings.port = server.port();
+    settings.security = security;
+    settings.user = server.user();
+    settings.password = server.password();
+    settings.sender = sender;
+    if (security != SmtpSecurity::None) {
+        settings.certificateFingerprint = server.certificate().fingerprint();
+    }
+    IniFile ini(settingsFile);
+    return saveSmtpSettings(ini, settings, nullptr);
 }
 
 }  // namespace velorin::test

@@ -10,6 +10,9 @@ Prints "PORT <n>" once it listens, serves until its standard input closes
                 [--drop-upload-after N]  close the data connection after N bytes of a STOR
                 [--die-during-upload-after N]  the server process ends after N bytes of a STOR
                 [--send-limit BYTES]   send at most BYTES per second on data connections
+                [--tls explicit|implicit --cert FILE --key FILE]
+                                       FTP over TLS (AUTH TLS required, or TLS from the
+                                       first byte); commands and data encrypted
                 [--lifetime SECONDS]
 """
 import argparse
@@ -32,6 +35,9 @@ def main():
     parser.add_argument("--drop-upload-after", type=int, default=0)
     parser.add_argument("--die-during-upload-after", type=int, default=0)
     parser.add_argument("--send-limit", type=int, default=0)
+    parser.add_argument("--tls", choices=["explicit", "implicit"])
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
     parser.add_argument("--lifetime", type=float, default=600.0)
     args = parser.parse_args()
 
@@ -42,7 +48,12 @@ def main():
         os.makedirs(path, exist_ok=True)
         authorizer.override_perm(args.user, path, perm="", recursive=True)
 
-    class Handler(FTPHandler):
+    base = FTPHandler
+    if args.tls:
+        from pyftpdlib.handlers import TLS_FTPHandler, TLS_DTPHandler
+        base = TLS_FTPHandler
+
+    class Handler(base):
         def ftp_NLST(self, path):
             if args.no_files_450:
                 try:
@@ -52,14 +63,49 @@ def main():
                 if empty:
                     self.respond("450 No files found")
                     return
-            return FTPHandler.ftp_NLST(self, path)
+            return base.ftp_NLST(self, path)
+
+    dtp_base = DTPHandler
+    if args.tls:
+        # Clients that start the data connection's TLS hand-shake before
+        # sending the command (libcurl does) would be cut off by pyftpdlib,
+        # which reads an idle data channel as a closed one.
+        class EarlyHandshakeDTP(TLS_DTPHandler):
+            def readable(self):
+                if self._ssl_accepting:
+                    return True
+                return TLS_DTPHandler.readable(self)
+
+        dtp_base = EarlyHandshakeDTP
+
+    if args.tls:
+        Handler.certfile = args.cert
+        Handler.keyfile = args.key
+        Handler.tls_control_required = True
+        Handler.tls_data_required = True
+        Handler.dtp_handler = dtp_base
+        if args.tls == "implicit":
+            # TLS from the first byte: the hand-shake comes before the banner.
+            explicit_handler = Handler
+
+            class ImplicitHandler(explicit_handler):
+                def handle(self):
+                    self.secure_connection(self.ssl_context)
+
+                def handle_ssl_established(self):
+                    explicit_handler.handle(self)
+
+                def ftp_AUTH(self, line):
+                    self.respond("503 Already using TLS.")
+
+            Handler = ImplicitHandler
 
     if args.drop_upload_after > 0 or args.die_during_upload_after > 0:
-        class DroppingDTP(DTPHandler):
+        class DroppingDTP(dtp_base):
             received = 0
 
             def handle_read(self):
-                DTPHandler.handle_read(self)
+                dtp_base.handle_read(self)
                 if self.receive:
                     self.received = self.tot_bytes_received
                     if 0 < args.die_during_upload_after <= self.received:
@@ -105,5 +151,5 @@ def main():
 
 if __name__ == "__main__":
     import logging
-    logging.basicConfig(level=logging.WARNING)
+    logging.basicConfig(level=logging.DEBUG if os.environ.get("VELORIN_FTP_DEBUG") else logging.WARNING)
     main()

@@ -3,10 +3,13 @@
 ends), then stops it. Lets tests start helpers such as microsocks that would
 otherwise outlive a crashed test.
 
-  run_while_stdin_open.py [--lifetime SECONDS] [--free-port] -- command args...
+  run_while_stdin_open.py [--lifetime SECONDS] [--free-port] [--group] -- command args...
 
 With --free-port, "{port}" in the arguments becomes a free loopback port; the
-script prints "PORT <n>" once something accepts connections there.
+script prints "PORT <n>" once something accepts connections there. With
+--group stopping also ends the command's descendants, found by their parent
+ids (a server's per-connection children, which may have sessions of their
+own).
 """
 import os
 import socket
@@ -34,12 +37,16 @@ def main():
     argv = sys.argv[1:]
     lifetime = 600.0
     want_port = False
+    group = False
     while argv and argv[0] != "--":
         if argv[0] == "--lifetime":
             lifetime = float(argv[1])
             argv = argv[2:]
         elif argv[0] == "--free-port":
             want_port = True
+            argv = argv[1:]
+        elif argv[0] == "--group":
+            group = True
             argv = argv[1:]
         else:
             sys.exit("unknown option " + argv[0])
@@ -49,7 +56,28 @@ def main():
     child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
 
+    def descendants(pid):
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            except Exception:
+                continue
+            if parent == pid:
+                found.append(int(entry))
+                found.extend(descendants(int(entry)))
+        return found
+
     def stop():
+        if group:
+            for pid in descendants(child.pid):
+                try:
+                    os.kill(pid, 9)
+                except Exception:
+                    pass
         try:
             child.terminate()
             child.wait(timeout=5)

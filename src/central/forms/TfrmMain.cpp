@@ -20,6 +20,7 @@
 #include "central/forms/pages/CentralExportPage.h"
 #include "central/forms/pages/CentralImportPage.h"
 #include "central/salesimport/ImportConfigurationStep.h"
+#include "common/mail/SmtpSettings.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/text/TextCase.h"
@@ -229,7 +230,8 @@ bool TfrmMain::DispatchChoiceExport() {
         return false;
     }
     if (context_.automaticMode) {
-        const int row = AutomaticExportShop(shops_, context_.requestedShop, reporter_);
+        const int row = AutomaticExportShop(shops_, context_.requestedShop, reporter_,
+                                            SmtpConfigured(context_.settingsFile()));
         if (row < 0) {
             return false;
         }

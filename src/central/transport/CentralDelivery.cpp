@@ -4,7 +4,9 @@
 
 #include "bridge/transfer/ReplacingCopy.h"
 #include "bridge/transfer/TransferDescriptor.h"
+#include "bridge/transport/TransferMailText.h"
 #include "central/ImportNotices.h"
+#include "common/mail/SmtpSettings.h"
 #include "common/mail/TransferMail.h"
 #include "common/platform/FileNames.h"
 
@@ -59,6 +61,24 @@ int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target, 
     message.recipient = target.EmailAdr;
     message.subject = "Aktualizační soubor pro prodejnu \"" + target.Nazev + "\"";
     message.attachment = attachment;
+    if (SmtpConfigured(context.settingsFile())) {
+        // Straight to the shop; a failure leaves the file in the last-export
+        // folder like a failed upload.
+        const std::string body =
+            TransferMailBody("aktualizační soubor pro prodejnu \"" + target.Nazev + "\"",
+                             TransferNumberOf(attachment));
+        if (SendTransferMail(context.settingsFile(), message, body, reporter) != 0) {
+            results.text2.clear();
+            results.text3.clear();
+            return -1;
+        }
+        results.text3 = "E-mail byl odeslán na adresu " + target.EmailAdr + ".";
+        return 0;
+    }
+    if (reporter.automaticMode()) {
+        reporter.ReportError(kNoSmtpForAutomaticMail);
+        return -1;
+    }
     return HandOverTransferMail(mail, message, reporter, setFinalInfoText);
 }
 

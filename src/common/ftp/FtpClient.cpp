@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t kMaxListingBytes = 32u * 1024u * 1024u;
 constexpr std::size_t kMaxNameLength = 255;
 constexpr long kBufferSize = 256L * 1024L;
+constexpr const char* kNotConnected = "Spojení se serverem není navázáno.";
 
 std::string upperAscii(std::string text) {
     for (char& c : text) {
@@ -105,6 +106,78 @@ std::FILE* openFile(const std::filesystem::path& path, bool write) {
 #endif
 }
 
+// The user's sentence for a failure; the server's or libcurl's own words
+// follow it in brackets.
+std::string czechFailure(CURLcode code, int replyCode, const std::string& raw) {
+    if (replyCode == 530 || code == CURLE_LOGIN_DENIED) {
+        return "Server odmítl přihlášení - zkontrolujte jméno uživatele a heslo.";
+    }
+    if (replyCode == 550 || replyCode == 450 || code == CURLE_REMOTE_FILE_NOT_FOUND ||
+        code == CURLE_REMOTE_ACCESS_DENIED || code == CURLE_FTP_COULDNT_RETR_FILE) {
+        return "Soubor nebo adresář na serveru neexistuje nebo k němu nemáte přístup.";
+    }
+    if (code == CURLE_QUOTE_ERROR || code == CURLE_UPLOAD_FAILED) {
+        // SFTP has no reply codes: its status words tell.
+        if (raw.find("No such file") != std::string::npos ||
+            raw.find("Permission denied") != std::string::npos) {
+            return "Soubor nebo adresář na serveru neexistuje nebo k němu nemáte přístup.";
+        }
+    }
+    if (replyCode == 421) {
+        return "Server ukončil spojení.";
+    }
+    switch (code) {
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return "Nelze se spojit se serverem - zkontrolujte adresu a port serveru a připojení "
+                   "k síti.";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "Server neodpověděl v časovém limitu.";
+        case CURLE_USE_SSL_FAILED:
+            return "Server nepodporuje šifrované spojení (FTP přes TLS).";
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+            return "Šifrované spojení se serverem se nepodařilo navázat.";
+        case CURLE_SSH:
+            return "Spojení SSH se serverem selhalo nebo bylo přerušeno.";
+        case CURLE_ABORTED_BY_CALLBACK:
+            return "Přenos byl přerušen.";
+        case CURLE_UPLOAD_FAILED:
+            return "Server odmítl uložit soubor.";
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_FTP_ACCEPT_FAILED:
+        case CURLE_FTP_ACCEPT_TIMEOUT:
+        case CURLE_WEIRD_SERVER_REPLY:
+            return "Spojení se serverem bylo přerušeno.";
+        default:
+            break;
+    }
+    if (replyCode >= 400) {
+        return "Server odmítl požadavek.";
+    }
+    return "Přenos se serverem selhal.";
+}
+
+// A path inside an SFTP command, in quotes as the library reads them.
+std::string quotedPath(const std::string& path) {
+    std::string out = "\"";
+    for (char c : path) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
 struct GlobalInit {
     GlobalInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
@@ -124,6 +197,7 @@ struct FtpClient::Handle {
     bool uploading = false;
     const Progress* progress = nullptr;
     bool abortedByProgress = false;
+    TrustState trust;
 
     Handle() {
         static GlobalInit init;
@@ -216,7 +290,22 @@ FtpClient::~FtpClient() {
 
 bool FtpClient::fail(const std::string& text) {
     errorText_ = text;
+    rawError_ = text;
     return false;
+}
+
+bool FtpClient::failWith(const std::string& czech, const std::string& raw) {
+    errorText_ = raw.empty() ? czech : czech + " (" + raw + ")";
+    rawError_ = raw;
+    return false;
+}
+
+TrustProblem FtpClient::trustProblem() const {
+    return lastProblem_;
+}
+
+std::string FtpClient::seenFingerprint() const {
+    return lastFingerprint_;
 }
 
 void FtpClient::prepare() {
@@ -245,19 +334,34 @@ bool FtpClient::perform(const std::string& url) {
     handle_->errorBuffer[0] = '\0';
     handle_->lastReply.clear();
     handle_->lastReplyCode = 0;
+    handle_->trust.reset();
     const CURLcode code = curl_easy_perform(c);
     if (code == CURLE_OK) {
         errorText_.clear();
+        rawError_.clear();
         return true;
     }
     aborted_ = handle_->abortedByProgress;
+    std::string raw;
+    int replyCode = 0;
     if (handle_->lastReplyCode >= 400) {
-        return fail(handle_->lastReply);
+        raw = handle_->lastReply;
+        replyCode = handle_->lastReplyCode;
+    } else if (handle_->errorBuffer[0] != '\0') {
+        raw = handle_->errorBuffer;
+    } else {
+        raw = curl_easy_strerror(code);
     }
-    if (handle_->errorBuffer[0] != '\0') {
-        return fail(handle_->errorBuffer);
+    TrustState& trust = handle_->trust;
+    if (security_ == FtpSecurity::ExplicitTls || security_ == FtpSecurity::ImplicitTls) {
+        settleTlsProblem(trust, code == CURLE_PEER_FAILED_VERIFICATION);
     }
-    return fail(curl_easy_strerror(code));
+    lastProblem_ = trust.problem;
+    lastFingerprint_ = trust.seenFingerprint;
+    if (trust.problem != TrustProblem::None) {
+        return failWith(trustProblemText(trust), raw);
+    }
+    return failWith(czechFailure(code, replyCode, raw), raw);
 }
 
 std::string FtpClient::fileUrl(const std::string& name) const {
@@ -266,15 +370,18 @@ std::string FtpClient::fileUrl(const std::string& name) const {
 
 bool FtpClient::connect(const FtpConnection& connection) {
     disconnect();
+    lastProblem_ = TrustProblem::None;
+    lastFingerprint_.clear();
     if (!safeHost(connection.host)) {
-        return fail("Invalid host name: " + connection.host);
+        return fail("Neplatná adresa serveru: " + connection.host);
     }
     handle_ = std::make_unique<Handle>();
     CURL* c = handle_->curl;
     if (c == nullptr) {
         handle_.reset();
-        return fail("The FTP library could not be initialised.");
+        return fail("Knihovnu pro přenos souborů nelze inicializovat.");
     }
+    security_ = connection.security;
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->errorBuffer);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onReplyLine);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, handle_.get());
@@ -282,7 +389,40 @@ bool FtpClient::connect(const FtpConnection& connection) {
     curl_easy_setopt(c, CURLOPT_READDATA, handle_.get());
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, handle_.get());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    const char* protocol = security_ == FtpSecurity::Sftp          ? "sftp"
+                           : security_ == FtpSecurity::ImplicitTls ? "ftps"
+                                                                   : "ftp";
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocol);
+    switch (security_) {
+        case FtpSecurity::None:
+            break;
+        case FtpSecurity::ExplicitTls:
+            // AUTH TLS or nothing: a server that cannot encrypt is refused,
+            // never used in clear text.
+            curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+            [[fallthrough]];
+        case FtpSecurity::ImplicitTls:
+            handle_->trust.tls = connection.tls;
+            if (!applyTlsTrust(c, handle_->trust)) {
+                handle_.reset();
+                return fail(kPinNotSupported);
+            }
+            break;
+        case FtpSecurity::Sftp:
+            handle_->trust.ssh = connection.ssh;
+            applySshTrust(c, handle_->trust);
+            if (!connection.privateKeyFile.empty()) {
+                curl_easy_setopt(c, CURLOPT_SSH_AUTH_TYPES,
+                                 static_cast<long>(CURLSSH_AUTH_PUBLICKEY));
+                curl_easy_setopt(c, CURLOPT_SSH_PRIVATE_KEYFILE,
+                                 connection.privateKeyFile.string().c_str());
+                curl_easy_setopt(c, CURLOPT_KEYPASSWD, connection.keyPassphrase.c_str());
+            } else {
+                curl_easy_setopt(c, CURLOPT_SSH_AUTH_TYPES,
+                                 static_cast<long>(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+            }
+            break;
+    }
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kBufferSize);
@@ -295,13 +435,17 @@ bool FtpClient::connect(const FtpConnection& connection) {
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(c, CURLOPT_USERNAME, connection.user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, connection.password.c_str());
-    curl_easy_setopt(c, CURLOPT_FTPPORT, connection.passive ? nullptr : "-");
+    // libcurl cannot take the server's data connection of active mode over
+    // TLS; encrypted FTP therefore always runs passive, which is also what
+    // firewalls need when they cannot read the encrypted PORT command.
+    const bool passive = connection.passive || connection.security != FtpSecurity::None;
+    curl_easy_setopt(c, CURLOPT_FTPPORT, passive ? nullptr : "-");
 
     const FtpProxy& proxy = connection.proxy;
     if (proxy.version != SocksVersion::None) {
         if (!safeHost(proxy.host)) {
             handle_.reset();
-            return fail("Invalid proxy host name: " + proxy.host);
+            return fail("Neplatná adresa proxy serveru: " + proxy.host);
         }
         const char* scheme = proxy.version == SocksVersion::Socks4    ? "socks4://"
                              : proxy.version == SocksVersion::Socks4A ? "socks4a://"
@@ -329,8 +473,10 @@ bool FtpClient::connect(const FtpConnection& connection) {
     if (host.find(':') != std::string::npos) {
         host = "[" + host + "]";
     }
-    baseUrl_ = "ftp://" + host + ":" + std::to_string(connection.port);
-    directoryPath_ = "/";
+    baseUrl_ = std::string(protocol) + "://" + host + ":" + std::to_string(connection.port);
+    // SFTP starts in the login folder, as FTP does.
+    directoryPath_ = sftp() ? "/~/" : "/";
+    sftpDirectory_.clear();
 
     prepare();
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
@@ -349,10 +495,10 @@ void FtpClient::disconnect() {
 
 bool FtpClient::changeDir(const std::string& directory) {
     if (!connected_) {
-        return fail("Not connected.");
+        return fail(kNotConnected);
     }
     if (directory.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
-        return fail("Invalid directory name: " + directory);
+        return fail("Neplatný název adresáře: " + directory);
     }
     std::string raw = directory;
     while (raw.size() > 1 && raw.back() == '/') {
@@ -360,9 +506,23 @@ bool FtpClient::changeDir(const std::string& directory) {
     }
     // The URL path after the host is the CWD argument; a leading "/" has to be
     // written as %2F so that it is not taken as the URL's own separator.
+    // SFTP paths are file-system paths: "/" stands for the login folder (the
+    // account's root, as on FTP), "/~/" in the URL.
     std::string path = "/";
     std::size_t start = 0;
-    if (!raw.empty() && raw.front() == '/') {
+    std::string sftpDirectory;
+    if (sftp()) {
+        if (raw.empty() || raw == "/") {
+            path = "/~/";
+            raw.clear();
+        } else if (raw.front() == '/') {
+            sftpDirectory = raw + "/";
+            start = 1;
+        } else {
+            path = "/~/";
+            sftpDirectory = raw + "/";
+        }
+    } else if (!raw.empty() && raw.front() == '/') {
         path += "%2F";
         start = 1;
     }
@@ -380,18 +540,28 @@ bool FtpClient::changeDir(const std::string& directory) {
         path += '/';
     }
     prepare();
-    curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
+    if (sftp()) {
+        // SFTP has no "change directory": reading the folder proves it is there.
+        curl_easy_setopt(handle_->curl, CURLOPT_DIRLISTONLY, 1L);
+    } else {
+        curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
+    }
     if (!perform(baseUrl_ + path)) {
         return false;
     }
     directoryPath_ = path;
+    sftpDirectory_ = sftpDirectory;
     return true;
+}
+
+std::string FtpClient::sftpCommandPath(const std::string& name) const {
+    return quotedPath(sftpDirectory_ + name);
 }
 
 bool FtpClient::listNames(std::vector<std::string>& names) {
     names.clear();
     if (!connected_) {
-        return fail("Not connected.");
+        return fail(kNotConnected);
     }
     std::string listing;
     prepare();
@@ -400,10 +570,11 @@ bool FtpClient::listNames(std::vector<std::string>& names) {
     curl_easy_setopt(handle_->curl, CURLOPT_WRITEFUNCTION, onListData);
     if (!perform(baseUrl_ + directoryPath_)) {
         if (handle_->sinkOverflow) {
-            return fail("The name list of the directory is too long.");
+            return fail("Seznam souborů adresáře na serveru je příliš dlouhý.");
         }
-        if (isNoFilesFoundReply(errorText_)) {
+        if (isNoFilesFoundReply(rawError_)) {
             errorText_.clear();
+            rawError_.clear();
             return true;
         }
         return false;
@@ -455,16 +626,16 @@ std::int64_t FtpClient::size(const std::string& name) {
 bool FtpClient::download(const std::string& name, const std::filesystem::path& localFile,
                          const Progress& progress) {
     if (!connected_) {
-        return fail("Not connected.");
+        return fail(kNotConnected);
     }
     if (!safeName(name)) {
-        return fail("Invalid file name: " + name);
+        return fail("Neplatný název souboru: " + name);
     }
     std::filesystem::path partial = localFile;
     partial += ".part";
     FilePtr file(openFile(partial, true));
     if (!file) {
-        return fail("Cannot create the file " + localFile.string());
+        return fail("Soubor " + localFile.string() + " nelze vytvořit.");
     }
     std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
     prepare();
@@ -474,13 +645,13 @@ bool FtpClient::download(const std::string& name, const std::filesystem::path& l
     curl_easy_setopt(handle_->curl, CURLOPT_NOPROGRESS, 0L);
     bool ok = perform(fileUrl(name));
     if (std::fclose(file.release()) != 0 && ok) {
-        ok = fail("Cannot write the file " + localFile.string());
+        ok = fail("Soubor " + localFile.string() + " nelze zapsat.");
     }
     std::error_code ec;
     if (ok) {
         std::filesystem::rename(partial, localFile, ec);
         if (ec) {
-            ok = fail("Cannot replace the file " + localFile.string() + ": " + ec.message());
+            ok = fail("Soubor " + localFile.string() + " nelze nahradit (" + ec.message() + ").");
         }
     }
     if (!ok) {
@@ -492,10 +663,10 @@ bool FtpClient::download(const std::string& name, const std::filesystem::path& l
 bool FtpClient::upload(const std::filesystem::path& localFile, const std::string& name,
                        const Progress& progress) {
     if (!connected_) {
-        return fail("Not connected.");
+        return fail(kNotConnected);
     }
     if (!safeName(name)) {
-        return fail("Invalid file name: " + name);
+        return fail("Neplatný název souboru: " + name);
     }
     // A receiver that lists the folder while the data flows, or after the
     // server died half-way, must never find a truncated file under the name.
@@ -521,7 +692,7 @@ bool FtpClient::store(const std::filesystem::path& localFile, const std::string&
     const auto length = std::filesystem::file_size(localFile, ec);
     FilePtr file(ec ? nullptr : openFile(localFile, false));
     if (!file) {
-        return fail("Cannot open the file " + localFile.string());
+        return fail("Soubor " + localFile.string() + " nelze otevřít.");
     }
     std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
     prepare();
@@ -566,20 +737,26 @@ bool FtpClient::command(const std::vector<std::string>& lines) {
 
 bool FtpClient::remove(const std::string& name) {
     if (!connected_) {
-        return fail("Not connected.");
+        return fail(kNotConnected);
     }
     if (!safeName(name)) {
-        return fail("Invalid file name: " + name);
+        return fail("Neplatný název souboru: " + name);
+    }
+    if (sftp()) {
+        return command({"rm " + sftpCommandPath(name)});
     }
     return command({"DELE " + name});
 }
 
 bool FtpClient::rename(const std::string& from, const std::string& to) {
     if (!connected_) {
-        return fail("Not connected.");
+        return fail(kNotConnected);
     }
     if (!safeName(from) || !safeName(to)) {
-        return fail("Invalid file name: " + (safeName(from) ? to : from));
+        return fail("Neplatný název souboru: " + (safeName(from) ? to : from));
+    }
+    if (sftp()) {
+        return command({"rename " + sftpCommandPath(from) + " " + sftpCommandPath(to)});
     }
     return command({"RNFR " + from, "RNTO " + to});
 }

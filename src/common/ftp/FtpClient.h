@@ -1,7 +1,10 @@
-// A blocking FTP client on libcurl: log in (passive or active, through a
-// SOCKS 4/4A/5 proxy when asked), change directory, list names, size,
-// download, upload and delete. One libcurl handle lives as long as the
-// connection, so the control connection is reused between the commands.
+// A blocking file-transfer client on libcurl for plain FTP, FTP over TLS
+// (explicit AUTH TLS or implicit) and SFTP: log in (passive or active,
+// through a SOCKS 4/4A/5 proxy when asked), change directory, list names,
+// size, download, upload and delete. One libcurl handle lives as long as the
+// connection, so the control connection (or SSH session) is reused between
+// the commands. Failures read as a Czech sentence with the server's or the
+// library's own words after it in brackets.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "common/ftp/TlsTrust.h"
+
 namespace velorin {
+
+// How the connection is protected.
+enum class FtpSecurity {
+    None,         // plain FTP
+    ExplicitTls,  // FTP, then AUTH TLS; commands and data encrypted
+    ImplicitTls,  // TLS from the first byte (usually port 990)
+    Sftp,         // SSH file transfer (usually port 22)
+};
 
 enum class SocksVersion { None, Socks4, Socks4A, Socks5 };
 
@@ -31,6 +44,13 @@ struct FtpConnection {
     std::string password;
     bool passive = true;
     FtpProxy proxy;
+    FtpSecurity security = FtpSecurity::None;
+    TlsTrust tls;  // FTP over TLS
+    SshTrust ssh;  // SFTP
+    // SFTP key login: the private key file and its passphrase; with a key
+    // the password is not offered.
+    std::filesystem::path privateKeyFile;
+    std::string keyPassphrase;
 };
 
 // Limits that keep a dead server or network from blocking forever.
@@ -84,9 +104,16 @@ class FtpClient {
     // The name an upload stores its data under until it is complete.
     static std::string partialName(const std::string& name) { return name + ".part"; }
 
-    // Text of the last failure: the server's reply ("530 Login incorrect.")
-    // when it refused, otherwise libcurl's description.
+    // Text of the last failure: a Czech sentence, then in brackets the
+    // server's reply ("530 Login incorrect.") when it refused, otherwise
+    // libcurl's description.
     const std::string& errorText() const { return errorText_; }
+    // The server's or the library's own words of the last failure.
+    const std::string& rawErrorText() const { return rawError_; }
+    // Why the last connection was refused for trust, and the fingerprint of
+    // the certificate or host key the server showed.
+    TrustProblem trustProblem() const;
+    std::string seenFingerprint() const;
     // The last transfer ended because its progress callback asked so.
     bool aborted() const { return aborted_; }
 
@@ -94,6 +121,9 @@ class FtpClient {
 
   private:
     bool perform(const std::string& url);
+    bool sftp() const { return security_ == FtpSecurity::Sftp; }
+    // The path of `name` in the working directory as SFTP commands take it.
+    std::string sftpCommandPath(const std::string& name) const;
     bool store(const std::filesystem::path& localFile, const std::string& name,
                const Progress& progress);
     // Sends the commands in the working directory; true when all succeeded.
@@ -101,6 +131,7 @@ class FtpClient {
     // Deletes `name` keeping the error text and abort state of what failed before.
     void removeQuietly(const std::string& name);
     bool fail(const std::string& text);
+    bool failWith(const std::string& czech, const std::string& raw);
     std::string fileUrl(const std::string& name) const;
     void prepare();
 
@@ -109,6 +140,13 @@ class FtpClient {
     std::string baseUrl_;
     std::string directoryPath_;  // URL path of the working directory, ends with "/"
     std::string errorText_;
+    std::string rawError_;
+    // SFTP: the working directory as commands take it, "" for the login
+    // folder, else ending with "/".
+    std::string sftpDirectory_;
+    FtpSecurity security_ = FtpSecurity::None;
+    TrustProblem lastProblem_ = TrustProblem::None;
+    std::string lastFingerprint_;
     bool connected_ = false;
     bool aborted_ = false;
 };

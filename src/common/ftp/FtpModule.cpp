@@ -105,7 +105,7 @@ bool FtpModule::Connect(bool test) {
         client_.disconnect();
     }
     bool failed = false;
-    if (!client_.connect(settings_.connection())) {
+    if (!client_.connect(settings_.connection()) && !trustAndRetry()) {
         reportError("Nelze navázat spojení s FTP serverem:\r" + client_.errorText() + "\r\r" +
                     kSettingsHint);
         failed = true;
@@ -120,6 +120,50 @@ bool FtpModule::Connect(bool test) {
         client_.disconnect();
     }
     return !failed;
+}
+
+bool FtpModule::trustAndRetry() {
+    // Only a person at the window may trust a server; an unattended run
+    // reports the refusal and stops.
+    const TrustProblem problem = client_.trustProblem();
+    if (reporter_.automaticMode() ||
+        (problem != TrustProblem::UnknownCertificate && problem != TrustProblem::UnknownHostKey)) {
+        return false;
+    }
+    const std::string fingerprint = client_.seenFingerprint();
+    const std::string question =
+        problem == TrustProblem::UnknownCertificate
+            ? "Certifikát serveru " + settings_.server +
+                  " nelze ověřit (není vydán důvěryhodnou autoritou nebo nepatří k adrese "
+                  "serveru).\r\rOtisk certifikátu SHA-256:\r" +
+                  fingerprint +
+                  "\r\rPorovnejte otisk s údajem od správce serveru. Chcete tomuto certifikátu "
+                  "důvěřovat?"
+            : "Server " + settings_.server +
+                  " zatím není mezi známými servery.\r\rOtisk klíče SSH serveru:\r" + fingerprint +
+                  "\r\rPorovnejte otisk s údajem od správce serveru. Chcete tomuto serveru "
+                  "důvěřovat?";
+    if (!reporter_.ui().askYesNo(question, MessageBoxType::Warning)) {
+        return false;
+    }
+    FtpConnection connection = settings_.connection();
+    if (problem == TrustProblem::UnknownCertificate) {
+        settings_.certificateFingerprint = fingerprint;
+        connection.tls.pinnedFingerprint = fingerprint;
+        // The settings page stores it with "OK"; the other tasks at once.
+        if (static_cast<FtpMode>(mode_) != FtpMode::EditSettings) {
+            try {
+                IniFile ini(settingsFile_);
+                ini.WriteString(kFtpSection, kFingerprintKey, fingerprint);
+            } catch (const std::exception& e) {
+                reportError(e.what());
+            }
+        }
+    } else {
+        // The key goes into the known-hosts file as the server shows it.
+        connection.ssh.acceptFingerprint = fingerprint;
+    }
+    return client_.connect(connection);
 }
 
 bool FtpModule::List() {

@@ -100,6 +100,10 @@ class FtpModule {
 
   private:
     bool findListed(const std::string& name, std::string& listed) const;
+    // After a refused connection: asks the user to trust the server's new
+    // certificate or host key and connects again. False when not asked, not
+    // trusted or still failing.
+    bool trustAndRetry();
     FtpClient::Progress transferProgress();
     void reportError(const std::string& message);
 

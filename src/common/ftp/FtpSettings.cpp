@@ -46,6 +46,13 @@ FtpConnection FtpSettings::connection() const {
     c.proxy.authentication = proxyAuthentication;
     c.proxy.userId = proxyUserId;
     c.proxy.password = proxyPassword;
+    c.security = security;
+    c.tls.pinnedFingerprint = certificateFingerprint;
+    c.ssh.knownHostsFile = knownHostsFile;
+    if (security == FtpSecurity::Sftp && !keyFile.empty()) {
+        c.privateKeyFile = keyFile;
+        c.keyPassphrase = keyPassphrase;
+    }
     return c;
 }
 
@@ -77,6 +84,51 @@ SocksVersion socksFromToken(const std::string& token) {
     return SocksVersion::None;
 }
 
+std::string securityToken(FtpSecurity security) {
+    switch (security) {
+        case FtpSecurity::ExplicitTls:
+            return "TLS";
+        case FtpSecurity::ImplicitTls:
+            return "TLSIMPLICIT";
+        case FtpSecurity::Sftp:
+            return "SFTP";
+        case FtpSecurity::None:
+            break;
+    }
+    return "NONE";
+}
+
+FtpSecurity securityFromToken(const std::string& token) {
+    const std::string upper = upperCase(token);
+    if (upper == "TLS") {
+        return FtpSecurity::ExplicitTls;
+    }
+    if (upper == "TLSIMPLICIT") {
+        return FtpSecurity::ImplicitTls;
+    }
+    if (upper == "SFTP") {
+        return FtpSecurity::Sftp;
+    }
+    return FtpSecurity::None;
+}
+
+int defaultPort(FtpSecurity security) {
+    switch (security) {
+        case FtpSecurity::ImplicitTls:
+            return 990;
+        case FtpSecurity::Sftp:
+            return 22;
+        case FtpSecurity::None:
+        case FtpSecurity::ExplicitTls:
+            break;
+    }
+    return 21;
+}
+
+std::filesystem::path knownHostsFileFor(const std::filesystem::path& settingsFile) {
+    return settingsFile.parent_path() / "known_hosts";
+}
+
 FtpSettingsLoad loadFtpSettings(IniFile& ini, CredentialStore* store) {
     FtpSettingsLoad load;
     FtpSettings& s = load.settings;
@@ -93,6 +145,11 @@ FtpSettingsLoad loadFtpSettings(IniFile& ini, CredentialStore* store) {
     s.proxyPort = ini.ReadInteger(kFtpSection, "ProxyPort", 0);
     s.proxyUserId = ini.ReadString(kFtpSection, "ProxyUserID", "");
     s.proxyVersion = socksFromToken(ini.ReadString(kFtpSection, "ProxyVersion", "NOSOCKS"));
+    s.security = securityFromToken(ini.ReadString(kFtpSection, "FTPZabezpeceni", "NONE"));
+    s.certificateFingerprint = ini.ReadString(kFtpSection, kFingerprintKey, "");
+    s.keyFile = ini.ReadString(kFtpSection, "SFTPSouborKlice", "");
+    s.keyPassphrase = readPassword(ini, store, "SFTPHesloKlice", load.unreadablePasswords);
+    s.knownHostsFile = knownHostsFileFor(ini.FileName());
     return load;
 }
 
@@ -111,14 +168,21 @@ bool saveFtpSettings(IniFile& ini, const FtpSettings& s, CredentialStore* store,
         ini.WriteString(kFtpSection, "ProxyUserID", s.proxyUserId);
         ini.WriteString(kFtpSection, "ProxyVersion", socksToken(s.proxyVersion));
         const StoredPassword ftpPassword = storedForm(ini, store, "FTPHeslo", s.password);
+        ini.WriteString(kFtpSection, "FTPZabezpeceni", securityToken(s.security));
+        ini.WriteString(kFtpSection, kFingerprintKey, s.certificateFingerprint);
+        ini.WriteString(kFtpSection, "SFTPSouborKlice", s.keyFile);
         const StoredPassword proxyPassword =
             storedForm(ini, store, "ProxyPassword", s.proxyPassword);
+        const StoredPassword keyPassphrase =
+            storedForm(ini, store, "SFTPHesloKlice", s.keyPassphrase);
         // The file exists now: narrow it before a scrambled password goes in.
-        if (scrambledInFile(ftpPassword) || scrambledInFile(proxyPassword)) {
+        if (scrambledInFile(ftpPassword) || scrambledInFile(proxyPassword) ||
+            scrambledInFile(keyPassphrase)) {
             restrictToOwner(ini.FileName());
         }
         ini.WriteString(kFtpSection, "FTPHeslo", ftpPassword.value);
         ini.WriteString(kFtpSection, "ProxyPassword", proxyPassword.value);
+        ini.WriteString(kFtpSection, "SFTPHesloKlice", keyPassphrase.value);
     } catch (const std::exception& e) {
         if (error != nullptr) {
             *error = e.what();

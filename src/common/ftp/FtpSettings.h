@@ -4,6 +4,7 @@
 // file is then made readable by its owner only).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ struct FtpSettings {
     int proxyPort = 0;                               // "ProxyPort"
     std::string proxyUserId;                         // "ProxyUserID"
     SocksVersion proxyVersion = SocksVersion::None;  // "ProxyVersion"
+    // Added later; a file without them is plain FTP.
+    FtpSecurity security = FtpSecurity::None;  // "FTPZabezpeceni"
+    std::string certificateFingerprint;        // "FTPOtiskCertifikatu" (TLS pin)
+    std::string keyFile;                       // "SFTPSouborKlice"
+    std::string keyPassphrase;                 // "SFTPHesloKlice"
+    // The SSH servers this bridge knows: "known_hosts" beside the settings
+    // file (not a key of the file).
+    std::filesystem::path knownHostsFile;
 
     // What the client needs to connect.
     FtpConnection connection() const;
@@ -41,6 +50,16 @@ struct FtpSettings {
 // gives None for anything else.
 std::string socksToken(SocksVersion version);
 SocksVersion socksFromToken(const std::string& token);
+
+// "NONE", "TLS", "TLSIMPLICIT", "SFTP"; anything else reads as plain FTP.
+std::string securityToken(FtpSecurity security);
+FtpSecurity securityFromToken(const std::string& token);
+// The usual port of each kind: 21, 21, 990, 22.
+int defaultPort(FtpSecurity security);
+
+// The known-hosts file that goes with a settings file.
+std::filesystem::path knownHostsFileFor(const std::filesystem::path& settingsFile);
+inline constexpr const char* kFingerprintKey = "FTPOtiskCertifikatu";
 
 struct FtpSettingsLoad {
     FtpSettings settings;

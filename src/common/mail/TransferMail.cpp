@@ -1,5 +1,11 @@
 #include "common/mail/TransferMail.h"
 
+#include <memory>
+
+#include "common/ini/IniFile.h"
+#include "common/mail/SmtpSender.h"
+#include "common/secrets/CredentialStore.h"
+
 namespace velorin {
 
 int HandOverTransferMail(MailHandOver& mail, const MailMessage& message, Reporter& reporter,
@@ -16,6 +22,42 @@ int HandOverTransferMail(MailHandOver& mail, const MailMessage& message, Reporte
     if (!mail.handOver(message, error)) {
         reporter.ReportError("Přenosový soubor se nepodařilo předat poštovnímu programu.\r" +
                              error);
+        return -1;
+    }
+    return 0;
+}
+
+int SendTransferMail(const std::filesystem::path& settingsFile, const MailMessage& message,
+                     const std::string& body, Reporter& reporter, CredentialStore* store,
+                     const std::string& attachmentName) {
+    std::unique_ptr<CredentialStore> systemStore;
+    if (store == nullptr) {
+        systemStore = systemCredentialStore();
+        store = systemStore.get();
+    }
+    SmtpSettingsLoad load;
+    {
+        IniFile ini(settingsFile);
+        load = loadSmtpSettings(ini, store);
+    }
+    if (load.passwordUnreadable) {
+        reporter.WriteLog(
+            "Heslo \"SMTPHeslo\" nelze načíst ze systémového úložiště hesel, použije se prázdné.");
+    }
+    reporter.ui().processEvents();
+    SmtpSender sender(load.settings);
+    OutgoingMail mail;
+    mail.sender = load.settings.sender;
+    mail.recipient = message.recipient;
+    mail.subject = message.subject;
+    mail.body = body;
+    mail.attachment = message.attachment;
+    mail.attachmentName = attachmentName.empty()
+                              ? std::filesystem::path(message.attachment).filename().string()
+                              : attachmentName;
+    if (!sender.send(mail)) {
+        reporter.ReportError("Přenosový soubor se nepodařilo odeslat e-mailem přes SMTP server " +
+                             load.settings.server + ":\r" + sender.errorText());
         return -1;
     }
     return 0;

@@ -34,6 +34,7 @@ ShopDeliveryOptions DeliveryOptionsOf(const ShopContext& context, const ShopExpo
     out.archiveFolder = context.archiveFolder;
     out.agendaCode = context.agendaCode;
     out.shopName = context.shopName;
+    out.settingsFile = context.settingsFile();
     out.route = options.uploadToFtp    ? DeliveryRoute::Ftp
                 : options.saveToFolder ? DeliveryRoute::Folder
                                        : DeliveryRoute::Email;

@@ -13,6 +13,7 @@
 #include "common/forms/TfrmTextZprava.h"
 #include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
+#include "common/forms/ftp/TfrmSmtp.h"
 #include "common/platform/FileNames.h"
 #include "shop/ShopStartup.h"
 #include "shop/ShopStockImport.h"
@@ -44,6 +45,10 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
         return RunFtpModule(mode, localPath, allowCancel, remoteName,
                             FileNames::pathForWriting(context.settingsFile()), reporter, nullptr,
                             &frmMain);
+    };
+    frmMain.editSmtpSettings = [&] {
+        RunSmtpSettings(FileNames::pathForWriting(context.settingsFile()), reporter, nullptr,
+                        &frmMain);
     };
     salesExport.setDeliveryServices({frmMain.ftp, nullptr, [&frmMain](const std::string& text) {
                                          frmMain.lblFinalInfoText->setText(

@@ -75,6 +75,11 @@ void TfrmMain::connectControls() {
     connect(btnZFTP, &QPushButton::clicked, this, &TfrmMain::btnZFTPClick);
     connect(choicePage_, &ShopChoicePage::ftpSettingsClicked, this, &TfrmMain::btnNastavFTPClick);
     connect(exportPage, &ShopExportPage::ftpSettingsClicked, this, &TfrmMain::btnNastavFTPClick);
+    connect(exportPage, &ShopExportPage::smtpSettingsClicked, this, [this] {
+        if (editSmtpSettings) {
+            editSmtpSettings();
+        }
+    });
     connect(exportPage->btnZprava, &QPushButton::clicked, this, [this] {
         if (editMessageText) {
             editMessageText(messageText_);

@@ -37,6 +37,8 @@ class TfrmMain : public BridgeWizard {
 
     // The FTP module bound to "VlrPSet.ini" (none: FTP is not offered).
     FtpRunner ftp;
+    // The SMTP window bound to "VlrPSet.ini" (none: the button does nothing).
+    std::function<void()> editSmtpSettings;
     // Lets the user pick the import file; returns "" when cancelled.
     std::function<std::string(const std::string& startFolder)> chooseImportFile;
     // Opens the user's mail program with a message to the technical support.

@@ -14,9 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The table as it is on disk; empty when there is none or it cannot be read.
-MemTable loadArchive(const ShopDeliveryOptions& options) {
+MemTable loadArchive(const std::string& file) {
     MemTable table(SendArchiveLayout(), "mtArchiv");
-    const std::string file = SendArchiveTableFile(options);
     std::error_code ec;
     if (fs::exists(file, ec)) {
         try {
@@ -28,8 +27,7 @@ MemTable loadArchive(const ShopDeliveryOptions& options) {
     return table;
 }
 
-bool saveArchive(const ShopDeliveryOptions& options, const MemTable& table, Reporter& reporter) {
-    const std::string file = SendArchiveTableFile(options);
+bool saveArchive(const std::string& file, const MemTable& table, Reporter& reporter) {
     const fs::path part = file + ".part";
     try {
         // Written beside and renamed over, so a full disk keeps the old table.
@@ -64,26 +62,34 @@ std::string SendArchiveTableFile(const ShopDeliveryOptions& options) {
     return options.archiveFolder + options.agendaCode + "archiv.dat";
 }
 
+std::string MailSendArchiveTableFile(const ShopDeliveryOptions& options) {
+    return options.archiveFolder + options.agendaCode + "archivsmtp.dat";
+}
+
 void AddToSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
-                      const std::string& remoteName, Reporter& reporter) {
-    MemTable archive = loadArchive(options);
+                      const std::string& remoteName, Reporter& reporter, bool byMail) {
+    const std::string table =
+        byMail ? MailSendArchiveTableFile(options) : SendArchiveTableFile(options);
+    MemTable archive = loadArchive(table);
     const std::string name = freeArchiveName(options, remoteName);
     const std::string copy = options.archiveFolder + name;
     if (!CopyReplacing(localFile, copy)) {
         reporter.ReportError("Při kopírování z " + localFile + " na " + copy +
-                             " (archivace souboru po neúspěšném exportu na FTP) došlo k chybě.");
+                             (byMail ? " (archivace souboru po neúspěšném odeslání e-mailem)"
+                                     : " (archivace souboru po neúspěšném exportu na FTP)") +
+                             " došlo k chybě.");
         return;
     }
     archive.append();
     archive.field("FileName") = name;
     archive.field("FTPName") = remoteName;
     archive.post();
-    saveArchive(options, archive, reporter);
+    saveArchive(table, archive, reporter);
 }
 
 int ResendSendArchive(const ShopDeliveryOptions& options, const FtpRunner& ftp,
                       Reporter& reporter) {
-    MemTable archive = loadArchive(options);
+    MemTable archive = loadArchive(SendArchiveTableFile(options));
     if (archive.isEmpty())
         return 0;
     if (!reporter.automaticMode() &&
@@ -117,7 +123,44 @@ int ResendSendArchive(const ShopDeliveryOptions& options, const FtpRunner& ftp,
         }
         fs::remove(archived, ec);
     }
-    return saveArchive(options, archive, reporter) ? 0 : -1;
+    return saveArchive(SendArchiveTableFile(options), archive, reporter) ? 0 : -1;
+}
+
+int ResendMailSendArchive(const ShopDeliveryOptions& options, const ArchivedMailSender& send,
+                          Reporter& reporter) {
+    const std::string table = MailSendArchiveTableFile(options);
+    MemTable archive = loadArchive(table);
+    if (archive.isEmpty())
+        return 0;
+    if (!reporter.automaticMode() &&
+        !reporter.ui().askYesNo(kResendMailQuestion, MessageBoxType::Question))
+        return 0;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const Record& row : archive.records())
+        rows.emplace_back(row.asString("FileName"), row.asString("FTPName"));
+    archive.emptyTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& [fileName, name] = rows[i];
+        const std::string archived = options.archiveFolder + fileName;
+        std::error_code ec;
+        if (!fs::is_regular_file(archived, ec))
+            continue;
+        if (!send || send(archived, name) != 0) {
+            reporter.ReportError("Při odesílání archivního souboru " + archived +
+                                 " e-mailem (soubor " + name + ") došlo k chybě.");
+            // The rows not sent yet wait for the next time.
+            for (std::size_t k = i; k < rows.size(); ++k) {
+                archive.append();
+                archive.field("FileName") = rows[k].first;
+                archive.field("FTPName") = rows[k].second;
+                archive.post();
+            }
+            saveArchive(table, archive, reporter);
+            return -1;
+        }
+        fs::remove(archived, ec);
+    }
+    return saveArchive(table, archive, reporter) ? 0 : -1;
 }
 
 }  // namespace velorin::shop

@@ -4,6 +4,7 @@
 // next successful upload, each removed once it is on the server.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "bridge/transport/FtpFetch.h"
@@ -17,15 +18,35 @@ inline constexpr const char* kResendQuestion =
     "V archivu se nacházejí přenosové soubory, které se v minulosti nepodařilo odeslat na FTP "
     "server (skladovou centrálu) - Chcete je nyní odeslat?";
 
+inline constexpr const char* kResendMailQuestion =
+    "V archivu se nacházejí přenosové soubory, které se v minulosti nepodařilo odeslat e-mailem "
+    "(skladové centrále) - Chcete je nyní odeslat?";
+
 // `mtArchiv`: `FileName` (in the archive folder) and `FTPName` (on the server).
 TableLayout SendArchiveLayout();
 // Archive folder + agenda code + "archiv.dat".
 std::string SendArchiveTableFile(const ShopDeliveryOptions& options);
 
-// Copies `localFile` into the archive and adds its row. Failures are
-// reported; the step then ends.
+// Files whose e-mail through the SMTP server failed wait in a table of their
+// own (agenda code + "archivsmtp.dat", same layout; `FTPName` holds the
+// attachment's name), so that no FTP upload ever sends them.
+std::string MailSendArchiveTableFile(const ShopDeliveryOptions& options);
+
+// Copies `localFile` into the archive and adds its row (to the e-mail
+// table with `byMail`). Failures are reported; the step then ends.
 void AddToSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
-                      const std::string& remoteName, Reporter& reporter);
+                      const std::string& remoteName, Reporter& reporter, bool byMail = false);
+
+// Sends one archived file (path, attachment name) by e-mail; 0 or -1
+// (reported).
+using ArchivedMailSender =
+    std::function<int(const std::string& archivedFile, const std::string& name)>;
+
+// After a successful e-mail: offers (outside automatic mode) and sends the
+// files of the e-mail table in row order; a failure keeps that row and the
+// later ones. 0, or -1 when the step was cut short.
+int ResendMailSendArchive(const ShopDeliveryOptions& options, const ArchivedMailSender& send,
+                          Reporter& reporter);
 
 // Offers (outside automatic mode) and uploads the archived files in row
 // order. A file whose name the server already holds waits for the next

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "bridge/transfer/ReplacingCopy.h"
+#include "bridge/transport/TransferMailText.h"
+#include "common/mail/SmtpSettings.h"
 #include "common/mail/TransferMail.h"
 #include "common/platform/FileNames.h"
 #include "shop/export/SalesExport.h"
@@ -58,7 +60,50 @@ int AttachToEmail(const ShopDeliveryOptions& options, MailHandOver& mail, Report
     message.recipient = options.emailAddress;
     message.subject = "Přenosový soubor z prodejny \"" + options.shopName + "\"";
     message.attachment = attachment;
+    if (SmtpConfigured(options.settingsFile))
+        return SendSalesFileBySmtp(options, message, reporter, results);
+    if (reporter.automaticMode()) {
+        reporter.ReportError(kNoSmtpForAutomaticMail);
+        return -1;
+    }
     return HandOverTransferMail(mail, message, reporter, setFinalInfoText);
+}
+
+int SendSalesFileBySmtp(const ShopDeliveryOptions& options, const MailMessage& message,
+                        Reporter& reporter, ResultTexts& results) {
+    const std::string name = deliveredName(options);
+    const std::string body =
+        TransferMailBody("přenosový soubor z prodejny \"" + options.shopName + "\"",
+                         TransferNumberOf(message.attachment));
+    if (SendTransferMail(options.settingsFile, message, body, reporter) != 0) {
+        // Kept like a failed upload: the next successful e-mail sends it.
+        const std::string local = LastShopExportFile(options.lastExportFolder);
+        const std::string text = "Při odesílání souboru " + local + " e-mailem (soubor " + name +
+                                 ") došlo k chybě. Soubor se nyní uložil do pomocné složky a "
+                                 "program se jej pokusí odeslat při příštím exportu.";
+        reporter.WriteLog(text, reporter.automaticMode(), LogKind::Error);
+        AddToSendArchive(options, local, name, reporter, true);
+        reporter.setErrorFlag(true);
+        if (!reporter.automaticMode())
+            reporter.ui().showMessage(text, MessageBoxType::Error);
+        results.text2.clear();
+        results.text3.clear();
+        return -1;
+    }
+    results.text3 = "E-mail byl odeslán na adresu " + options.emailAddress + ".";
+    ResendMailSendArchive(
+        options,
+        [&](const std::string& archived, const std::string& archivedName) {
+            MailMessage again = message;
+            again.attachment = archived;
+            return SendTransferMail(
+                options.settingsFile, again,
+                TransferMailBody("přenosový soubor z prodejny \"" + options.shopName + "\"",
+                                 TransferNumberOf(archived)),
+                reporter, nullptr, archivedName);
+        },
+        reporter);
+    return 0;
 }
 
 int UploadToFtp(const ShopDeliveryOptions& options, const FtpRunner& ftp, Reporter& reporter,

@@ -27,6 +27,13 @@ int AttachToEmail(const ShopDeliveryOptions& options, MailHandOver& mail, Report
                   ResultTexts& results,
                   const std::function<void(const std::string&)>& setFinalInfoText);
 
+// The e-mail route when the shop has an SMTP server set: sends the copied
+// file straight to the central; a failed send is reported and the file kept
+// in the e-mail send archive, and a successful one sends that archive after
+// it.
+int SendSalesFileBySmtp(const ShopDeliveryOptions& options, const MailMessage& message,
+                        Reporter& reporter, ResultTexts& results);
+
 // Uploads the file under its delivery name (FTP mode 4, no cancel). A failed
 // upload is reported and the file kept in the send archive.
 int UploadToFtp(const ShopDeliveryOptions& options, const FtpRunner& ftp, Reporter& reporter,

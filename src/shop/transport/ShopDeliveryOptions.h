@@ -19,6 +19,9 @@ struct ShopDeliveryOptions {
     std::string archiveFolder;     // "Vln_prod/Archiv": the send archive
     // Keeps the send archives of several agendas apart in one program folder.
     std::string agendaCode;
+    // "VlrPSet.ini" of the agenda: an SMTP server set there sends e-mail
+    // directly.
+    std::string settingsFile;
     // "NazevProdejny": the e-mail's subject names the shop.
     std::string shopName;
 

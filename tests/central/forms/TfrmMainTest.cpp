@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -478,6 +480,17 @@ TEST_F(AutomaticDriverTest, AnEmailShopCannotBeExportedAutomatically) {
                              "parametrickém spuštění není možné zvolit volbu \"automaticky "
                              "připojit k e-mailu\""),
               std::string::npos);
+}
+
+TEST_F(AutomaticDriverTest, AnEmailShopIsExportedAutomaticallyWhenAnSmtpServerSendsIt) {
+    std::ofstream(fixture.agendaFolder / "VlrCSet.ini", std::ios::app)
+        << "[SMTP]\r\nSMTPServer=smtp.example.cz\r\n";
+    operations.shopList = {shop(7, "Brno", false, false, "")};
+    runAutomatic("?/IDPRODEJNY=7?/IDPRODEJNY");
+    const std::vector<std::string> expected = {"loadShopRegistry", "prepareExport 7", "runExport 7",
+                                               "deliverExport 7"};
+    EXPECT_EQ(operations.calls, expected);
+    EXPECT_FALSE(reporter.errorFlag()) << logText();
 }
 
 TEST_F(AutomaticDriverTest, AFailedWelcomePressesNextOnlyOnce) {

@@ -88,7 +88,9 @@ TEST_F(FtpClientTest, DirectoriesAreAbsoluteOrRelativeToTheLoginFolder) {
     ASSERT_TRUE(client.listNames(names));
     EXPECT_EQ(names, (std::vector<std::string>{"a", "top.txt"}));
     EXPECT_FALSE(client.changeDir("/missing"));
-    EXPECT_EQ(client.errorText().substr(0, 3), "550") << client.errorText();
+    EXPECT_EQ(client.rawErrorText().substr(0, 3), "550") << client.errorText();
+    EXPECT_EQ(client.errorText().rfind("Soubor nebo adresář na serveru neexistuje", 0), 0u)
+        << client.errorText();
 }
 
 TEST_F(FtpClientTest, FailuresCarryTheServersOrTheLibrarysText) {
@@ -96,7 +98,11 @@ TEST_F(FtpClientTest, FailuresCarryTheServersOrTheLibrarysText) {
     wrong.password = "wrong";
     EXPECT_FALSE(client.connect(wrong));
     EXPECT_FALSE(client.connected());
-    EXPECT_EQ(client.errorText().substr(0, 3), "530") << client.errorText();
+    EXPECT_EQ(client.rawErrorText().substr(0, 3), "530") << client.errorText();
+    EXPECT_EQ(client.errorText(),
+              "Server odmítl přihlášení - zkontrolujte jméno uživatele a "
+              "heslo. (" +
+                  client.rawErrorText() + ")");
     EXPECT_EQ(client.errorText().find("wrong"), std::string::npos);
 
     FtpConnection nowhere = connectionTo(server);

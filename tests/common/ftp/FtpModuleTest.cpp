@@ -230,7 +230,10 @@ TEST_F(FtpModuleTest, AWrongPasswordQuotesTheServerAndNeverThePassword) {
     std::string remote = "a.S3C";
     EXPECT_EQ(run(6, remote), Step::Cancel);
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0].text.rfind("Nelze navázat spojení s FTP serverem:\r530 ", 0), 0u)
+    EXPECT_EQ(ui.messages[0].text.rfind("Nelze navázat spojení s FTP serverem:\rServer odmítl "
+                                        "přihlášení - zkontrolujte jméno uživatele a heslo. (530 ",
+                                        0),
+              0u)
         << ui.messages[0].text;
     for (const auto& m : ui.messages) {
         EXPECT_EQ(m.text.find("spatne-heslo"), std::string::npos);
@@ -256,7 +259,10 @@ TEST_F(FtpModuleRefusedDirTest, ARefusedDirectoryIsOneReportWithTheServersReply)
     std::string remote = "a.S3C";
     EXPECT_EQ(run(6, remote), Step::Cancel);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text.rfind("FTP příkaz ChangeDir selhal:\r550 ", 0), 0u)
+    EXPECT_EQ(ui.messages[0].text.rfind("FTP příkaz ChangeDir selhal:\rSoubor nebo adresář na "
+                                        "serveru neexistuje nebo k němu nemáte přístup. (550 ",
+                                        0),
+              0u)
         << ui.messages[0].text;
 }
 

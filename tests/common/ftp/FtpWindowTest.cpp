@@ -21,6 +21,7 @@
 
 #include "FakeCredentialStore.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
+#include "common/forms/ftp/TfrmSmtp.h"
 #include "common/ini/IniFile.h"
 #include "common/ui/Reporter.h"
 #include "support/ScriptedUserInterface.h"
@@ -45,6 +46,8 @@ TfrmFtpModul* openFtpWindow() {
 
 class FtpWindowTest : public ::testing::Test {
   protected:
+    explicit FtpWindowTest(test::FtpTestServerOptions options = {}) : server(std::move(options)) {}
+
     static void SetUpTestSuite() {
         if (QApplication::instance() == nullptr) {
             static int argc = 1;
@@ -286,6 +289,106 @@ TEST_F(FtpWindowTest, ZrusitCancelsALargeDownloadSilently) {
     }
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(reporter.errorFlag());
+}
+
+class TlsFtpWindowTest : public FtpWindowTest {
+  protected:
+    TlsFtpWindowTest() : FtpWindowTest(tls()) {}
+    static test::FtpTestServerOptions tls() {
+        test::FtpTestServerOptions o;
+        o.tls = test::TestTls::Explicit;
+        return o;
+    }
+};
+
+TEST_F(TlsFtpWindowTest, ChoosingTlsAndTestingShowsTheFingerprintAndStoresTheTrust) {
+    std::string remote;
+    const int result = run(1, remote, false, settingsPage, [&](TfrmFtpModul& frm) {
+        EXPECT_EQ(frm.cbxZabezpeceni->currentText(), "bez šifrování");
+        EXPECT_FALSE(frm.edtOtisk->isEnabled());
+        EXPECT_FALSE(frm.edtSouborKlice->isEnabled());
+        const QString port = frm.edtPort->text();
+        // The usual ports follow the kind only while the port is a usual one.
+        frm.edtPort->setText("21");
+        frm.cbxZabezpeceni->setCurrentIndex(2);
+        EXPECT_EQ(frm.edtPort->text(), "990");
+        frm.cbxZabezpeceni->setCurrentIndex(3);
+        EXPECT_EQ(frm.edtPort->text(), "22");
+        EXPECT_TRUE(frm.edtSouborKlice->isEnabled());
+        EXPECT_FALSE(frm.chckPasivniRezim->isEnabled());
+        frm.edtPort->setText(port);
+        frm.cbxZabezpeceni->setCurrentIndex(1);
+        EXPECT_EQ(frm.edtPort->text(), port);
+        EXPECT_TRUE(frm.edtOtisk->isEnabled());
+        ui.queueAnswer(true);
+        QTest::mouseClick(frm.btnTest, Qt::LeftButton);
+        EXPECT_EQ(frm.edtOtisk->text().toStdString(), server.certificate().fingerprint());
+        QTest::mouseClick(frm.btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_NE(ui.questions[0].text.find(server.certificate().fingerprint()), std::string::npos);
+    EXPECT_EQ(ui.messageTexts(),
+              std::vector<std::string>{"Test spojení s FTP serverem proběhl úspěšně."});
+    IniFile ini(settingsFile());
+    const FtpSettings saved = loadFtpSettings(ini, &store).settings;
+    EXPECT_EQ(saved.security, FtpSecurity::ExplicitTls);
+    EXPECT_EQ(saved.certificateFingerprint, server.certificate().fingerprint());
+
+    // From now on an unattended download needs nobody.
+    reporter.setAutomaticMode(true);
+    ui.clearRecords();
+    server.putFile("Export.S3C", "stock data");
+    remote = "Export.S3C";
+    EXPECT_EQ(run(5, remote), 0);
+    EXPECT_EQ(readFile(localFile()), "stock data");
+    EXPECT_TRUE(ui.questions.empty());
+}
+
+TEST(SmtpWindowTest, TestSendsToTheSenderTrustsTheCertificateAndOkSaves) {
+    if (QApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "ftp_window_test";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    test::SmtpTestServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    testing::TempFolder folder;
+    test::ScriptedUserInterface ui;
+    Reporter reporter{folder.path() / "VlrCLog.txt", ui};
+    test::FakeCredentialStore store;
+    const auto settingsFile = folder.path() / "VlrCSet.ini";
+    TfrmSmtp frm(settingsFile, reporter, &store);
+    EXPECT_EQ(frm.windowTitle(), "Nastavení SMTP");
+    EXPECT_EQ(frm.cbxSMTPZabezpeceni->currentText(), "STARTTLS");
+    EXPECT_EQ(frm.edtSMTPPort->text(), "587");
+    frm.cbxSMTPZabezpeceni->setCurrentIndex(1);
+    EXPECT_EQ(frm.edtSMTPPort->text(), "465");
+    frm.cbxSMTPZabezpeceni->setCurrentIndex(0);
+    frm.edtSMTPServer->setText("127.0.0.1");
+    frm.edtSMTPPort->setText(QString::number(server.port()));
+    frm.edtSMTPJmeno->setText(QString::fromStdString(server.user()));
+    frm.edtSMTPHeslo->setText(QString::fromStdString(server.password()));
+    frm.edtOdesilatel->setText("centrala@example.cz");
+    ui.queueAnswer(true);
+    EXPECT_TRUE(frm.btnTestClick());
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_NE(ui.questions[0].text.find(server.certificate().fingerprint()), std::string::npos);
+    EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{"Zkušební zpráva byla odeslána na "
+                                                          "adresu centrala@example.cz."});
+    const auto got = server.parsedMessages();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].to, "centrala@example.cz");
+    EXPECT_EQ(got[0].subject, "Velorin - zkušební zpráva");
+    QTest::mouseClick(frm.btnOK, Qt::LeftButton);
+    EXPECT_EQ(frm.result(), QDialog::Accepted);
+    IniFile ini(settingsFile);
+    const SmtpSettings saved = loadSmtpSettings(ini, &store).settings;
+    EXPECT_EQ(saved.server, "127.0.0.1");
+    EXPECT_EQ(saved.password, server.password());
+    EXPECT_EQ(saved.certificateFingerprint, server.certificate().fingerprint());
+    EXPECT_EQ(readFile(settingsFile).find(server.password()), std::string::npos);
 }
 
 }  // namespace

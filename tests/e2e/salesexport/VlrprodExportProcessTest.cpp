@@ -259,5 +259,141 @@ TEST_F(VlrprodExport, AFailedUploadIsKeptAndLaterRunsSendEveryDocumentExactlyOnc
     for (const auto& [document, count] : marks()) EXPECT_EQ(count, "1") << document;
 }
 
+// Every secure route in turn, unattended: FTP over TLS (explicit and
+// implicit, the certificate pinned), SFTP with key login and a known host,
+// and e-mail straight through the SMTP server (/EMAIL). Each run's file
+// reaches its server whole and holds exactly the new documents.
+TEST_F(VlrprodExport, EverySecureRouteDeliversTheFileWhole) {
+    using velorin::test::TestTls;
+    velorin::test::FtpTestServerOptions explicitTls;
+    explicitTls.tls = TestTls::Explicit;
+    velorin::test::FtpTestServerOptions implicitTls;
+    implicitTls.tls = TestTls::Implicit;
+    velorin::test::FtpTestServer explicitServer(explicitTls);
+    velorin::test::FtpTestServer implicitServer(implicitTls);
+    velorin::test::SftpTestServer sftpServer;
+    velorin::test::SmtpTestServer smtpServer;
+    ASSERT_TRUE(explicitServer.running()) << explicitServer.error();
+    ASSERT_TRUE(implicitServer.running()) << implicitServer.error();
+    ASSERT_TRUE(sftpServer.running()) << sftpServer.error();
+    ASSERT_TRUE(smtpServer.running()) << smtpServer.error();
+    const std::string ftp = "?/FTP=?/FTP ?/ESOUBOR=PROD7-#CISLO#.S3P?/ESOUBOR";
+
+    ASSERT_TRUE(velorin::test::UseTlsFtpTestServer(shop.settingsFile(), explicitServer,
+                                                   FtpSecurity::ExplicitTls));
+    ASSERT_EQ(exportSales(ftp), 0) << log();
+    EXPECT_EQ(DocumentsIn(read(explicitServer.root() / "PROD7-1.S3P")), documentsInMoney());
+
+    sell(1001);
+    ASSERT_TRUE(velorin::test::UseTlsFtpTestServer(shop.settingsFile(), implicitServer,
+                                                   FtpSecurity::ImplicitTls));
+    ASSERT_EQ(exportSales(ftp), 0) << log();
+    EXPECT_EQ(DocumentsIn(read(implicitServer.root() / "PROD7-2.S3P")), Documents{"#P1001"});
+
+    sell(1002);
+    ASSERT_TRUE(velorin::test::UseSftpTestServer(shop.settingsFile(), sftpServer));
+    ASSERT_EQ(exportSales(ftp), 0) << log();
+    EXPECT_EQ(DocumentsIn(read(sftpServer.root() / "PROD7-3.S3P")), Documents{"#P1002"});
+
+    sell(1003);
+    IniFile(shop.settingsFile()).WriteString("SETTING", "EmailAdresa", "centrala@example.cz");
+    ASSERT_TRUE(
+        velorin::test::UseSmtpTestServer(shop.settingsFile(), smtpServer, "prodejna@example.cz"));
+    ASSERT_EQ(exportSales("?/EMAIL=?/EMAIL ?/ESOUBOR=PROD7-#CISLO#.S3P?/ESOUBOR"), 0) << log();
+    const auto mails = smtpServer.parsedMessages();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].to, "centrala@example.cz");
+    EXPECT_EQ(mails[0].subject, "Přenosový soubor z prodejny \"Prodejna Brno\"");
+    EXPECT_NE(mails[0].body.find("(přenos číslo 4)"), std::string::npos) << mails[0].body;
+    EXPECT_EQ(mails[0].fileName, "PROD7-4.S3P");
+    EXPECT_EQ(mails[0].attachment, testing::readBytes(storedFile()));
+    testing::writeBytes(folder.path() / "mailed.S3P", mails[0].attachment);
+    EXPECT_EQ(DocumentsIn(read(folder.path() / "mailed.S3P")), Documents{"#P1003"});
+    EXPECT_TRUE(logHas("E-mail byl odeslán na adresu centrala@example.cz.")) << log();
+
+    EXPECT_EQ(markedDocuments(), documentsInMoney());
+    for (const auto& [document, count] : marks()) EXPECT_EQ(count, "1") << document;
+    for (const std::string& secret :
+         {explicitServer.password(), smtpServer.password(), sftpServer.keyPassphrase()})
+        EXPECT_EQ(log().find(secret), std::string::npos) << secret;
+}
+
+// An unattended run trusts nothing new: an unpinned certificate or an
+// unknown host key stops the upload with a Czech report naming the
+// fingerprint, and the file waits in the send archive; a mail server that
+// drops the connection keeps its file in the e-mail archive, and the next
+// successful e-mail sends it too.
+TEST_F(VlrprodExport, RefusedServersKeepTheFileForTheNextRun) {
+    velorin::test::FtpTestServerOptions tlsOptions;
+    tlsOptions.tls = velorin::test::TestTls::Explicit;
+    velorin::test::FtpTestServer tls(tlsOptions);
+    velorin::test::SftpTestServer sftp;
+    ASSERT_TRUE(tls.running()) << tls.error();
+    ASSERT_TRUE(sftp.running()) << sftp.error();
+    const std::string ftp = "?/FTP=?/FTP ?/ESOUBOR=PROD7-#CISLO#.S3P?/ESOUBOR";
+
+    ASSERT_TRUE(
+        velorin::test::UseTlsFtpTestServer(shop.settingsFile(), tls, FtpSecurity::ExplicitTls));
+    IniFile(shop.settingsFile()).WriteString("FTPSERVER", "FTPOtiskCertifikatu", "");
+    EXPECT_EQ(exportSales(ftp), 1) << log();
+    EXPECT_TRUE(logHas("Certifikát serveru nelze ověřit")) << log();
+    EXPECT_TRUE(logHas(tls.certificate().fingerprint())) << log();
+    EXPECT_FALSE(fs::exists(tls.root() / "PROD7-1.S3P"));
+    EXPECT_EQ(archiveRows(), std::vector<std::string>{"PROPROD7-1.S3P>PROD7-1.S3P"});
+
+    sell(1001);
+    ASSERT_TRUE(velorin::test::UseSftpTestServer(shop.settingsFile(), sftp, false));
+    EXPECT_EQ(exportSales(ftp), 1) << log();
+    EXPECT_TRUE(logHas("Klíč SSH serveru není mezi známými servery")) << log();
+    EXPECT_TRUE(logHas(sftp.hostKeyFingerprint())) << log();
+    EXPECT_FALSE(fs::exists(sftp.root() / "PROD7-2.S3P"));
+    EXPECT_FALSE(fs::exists(shop.agenda / "known_hosts"));
+    EXPECT_EQ(archiveRows().size(), 2u);
+
+    // E-mail without an SMTP server: nobody could press "send" in a mail
+    // program, so the run refuses.
+    IniFile(shop.settingsFile()).WriteString("SETTING", "EmailAdresa", "centrala@example.cz");
+    const std::string email = "?/EMAIL=?/EMAIL ?/ESOUBOR=PROD7-#CISLO#.S3P?/ESOUBOR";
+    sell(1002);
+    EXPECT_EQ(exportSales(email), 1) << log();
+    EXPECT_TRUE(
+        logHas("při parametrickém spuštění lze přenosový soubor odeslat e-mailem jen přes "
+               "SMTP server"))
+        << log();
+
+    // A server that cuts the message off, then a sound one.
+    {
+        velorin::test::SmtpTestServerOptions cutting;
+        cutting.dropData = true;
+        velorin::test::SmtpTestServer cut(cutting);
+        ASSERT_TRUE(cut.running()) << cut.error();
+        ASSERT_TRUE(
+            velorin::test::UseSmtpTestServer(shop.settingsFile(), cut, "prodejna@example.cz"));
+        EXPECT_EQ(exportSales(email), 1) << log();
+        EXPECT_TRUE(cut.messages().empty());
+    }
+    EXPECT_TRUE(
+        logHas("e-mailem (soubor PROD7-3.S3P) došlo k chybě. Soubor se nyní uložil do "
+               "pomocné složky"))
+        << log();
+    EXPECT_EQ(SendArchiveRows(shop.archive / "PROarchivsmtp.dat"),
+              std::vector<std::string>{"PROPROD7-3.S3P>PROD7-3.S3P"});
+
+    sell(1003);
+    velorin::test::SmtpTestServer smtp;
+    ASSERT_TRUE(smtp.running()) << smtp.error();
+    ASSERT_TRUE(velorin::test::UseSmtpTestServer(shop.settingsFile(), smtp, "prodejna@example.cz"));
+    ASSERT_EQ(exportSales(email), 0) << log();
+    const auto mails = smtp.parsedMessages();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].fileName, "PROD7-4.S3P");
+    EXPECT_EQ(mails[1].fileName, "PROD7-3.S3P");
+    testing::writeBytes(folder.path() / "resent.S3P", mails[1].attachment);
+    EXPECT_EQ(DocumentsIn(read(folder.path() / "resent.S3P")), Documents{"#P1002"});
+    EXPECT_TRUE(SendArchiveRows(shop.archive / "PROarchivsmtp.dat").empty());
+    // The FTP archive waits for the next upload; nothing mailed it.
+    EXPECT_EQ(archiveRows().size(), 2u);
+}
+
 }  // namespace
 }  // namespace velorin::shop::test

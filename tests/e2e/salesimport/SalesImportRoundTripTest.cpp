@@ -14,6 +14,7 @@
 #include <map>
 
 #include "common/context/MoneyTableSet.h"
+#include "common/ini/IniFile.h"
 #include "common/settings/TS3IniFile.h"
 #include "common/text/Codec.h"
 #include "common/ui/Reporter.h"
@@ -302,6 +303,55 @@ TEST_F(SalesImportRoundTrip, TheCentralFetchesTheSalesFromItsFtpServerAndDeletes
     const std::string log = fromWin1250(readBytes(money / "VlrCLog.txt"));
     EXPECT_NE(log.find("Požadovaná operace proběhla úspěšně."), std::string::npos) << log;
     EXPECT_EQ(log.find(server.password()), std::string::npos);
+}
+
+// Shop to central over SFTP, both unattended through the real bridges: the
+// shop uploads its sales (key login, the host in its known-hosts file), the
+// central fetches the file the same way with its own known-hosts file,
+// books it and deletes it on the server.
+TEST_F(SalesImportRoundTrip, TheShopsSalesTravelBySftpAndAreBookedAtTheCentral) {
+    velorin::test::SftpTestServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    ASSERT_NO_FATAL_FAILURE(stockTheShopAndSell());
+    ASSERT_TRUE(velorin::test::UseSftpTestServer(shop / "VlrPSet.ini", server));
+    ASSERT_TRUE(velorin::test::UseSftpTestServer(central / "VlrCSet.ini", server));
+
+    runBridge("vlrprod", shopYear, program / "VLN_PROD",
+              "?/EXPORT=?/EXPORT?/FTP=?/FTP?/ESOUBOR=PRODEJ.S3P?/ESOUBOR", 0);
+    ASSERT_TRUE(fs::exists(server.root() / "PRODEJ.S3P"));
+
+    runBridge("vlrcen", centralYear, program,
+              "?/ISOUBOR=PRODEJ.S3P?/ISOUBOR?/FTP=?/FTP?/DELETE=?/DELETE", 0);
+    EXPECT_EQ(TableRows(centralYear / "SKSEZDOK").size(), TableRows(shopYear / "SKSEZDOK").size());
+    EXPECT_EQ(TableRows(centralYear / "SZOBDOKL").size(), TableRows(shopYear / "SZOBDOKL").size());
+    EXPECT_FALSE(fs::exists(server.root() / "PRODEJ.S3P"));
+    const std::string log = fromWin1250(readBytes(money / "VlrCLog.txt"));
+    EXPECT_EQ(log.find(server.keyPassphrase()), std::string::npos);
+}
+
+// Shop to central by e-mail straight through SMTP (/EMAIL): the attachment
+// the server received is the shop's file, and the central books it.
+TEST_F(SalesImportRoundTrip, TheShopsSalesMailedThroughSmtpAreBookedAtTheCentral) {
+    velorin::test::SmtpTestServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    ASSERT_NO_FATAL_FAILURE(stockTheShopAndSell());
+    IniFile(shop / "VlrPSet.ini").WriteString("SETTING", "EmailAdresa", "centrala@example.cz");
+    ASSERT_TRUE(
+        velorin::test::UseSmtpTestServer(shop / "VlrPSet.ini", server, "prodejna@example.cz"));
+
+    runBridge("vlrprod", shopYear, program / "VLN_PROD",
+              "?/EXPORT=?/EXPORT?/EMAIL=?/EMAIL?/ESOUBOR=PRODEJ.S3P?/ESOUBOR", 0);
+    const auto mails = server.parsedMessages();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].fileName, "PRODEJ.S3P");
+    const fs::path mailed = out / "PRODEJ.S3P";
+    velorin::testing::writeBytes(mailed, mails[0].attachment);
+
+    runBridge("vlrcen", centralYear, program, "?/ISOUBOR=" + mailed.string() + "?/ISOUBOR", 0);
+    EXPECT_EQ(TableRows(centralYear / "SKSEZDOK").size(), TableRows(shopYear / "SKSEZDOK").size());
+    EXPECT_EQ(TableRows(centralYear / "SZOBDOKL").size(), TableRows(shopYear / "SZOBDOKL").size());
+    EXPECT_EQ(fromWin1250(readBytes(program / "VlrPLog.txt")).find(server.password()),
+              std::string::npos);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/ModuleFtpRunner.h"
 #include "support/StandInMoney.h"
 #include "support/TempFolder.h"
+#include "support/TestServers.h"
 #include "support/ToolRun.h"
 
 namespace velorin::shop::test {
@@ -424,6 +425,107 @@ TEST_F(ShopImportRoundTrip, TheShopFetchesTheCentralsFileFromItsFtpServer) {
     // The settings keep no temporary or remote name of the fetched file.
     EXPECT_EQ(velorin::testing::readBytes(shop.agenda / "VlrPSet.ini").find("tmp"),
               std::string::npos);
+}
+
+// The central's export to a shop by every secure route, unattended: it
+// uploads to FTP over TLS (both kinds) and SFTP, or mails the file through
+// SMTP, and the shop fetches it (/FTP) or opens the mailed file and imports
+// it. A server the central cannot trust gets nothing and the run says why.
+TEST_F(ShopImportRoundTrip, TheCentralsFileTravelsByEverySecureRouteAndIsImported) {
+    using velorin::test::TestTls;
+    const fs::path centralSettings = central / "VlrCSet.ini";
+    const fs::path shopSettings = shop.agenda / "VlrPSet.ini";
+    run(QString(VELORIN_BIN_DIR) + "/vlrreg",
+        qt({central.string(), "--year-dir", centralYear.string(), "--password", "heslo", "edit",
+            "1", "--ftp"}));
+    const auto fetchAndImport = [&](const fs::path& onServer) {
+        const auto r = runShop("?/ISOUBOR=PRENOSP1.S3C?/ISOUBOR?/FTP=?/FTP?/DELETE=?/DELETE");
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.output << shopLog();
+        EXPECT_FALSE(fs::exists(onServer)) << "/DELETE removes the imported file";
+    };
+    int expected = 0;
+    for (const auto& [name, tls] :
+         {std::pair{"explicit", TestTls::Explicit}, std::pair{"implicit", TestTls::Implicit}}) {
+        SCOPED_TRACE(name);
+        velorin::test::FtpTestServerOptions options;
+        options.tls = tls;
+        velorin::test::FtpTestServer server(options);
+        ASSERT_TRUE(server.running()) << server.error();
+        const auto security =
+            tls == TestTls::Explicit ? FtpSecurity::ExplicitTls : FtpSecurity::ImplicitTls;
+        ASSERT_TRUE(velorin::test::UseTlsFtpTestServer(centralSettings, server, security));
+        ASSERT_TRUE(velorin::test::UseTlsFtpTestServer(shopSettings, server, security));
+        expectClean(velorin::testing::RunBridgeUnattended(
+            {program / "vlrcen", program, money, centralYear}, "~tls" + std::string(name),
+            "?/IDPRODEJNY=1?/IDPRODEJNY"));
+        ASSERT_TRUE(fs::exists(server.root() / "PRENOSP1.S3C"));
+        fetchAndImport(server.root() / "PRENOSP1.S3C");
+        ++expected;
+        EXPECT_EQ(TS3IniFile(shopSettings, RegionalFormats::czech())
+                      .ReadInteger("MAIN", "IDPoslImpPrenosu", 0),
+                  expected);
+    }
+    {
+        SCOPED_TRACE("sftp");
+        velorin::test::SftpTestServer server;
+        ASSERT_TRUE(server.running()) << server.error();
+        // Unknown to the central: refused, nothing uploaded, the key named.
+        ASSERT_TRUE(velorin::test::UseSftpTestServer(centralSettings, server, false));
+        const auto refused = velorin::testing::RunBridgeUnattended(
+            {program / "vlrcen", program, money, centralYear}, "~sftp0",
+            "?/IDPRODEJNY=1?/IDPRODEJNY?/ERRORCLOSE=?/ERRORCLOSE");
+        ASSERT_TRUE(refused.finished);
+        EXPECT_NE(refused.exitCode, 0);
+        const std::string centralLog =
+            fromWin1250(velorin::testing::readBytes(money / "VlrCLog.txt"));
+        EXPECT_NE(centralLog.find(server.hostKeyFingerprint()), std::string::npos) << centralLog;
+        EXPECT_FALSE(fs::exists(server.root() / "PRENOSP1.S3C"));
+
+        ASSERT_TRUE(velorin::test::UseSftpTestServer(centralSettings, server));
+        ASSERT_TRUE(velorin::test::UseSftpTestServer(shopSettings, server));
+        expectClean(
+            velorin::testing::RunBridgeUnattended({program / "vlrcen", program, money, centralYear},
+                                                  "~sftp1", "?/IDPRODEJNY=1?/IDPRODEJNY"));
+        ASSERT_TRUE(fs::exists(server.root() / "PRENOSP1.S3C"));
+        // The refused run had advanced the card; the shop warns of the gap
+        // but imports.
+        const auto r = runShop("?/ISOUBOR=PRENOSP1.S3C?/ISOUBOR?/FTP=?/FTP?/DELETE=?/DELETE");
+        ASSERT_TRUE(r.finished);
+        EXPECT_FALSE(fs::exists(server.root() / "PRENOSP1.S3C")) << shopLog();
+    }
+    {
+        SCOPED_TRACE("smtp");
+        velorin::test::SmtpTestServer server;
+        ASSERT_TRUE(server.running()) << server.error();
+        run(QString(VELORIN_BIN_DIR) + "/vlrreg",
+            qt({central.string(), "--year-dir", centralYear.string(), "--password", "heslo", "edit",
+                "1", "--email", "prodejna@example.cz"}));
+        ASSERT_TRUE(
+            velorin::test::UseSmtpTestServer(centralSettings, server, "centrala@example.cz"));
+        expectClean(
+            velorin::testing::RunBridgeUnattended({program / "vlrcen", program, money, centralYear},
+                                                  "~smtp", "?/IDPRODEJNY=1?/IDPRODEJNY"));
+        const auto mails = server.parsedMessages();
+        ASSERT_EQ(mails.size(), 1u);
+        EXPECT_EQ(mails[0].from, "centrala@example.cz");
+        EXPECT_EQ(mails[0].to, "prodejna@example.cz");
+        EXPECT_EQ(mails[0].subject, "Aktualizační soubor pro prodejnu \"Prodejna Brno\"");
+        EXPECT_EQ(mails[0].fileName, "PRENOSP1.S3C");
+        const fs::path mailed = out / "PRENOSP1.S3C";
+        velorin::testing::writeBytes(mailed, mails[0].attachment);
+        const int before = TS3IniFile(shopSettings, RegionalFormats::czech())
+                               .ReadInteger("MAIN", "IDPoslImpPrenosu", 0);
+        const auto r = runShop("?/ISOUBOR=" + mailed.string() + "?/ISOUBOR?/DELETE=?/DELETE");
+        ASSERT_TRUE(r.finished);
+        EXPECT_GT(TS3IniFile(shopSettings, RegionalFormats::czech())
+                      .ReadInteger("MAIN", "IDPoslImpPrenosu", 0),
+                  before)
+            << shopLog();
+        EXPECT_EQ(
+            fromWin1250(velorin::testing::readBytes(money / "VlrCLog.txt")).find(server.password()),
+            std::string::npos);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "common/forms/ReadOnlyGrid.h"
 #include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
+#include "common/forms/ftp/TfrmSmtp.h"
 #include "common/text/TextCase.h"
 
 namespace velorin::central {
@@ -100,6 +101,7 @@ TfrmKartaProdejny::TfrmKartaProdejny(CardEnvironment& environment, std::optional
     edtExpSlozka = new QLineEdit;
     btnExpSlozka = ellipsis();
     edtEmailAdresa = new QLineEdit;
+    btnNastavSMTP = new QPushButton("Nastavení SMTP");
     btnNastavFTP = new QPushButton("Nastavení FTP");
     edtNazevSouboru = new QLineEdit;
     edtNazevSouboru->setReadOnly(true);
@@ -109,7 +111,7 @@ TfrmKartaProdejny::TfrmKartaProdejny(CardEnvironment& environment, std::optional
     deliveryLayout->addWidget(rbUlozitDoSlozky, 0, 0);
     deliveryLayout->addLayout(row({edtExpSlozka, btnExpSlozka}), 0, 1);
     deliveryLayout->addWidget(rbPripojitKEmailu, 1, 0);
-    deliveryLayout->addWidget(edtEmailAdresa, 1, 1);
+    deliveryLayout->addLayout(row({edtEmailAdresa, btnNastavSMTP}), 1, 1);
     deliveryLayout->addWidget(rbNahratNaFTP, 2, 0);
     deliveryLayout->addWidget(btnNastavFTP, 2, 1, Qt::AlignLeft);
     deliveryLayout->addWidget(new QLabel("Název souboru:"), 3, 0);
@@ -211,6 +213,7 @@ TfrmKartaProdejny::TfrmKartaProdejny(CardEnvironment& environment, std::optional
     connect(btnNazevSouboru, &QPushButton::clicked, this, &TfrmKartaProdejny::btnNazevSouboruClick);
     connect(btnExpSlozka, &QPushButton::clicked, this, &TfrmKartaProdejny::btnExpSlozkaClick);
     connect(btnNastavFTP, &QPushButton::clicked, this, &TfrmKartaProdejny::btnNastavFTPClick);
+    connect(btnNastavSMTP, &QPushButton::clicked, this, &TfrmKartaProdejny::btnNastavSMTPClick);
     connect(btnVyberCenHlad, &QPushButton::clicked, this, &TfrmKartaProdejny::btnVyberCenHladClick);
     connect(btnStredisko, &QPushButton::clicked, this,
             [this] { PickAnalyticCode(CodeKind::Centre, edtStredisko); });
@@ -313,6 +316,7 @@ void TfrmKartaProdejny::CardControls() {
     paintEnabled(edtExpSlozka, rbUlozitDoSlozky->isChecked());
     btnExpSlozka->setEnabled(rbUlozitDoSlozky->isChecked());
     btnNastavFTP->setEnabled(rbNahratNaFTP->isChecked());
+    btnNastavSMTP->setEnabled(rbPripojitKEmailu->isChecked());
     const bool groups = chckJenSkupiny->isChecked();
     for (QWidget* widget : std::initializer_list<QWidget*>{grSkupinyFiltr, btnPridatSkup,
                                                            btnZrusitSkup, lblSipkaSkupin}) {
@@ -444,6 +448,12 @@ void TfrmKartaProdejny::btnNastavFTPClick() {
     std::string remoteName = s(edtNazevSouboru->text());
     RunFtpModule(1, {}, false, remoteName, environment_.context.settingsFile(),
                  environment_.reporter, environment_.credentialStore, this);
+}
+
+// One SMTP server for the agenda, like the FTP settings.
+void TfrmKartaProdejny::btnNastavSMTPClick() {
+    RunSmtpSettings(environment_.context.settingsFile(), environment_.reporter,
+                    environment_.credentialStore, this);
 }
 
 void TfrmKartaProdejny::btnVyberCenHladClick() {

@@ -44,6 +44,7 @@ class TfrmKartaProdejny : public QDialog {
     QPushButton* btnExpSlozka;
     QLineEdit* edtEmailAdresa;
     QPushButton* btnNastavFTP;
+    QPushButton* btnNastavSMTP;
     QLineEdit* edtNazevSouboru;
     QPushButton* btnNazevSouboru;
     QLineEdit* edtPoslExport;
@@ -80,6 +81,7 @@ class TfrmKartaProdejny : public QDialog {
     void btnNazevSouboruClick();
     void btnExpSlozkaClick();
     void btnNastavFTPClick();
+    void btnNastavSMTPClick();
     void btnVyberCenHladClick();
     void btnNapovedaClick();
 

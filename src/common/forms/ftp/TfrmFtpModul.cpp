@@ -98,9 +98,28 @@ TfrmFtpModul::TfrmFtpModul(Reporter& reporter, CredentialStore* store, QWidget* 
     lblPoznamka =
         new QLabel(QStringLiteral("* pokud není přepínač aktivní, použije se kořenový adresář /"),
                    panNastaveni);
+    cbxZabezpeceni = new QComboBox(panNastaveni);
+    cbxZabezpeceni->addItems({QStringLiteral("bez šifrování"),
+                              QStringLiteral("FTP přes TLS (explicitní)"),
+                              QStringLiteral("FTP přes TLS (implicitní)"), QStringLiteral("SFTP")});
+    edtOtisk = new QLineEdit(panNastaveni);
+    edtOtisk->setPlaceholderText(QStringLiteral("ověří systémové úložiště certifikátů"));
+    edtSouborKlice = new QLineEdit(panNastaveni);
+    edtSouborKlice->setPlaceholderText(QStringLiteral("přihlášení heslem"));
+    edtHesloKlice = new QLineEdit(panNastaveni);
+    edtHesloKlice->setEchoMode(QLineEdit::Password);
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("FTP adresa"), panNastaveni), row, 0);
     grid->addWidget(edtFTPServer, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Zabezpečení"), panNastaveni), row, 0);
+    grid->addWidget(cbxZabezpeceni, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Otisk certifikátu (SHA-256)"), panNastaveni), row,
+                    0);
+    grid->addWidget(edtOtisk, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Soubor klíče SSH"), panNastaveni), row, 0);
+    grid->addWidget(edtSouborKlice, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Heslo klíče"), panNastaveni), row, 0);
+    grid->addWidget(edtHesloKlice, row++, 1);
     grid->addWidget(new QLabel(QStringLiteral("Jméno uživatele"), panNastaveni), row, 0);
     grid->addWidget(edtJmenoUzivatele, row++, 1);
     grid->addWidget(new QLabel(QStringLiteral("Heslo"), panNastaveni), row, 0);
@@ -192,6 +211,8 @@ TfrmFtpModul::TfrmFtpModul(Reporter& reporter, CredentialStore* store, QWidget* 
     connect(btnStorno, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(btnProxy, &QPushButton::clicked, this, &TfrmFtpModul::btnProxyClick);
     connect(chckAdresar, &QCheckBox::toggled, this, &TfrmFtpModul::chckAdresarClick);
+    connect(cbxZabezpeceni, &QComboBox::currentIndexChanged, this,
+            &TfrmFtpModul::cbxZabezpeceniChange);
     connect(btnSeznamOK, &QPushButton::clicked, this, &TfrmFtpModul::btnSeznamOKClick);
     connect(grList, &QTableWidget::cellDoubleClicked, this, [this] {
         if (btnSeznamOK->isEnabled()) {
@@ -273,7 +294,13 @@ void TfrmFtpModul::settingsToControls() {
     edtProxyPort->setText(QString::number(s.proxyPort));
     edtUserID->setText(qs(s.proxyUserId));
     cbxVersion->setCurrentIndex(static_cast<int>(s.proxyVersion));
+    shownSecurity_ = static_cast<int>(s.security);
+    cbxZabezpeceni->setCurrentIndex(shownSecurity_);
+    edtOtisk->setText(qs(s.certificateFingerprint));
+    edtSouborKlice->setText(qs(s.keyFile));
+    edtHesloKlice->setText(qs(s.keyPassphrase));
     chckAdresarClick();
+    cbxZabezpeceniChange();
 }
 
 void TfrmFtpModul::controlsToSettings() {
@@ -291,6 +318,10 @@ void TfrmFtpModul::controlsToSettings() {
     s.proxyPort = edtProxyPort->text().toInt();
     s.proxyUserId = ss(edtUserID->text());
     s.proxyVersion = static_cast<SocksVersion>(std::max(0, cbxVersion->currentIndex()));
+    s.security = static_cast<FtpSecurity>(std::max(0, cbxZabezpeceni->currentIndex()));
+    s.certificateFingerprint = ss(edtOtisk->text().trimmed());
+    s.keyFile = ss(edtSouborKlice->text().trimmed());
+    s.keyPassphrase = ss(edtHesloKlice->text());
 }
 
 void TfrmFtpModul::fillList() {
@@ -329,6 +360,8 @@ void TfrmFtpModul::btnTestClick() {
     btnOK->setEnabled(true);
     btnStorno->setEnabled(true);
     lblTest->hide();
+    // A certificate trusted during the test shows in its field.
+    edtOtisk->setText(qs(module_.settings().certificateFingerprint));
     if (ok) {
         reporter_.ui().showMessage(ftptext::kTestPassed, MessageBoxType::Information);
     }
@@ -350,6 +383,23 @@ void TfrmFtpModul::btnProxyClick() {
 
 void TfrmFtpModul::chckAdresarClick() {
     edtAdresar->setEnabled(chckAdresar->isChecked());
+}
+
+void TfrmFtpModul::cbxZabezpeceniChange() {
+    const auto security = static_cast<FtpSecurity>(std::max(0, cbxZabezpeceni->currentIndex()));
+    // A port left at the old kind's usual value follows the new kind.
+    const auto previous = static_cast<FtpSecurity>(shownSecurity_);
+    if (edtPort->text().toInt() == defaultPort(previous) || edtPort->text().isEmpty()) {
+        edtPort->setText(QString::number(defaultPort(security)));
+    }
+    shownSecurity_ = static_cast<int>(security);
+    const bool tls = security == FtpSecurity::ExplicitTls || security == FtpSecurity::ImplicitTls;
+    const bool sftp = security == FtpSecurity::Sftp;
+    edtOtisk->setEnabled(tls);
+    edtSouborKlice->setEnabled(sftp);
+    edtHesloKlice->setEnabled(sftp);
+    // Encrypted connections always transfer in passive mode.
+    chckPasivniRezim->setEnabled(security == FtpSecurity::None);
 }
 
 void TfrmFtpModul::btnSeznamOKClick() {

@@ -47,6 +47,10 @@ class TfrmFtpModul : public QDialog, private FtpModuleView {
     QPushButton* btnZrusit;
     QGroupBox* panNastaveni;
     QLineEdit* edtFTPServer;
+    QComboBox* cbxZabezpeceni;
+    QLineEdit* edtOtisk;
+    QLineEdit* edtSouborKlice;
+    QLineEdit* edtHesloKlice;
     QLineEdit* edtJmenoUzivatele;
     QLineEdit* edtHeslo;
     QCheckBox* chckPasivniRezim;
@@ -85,6 +89,7 @@ class TfrmFtpModul : public QDialog, private FtpModuleView {
     void btnOKClick();
     void btnProxyClick();
     void chckAdresarClick();
+    void cbxZabezpeceniChange();
     void btnSeznamOKClick();
     void btnSmazatClick();
 
@@ -101,6 +106,7 @@ class TfrmFtpModul : public QDialog, private FtpModuleView {
     Reporter& reporter_;
     FtpModule module_;
     bool busy_ = false;
+    int shownSecurity_ = 0;
 };
 
 // The name the bridges' code uses for this window.

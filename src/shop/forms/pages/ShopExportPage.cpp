@@ -72,8 +72,12 @@ ShopExportPage::ShopExportPage(QWidget* parent) : QWidget(parent) {
     edtExpSlozka = new QLineEdit;
     rbNahratNaFTP = new QRadioButton("nahrát na FTP server");
     btnNastavFTP = new QPushButton("Nastavení FTP");
+    btnNastavSMTP = new QPushButton("Nastavení SMTP");
     grid->addWidget(rbPripojitKEmailu, 0, 0);
-    grid->addWidget(edtEmailAdresa, 0, 1);
+    auto* email = new QHBoxLayout;
+    email->addWidget(edtEmailAdresa);
+    email->addWidget(btnNastavSMTP);
+    grid->addLayout(email, 0, 1);
     grid->addWidget(rbUlozitDoSlozky, 1, 0);
     grid->addWidget(edtExpSlozka, 1, 1);
     grid->addWidget(rbNahratNaFTP, 2, 0);
@@ -114,6 +118,7 @@ ShopExportPage::ShopExportPage(QWidget* parent) : QWidget(parent) {
     }
     connect(chckZprava, &QCheckBox::clicked, this, &ShopExportPage::updateControls);
     connect(btnNastavFTP, &QPushButton::clicked, this, &ShopExportPage::ftpSettingsClicked);
+    connect(btnNastavSMTP, &QPushButton::clicked, this, &ShopExportPage::smtpSettingsClicked);
     updateControls();
 }
 
@@ -159,6 +164,7 @@ void ShopExportPage::updateControls() {
     paintEnabled(edtEmailAdresa, rbPripojitKEmailu->isChecked());
     paintEnabled(edtExpSlozka, rbUlozitDoSlozky->isChecked());
     btnNastavFTP->setEnabled(rbNahratNaFTP->isChecked());
+    btnNastavSMTP->setEnabled(rbPripojitKEmailu->isChecked());
     btnZprava->setEnabled(chckZprava->isChecked());
     const bool newExport = !rbExpPosledni->isChecked();
     chckZprava->setVisible(newExport);

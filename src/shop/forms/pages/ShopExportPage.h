@@ -40,6 +40,7 @@ class ShopExportPage : public QWidget {
     QLineEdit* edtExpSlozka = nullptr;
     QRadioButton* rbNahratNaFTP = nullptr;
     QPushButton* btnNastavFTP = nullptr;
+    QPushButton* btnNastavSMTP = nullptr;
     QLineEdit* edtNazevSouboru = nullptr;
     QPushButton* btnNazevSouboru = nullptr;
     QCheckBox* chckZprava = nullptr;
@@ -47,6 +48,7 @@ class ShopExportPage : public QWidget {
 
   signals:
     void ftpSettingsClicked();
+    void smtpSettingsClicked();
 };
 
 }  // namespace velorin::shop
