@@ -21,6 +21,10 @@ struct ShopSummary {
     bool NahratNaFTP = false;
     std::string ExpSlozka;
     double PoslExpDat = 0;  // the programs' date number; 0 = none
+    int PoslIDExp = 0;      // the last transfer sent to the shop
+    int PoslIDImp = 0;      // the last transfer imported from it
+    std::string EmailAdr;
+    std::string NazevSoub;
 };
 
 // What the import preview page shows.

@@ -1,5 +1,8 @@
 #include "central/CentralStartup.h"
 
+#include <filesystem>
+
+#include "central/FilePattern.h"
 #include "common/context/MoneyFolders.h"
 #include "common/ini/IniFile.h"
 #include "common/settings/TS3IniFile.h"
@@ -51,16 +54,46 @@ bool CentralStartup::checkAgenda(const StartupEnvironment& environment, CentralC
 
     if (context.automaticMode) {
         context.changesOnly = context.mtParametry.contains("/JENZMENY");
-        context.requestedShop =
-            StrToInt(context.mtParametry.value("/IDPRODEJNY").value_or("")).value_or(0);
+        const std::string shops = context.mtParametry.value("/IDPRODEJNY").value_or("");
+        context.requestedShop = StrToInt(shops).value_or(0);
+        context.exportSelection = ParseShopSelection(shops);
         context.automaticImportFile =
             WithoutEnclosingQuotes(context.mtParametry.value("/ISOUBOR").value_or(""));
-        if (!context.automaticImportFile.empty()) {
+        context.automaticImportFolder =
+            WithoutEnclosingQuotes(context.mtParametry.value("/ISLOZKA").value_or(""));
+        if (!context.automaticImportFile.empty() || !context.automaticImportFolder.empty()) {
             context.automaticImportFromFtp = context.mtParametry.contains("/FTP");
             context.deleteFileAfterImport = context.mtParametry.contains("/DELETE");
+            ReadSeveralFilesSwitches(context);
         }
     }
     return true;
+}
+
+// "/ISLOZKA folder" takes the folder's files that match "/ISOUBOR" (every
+// ".S3P" without it); "/ISOUBOR" with a wildcard names a pattern of files:
+// on the FTP server with "/FTP", else in the folder its path names.
+void ReadSeveralFilesSwitches(CentralContext& context) {
+    std::string& file = context.automaticImportFile;
+    if (!context.automaticImportFolder.empty()) {
+        context.automaticImportPattern = file.empty() ? "*.S3P" : file;
+        context.automaticImportFromFtp = false;
+    } else if (HasWildcard(file)) {
+        if (context.automaticImportFromFtp) {
+            context.automaticImportPattern = file;
+        } else {
+            const std::filesystem::path path(file);
+            context.automaticImportFolder =
+                path.has_parent_path() ? path.parent_path().string() : std::string(".");
+            context.automaticImportPattern = path.filename().string();
+        }
+    } else {
+        return;
+    }
+    if (!context.automaticImportFolder.empty()) {
+        context.automaticImportFolder = WithTrailingSeparator(context.automaticImportFolder);
+    }
+    file.clear();
 }
 
 void CentralStartup::readCentralSettings(CentralContext& context) {

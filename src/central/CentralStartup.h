@@ -24,6 +24,10 @@ class CentralStartup : public BridgeStartup {
     void readCentralSettings(CentralContext& context);
 };
 
+// The switches of an import of several shop files ("/ISLOZKA", an "/ISOUBOR"
+// pattern) from the automatic file, folder and "/FTP" switches already read.
+void ReadSeveralFilesSwitches(CentralContext& context);
+
 // The text of the box shown for a missing parameter (without the help question's answer).
 std::string MissingParameterMessage(const std::string& name);
 

@@ -95,6 +95,8 @@ std::string BuildSwitchString(LauncherKind kind, const LauncherCommandLine& comm
         addFlag(switches, commandLine, "FTP");
         addFlag(switches, commandLine, "DELETE");
         addValue(switches, commandLine, "ISOUBOR");
+        // Every waiting shop file of a folder.
+        addValue(switches, commandLine, "ISLOZKA");
     }
     switches += item("/ERRORCLOSE", "");
     return switches;

@@ -308,12 +308,16 @@ void BridgeWizard::Timer1Timer() {
     if (!bridgeContext_.automaticMode) {
         return;
     }
+    RunAutomatic();
+    btnZavritClick();
+}
+
+void BridgeWizard::RunAutomatic() {
     reporter_.setErrorFlag(false);
     btnDalsiClick();
     for (int press = 0; press < 3 && !reporter_.errorFlag(); ++press) {
         btnDalsiClick();
     }
-    btnZavritClick();
 }
 
 void BridgeWizard::UseHelp(Dialogs& dialogs) {

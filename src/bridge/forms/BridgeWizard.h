@@ -105,6 +105,9 @@ class BridgeWizard : public QWidget {
     virtual bool exportChosen() const = 0;
     // Writes the bridge's settings when a person closes the window.
     virtual void SaveSettings() {}
+    // The automatic run once `Timer1` has fired: "Další >" once, then up to
+    // three more times while no error was reported. "Zavřít" follows it.
+    virtual void RunAutomatic();
 
     // The FTP mark: the import file field holds `localFile` fetched as
     // `remoteName`; the text it held before comes back when the choice page

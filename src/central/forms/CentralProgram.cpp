@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QUrl>
 
+#include <iostream>
+
 #include "bridge/forms/BridgeWindows.h"
 #include "bridge/run/RunTempFolder.h"
 #include "central/CentralStartup.h"
@@ -98,6 +100,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     frmMain.openDocument = [&dialogs](const std::string& path) {
         dialogs.openFile(QString::fromStdString(path));
     };
+    frmMain.writeErrorLine = [](const std::string& line) { std::cerr << line << std::endl; };
 
     working.ShowWorking(false, "", false);
     frmMain.ShowContext();

@@ -112,7 +112,7 @@ void TfrmMain::ShowContext() {
     welcomePage()->showContext(kCentralModuleVersion, q(context_.agendaName), q(context_.yearName));
     chckSmazatSoubor->setChecked(context_.deleteFileAfterImport);
     if (context_.automaticMode) {
-        if (context_.automaticImportFile.empty()) {
+        if (context_.automaticImportFile.empty() && !context_.severalShopFiles()) {
             rbExport->setChecked(true);
             chckExpZasOd->setChecked(context_.changesOnly);
         } else {
@@ -296,7 +296,11 @@ bool TfrmMain::DispatchOptions() {
 
 bool TfrmMain::DispatchFinal() {
     RunStep step;
-    step.perform = [this] { return Perform(); };
+    step.perform = [this] {
+        performResult_ = Perform();
+        performed_ = true;
+        return performResult_;
+    };
     step.texts = [this] { return operations_.resultTexts(); };
     step.afterRun = [this] { AfterRun(); };
     step.errorsFound = [this] { return errorsFound; };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "central/CentralContext.h"
 #include "central/CentralOperations.h"
 #include "central/forms/ShopCardActions.h"
+#include "central/operations/ChainSummary.h"
+#include "central/operations/ShopFileQueue.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"
 
@@ -57,6 +60,17 @@ class TfrmMain : public BridgeWizard {
     std::function<void(const std::string& path)> openDocument;
     // Adding, editing and deleting shop cards (none: the buttons do nothing).
     ShopCardActions* shopCardActions = nullptr;
+    // An unattended run for several shops writes what failed here too
+    // (standard error).
+    std::function<void(const std::string& line)> writeErrorLine;
+    // "/FTP" with an "/ISOUBOR" pattern: downloads every matching file of
+    // the server into the temporary folder; -1 when the FTP operation failed
+    // (reported).
+    std::function<int(const std::string& pattern, std::vector<FtpFetch>& fetched)>
+        fetchMatchingImportFiles;
+    // The exit status of an unattended run for several shops (0, 1 or 3);
+    // none for every other run.
+    std::optional<int> severalShopsExitStatus() const { return severalShopsExitStatus_; }
 
     // The pages' controls, named as the rest of the system refers to them.
     QRadioButton* rbExport = nullptr;
@@ -105,8 +119,24 @@ class TfrmMain : public BridgeWizard {
     bool exportChosen() const override;
     void SaveSettings() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void RunAutomatic() override;
 
   private:
+    // Runs for several shops (CentralSeveralShops.cpp): the exports of the
+    // shops "/IDPRODEJNY" names, or the import of every waiting shop file,
+    // each exactly as an unattended run of its own, then the summary.
+    void RunSeveralShops();
+    void RunSeveralExports(ChainSummary& summary);
+    void RunSeveralImports(ChainSummary& summary);
+    bool CollectWaitingFiles(ChainSummary& summary, std::vector<QueuedShopFile>& files);
+    // The presses of one unattended run from the welcome page; true when it
+    // ran and reported no error.
+    bool RunAsOwnRun();
+    // Why the last run failed: its last error entry, first line.
+    std::string FailureReason() const;
+    ShopRef ShopOf(int id, const std::string& fallbackName) const;
+    void FinishSeveralShops(const ChainSummary& summary);
+
     bool DispatchChoiceExport();
     bool DispatchChoiceImport();
     bool FetchAutomaticImportFile();
@@ -133,6 +163,9 @@ class TfrmMain : public BridgeWizard {
     // The copy of the accounting system's import report kept with the run's
     // history ("Detaily"); empty until a run made one.
     std::string reportCopy_;
+    bool performed_ = false;
+    int performResult_ = 0;
+    std::optional<int> severalShopsExitStatus_;
 };
 
 }  // namespace velorin::central

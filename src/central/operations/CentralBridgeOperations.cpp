@@ -39,6 +39,10 @@ std::vector<ShopSummary> SummariseShops(const MemTable& mtProdejny) {
         shop.NahratNaFTP = record.asBoolean("NahratNaFTP");
         shop.ExpSlozka = record.asString("ExpSlozka");
         shop.PoslExpDat = record.asFloat("PoslExpDat");
+        shop.PoslIDExp = record.asInteger("PoslIDExp");
+        shop.PoslIDImp = record.asInteger("PoslIDImp");
+        shop.EmailAdr = record.asString("EmailAdr");
+        shop.NazevSoub = record.asString("NazevSoub");
         shops.push_back(std::move(shop));
     }
     return shops;

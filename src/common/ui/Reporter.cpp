@@ -82,7 +82,7 @@ void Reporter::WriteLog(const std::string& message, bool show, LogKind kind) {
             out << toWin1250(toLogLines(message));
         }
     }
-    if (show) {
+    if (show && !protocolsHeld_) {
         ui_.showProtocol(logText(), kind, closeErrorWindows_);
     }
 }

@@ -63,6 +63,13 @@ class Reporter {
     // number with the time of day, for the names in the history of runs.
     double runStart() const { return runStart_; }
 
+    // A run of several shops holds the protocol window back while each shop
+    // runs (a shown log only goes to the file) and shows it once at the end;
+    // its summary decides whether the whole run had nothing to do.
+    bool protocolsHeld() const { return protocolsHeld_; }
+    void setProtocolsHeld(bool on) { protocolsHeld_ = on; }
+    void clearNothingToDo() { nothingToDo_ = false; }
+
   private:
     std::filesystem::path logFile_;
     UserInterface& ui_;
@@ -74,6 +81,7 @@ class Reporter {
     bool failureReported_ = false;
     std::vector<std::string> errorEntries_;
     double runStart_;
+    bool protocolsHeld_ = false;
 };
 
 // A log entry as one line: its "\r" (or "\n") lines trimmed, the empty ones

@@ -1,0 +1,162 @@
+#include "central/operations/ChainSummary.h"
+
+#include <algorithm>
+
+namespace velorin::central {
+
+namespace {
+
+std::string join(const std::vector<std::string>& parts, const std::string& separator) {
+    std::string out;
+    for (const std::string& part : parts) {
+        out += (out.empty() ? "" : separator) + part;
+    }
+    return out;
+}
+
+std::string transfer(int number) {
+    return "přenos č. " + std::to_string(number);
+}
+
+}  // namespace
+
+std::string DocumentCount(int documents) {
+    if (documents == 1) {
+        return "1 doklad";
+    }
+    if (documents >= 2 && documents <= 4) {
+        return std::to_string(documents) + " doklady";
+    }
+    return std::to_string(documents) + " dokladů";
+}
+
+ChainSummary::Line& ChainSummary::shopLine(const ShopRef& shop) {
+    for (Line& line : lines_) {
+        if (line.isShop && line.shop.id == shop.id) {
+            if (line.shop.name.empty()) {
+                line.shop.name = shop.name;
+            }
+            return line;
+        }
+    }
+    lines_.push_back(Line{shop, true, {}, {}, {}});
+    return lines_.back();
+}
+
+void ChainSummary::exported(const ShopRef& shop, int transferNumber, const std::string& where) {
+    shopLine(shop).done.push_back(transfer(transferNumber) + (where.empty() ? "" : ", " + where));
+}
+
+void ChainSummary::exportFailed(const ShopRef& shop, const std::string& reason) {
+    shopLine(shop).failed.push_back(reason);
+}
+
+void ChainSummary::imported(const ShopRef& shop, int transferNumber, int documents) {
+    shopLine(shop).done.push_back(transfer(transferNumber) + " (" + DocumentCount(documents) +
+                                  ")");
+}
+
+void ChainSummary::importNote(const ShopRef& shop, const std::string& note) {
+    shopLine(shop).notes.push_back(note);
+}
+
+void ChainSummary::importFailed(const ShopRef& shop, int transferNumber,
+                                const std::string& fileName, const std::string& reason) {
+    shopLine(shop).failed.push_back(transfer(transferNumber) + " (soubor " + fileName +
+                                    "): " + reason);
+}
+
+void ChainSummary::fileRefused(const std::string& fileName, const std::string& reason) {
+    Line line;
+    line.isShop = false;
+    line.shop.name = fileName;
+    line.failed.push_back(reason);
+    lines_.push_back(std::move(line));
+}
+
+void ChainSummary::runFailed(const std::string& reason) {
+    runFailure_ = reason;
+}
+
+void ChainSummary::nothingToDo(const std::string& reason) {
+    nothingToDo_ = reason;
+}
+
+std::string ChainSummary::Line::text(bool exporting) const {
+    if (!isShop) {
+        return "Soubor " + shop.name + ": CHYBA - soubor nebyl importován: " + join(failed, "; ");
+    }
+    std::string out = "Prodejna " + shop.id +
+                      (shop.name.empty() ? "" : " \"" + shop.name + "\"") + ": ";
+    std::vector<std::string> parts;
+    if (!done.empty()) {
+        parts.push_back((exporting ? "exportováno " : "importováno ") + join(done, ", "));
+    } else if (failed.empty()) {
+        parts.push_back(exporting ? "nic nebylo exportováno" : "nic nebylo importováno");
+    }
+    if (!notes.empty()) {
+        parts.push_back(join(notes, "; "));
+    }
+    if (!failed.empty()) {
+        parts.push_back("CHYBA - " + join(failed, "; "));
+    }
+    return out + join(parts, "; ");
+}
+
+std::vector<std::string> ChainSummary::lines() const {
+    const bool exporting = direction_ == Direction::Export;
+    std::vector<std::string> out;
+    out.push_back(exporting ? "SOUHRN automatického exportu pro více prodejen:"
+                            : "SOUHRN automatického importu souborů z více prodejen:");
+    if (!runFailure_.empty()) {
+        out.push_back("CHYBA - " + std::string(exporting ? "export" : "import") +
+                      " nebyl zahájen: " + runFailure_);
+        return out;
+    }
+    if (lines_.empty()) {
+        out.push_back(nothingToDo_);
+        return out;
+    }
+    int good = 0;
+    for (const Line& line : lines_) {
+        if (line.isShop && line.failed.empty()) {
+            ++good;
+        }
+        out.push_back(line.text(exporting));
+    }
+    const auto shops = std::count_if(lines_.begin(), lines_.end(),
+                                     [](const Line& line) { return line.isShop; });
+    out.push_back("Prodejen bez chyby: " + std::to_string(good) +
+                  ", s chybou: " + std::to_string(shops - good) +
+                  ", odmítnutých souborů jiných centrál nebo poškozených: " +
+                  std::to_string(static_cast<long>(lines_.size()) - shops));
+    return out;
+}
+
+std::vector<std::string> ChainSummary::failureLines() const {
+    std::vector<std::string> out;
+    if (!runFailure_.empty()) {
+        out.push_back(lines().back());
+    }
+    for (const Line& line : lines_) {
+        if (!line.failed.empty()) {
+            out.push_back(line.text(direction_ == Direction::Export));
+        }
+    }
+    return out;
+}
+
+bool ChainSummary::anyFailed() const {
+    return !runFailure_.empty() || std::any_of(lines_.begin(), lines_.end(), [](const Line& l) {
+               return !l.failed.empty();
+           });
+}
+
+int ChainSummary::exitStatus() const {
+    if (anyFailed()) {
+        return kRunFailed;
+    }
+    return lines_.empty() ? kRunNothingToDo : kRunDone;
+}
+
+}  // namespace velorin::central
