@@ -47,6 +47,7 @@ constexpr const char* kUsage = R"(usage: money-admin COMMAND ...
   sample central AGENDA_DIR [--stores N] [--cards N] [--addresses N] [--seed S]
       deterministic sample data for a stock export
   sample shop AGENDA_DIR [--receipts N] [--cash-documents N] [--lines N] [--seed S]
+              [--series CODE] [--cash-series CODE]
       deterministic sales receipts and cash documents for a sales export
   dump TABLE [--index EXPR]
       the table as tab-separated UTF-8 text
@@ -166,6 +167,10 @@ int runShopSample(const CommandLine& args) {
         options.lines = readNumberArgument(*v, "--lines", 1, 1000);
     if (auto v = args.value("--seed"))
         options.seed = static_cast<std::uint32_t>(readNumberArgument(*v, "--seed", 0, 2147483647));
+    if (auto v = args.value("--series"))
+        options.series = *v;
+    if (auto v = args.value("--cash-series"))
+        options.cashSeries = *v;
     const auto start = std::chrono::steady_clock::now();
     printSummary(money::generateShopSample(options), start);
     return 0;
@@ -176,7 +181,8 @@ int runSample(const Arguments& arguments) {
     const auto args = parseCommandLine(
         arguments,
         {.withValue =
-             shop ? std::vector<std::string>{"--receipts", "--cash-documents", "--lines", "--seed"}
+             shop ? std::vector<std::string>{"--receipts", "--cash-documents", "--lines", "--seed",
+                                             "--series", "--cash-series"}
                   : std::vector<std::string>{"--stores", "--cards", "--addresses", "--seed"}});
     if (args.positional.size() != 2 || (args.positional[0] != "central" && !shop))
         throw UsageError("expected: sample central AGENDA_DIR, or sample shop AGENDA_DIR");

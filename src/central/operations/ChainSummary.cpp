@@ -14,6 +14,12 @@ std::string join(const std::vector<std::string>& parts, const std::string& separ
     return out;
 }
 
+// A reason as its run logged it, without the run's own "CHYBA: " in front.
+std::string reasonText(const std::string& reason) {
+    const std::string prefix = "CHYBA: ";
+    return reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()) : reason;
+}
+
 std::string transfer(int number) {
     return "přenos č. " + std::to_string(number);
 }
@@ -44,11 +50,11 @@ ChainSummary::Line& ChainSummary::shopLine(const ShopRef& shop) {
 }
 
 void ChainSummary::exported(const ShopRef& shop, int transferNumber, const std::string& where) {
-    shopLine(shop).done.push_back(transfer(transferNumber) + (where.empty() ? "" : ", " + where));
+    shopLine(shop).done.push_back(transfer(transferNumber) + (where.empty() ? "" : " (" + where + ")"));
 }
 
 void ChainSummary::exportFailed(const ShopRef& shop, const std::string& reason) {
-    shopLine(shop).failed.push_back(reason);
+    shopLine(shop).failed.push_back(reasonText(reason));
 }
 
 void ChainSummary::imported(const ShopRef& shop, int transferNumber, int documents) {
@@ -63,19 +69,19 @@ void ChainSummary::importNote(const ShopRef& shop, const std::string& note) {
 void ChainSummary::importFailed(const ShopRef& shop, int transferNumber,
                                 const std::string& fileName, const std::string& reason) {
     shopLine(shop).failed.push_back(transfer(transferNumber) + " (soubor " + fileName +
-                                    "): " + reason);
+                                    "): " + reasonText(reason));
 }
 
 void ChainSummary::fileRefused(const std::string& fileName, const std::string& reason) {
     Line line;
     line.isShop = false;
     line.shop.name = fileName;
-    line.failed.push_back(reason);
+    line.failed.push_back(reasonText(reason));
     lines_.push_back(std::move(line));
 }
 
 void ChainSummary::runFailed(const std::string& reason) {
-    runFailure_ = reason;
+    runFailure_ = reasonText(reason);
 }
 
 void ChainSummary::nothingToDo(const std::string& reason) {
@@ -90,7 +96,7 @@ std::string ChainSummary::Line::text(bool exporting) const {
                       (shop.name.empty() ? "" : " \"" + shop.name + "\"") + ": ";
     std::vector<std::string> parts;
     if (!done.empty()) {
-        parts.push_back((exporting ? "exportováno " : "importováno ") + join(done, ", "));
+        parts.push_back((exporting ? "exportováno: " : "importováno: ") + join(done, ", "));
     } else if (failed.empty()) {
         parts.push_back(exporting ? "nic nebylo exportováno" : "nic nebylo importováno");
     }

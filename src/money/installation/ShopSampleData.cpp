@@ -125,7 +125,7 @@ void writeYear(const fs::path& year, const ShopSampleOptions& options, const Ref
             lines.set("PocetMJ", quantity);
             lines.set("DPH", item.vat);
             lines.set("Datum", Variant(issued));
-            lines.set("CisDokl", "PR" + yy + padded(r, 5));
+            lines.set("CisDokl", options.series + yy + padded(r, 5));
             lines.set("PLU", item.plu);
             lines.set("Cena", item.price);
             lines.set("CenaTyp", 1);
@@ -143,11 +143,11 @@ void writeYear(const fs::path& year, const ShopSampleOptions& options, const Ref
 
         receipts.append();
         receipts.set("CDokladu", r);
-        receipts.set("CisloDokla", "PR" + yy + padded(r, 5));
+        receipts.set("CisloDokla", options.series + yy + padded(r, 5));
         receipts.set("Typ", "P");
         receipts.set("Datum ", Variant(DayNumber{issued.value + time}));
         receipts.set("DatSkPoh", Variant(DayNumber{issued.value + time}));
-        receipts.set("DRada", "PR" + yy);
+        receipts.set("DRada", options.series + yy);
         receipts.set("Nadpis", "Prodejka");
         receipts.set("PopisX", r % 5 == 0 ? "Prodej na účet firmy" : "Prodej za hotové");
         receipts.set("Popis", r % 9 == 0 ? "Zákazník si přeje fakturu.\r\nDoprava zdarma." : "");
@@ -213,8 +213,8 @@ void writeYear(const fs::path& year, const ShopSampleOptions& options, const Ref
         const double amount = random.between(5, 200) * 100.0;
         cash.append();
         cash.set("Cislo", c);
-        cash.set("Doklad", "PP" + yy + padded(c, 5));
-        cash.set("DRada", "PP" + yy);
+        cash.set("Doklad", options.cashSeries + yy + padded(c, 5));
+        cash.set("DRada", options.cashSeries + yy);
         cash.set("DCislo", c);
         cash.set("Vydej", withdrawal);
         cash.set("DatVyst",

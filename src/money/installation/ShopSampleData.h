@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "money/installation/SampleData.h"
 
@@ -19,6 +20,11 @@ struct ShopSampleOptions {
     int cashDocuments = 20;           // per year
     int lines = 3;                    // item lines per receipt
     std::uint32_t seed = 1;
+    // The number series of the receipts and of the cash documents (the
+    // year's two digits and a five-digit number follow): the shops of one
+    // central number their documents in series of their own.
+    std::string series = "PR";
+    std::string cashSeries = "PP";
 };
 
 // Replaces the year's receipts (`SKSEZDOK`, `SKSEZPOL`), cash documents
