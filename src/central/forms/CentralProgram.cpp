@@ -16,6 +16,7 @@
 #include "central/forms/card/ShopCardDialogActions.h"
 #include "central/forms/print/ProtocolPrinting.h"
 #include "central/operations/CentralBridgeOperations.h"
+#include "central/registry/ServerFiles.h"
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/Dialogs.h"
 #include "common/forms/TfrmFreeText.h"
@@ -99,6 +100,11 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     ConnectProtocolPrinting(freeText, frmMain.printProtocol, context, formats, &frmMain);
     frmMain.openDocument = [&dialogs](const std::string& path) {
         dialogs.openFile(QString::fromStdString(path));
+    };
+    frmMain.fetchMatchingImportFiles = [&context, &reporter](const std::string& pattern,
+                                                             std::vector<FtpFetch>& fetched) {
+        return FetchMatchingServerFiles(context.settingsFile(), context.tempFolder, pattern,
+                                        reporter, fetched);
     };
     frmMain.writeErrorLine = [](const std::string& line) { std::cerr << line << std::endl; };
 

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "central/forms/TfrmMain.h"
-#include "central/operations/ShopFileQueue.h"
+#include "central/registry/ShopFileQueue.h"
 #include "common/text/TextCase.h"
 
 namespace velorin::central {

@@ -15,7 +15,7 @@
 #include "central/CentralOperations.h"
 #include "central/forms/ShopCardActions.h"
 #include "central/operations/ChainSummary.h"
-#include "central/operations/ShopFileQueue.h"
+#include "central/registry/ShopFileQueue.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/text/RegionalFormats.h"
 

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 
 #include "bridge/AccessRights.h"
 #include "central/CentralContext.h"
 #include "central/ShopRegistry.h"
 #include "central/registry/MoneyCodeLists.h"
+#include "central/registry/ServerFiles.h"
+#include "central/registry/ShopStatus.h"
 #include "central/registry/ShopCard.h"
 #include "central/registry/ShopChecks.h"
 #include "common/cli/CommandLine.h"
@@ -17,6 +20,8 @@
 #include "common/cli/UsageError.h"
 #include "common/context/AccountingYears.h"
 #include "common/context/MoneyFolders.h"
+#include "common/ini/IniFile.h"
+#include "common/text/DateNumbers.h"
 #include "common/platform/PasswordInput.h"
 #include "common/text/TextCase.h"
 #include "common/ui/ConsoleUserInterface.h"
@@ -29,9 +34,9 @@ namespace {
 const OptionTable kOptions = {
     .withValue = {"--year-dir", "--password", "--password-file", "--name", "--stores", "--groups",
                   "--series", "--folder", "--email", "--file", "--price-level", "--centre",
-                  "--order", "--activity"},
+                  "--order", "--activity", "--quiet-days"},
     .switches = {"--only-groups", "--ftp", "--last-price", "--addresses", "--update-addresses",
-                 "--no-address-edit", "--allow-negative", "--yes"},
+                 "--no-address-edit", "--allow-negative", "--yes", "--json"},
 };
 
 std::vector<std::string> splitComma(const std::string& text) {
@@ -47,6 +52,31 @@ std::vector<std::string> splitComma(const std::string& text) {
     }
     return items;
 }
+
+// A folder of its own for reading the descriptors of waiting files, removed
+// with everything in it.
+struct TempFolderGuard {
+    TempFolderGuard() {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        for (int n = 0; n < 1000 && path.empty(); ++n) {
+            const std::filesystem::path candidate =
+                base / ("vlrreg-" + std::to_string(std::random_device{}()));
+            if (std::filesystem::create_directory(candidate, ec)) {
+                path = candidate.string();
+            }
+        }
+    }
+    ~TempFolderGuard() {
+        std::error_code ec;
+        if (!path.empty()) {
+            std::filesystem::remove_all(path, ec);
+        }
+    }
+    TempFolderGuard(const TempFolderGuard&) = delete;
+    TempFolderGuard& operator=(const TempFolderGuard&) = delete;
+    std::string path;
+};
 
 std::string deliveryText(const Record& record) {
     if (record.asBoolean("NahratNaFTP")) {
@@ -82,14 +112,16 @@ class RegistryTool {
         context_.yearName = YearDisplayName(context_.yearFolder);
         context_.dataRoot = DeriveFromYearFolder(context_.yearFolder).dataRoot;
         const std::string verb = command_.positional[1];
-        const std::size_t expected = verb == "list" || verb == "add" ? 2 : 3;
+        const std::size_t expected = verb == "list" || verb == "add" || verb == "status" ? 2 : 3;
         if (command_.positional.size() != expected) {
             throw UsageError("wrong number of arguments for " + verb);
         }
         if (verb != "list" && verb != "show" && verb != "add" && verb != "edit" &&
-            verb != "delete") {
+            verb != "delete" && verb != "status") {
             throw UsageError("unknown command " + verb);
         }
+        const int quietDays = readNumberArgument(
+            command_.value("--quiet-days").value_or("3"), "--quiet-days", 0, 100000);
 
         if (context_.dataRoot.empty()) {
             err_ << "Složka " << context_.yearFolder
@@ -106,6 +138,9 @@ class RegistryTool {
 
         if (verb == "list") {
             return list();
+        }
+        if (verb == "status") {
+            return status(quietDays);
         }
         if (verb == "add") {
             return change(std::nullopt);
@@ -166,6 +201,29 @@ class RegistryTool {
                  << record.asString("PoslImport") << "\n";
         }
         return 0;
+    }
+
+    // Exit 1 when any shop has gone quiet, so that a monitoring check fails.
+    int status(int quietDays) {
+        const bool withServer = command_.flag("--ftp").value_or(false);
+        std::vector<std::string> serverNames;
+        if (withServer && ListServerFiles(context_.settingsFile(), reporter_, serverNames) < 0) {
+            return 1;
+        }
+        const std::string centralGuid =
+            IniFile(context_.settingsFile()).ReadString("MAIN", "GUIDCentraly", "");
+        TempFolderGuard scratch;
+        const std::vector<ShopStatusRow> rows =
+            ShopStatuses(registry_.mtProdejny(), DateNumbers::now(), quietDays, centralGuid,
+                         scratch.path, withServer ? &serverNames : nullptr);
+        if (command_.flag("--json").value_or(false)) {
+            PrintShopStatusJson(rows, quietDays, withServer, out_);
+        } else {
+            PrintShopStatusText(rows, withServer, out_);
+        }
+        return std::any_of(rows.begin(), rows.end(), [](const ShopStatusRow& r) { return r.quiet; })
+                   ? 1
+                   : 0;
     }
 
     int show() {
@@ -421,6 +479,11 @@ std::string RegistryCommandUsage() {
            "  add [options]        a new shop card (prints its ID)\n"
            "  edit ID [options]    change a shop card\n"
            "  delete ID --yes      delete a shop card (--yes confirms)\n"
+           "  status [--json] [--quiet-days N] [--ftp]\n"
+           "                       one row per shop: ID, name, delivery, last export and import\n"
+           "                       (number, time), days since its last file, files waiting in\n"
+           "                       the card's folder (--ftp: the card's file on the FTP server);\n"
+           "                       exit 1 when a shop's last file is older than N days (3)\n"
            "card options:\n"
            "  --name TEXT  --stores 1,2  --groups G$S,...  --only-groups  --series \"PR#YY#;\"\n"
            "  --folder DIR | --ftp | --email ADDR   --file NAME.S3C\n"

@@ -1,4 +1,4 @@
-#include "central/operations/ShopFileQueue.h"
+#include "central/registry/ShopFileQueue.h"
 
 #include <algorithm>
 #include <fstream>
