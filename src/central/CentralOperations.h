@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridge/BridgeResult.h"
+#include "central/registry/ShopStatus.h"
 
 namespace velorin::central {
 
@@ -76,6 +77,8 @@ class CentralOperations {
     // Loads the shop registry of the agenda.
     virtual Outcome loadShopRegistry() = 0;
     virtual std::vector<ShopSummary> shops() const = 0;
+    // The state of every shop, in the order of shops() (as "vlrreg status").
+    virtual std::vector<ShopStatusRow> shopStatuses() const { return {}; }
 
     // Export: loads the store filter of the shop and checks its number series.
     virtual Outcome prepareExport(int shopId) = 0;

@@ -383,7 +383,7 @@ void TfrmMain::ExportPageControls() {
 
 void TfrmMain::FillShopGrid() {
     shops_ = operations_.shops();
-    choicePage_->showShops(shops_);
+    choicePage_->showShops(shops_, operations_.shopStatuses());
 }
 
 void TfrmMain::btnPridatProdClick() {

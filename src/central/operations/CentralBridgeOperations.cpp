@@ -1,7 +1,11 @@
 #include "central/operations/CentralBridgeOperations.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "bridge/run/AgendaRunLock.h"
 #include "bridge/transfer/TransferUnpacking.h"
+#include "common/text/DateNumbers.h"
 #include "central/export/StockExport.h"
 #include "central/registry/ShopChecks.h"
 #include "central/salesimport/ImportCounts.h"
@@ -50,6 +54,16 @@ std::vector<ShopSummary> SummariseShops(const MemTable& mtProdejny) {
 
 std::vector<ShopSummary> CentralBridgeOperations::shops() const {
     return SummariseShops(registry_.mtProdejny());
+}
+
+std::vector<ShopStatusRow> CentralBridgeOperations::shopStatuses() const {
+    const std::string scratch = context_.tempFolder + "Stav";
+    std::vector<ShopStatusRow> rows =
+        ShopStatuses(registry_.mtProdejny(), DateNumbers::now(), kDefaultQuietDays,
+                     context_.centralGuid, scratch, nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    return rows;
 }
 
 bool CentralBridgeOperations::selectShop(int shopId) {

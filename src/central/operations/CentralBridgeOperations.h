@@ -43,6 +43,7 @@ class CentralBridgeOperations : public CentralOperations {
 
     Outcome loadShopRegistry() override;
     std::vector<ShopSummary> shops() const override;
+    std::vector<ShopStatusRow> shopStatuses() const override;
     Outcome prepareExport(int shopId) override;
     Outcome runExport(int shopId, const ExportOptions& options) override;
     Outcome deliverExport(int shopId) override;

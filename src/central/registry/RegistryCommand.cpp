@@ -121,7 +121,7 @@ class RegistryTool {
             throw UsageError("unknown command " + verb);
         }
         const int quietDays = readNumberArgument(
-            command_.value("--quiet-days").value_or("3"), "--quiet-days", 0, 100000);
+            command_.value("--quiet-days").value_or(std::to_string(kDefaultQuietDays)), "--quiet-days", 0, 100000);
 
         if (context_.dataRoot.empty()) {
             err_ << "Složka " << context_.yearFolder

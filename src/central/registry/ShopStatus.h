@@ -15,6 +15,9 @@
 
 namespace velorin::central {
 
+// Days without a file after which a shop counts as quiet, unless told otherwise.
+inline constexpr int kDefaultQuietDays = 3;
+
 struct ShopStatusRow {
     int ID = 0;
     std::string Nazev;

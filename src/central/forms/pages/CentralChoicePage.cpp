@@ -28,9 +28,14 @@ CentralChoicePage::CentralChoicePage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(rbExport);
 
     auto* shops = new QHBoxLayout;
-    grProdejny = makeReadOnlyGrid({"Název prodejny", "Poslední export", "Poslední import"});
-    grProdejny->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    grProdejny->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    // The card's own three columns first, then the shop's state.
+    grProdejny = makeReadOnlyGrid({"Název prodejny", "Poslední export", "Poslední import", "ID",
+                                   "Doručení", "Č. exportu", "Č. importu",
+                                   "Dní od posl. souboru", "Čeká ve složce", "Stav"});
+    for (int column = 1; column < grProdejny->columnCount(); ++column) {
+        grProdejny->horizontalHeader()->setSectionResizeMode(column,
+                                                             QHeaderView::ResizeToContents);
+    }
     shops->addWidget(grProdejny, 1);
     auto* shopButtons = new QVBoxLayout;
     btnPridatProd = new QPushButton("Přidat");
@@ -58,7 +63,8 @@ CentralChoicePage::CentralChoicePage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(chckSmazatSoubor);
 }
 
-void CentralChoicePage::showShops(const std::vector<ShopSummary>& shops) {
+void CentralChoicePage::showShops(const std::vector<ShopSummary>& shops,
+                                  const std::vector<ShopStatusRow>& statuses) {
     const int selectedRow = grProdejny->currentRow();
     grProdejny->setRowCount(static_cast<int>(shops.size()));
     for (std::size_t i = 0; i < shops.size(); ++i) {
@@ -68,6 +74,29 @@ void CentralChoicePage::showShops(const std::vector<ShopSummary>& shops) {
                             new QTableWidgetItem(QString::fromStdString(shops[i].PoslExport)));
         grProdejny->setItem(row, 2,
                             new QTableWidgetItem(QString::fromStdString(shops[i].PoslImport)));
+        if (i >= statuses.size()) {
+            for (int column = 3; column < grProdejny->columnCount(); ++column) {
+                grProdejny->setItem(row, column, new QTableWidgetItem);
+            }
+            continue;
+        }
+        const ShopStatusRow& status = statuses[i];
+        const std::string delivery = status.delivery == "folder" ? "složka " + status.ExpSlozka
+                                     : status.delivery == "ftp"  ? "FTP"
+                                                                 : "e-mail " + status.EmailAdr;
+        auto optional = [](const std::optional<int>& value) {
+            return value ? QString::number(*value) : QString("-");
+        };
+        const QStringList cells = {QString::number(status.ID),
+                                   QString::fromStdString(delivery),
+                                   QString::number(status.lastExport),
+                                   QString::number(status.lastImport),
+                                   optional(status.daysSinceLastFile),
+                                   optional(status.waitingInFolder),
+                                   status.quiet ? "BEZ SPOJENÍ" : "v pořádku"};
+        for (int k = 0; k < cells.size(); ++k) {
+            grProdejny->setItem(row, 3 + k, new QTableWidgetItem(cells[k]));
+        }
     }
     if (!shops.empty()) {
         const int row = std::clamp(selectedRow, 0, static_cast<int>(shops.size()) - 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "central/CentralOperations.h"
+#include "central/registry/ShopStatus.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -23,7 +24,10 @@ class CentralChoicePage : public QWidget {
     explicit CentralChoicePage(QWidget* parent = nullptr);
 
     // Fills the grid, keeping the selected row where it can.
-    void showShops(const std::vector<ShopSummary>& shops);
+    // The shops' rows; `statuses` (in the same order, or empty) fill the
+    // columns of their state as "vlrreg status" shows it.
+    void showShops(const std::vector<ShopSummary>& shops,
+                   const std::vector<ShopStatusRow>& statuses = {});
     // The import controls only while import is chosen; edit and delete only
     // with a shop in the grid.
     void updateControls(bool anyShop);
