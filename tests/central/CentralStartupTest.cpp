@@ -187,6 +187,47 @@ TEST_F(CentralStartupTest, ANonNumericShopIdMeansNone) {
     EXPECT_FALSE(context.changesOnly);
 }
 
+// The switches that make one unattended run serve several shops, and those
+// that keep it the run of one shop.
+TEST_F(CentralStartupTest, SwitchesForSeveralShopsAreToldFromThoseOfOneShop) {
+    const std::string sep(1, fs::path::preferred_separator);
+    struct Case {
+        std::string switches;
+        bool severalExports;
+        std::string folder;   // the import folder, with its separator
+        std::string pattern;  // the import pattern; empty: no import of several files
+        std::string file;     // the one file of a one-file import
+        bool ftp;
+    };
+    const std::vector<Case> cases = {
+        {"?/IDPRODEJNY=4?/IDPRODEJNY", false, "", "", "", false},
+        {"?/IDPRODEJNY=*?/IDPRODEJNY", true, "", "", "", false},
+        {"?/IDPRODEJNY=1,4,7?/IDPRODEJNY", true, "", "", "", false},
+        {"?/ISLOZKA=/srv/in?/ISLOZKA", false, "/srv/in" + sep, "*.S3P", "", false},
+        {"?/ISLOZKA=\"/srv/in/\"?/ISLOZKA?/ISOUBOR=P*.s3p?/ISOUBOR", false, "/srv/in/", "P*.s3p",
+         "", false},
+        {"?/ISOUBOR=/srv/in/*.S3P?/ISOUBOR", false, "/srv/in" + sep, "*.S3P", "", false},
+        {"?/ISOUBOR=*.S3P?/ISOUBOR?/FTP=?/FTP", false, "", "*.S3P", "", true},
+        {"?/ISOUBOR=/srv/in/P1.S3P?/ISOUBOR", false, "", "", "/srv/in/P1.S3P", false},
+        {"?/ISOUBOR=P1.S3P?/ISOUBOR?/FTP=?/FTP", false, "", "", "P1.S3P", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switches);
+        CentralFixture::writeFile(fixture.programFolder / "~p", "[MAIN]\r\nPARAM=" + c.switches +
+                                                                    "?/DELETE=?/DELETE\r\n");
+        ASSERT_TRUE(start(fixture.parameterString("", "?/AUTOEXPIMP=~p?/AUTOEXPIMP")));
+        EXPECT_EQ(context.exportSelection.has_value(), c.severalExports);
+        EXPECT_EQ(context.automaticImportFolder, c.folder);
+        EXPECT_EQ(context.automaticImportPattern, c.pattern);
+        EXPECT_EQ(context.severalShopFiles(), !c.pattern.empty());
+        EXPECT_EQ(context.automaticImportFile, c.file);
+        EXPECT_EQ(context.automaticImportFromFtp, c.ftp);
+        if (!c.pattern.empty() || !c.file.empty()) {
+            EXPECT_TRUE(context.deleteFileAfterImport);
+        }
+    }
+}
+
 TEST_F(CentralStartupTest, AFolderThatCannotBeCreatedEndsStartUp) {
     CentralFixture::writeFile(fixture.programFolder / "Temp", "not a folder");
     EXPECT_FALSE(start(fixture.parameterString()));
