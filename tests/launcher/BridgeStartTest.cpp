@@ -124,6 +124,37 @@ TEST_F(BridgeStartTest, TheShopsEmailSwitchReachesItsBridge) {
               "?/ESOUBOR=PRENOS.S3P?/ESOUBOR?/ERRORCLOSE=?/ERRORCLOSE");
 }
 
+// Runs for several shops: every shop or a list, every file of a folder; the
+// values reach the bridge as written, a list with its blanks.
+TEST_F(BridgeStartTest, TheCentralPassesTheSwitchesOfRunsForSeveralShops) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string switches;
+    };
+    const std::vector<Case> cases = {
+        {{"/IDPRODEJNY", "*", "/JENZMENY"},
+         "?/IDPRODEJNY=*?/IDPRODEJNY?/JENZMENY=?/JENZMENY"},
+        {{"/IDPRODEJNY", "1,", "4", "7"}, "?/IDPRODEJNY=1, 4 7?/IDPRODEJNY"},
+        {{"/ISLOZKA", "/srv/Money in/", "/DELETE"},
+         "?/DELETE=?/DELETE?/ISLOZKA=/srv/Money in/?/ISLOZKA"},
+        {{"/ISLOZKA", "/srv/in", "/ISOUBOR", "P*.S3P"},
+         "?/ISOUBOR=P*.S3P?/ISOUBOR?/ISLOZKA=/srv/in?/ISLOZKA"},
+        {{"/ISOUBOR", "*.S3P", "/FTP", "/DELETE"},
+         "?/FTP=?/FTP?/DELETE=?/DELETE?/ISOUBOR=*.S3P?/ISOUBOR"},
+    };
+    result.exitCode = 0;
+    for (const Case& c : cases) {
+        started.reset();
+        std::vector<std::string> arguments = {"/AGENDA", "CEN", "/ROK", "2026"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        StartBridge(context(LauncherKind::Central, true), LauncherCommandLine(arguments),
+                    "1.1.2027", runner, log);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(parameterText, "?AKTHESLO=tajné heslo?AKTHESLO" + c.switches +
+                                     "?/ERRORCLOSE=?/ERRORCLOSE");
+    }
+}
+
 TEST_F(BridgeStartTest, TheParameterFileTakesTheFirstFreeNumber) {
     fs::create_directories(money / "VLN_PROD");
     testing::writeBytes(money / "VLN_PROD" / "~param1", "");

@@ -5,6 +5,9 @@
 #include "central/FilePattern.h"
 #include "central/ShopSelection.h"
 #include "central/operations/ChainSummary.h"
+#include "common/ui/Reporter.h"
+#include "support/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
 
 namespace velorin::central::test {
 namespace {
@@ -144,6 +147,30 @@ TEST(ChainSummaryTest, DocumentCountsSpeakCzech) {
     EXPECT_EQ(DocumentCount(4), "4 doklady");
     EXPECT_EQ(DocumentCount(5), "5 dokladů");
     EXPECT_EQ(DocumentCount(22), "22 dokladů");
+}
+
+// While the shops run, a shown log goes to the file only; the errors logged
+// since the last clear are there for the summary.
+TEST(SeveralShopsReporterTest, ProtocolsWaitForTheSummaryAndErrorsAreKept) {
+    velorin::testing::TempFolder folder{"several-shops-"};
+    velorin::test::ScriptedUserInterface ui;
+    Reporter reporter(folder.path() / "log.txt", ui);
+    reporter.setAutomaticMode(true);
+    reporter.setProtocolsHeld(true);
+    reporter.ReportError("CHYBA: první");
+    reporter.WriteLog("Požadovaná operace proběhla úspěšně.", true, LogKind::Success);
+    reporter.WriteLog("", false, LogKind::Error);
+    EXPECT_TRUE(ui.protocols.empty());
+    EXPECT_EQ(reporter.errorEntries(), (std::vector<std::string>{"CHYBA: první"}));
+    reporter.clearErrorEntries();
+    reporter.ReportError("CHYBA: druhá");
+    EXPECT_EQ(reporter.errorEntries(), (std::vector<std::string>{"CHYBA: druhá"}));
+
+    reporter.setProtocolsHeld(false);
+    reporter.WriteLog("SOUHRN", true, LogKind::Error);
+    ASSERT_EQ(ui.protocols.size(), 1u);
+    EXPECT_NE(reporter.logText().find("CHYBA: první\nPožadovaná operace proběhla úspěšně."),
+              std::string::npos);
 }
 
 }  // namespace
