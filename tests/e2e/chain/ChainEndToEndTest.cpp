@@ -23,6 +23,8 @@
 #include "common/text/Codec.h"
 #include "money/TBFTable.h"
 #include "support/BridgeRun.h"
+#include "support/ModuleFtpRunner.h"
+#include "support/TestServers.h"
 #include "support/StandInMoney.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
@@ -86,14 +88,14 @@ class ChainEndToEnd : public ::testing::Test {
         fs::create_directories(out);
         fs::create_directories(in);
         addSeries();
-        forEveryShop(kShops, [this](int i) { makeShop(i); });
+        forEveryShop(shops, [this](int i) { makeShop(i); });
     }
 
     // The central's number series of every shop's receipts and cash documents.
     void addSeries() {
         auto series = money::CreateTBFTable();
         ASSERT_EQ(series->Open((centralYear / "CISRADY").string()), money::kStatusOk);
-        for (int i = 1; i <= kShops; ++i) {
+        for (int i = 1; i <= shops; ++i) {
             for (const std::string& code : {"S" + twoDigits(i) + "26", "K" + twoDigits(i) + "26"}) {
                 series->Append();
                 series->SetFieldValue("Rada", code);
@@ -125,11 +127,14 @@ class ChainEndToEnd : public ::testing::Test {
 
     // The shop cards, in a registry that once held a shop whose card was
     // deleted: IDs 1 to 40 follow the cards' order.
-    void addCards() {
-        for (int i = 1; i <= kShops; ++i) {
-            run("vlrreg", {central.string(), "--year-dir", centralYear.string(), "--password",
-                           "heslo", "add", "--name", "Prodejna " + twoDigits(i), "--stores", "1",
-                           "--series", "S" + twoDigits(i) + "#YY#;", "--folder", out.string()});
+    void addCards(const std::vector<std::string>& delivery) {
+        for (int i = 1; i <= shops; ++i) {
+            std::vector<std::string> arguments = {
+                central.string(), "--year-dir", centralYear.string(),        "--password",
+                "heslo",          "add",        "--name",     "Prodejna " + twoDigits(i),
+                "--stores",       "1",          "--series",   "S" + twoDigits(i) + "#YY#;"};
+            arguments.insert(arguments.end(), delivery.begin(), delivery.end());
+            run("vlrreg", arguments);
         }
     }
 
@@ -171,16 +176,20 @@ class ChainEndToEnd : public ::testing::Test {
     void shopDay(int i) {
         shopRun(i, "?/ISOUBOR=" + (out / ("PRENOSP" + std::to_string(i) + ".S3C")).string() +
                        "?/ISOUBOR");
-        run("money-admin", {"sample", "shop", shopAgenda(i).string(), "--receipts",
-                            std::to_string(kReceipts), "--cash-documents", "1", "--lines", "2",
-                            "--seed", std::to_string(i), "--series", "S" + twoDigits(i),
-                            "--cash-series", "K" + twoDigits(i)});
+        sell(i);
         if (i == 3) {
             // Shop 3's first file never reached the central.
             IniFile(shopAgenda(i) / "VlrPSet.ini").WriteInteger("MAIN", "IDPoslExpPrenosu", 1);
         }
         shopRun(i, "?/EXPORT=?/EXPORT?/ESOUBOR=PRODEJ" + twoDigits(i) + ".S3P?/ESOUBOR?/ESLOZKA=" +
                        in.string() + "/?/ESLOZKA");
+    }
+
+    void sell(int i) {
+        run("money-admin", {"sample", "shop", shopAgenda(i).string(), "--receipts",
+                            std::to_string(kReceipts), "--cash-documents", "1", "--lines", "2",
+                            "--seed", std::to_string(i), "--series", "S" + twoDigits(i),
+                            "--cash-series", "K" + twoDigits(i)});
     }
 
     // Shop 4's file as another central would have received it.
@@ -200,6 +209,7 @@ class ChainEndToEnd : public ::testing::Test {
         TransferArchive::pack(in / "CIZI.S3P", members);
     }
 
+    int shops = kShops;
     velorin::testing::TempFolder rootFolder{"chain-e2e-"};
     fs::path root = rootFolder.path();
     fs::path money, central, centralYear;
@@ -223,7 +233,7 @@ std::multiset<std::string> documentNumbers(const fs::path& table, const std::str
 }
 
 TEST_F(ChainEndToEnd, FortyShopsAreServedByOneExportRunAndOneImportRun) {
-    ASSERT_NO_FATAL_FAILURE(addCards());
+    ASSERT_NO_FATAL_FAILURE(addCards({"--folder", out.string()}));
 
     // One run exports for every shop.
     const ToolRun exported = vlrcrun({"/IDPRODEJNY", "*"}, 0);
@@ -238,7 +248,7 @@ TEST_F(ChainEndToEnd, FortyShopsAreServedByOneExportRunAndOneImportRun) {
     EXPECT_NE(exportLog.find("Prodejen bez chyby: 40, s chybou: 0"), std::string::npos);
 
     // Every shop imports its file, sells and sends its sales.
-    forEveryShop(kShops, [this](int i) { shopDay(i); });
+    forEveryShop(shops, [this](int i) { shopDay(i); });
     ASSERT_FALSE(HasFailure());
     const std::string guid = IniFile(central / "VlrCSet.ini").ReadString("MAIN", "GUIDCentraly", "");
     fs::copy_file(in / "PRODEJ02.S3P", in / "PRODEJ02_znovu.S3P");
@@ -338,6 +348,57 @@ TEST_F(ChainEndToEnd, FortyShopsAreServedByOneExportRunAndOneImportRun) {
     const fs::path empty = root / "prazdna";
     fs::create_directories(empty);
     vlrcrun({"/ISLOZKA", empty.string()}, 3);
+}
+
+// The same chain over the central's FTP server, which every shop shares: the
+// export run uploads every shop's file, the shops fetch theirs and upload
+// their sales, one run fetches and books every file matching "*.S3P" and
+// deletes it there; a damaged file stays on the server.
+class ChainOverFtp : public ChainEndToEnd {
+  protected:
+    ChainOverFtp() { shops = 3; }
+};
+
+TEST_F(ChainOverFtp, OneRunBooksEveryShopFileOnTheServer) {
+    velorin::test::FtpTestServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    ASSERT_TRUE(velorin::test::UseFtpTestServer(central / "VlrCSet.ini", server));
+    ASSERT_NO_FATAL_FAILURE(addCards({"--ftp"}));
+    vlrcrun({"/IDPRODEJNY", "*"}, 0);
+    forEveryShop(shops, [this, &server](int i) {
+        ASSERT_TRUE(velorin::test::UseFtpTestServer(shopAgenda(i) / "VlrPSet.ini", server));
+        shopRun(i, "?/ISOUBOR=PRENOSP" + std::to_string(i) + ".S3C?/ISOUBOR?/FTP=?/FTP");
+        sell(i);
+        shopRun(i, "?/EXPORT=?/EXPORT?/ESOUBOR=PRODEJ" + twoDigits(i) + ".S3P?/ESOUBOR?/FTP=?/FTP");
+    });
+    ASSERT_FALSE(HasFailure());
+    server.putFile("VADNY.S3P", "PK\x03\x04 cut short");
+
+    const ToolRun booked = vlrcrun({"/ISOUBOR", "*.S3P", "/FTP", "/DELETE"}, 1);
+    const std::string log = centralLog();
+    for (int i = 1; i <= shops; ++i) {
+        EXPECT_NE(log.find("Prodejna " + std::to_string(i) + " \"Prodejna " + twoDigits(i) +
+                           "\": importováno: přenos č. 1 (4 doklady)"),
+                  std::string::npos)
+            << log;
+        EXPECT_FALSE(fs::exists(server.root() / ("PRODEJ" + twoDigits(i) + ".S3P"))) << i;
+        EXPECT_TRUE(fs::exists(server.root() / ("PRENOSP" + std::to_string(i) + ".S3C"))) << i;
+    }
+    EXPECT_TRUE(fs::exists(server.root() / "VADNY.S3P"));
+    EXPECT_NE(log.find("Soubor VADNY.S3P: CHYBA - soubor nebyl importován"), std::string::npos);
+    EXPECT_EQ(log.find(server.password()), std::string::npos);
+    std::size_t receipts = 0;
+    for (const std::string& n : documentNumbers(centralYear / "SKSEZDOK", "CisloDokla")) {
+        receipts += n.size() > 3 && n[0] == 'S' && std::isdigit(static_cast<unsigned char>(n[1]));
+    }
+    EXPECT_EQ(receipts, static_cast<std::size_t>(shops * kReceipts));
+
+    // The cards' own files still wait on the server for the shops to delete them.
+    const ToolRun status =
+        run("vlrreg", {central.string(), "--year-dir", centralYear.string(), "--password",
+                       "heslo", "status", "--ftp"});
+    EXPECT_NE(status.output.find("Na FTP"), std::string::npos) << status.output;
+    EXPECT_EQ(status.output.find("BEZ SPOJENÍ"), std::string::npos) << status.output;
 }
 
 }  // namespace
