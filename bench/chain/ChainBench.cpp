@@ -66,8 +66,8 @@ void check(bool ok, const std::string& what) {
     }
 }
 
-// The central with `cards` cards in three stores (the shops take store 1) and a card per shop (IDs 1..N,
-// series S<nn>, delivery to "out"), the bridge's folder beside it.
+// The central with `cards` cards in three stores (the shops take store 1) and a card per shop
+// (IDs 1..N, series S<nn>, delivery to "out"), the bridge's folder beside it.
 void prepareCentral(const fs::path& dir, int shops, int cards) {
     fs::remove_all(dir);
     money::initInstallation({programOf(dir), "17.100", {}, {}});
@@ -179,12 +179,11 @@ ChildResult runCentral(const fs::path& dir, const std::string& switches) {
     std::ofstream(bridgeOf(dir) / "~param1", std::ios::binary)
         << "[MAIN]\r\nPARAM=?AKTHESLO=" << kPassword << "?AKTHESLO" << switches
         << "?/ERRORCLOSE=?/ERRORCLOSE\r\n";
-    return runChild({(bridgeOf(dir) / "vlrcen").string(),
-                     "?MAIN=" + programOf(dir).string() + "/?MAIN",
-                     "?AKTROK=" + (centralOf(dir) / "ROK.2026").string() + "?AKTROK",
-                     "?MVERZE=17,100?MVERZE", "?AKTDATUMM=14.12.2026?AKTDATUMM",
-                     "?AKTJMENO=Novák?AKTJMENO", "?AKTCFGNAME=Hlavní?AKTCFGNAME",
-                     "?/AUTOEXPIMP=~param1?/AUTOEXPIMP"});
+    return runChild(
+        {(bridgeOf(dir) / "vlrcen").string(), "?MAIN=" + programOf(dir).string() + "/?MAIN",
+         "?AKTROK=" + (centralOf(dir) / "ROK.2026").string() + "?AKTROK", "?MVERZE=17,100?MVERZE",
+         "?AKTDATUMM=14.12.2026?AKTDATUMM", "?AKTJMENO=Novák?AKTJMENO",
+         "?AKTCFGNAME=Hlavní?AKTCFGNAME", "?/AUTOEXPIMP=~param1?/AUTOEXPIMP"});
 }
 
 struct Row {
@@ -244,12 +243,12 @@ int main(int argc, char** argv) {
         row.imported = runCentral(dir, "?/ISLOZKA=" + (dir / "in").string() + "?/ISLOZKA");
         rows.push_back(row);
     }
-    std::printf("\n%6s | %-34s | %-34s\n", "shops", "export for every shop", "import of every file");
+    std::printf("\n%6s | %-34s | %-34s\n", "shops", "export for every shop",
+                "import of every file");
     for (const Row& r : rows) {
         std::printf("%6d | %7.2f s %7.2f s CPU %7.1f MiB | %7.2f s %7.2f s CPU %7.1f MiB\n",
-                    r.shops, r.exported.seconds, r.exported.cpuSeconds,
-                    r.exported.peakKiB / 1024.0, r.imported.seconds, r.imported.cpuSeconds,
-                    r.imported.peakKiB / 1024.0);
+                    r.shops, r.exported.seconds, r.exported.cpuSeconds, r.exported.peakKiB / 1024.0,
+                    r.imported.seconds, r.imported.cpuSeconds, r.imported.peakKiB / 1024.0);
     }
     std::printf("per shop: export %.3f s, import %.3f s (%d cards, %d receipts)\n",
                 rows.back().exported.seconds / rows.back().shops,

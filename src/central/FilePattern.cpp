@@ -24,8 +24,8 @@ std::u32string codePoints(const std::string& utf8) {
             cp = byte & 0x1Fu;
         }
         for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) &
-                              0x3Fu);
+            cp = (cp << 6) |
+                 (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3Fu);
         }
         out += lowerCaseLetter(cp);
         i += static_cast<std::size_t>(length);

@@ -213,8 +213,8 @@ TEST_F(CentralStartupTest, SwitchesForSeveralShopsAreToldFromThoseOfOneShop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.switches);
-        CentralFixture::writeFile(fixture.programFolder / "~p", "[MAIN]\r\nPARAM=" + c.switches +
-                                                                    "?/DELETE=?/DELETE\r\n");
+        CentralFixture::writeFile(fixture.programFolder / "~p",
+                                  "[MAIN]\r\nPARAM=" + c.switches + "?/DELETE=?/DELETE\r\n");
         ASSERT_TRUE(start(fixture.parameterString("", "?/AUTOEXPIMP=~p?/AUTOEXPIMP")));
         EXPECT_EQ(context.exportSelection.has_value(), c.severalExports);
         EXPECT_EQ(context.automaticImportFolder, c.folder);

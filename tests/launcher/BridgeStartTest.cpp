@@ -132,8 +132,7 @@ TEST_F(BridgeStartTest, TheCentralPassesTheSwitchesOfRunsForSeveralShops) {
         std::string switches;
     };
     const std::vector<Case> cases = {
-        {{"/IDPRODEJNY", "*", "/JENZMENY"},
-         "?/IDPRODEJNY=*?/IDPRODEJNY?/JENZMENY=?/JENZMENY"},
+        {{"/IDPRODEJNY", "*", "/JENZMENY"}, "?/IDPRODEJNY=*?/IDPRODEJNY?/JENZMENY=?/JENZMENY"},
         {{"/IDPRODEJNY", "1,", "4", "7"}, "?/IDPRODEJNY=1, 4 7?/IDPRODEJNY"},
         {{"/ISLOZKA", "/srv/Money in/", "/DELETE"},
          "?/DELETE=?/DELETE?/ISLOZKA=/srv/Money in/?/ISLOZKA"},
@@ -150,8 +149,8 @@ TEST_F(BridgeStartTest, TheCentralPassesTheSwitchesOfRunsForSeveralShops) {
         StartBridge(context(LauncherKind::Central, true), LauncherCommandLine(arguments),
                     "1.1.2027", runner, log);
         ASSERT_TRUE(started);
-        EXPECT_EQ(parameterText, "?AKTHESLO=tajné heslo?AKTHESLO" + c.switches +
-                                     "?/ERRORCLOSE=?/ERRORCLOSE");
+        EXPECT_EQ(parameterText,
+                  "?AKTHESLO=tajné heslo?AKTHESLO" + c.switches + "?/ERRORCLOSE=?/ERRORCLOSE");
     }
 }
 

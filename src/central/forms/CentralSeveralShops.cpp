@@ -119,8 +119,8 @@ void TfrmMain::RunSeveralExports(ChainSummary& summary) {
                                  ? ShopOf(planned.shopId, "")
                                  : ShopRef{planned.label, ""};
         reporter_.WriteLog("");
-        reporter_.WriteLog("=== Prodejna " + shop.id + (shop.name.empty() ? "" : " - " + shop.name) +
-                           " ===");
+        reporter_.WriteLog("=== Prodejna " + shop.id +
+                           (shop.name.empty() ? "" : " - " + shop.name) + " ===");
         context_.requestedShop = planned.shopId;
         rbExport->setChecked(true);
         chckExpZasOd->setChecked(context_.changesOnly);
@@ -170,11 +170,11 @@ bool TfrmMain::CollectWaitingFiles(ChainSummary& summary, std::vector<QueuedShop
     std::error_code ec;
     fs::remove_all(scratch, ec);
     if (files.empty()) {
-        summary.nothingToDo(
-            std::string(context_.automaticImportFromFtp ? "Na FTP serveru" : "Ve složce " +
-                                                                                 context_.automaticImportFolder) +
-            " není žádný přenosový soubor z prodejny (" + context_.automaticImportPattern +
-            ") - nebylo co importovat.");
+        summary.nothingToDo(std::string(context_.automaticImportFromFtp
+                                            ? "Na FTP serveru"
+                                            : "Ve složce " + context_.automaticImportFolder) +
+                            " není žádný přenosový soubor z prodejny (" +
+                            context_.automaticImportPattern + ") - nebylo co importovat.");
         return false;
     }
     OrderShopFiles(files, context_.centralGuid);
@@ -196,11 +196,11 @@ void TfrmMain::RunSeveralImports(ChainSummary& summary) {
             }
         }
         reporter_.WriteLog("");
-        reporter_.WriteLog("=== Soubor " + file.name +
-                           (ours ? " - prodejna " + shop.id + ", přenos č. " +
-                                       std::to_string(file.transferNumber)
-                                 : std::string()) +
-                           " ===");
+        reporter_.WriteLog(
+            "=== Soubor " + file.name +
+            (ours ? " - prodejna " + shop.id + ", přenos č. " + std::to_string(file.transferNumber)
+                  : std::string()) +
+            " ===");
         RestoreFtpImportFile();
         rbImport->setChecked(true);
         edtImpSoubor->setText(QString::fromStdString(file.path));
@@ -245,9 +245,9 @@ void TfrmMain::RunSeveralImports(ChainSummary& summary) {
 void TfrmMain::FinishSeveralShops(const ChainSummary& summary) {
     reporter_.setProtocolsHeld(false);
     const std::vector<std::string> lines = summary.lines();
-    const LogKind kind = summary.anyFailed()                            ? LogKind::Error
+    const LogKind kind = summary.anyFailed()                       ? LogKind::Error
                          : summary.exitStatus() == kRunNothingToDo ? LogKind::Information
-                                                                       : LogKind::Success;
+                                                                   : LogKind::Success;
     reporter_.WriteLog("");
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         reporter_.WriteLog(lines[i], false, kind);

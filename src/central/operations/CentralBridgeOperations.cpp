@@ -5,7 +5,6 @@
 
 #include "bridge/run/AgendaRunLock.h"
 #include "bridge/transfer/TransferUnpacking.h"
-#include "common/text/DateNumbers.h"
 #include "central/export/StockExport.h"
 #include "central/registry/ShopChecks.h"
 #include "central/salesimport/ImportCounts.h"
@@ -13,6 +12,7 @@
 #include "central/salesimport/SalesPreview.h"
 #include "central/transfer/CentralTransferWriter.h"
 #include "central/transfer/ShopFileReader.h"
+#include "common/text/DateNumbers.h"
 
 namespace velorin::central {
 

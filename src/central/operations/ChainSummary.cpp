@@ -50,7 +50,8 @@ ChainSummary::Line& ChainSummary::shopLine(const ShopRef& shop) {
 }
 
 void ChainSummary::exported(const ShopRef& shop, int transferNumber, const std::string& where) {
-    shopLine(shop).done.push_back(transfer(transferNumber) + (where.empty() ? "" : " (" + where + ")"));
+    shopLine(shop).done.push_back(transfer(transferNumber) +
+                                  (where.empty() ? "" : " (" + where + ")"));
 }
 
 void ChainSummary::exportFailed(const ShopRef& shop, const std::string& reason) {
@@ -58,8 +59,7 @@ void ChainSummary::exportFailed(const ShopRef& shop, const std::string& reason) 
 }
 
 void ChainSummary::imported(const ShopRef& shop, int transferNumber, int documents) {
-    shopLine(shop).done.push_back(transfer(transferNumber) + " (" + DocumentCount(documents) +
-                                  ")");
+    shopLine(shop).done.push_back(transfer(transferNumber) + " (" + DocumentCount(documents) + ")");
 }
 
 void ChainSummary::importNote(const ShopRef& shop, const std::string& note) {
@@ -92,8 +92,8 @@ std::string ChainSummary::Line::text(bool exporting) const {
     if (!isShop) {
         return "Soubor " + shop.name + ": CHYBA - soubor nebyl importován: " + join(failed, "; ");
     }
-    std::string out = "Prodejna " + shop.id +
-                      (shop.name.empty() ? "" : " \"" + shop.name + "\"") + ": ";
+    std::string out =
+        "Prodejna " + shop.id + (shop.name.empty() ? "" : " \"" + shop.name + "\"") + ": ";
     std::vector<std::string> parts;
     if (!done.empty()) {
         parts.push_back((exporting ? "exportováno: " : "importováno: ") + join(done, ", "));
@@ -130,8 +130,8 @@ std::vector<std::string> ChainSummary::lines() const {
         }
         out.push_back(line.text(exporting));
     }
-    const auto shops = std::count_if(lines_.begin(), lines_.end(),
-                                     [](const Line& line) { return line.isShop; });
+    const auto shops =
+        std::count_if(lines_.begin(), lines_.end(), [](const Line& line) { return line.isShop; });
     out.push_back("Prodejen bez chyby: " + std::to_string(good) +
                   ", s chybou: " + std::to_string(shops - good) +
                   ", odmítnutých souborů jiných centrál nebo poškozených: " +
@@ -153,9 +153,8 @@ std::vector<std::string> ChainSummary::failureLines() const {
 }
 
 bool ChainSummary::anyFailed() const {
-    return !runFailure_.empty() || std::any_of(lines_.begin(), lines_.end(), [](const Line& l) {
-               return !l.failed.empty();
-           });
+    return !runFailure_.empty() || std::any_of(lines_.begin(), lines_.end(),
+                                               [](const Line& l) { return !l.failed.empty(); });
 }
 
 int ChainSummary::exitStatus() const {

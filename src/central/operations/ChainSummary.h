@@ -9,9 +9,9 @@
 namespace velorin::central {
 
 // Exit statuses of an unattended run of several shops, for schedulers.
-inline constexpr int kRunDone = 0;          // every shop succeeded
-inline constexpr int kRunFailed = 1;        // a shop or a file failed, or the run could not start
-inline constexpr int kRunNothingToDo = 3;   // no shop to export to, no file waiting
+inline constexpr int kRunDone = 0;         // every shop succeeded
+inline constexpr int kRunFailed = 1;       // a shop or a file failed, or the run could not start
+inline constexpr int kRunNothingToDo = 3;  // no shop to export to, no file waiting
 
 struct ShopRef {
     std::string id;  // the shop ID, or the item of "/IDPRODEJNY" that named no shop

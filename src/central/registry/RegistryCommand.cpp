@@ -12,17 +12,17 @@
 #include "central/ShopRegistry.h"
 #include "central/registry/MoneyCodeLists.h"
 #include "central/registry/ServerFiles.h"
-#include "central/registry/ShopStatus.h"
 #include "central/registry/ShopCard.h"
 #include "central/registry/ShopChecks.h"
+#include "central/registry/ShopStatus.h"
 #include "common/cli/CommandLine.h"
 #include "common/cli/NumberArgument.h"
 #include "common/cli/UsageError.h"
 #include "common/context/AccountingYears.h"
 #include "common/context/MoneyFolders.h"
 #include "common/ini/IniFile.h"
-#include "common/text/DateNumbers.h"
 #include "common/platform/PasswordInput.h"
+#include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
 #include "common/ui/ConsoleUserInterface.h"
 
@@ -121,7 +121,8 @@ class RegistryTool {
             throw UsageError("unknown command " + verb);
         }
         const int quietDays = readNumberArgument(
-            command_.value("--quiet-days").value_or(std::to_string(kDefaultQuietDays)), "--quiet-days", 0, 100000);
+            command_.value("--quiet-days").value_or(std::to_string(kDefaultQuietDays)),
+            "--quiet-days", 0, 100000);
 
         if (context_.dataRoot.empty()) {
             err_ << "Složka " << context_.yearFolder

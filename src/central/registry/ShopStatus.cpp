@@ -168,20 +168,17 @@ std::vector<ShopStatusRow> ShopStatuses(const MemTable& mtProdejny, double now, 
         std::error_code ec;
         if (row.delivery == "folder" && !row.ExpSlozka.empty() &&
             fs::is_directory(row.ExpSlozka, ec)) {
-            int waiting = FileNames::findExistingPath(fs::path(row.ExpSlozka) / row.NazevSoub)
-                              ? 1
-                              : 0;
+            int waiting =
+                FileNames::findExistingPath(fs::path(row.ExpSlozka) / row.NazevSoub) ? 1 : 0;
             for (const QueuedShopFile& file : folders.of(row.ExpSlozka)) {
                 waiting += file.shopId == row.ID && file.transferNumber > row.lastImport ? 1 : 0;
             }
             row.waitingInFolder = waiting;
         }
         if (serverNames != nullptr) {
-            row.waitingOnServer = static_cast<int>(
-                std::count_if(serverNames->begin(), serverNames->end(),
-                              [&row](const std::string& name) {
-                                  return equalsIgnoreCase(name, row.NazevSoub);
-                              }));
+            row.waitingOnServer = static_cast<int>(std::count_if(
+                serverNames->begin(), serverNames->end(),
+                [&row](const std::string& name) { return equalsIgnoreCase(name, row.NazevSoub); }));
         }
         rows.push_back(std::move(row));
     }
@@ -191,9 +188,9 @@ std::vector<ShopStatusRow> ShopStatuses(const MemTable& mtProdejny, double now, 
 void PrintShopStatusText(const std::vector<ShopStatusRow>& rows, bool withServer,
                          std::ostream& out) {
     std::vector<std::vector<std::string>> table;
-    std::vector<std::string> header = {"ID",     "Název",       "Doručení",
-                                       "Export", "Exportováno", "Import",
-                                       "Importováno", "Dní",    "Čeká ve složce"};
+    std::vector<std::string> header = {"ID",          "Název",       "Doručení",
+                                       "Export",      "Exportováno", "Import",
+                                       "Importováno", "Dní",         "Čeká ve složce"};
     if (withServer) {
         header.push_back("Na FTP");
     }
@@ -237,8 +234,8 @@ void PrintShopStatusText(const std::vector<ShopStatusRow>& rows, bool withServer
 
 void PrintShopStatusJson(const std::vector<ShopStatusRow>& rows, int quietDays, bool withServer,
                          std::ostream& out) {
-    const auto quiet = std::count_if(rows.begin(), rows.end(),
-                                     [](const ShopStatusRow& row) { return row.quiet; });
+    const auto quiet =
+        std::count_if(rows.begin(), rows.end(), [](const ShopStatusRow& row) { return row.quiet; });
     out << "{\"quietDays\": " << quietDays << ", \"quietShops\": " << quiet << ", \"shops\": [";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ShopStatusRow& row = rows[i];
@@ -249,7 +246,8 @@ void PrintShopStatusJson(const std::vector<ShopStatusRow>& rows, int quietDays, 
         };
         out << (i == 0 ? "\n  " : ",\n  ") << "{\"id\": " << row.ID
             << ", \"name\": " << jsonText(row.Nazev) << ", \"delivery\": " << jsonText(row.delivery)
-            << ", \"folder\": " << jsonText(row.ExpSlozka) << ", \"email\": " << jsonText(row.EmailAdr)
+            << ", \"folder\": " << jsonText(row.ExpSlozka)
+            << ", \"email\": " << jsonText(row.EmailAdr)
             << ", \"file\": " << jsonText(row.NazevSoub)
             << ", \"lastExport\": " << transfer(row.lastExport, row.lastExportTime)
             << ", \"lastImport\": " << transfer(row.lastImport, row.lastImportTime)

@@ -67,13 +67,20 @@ TEST(FilePatternTest, WildcardsMatchWithoutLetterCase) {
         bool matches;
     };
     const std::vector<Case> cases = {
-        {"PRODEJ1.S3P", "*.S3P", true},      {"prodej1.s3p", "*.S3P", true},
-        {"PRODEJ1.S3C", "*.S3P", false},     {"PRODEJ1.S3P.bak", "*.S3P", false},
-        {".S3P", "*.S3P", true},             {"P01.S3P", "P??.S3P", true},
-        {"P1.S3P", "P??.S3P", false},        {"Čáp.S3P", "?áp.s3p", true},
-        {"ČÁP.S3P", "čáp.s3p", true},        {"a.b.c", "*.*.*", true},
-        {"abc", "a*b*c*", true},             {"acb", "a*b*c", false},
-        {"PRODEJ.S3P", "PRODEJ.S3P", true},  {"PRODEJX.S3P", "PRODEJ.S3P", false},
+        {"PRODEJ1.S3P", "*.S3P", true},
+        {"prodej1.s3p", "*.S3P", true},
+        {"PRODEJ1.S3C", "*.S3P", false},
+        {"PRODEJ1.S3P.bak", "*.S3P", false},
+        {".S3P", "*.S3P", true},
+        {"P01.S3P", "P??.S3P", true},
+        {"P1.S3P", "P??.S3P", false},
+        {"Čáp.S3P", "?áp.s3p", true},
+        {"ČÁP.S3P", "čáp.s3p", true},
+        {"a.b.c", "*.*.*", true},
+        {"abc", "a*b*c*", true},
+        {"acb", "a*b*c", false},
+        {"PRODEJ.S3P", "PRODEJ.S3P", true},
+        {"PRODEJX.S3P", "PRODEJ.S3P", false},
         {std::string(200, 'a'), std::string(30, '*') + "b", false},
     };
     for (const Case& c : cases) {
@@ -90,8 +97,7 @@ TEST(ChainSummaryTest, OneLinePerShopAndTheStatusOfTheWholeRun) {
     summary.imported({"1", "Brno"}, 5, 1);
     summary.imported({"2", "Olomouc"}, 3, 3);
     summary.importNote({"2", "Olomouc"}, "chybí přenos č. 2");
-    summary.importFailed({"3", "Zlín"}, 8, "kopie.S3P",
-                         "CHYBA: tento přenos již byl importován");
+    summary.importFailed({"3", "Zlín"}, 8, "kopie.S3P", "CHYBA: tento přenos již byl importován");
     summary.fileRefused("vadny.S3P", "The archive is not a ZIP file");
     EXPECT_EQ(summary.lines(),
               (std::vector<std::string>{
@@ -113,7 +119,8 @@ TEST(ChainSummaryTest, TheExitStatusSaysDoneFailedOrNothingToDo) {
     ChainSummary done(ChainSummary::Direction::Export);
     done.exported({"1", "Brno"}, 5, "/srv/out/PRENOSP1.S3C");
     EXPECT_EQ(done.exitStatus(), kRunDone);
-    EXPECT_EQ(done.lines()[1], "Prodejna 1 \"Brno\": exportováno: přenos č. 5 (/srv/out/PRENOSP1.S3C)");
+    EXPECT_EQ(done.lines()[1],
+              "Prodejna 1 \"Brno\": exportováno: přenos č. 5 (/srv/out/PRENOSP1.S3C)");
     EXPECT_TRUE(done.failureLines().empty());
 
     ChainSummary partly(ChainSummary::Direction::Export);

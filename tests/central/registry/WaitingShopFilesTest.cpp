@@ -76,9 +76,9 @@ TEST_F(WaitingShopFiles, FilesAreBookedShopByShopInTheOrderOfTheirNumbers) {
                                         "z-shop1-no2.S3P", "a-shop2-no1.S3P", "shop10-no1.S3P",
                                         // then every file that is no file of this central's
                                         "centraly.S3P", "cizi.S3P", "poskozeny.S3P"}));
-    EXPECT_EQ(bookingOrder("*shop1-*"),
-              (std::vector<std::string>{"b-shop1-no1-copy.S3P", "m-shop1-no1.s3p",
-                                        "z-shop1-no2.S3P"}));
+    EXPECT_EQ(
+        bookingOrder("*shop1-*"),
+        (std::vector<std::string>{"b-shop1-no1-copy.S3P", "m-shop1-no1.s3p", "z-shop1-no2.S3P"}));
     EXPECT_TRUE(bookingOrder("*.S3C").empty());
     EXPECT_FALSE(fs::exists(root / "scratch" / "Prenos.def"));
 }
@@ -140,8 +140,8 @@ TEST_F(ShopStatusRows, AQuietShopIsMarkedAndWaitingFilesAreCounted) {
     const double now = *ParseCardTime("10.01.2027 12:00 hod");
     card(1, "10.01.2027 06:00 hod", 9, "09.01.2027 07:00 hod", 5, true);  // a day ago
     card(2, "10.01.2027 06:00 hod", 9, "07.01.2027 11:00 hod", 4, true);  // three days and more
-    card(3, "01.01.2027 06:00 hod", 1, kNotYetDone, 0, false);  // never answered
-    card(4, kNotYetDone, 0, kNotYetDone, 0, false);              // a card not in use yet
+    card(3, "01.01.2027 06:00 hod", 1, kNotYetDone, 0, false);            // never answered
+    card(4, kNotYetDone, 0, kNotYetDone, 0, false);                       // a card not in use yet
     // Shop 1: its own file not yet taken, files 5 (imported) 6 and 7 waiting,
     // a foreign file; shop 2: nothing waiting.
     std::ofstream(in / "PRENOSP1.S3C") << "x";

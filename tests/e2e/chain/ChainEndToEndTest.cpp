@@ -24,9 +24,9 @@
 #include "money/TBFTable.h"
 #include "support/BridgeRun.h"
 #include "support/ModuleFtpRunner.h"
-#include "support/TestServers.h"
 #include "support/StandInMoney.h"
 #include "support/TempFolder.h"
+#include "support/TestServers.h"
 #include "support/ToolRun.h"
 
 namespace velorin::central::test {
@@ -129,10 +129,18 @@ class ChainEndToEnd : public ::testing::Test {
     // deleted: IDs 1 to 40 follow the cards' order.
     void addCards(const std::vector<std::string>& delivery) {
         for (int i = 1; i <= shops; ++i) {
-            std::vector<std::string> arguments = {
-                central.string(), "--year-dir", centralYear.string(),        "--password",
-                "heslo",          "add",        "--name",     "Prodejna " + twoDigits(i),
-                "--stores",       "1",          "--series",   "S" + twoDigits(i) + "#YY#;"};
+            std::vector<std::string> arguments = {central.string(),
+                                                  "--year-dir",
+                                                  centralYear.string(),
+                                                  "--password",
+                                                  "heslo",
+                                                  "add",
+                                                  "--name",
+                                                  "Prodejna " + twoDigits(i),
+                                                  "--stores",
+                                                  "1",
+                                                  "--series",
+                                                  "S" + twoDigits(i) + "#YY#;"};
             arguments.insert(arguments.end(), delivery.begin(), delivery.end());
             run("vlrreg", arguments);
         }
@@ -181,15 +189,15 @@ class ChainEndToEnd : public ::testing::Test {
             // Shop 3's first file never reached the central.
             IniFile(shopAgenda(i) / "VlrPSet.ini").WriteInteger("MAIN", "IDPoslExpPrenosu", 1);
         }
-        shopRun(i, "?/EXPORT=?/EXPORT?/ESOUBOR=PRODEJ" + twoDigits(i) + ".S3P?/ESOUBOR?/ESLOZKA=" +
-                       in.string() + "/?/ESLOZKA");
+        shopRun(i, "?/EXPORT=?/EXPORT?/ESOUBOR=PRODEJ" + twoDigits(i) +
+                       ".S3P?/ESOUBOR?/ESLOZKA=" + in.string() + "/?/ESLOZKA");
     }
 
     void sell(int i) {
-        run("money-admin", {"sample", "shop", shopAgenda(i).string(), "--receipts",
-                            std::to_string(kReceipts), "--cash-documents", "1", "--lines", "2",
-                            "--seed", std::to_string(i), "--series", "S" + twoDigits(i),
-                            "--cash-series", "K" + twoDigits(i)});
+        run("money-admin",
+            {"sample", "shop", shopAgenda(i).string(), "--receipts", std::to_string(kReceipts),
+             "--cash-documents", "1", "--lines", "2", "--seed", std::to_string(i), "--series",
+             "S" + twoDigits(i), "--cash-series", "K" + twoDigits(i)});
     }
 
     // Shop 4's file as another central would have received it.
@@ -250,7 +258,8 @@ TEST_F(ChainEndToEnd, FortyShopsAreServedByOneExportRunAndOneImportRun) {
     // Every shop imports its file, sells and sends its sales.
     forEveryShop(shops, [this](int i) { shopDay(i); });
     ASSERT_FALSE(HasFailure());
-    const std::string guid = IniFile(central / "VlrCSet.ini").ReadString("MAIN", "GUIDCentraly", "");
+    const std::string guid =
+        IniFile(central / "VlrCSet.ini").ReadString("MAIN", "GUIDCentraly", "");
     fs::copy_file(in / "PRODEJ02.S3P", in / "PRODEJ02_znovu.S3P");
     ASSERT_NO_FATAL_FAILURE(makeForeignFile(guid));
     const std::string whole = readBytes(in / "PRODEJ05.S3P");
@@ -261,7 +270,8 @@ TEST_F(ChainEndToEnd, FortyShopsAreServedByOneExportRunAndOneImportRun) {
         for (const std::string& n :
              documentNumbers(shopAgenda(i) / "ROK.2026" / "SKSEZDOK", "CisloDokla"))
             sold.insert(n);
-        for (const std::string& n : documentNumbers(shopAgenda(i) / "ROK.2026" / "SZOBDOKL", "Doklad"))
+        for (const std::string& n :
+             documentNumbers(shopAgenda(i) / "ROK.2026" / "SZOBDOKL", "Doklad"))
             soldCash.insert(n);
     }
     ASSERT_EQ(sold.size(), static_cast<std::size_t>(kShops * kReceipts));
@@ -338,11 +348,14 @@ TEST_F(ChainEndToEnd, FortyShopsAreServedByOneExportRunAndOneImportRun) {
     // A list of shops, one of them unknown; then a folder with nothing in it.
     vlrcrun({"/IDPRODEJNY", "5,1,99"}, 1);
     const std::string listLog = centralLog();
-    EXPECT_NE(listLog.find("Prodejna 1 \"Prodejna 01\": exportováno: přenos č. 2"), std::string::npos)
+    EXPECT_NE(listLog.find("Prodejna 1 \"Prodejna 01\": exportováno: přenos č. 2"),
+              std::string::npos)
         << listLog;
-    EXPECT_NE(listLog.find("Prodejna 5 \"Prodejna 05\": exportováno: přenos č. 2"), std::string::npos);
-    EXPECT_NE(listLog.find("Prodejna 99: CHYBA - prodejna určená parametrem /IDPRODEJNY neexistuje"),
+    EXPECT_NE(listLog.find("Prodejna 5 \"Prodejna 05\": exportováno: přenos č. 2"),
               std::string::npos);
+    EXPECT_NE(
+        listLog.find("Prodejna 99: CHYBA - prodejna určená parametrem /IDPRODEJNY neexistuje"),
+        std::string::npos);
     EXPECT_LT(listLog.find("Prodejna 1 \"Prodejna 01\": exportováno"),
               listLog.find("Prodejna 5 \"Prodejna 05\": exportováno"));
     const fs::path empty = root / "prazdna";
@@ -394,9 +407,8 @@ TEST_F(ChainOverFtp, OneRunBooksEveryShopFileOnTheServer) {
     EXPECT_EQ(receipts, static_cast<std::size_t>(shops * kReceipts));
 
     // The cards' own files still wait on the server for the shops to delete them.
-    const ToolRun status =
-        run("vlrreg", {central.string(), "--year-dir", centralYear.string(), "--password",
-                       "heslo", "status", "--ftp"});
+    const ToolRun status = run("vlrreg", {central.string(), "--year-dir", centralYear.string(),
+                                          "--password", "heslo", "status", "--ftp"});
     EXPECT_NE(status.output.find("Na FTP"), std::string::npos) << status.output;
     EXPECT_EQ(status.output.find("BEZ SPOJENÍ"), std::string::npos) << status.output;
 }

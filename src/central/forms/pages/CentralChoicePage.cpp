@@ -30,11 +30,10 @@ CentralChoicePage::CentralChoicePage(QWidget* parent) : QWidget(parent) {
     auto* shops = new QHBoxLayout;
     // The card's own three columns first, then the shop's state.
     grProdejny = makeReadOnlyGrid({"Název prodejny", "Poslední export", "Poslední import", "ID",
-                                   "Doručení", "Č. exportu", "Č. importu",
-                                   "Dní od posl. souboru", "Čeká ve složce", "Stav"});
+                                   "Doručení", "Č. exportu", "Č. importu", "Dní od posl. souboru",
+                                   "Čeká ve složce", "Stav"});
     for (int column = 1; column < grProdejny->columnCount(); ++column) {
-        grProdejny->horizontalHeader()->setSectionResizeMode(column,
-                                                             QHeaderView::ResizeToContents);
+        grProdejny->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     shops->addWidget(grProdejny, 1);
     auto* shopButtons = new QVBoxLayout;
