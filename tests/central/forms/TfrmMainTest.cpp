@@ -56,6 +56,8 @@ class FakeOperations : public CentralOperations {
         return fromBool(registryLoads);
     }
     std::vector<ShopSummary> shops() const override { return shopList; }
+    std::vector<ShopStatusRow> statusList;
+    std::vector<ShopStatusRow> shopStatuses() const override { return statusList; }
     Outcome prepareExport(int id) override {
         calls.push_back("prepareExport " + std::to_string(id));
         return fromBool(exportPrepares);
@@ -297,6 +299,41 @@ TEST_F(WizardTest, TheRunShowsItsResultAndCanBeRepeatedAfterAFailure) {
     EXPECT_NE(logText().find("Požadovaná operace proběhla úspěšně."), std::string::npos);
 }
 
+// The grid shows each shop's state after the card's own columns, as
+// "vlrreg status" does.
+TEST_F(WizardTest, TheShopGridShowsEveryShopsState) {
+    operations.shopList = {shop(1, "Brno", true, false, "/srv/out/"),
+                           shop(2, "Zlín", false, true, "")};
+    ShopStatusRow brno;
+    brno.ID = 1;
+    brno.delivery = "folder";
+    brno.ExpSlozka = "/srv/out/";
+    brno.lastExport = 9;
+    brno.lastImport = 5;
+    brno.daysSinceLastFile = 1;
+    brno.waitingInFolder = 2;
+    ShopStatusRow zlin;
+    zlin.ID = 2;
+    zlin.delivery = "ftp";
+    zlin.quiet = true;
+    operations.statusList = {brno, zlin};
+    startWizard();
+    next();
+    ASSERT_EQ(page(), TfrmMain::tsVyberOperace);
+    auto cells = [this](int row) {
+        QStringList texts;
+        for (int column = 0; column < form->grProdejny->columnCount(); ++column) {
+            texts << form->grProdejny->item(row, column)->text();
+        }
+        return texts;
+    };
+    EXPECT_EQ(cells(0), (QStringList{"Brno", "<zatím nebyl proveden>", "<zatím nebyl proveden>",
+                                     "1", "složka /srv/out/", "9", "5", "1", "2", "v pořádku"}));
+    EXPECT_EQ(cells(1), (QStringList{"Zlín", "<zatím nebyl proveden>", "<zatím nebyl proveden>",
+                                     "2", "FTP", "0", "0", "-", "-", "BEZ SPOJENÍ"}));
+    EXPECT_EQ(form->grProdejny->horizontalHeaderItem(7)->text(), "Dní od posl. souboru");
+}
+
 TEST_F(WizardTest, AfterAFailedDeliveryBackShowsTheRegistryAsTheRunLeftIt) {
     operations.shopList = {shop(1, "Brno", false, true, "")};
     operations.deliveryResult = -1;
@@ -437,13 +474,71 @@ class AutomaticDriverTest : public WizardTest {
                                   "[MAIN]\r\nPARAM=" + param + "\r\n");
         startWizard("?/AUTOEXPIMP=~param1?/AUTOEXPIMP");
         form->fetchNamedImportFile = fetchNamed;
+        form->writeErrorLine = [this](const std::string& line) { errorLines.push_back(line); };
         EXPECT_FALSE(form->btnDalsi->isEnabled());
         EXPECT_EQ(form->lblInfo1->text(), "[prosím čekejte]");
         form->Timer1Timer();
     }
 
     std::function<int(const std::string&, FtpFetch&)> fetchNamed;
+    std::vector<std::string> errorLines;
 };
+
+// "/IDPRODEJNY *": each shop in the order of the IDs as a run of its own
+// from the welcome page; a shop that fails does not stop the others; one
+// protocol window, the summary's, ends the run.
+TEST_F(AutomaticDriverTest, EveryShopIsExportedAsARunOfItsOwn) {
+    operations.shopList = {shop(7, "Brno", false, true, ""), shop(2, "Zlín", false, false, ""),
+                           shop(4, "Olomouc", true, false, fixture.root.string())};
+    runAutomatic("?/IDPRODEJNY=*?/IDPRODEJNY?/JENZMENY=?/JENZMENY");
+    const std::vector<std::string> expected = {
+        "loadShopRegistry",  // the plan
+        "loadShopRegistry",  // shop 2: e-mail only
+        "loadShopRegistry", "prepareExport 4", "runExport 4", "deliverExport 4",  // shop 4
+        "loadShopRegistry", "prepareExport 7", "runExport 7", "deliverExport 7"};
+    EXPECT_EQ(operations.calls, expected);
+    ASSERT_EQ(ui.protocols.size(), 1u);
+    EXPECT_EQ(ui.protocols[0].kind, LogKind::Error);
+    EXPECT_EQ(form->severalShopsExitStatus(), kRunFailed);
+    ASSERT_EQ(errorLines.size(), 1u);
+    EXPECT_EQ(errorLines[0].rfind("Prodejna 2 \"Zlín\": CHYBA - požadovaná prodejna (ID "
+                                  "prodejny 2) nemá nastavenou volbu",
+                                  0),
+              0u)
+        << errorLines[0];
+    const std::string log = logText();
+    EXPECT_NE(log.find("Prodejna 4 \"Olomouc\": exportováno: přenos č. 0"), std::string::npos)
+        << log;
+    EXPECT_LT(log.find("=== Prodejna 2"), log.find("=== Prodejna 4"));
+    EXPECT_LT(log.find("=== Prodejna 4"), log.find("=== Prodejna 7"));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(AutomaticDriverTest, NoShopToExportToIsNothingToDo) {
+    runAutomatic("?/IDPRODEJNY=*?/IDPRODEJNY");
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
+    EXPECT_EQ(form->severalShopsExitStatus(), kRunNothingToDo);
+    ASSERT_EQ(ui.protocols.size(), 1u);
+    EXPECT_EQ(ui.protocols[0].kind, LogKind::Information);
+    EXPECT_TRUE(errorLines.empty());
+}
+
+TEST_F(AutomaticDriverTest, ARegistryThatCannotBeLoadedFailsTheWholeRun) {
+    operations.registryLoads = false;
+    runAutomatic("?/IDPRODEJNY=1,2?/IDPRODEJNY");
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
+    EXPECT_EQ(form->severalShopsExitStatus(), kRunFailed);
+    ASSERT_EQ(errorLines.size(), 1u);
+    EXPECT_EQ(errorLines[0], "CHYBA - export nebyl zahájen: registry");
+}
+
+// The one-shop run keeps its own exit status and shows its protocol itself.
+TEST_F(AutomaticDriverTest, OneShopIsNoRunForSeveralShops) {
+    operations.shopList = {shop(7, "Brno", false, true, "")};
+    runAutomatic("?/IDPRODEJNY=7?/IDPRODEJNY");
+    EXPECT_FALSE(form->severalShopsExitStatus().has_value());
+    EXPECT_TRUE(errorLines.empty());
+}
 
 TEST_F(AutomaticDriverTest, AFullRunPressesNextFourTimesThenCloses) {
     operations.shopList = {shop(7, "Brno", false, true, "")};
