@@ -5,7 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "central/ShopRegistry.h"
+#include "common/ui/Reporter.h"
+#include "support/ScriptedUserInterface.h"
 #include "support/StandInMoney.h"
 #include "support/TempFolder.h"
 
@@ -57,6 +61,62 @@ class VlrregProcessTest : public ::testing::Test {
     fs::path root = rootFolder.path();
     fs::path agenda;
 };
+
+// A shop whose last file is older than the quiet limit is marked and fails
+// the check; a card that never received a file is not quiet yet.
+TEST_F(VlrregProcessTest, StatusMarksAShopThatHasGoneQuiet) {
+    const QString out = QString::fromStdString((root / "out").string());
+    ASSERT_EQ(vlrreg({"add", "--name", "Prodejna A", "--stores", "1", "--series", "PA#YY#;",
+                      "--folder", out})
+                  .exitCode,
+              0);
+    ASSERT_EQ(vlrreg({"add", "--name", "Prodejna B", "--stores", "3", "--series", "PB26;", "--ftp"})
+                  .exitCode,
+              0);
+    {
+        velorin::test::ScriptedUserInterface ui;
+        velorin::Reporter reporter("", ui);
+        velorin::central::ShopRegistry registry(agenda.string() + "/", reporter);
+        ASSERT_TRUE(registry.Load());
+        ASSERT_TRUE(registry.SelectShop(1));
+        velorin::MemTable& cards = registry.mtProdejny();
+        cards.edit();
+        cards.field("PoslExport") = std::string("30.11.2026 22:00 hod");
+        cards.field("PoslIDExp") = std::int32_t{4};
+        cards.field("PoslImport") = std::string("01.12.2026 07:30 hod");
+        cards.field("PoslIDImp") = std::int32_t{3};
+        cards.post();
+        ASSERT_TRUE(registry.Save());
+    }
+    std::ofstream(root / "out" / "PRENOSP1.S3C") << "x";
+
+    ProgramRun r = vlrreg({"status"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    std::istringstream lines(r.out);
+    std::string header, a, b;
+    std::getline(lines, header);
+    std::getline(lines, a);
+    std::getline(lines, b);
+    EXPECT_EQ(header.rfind("ID  Název", 0), 0u) << r.out;
+    EXPECT_EQ(a.rfind("1   Prodejna A  složka " + out.toStdString() + "/", 0), 0u) << r.out;
+    EXPECT_NE(a.find("  4       30.11.2026 22:00  3       01.12.2026 07:30  "), std::string::npos)
+        << r.out;
+    EXPECT_NE(a.find("BEZ SPOJENÍ"), std::string::npos);
+    EXPECT_NE(b.find("FTP PRENOSP2.S3C"), std::string::npos) << r.out;
+    EXPECT_NE(b.find("v pořádku"), std::string::npos);
+
+    r = vlrreg({"status", "--json", "--quiet-days", "100000"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"quietDays\": 100000, \"quietShops\": 0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"waitingInFolder\": 1, \"quiet\": false"), std::string::npos) << r.out;
+
+    r = vlrreg({"status", "--quiet-days", "x"});
+    EXPECT_EQ(r.exitCode, 2);
+    // No FTP server set for the agenda: nothing to ask.
+    r = vlrreg({"status", "--ftp"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("není nastaven FTP server"), std::string::npos) << r.err;
+}
 
 TEST_F(VlrregProcessTest, AddListEditShowDelete) {
     const QString out = QString::fromStdString((root / "out").string());
