@@ -114,7 +114,12 @@ void TfrmMain::RunSeveralExports(ChainSummary& summary) {
         summary.nothingToDo("V registru prodejen není žádná prodejna - nebylo co exportovat.");
         return;
     }
-    for (const PlannedExport& planned : plan) {
+    for (std::size_t at = 0; at < plan.size(); ++at) {
+        if (reporter_.abortFlag()) {
+            summary.interrupted(static_cast<int>(plan.size() - at));
+            return;
+        }
+        const PlannedExport& planned = plan[at];
         const ShopRef shop = planned.shopId != 0 && planned.label == std::to_string(planned.shopId)
                                  ? ShopOf(planned.shopId, "")
                                  : ShopRef{planned.label, ""};
@@ -186,7 +191,12 @@ void TfrmMain::RunSeveralImports(ChainSummary& summary) {
     if (!CollectWaitingFiles(summary, files)) {
         return;
     }
-    for (const QueuedShopFile& file : files) {
+    for (std::size_t at = 0; at < files.size(); ++at) {
+        if (reporter_.abortFlag()) {
+            summary.interrupted(static_cast<int>(files.size() - at));
+            break;
+        }
+        const QueuedShopFile& file = files[at];
         const bool ours = file.isFor(context_.centralGuid);
         const ShopRef shop = ShopOf(file.shopId, file.shopName);
         int lastImported = 0;

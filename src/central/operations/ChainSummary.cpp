@@ -84,6 +84,15 @@ void ChainSummary::runFailed(const std::string& reason) {
     runFailure_ = reasonText(reason);
 }
 
+void ChainSummary::interrupted(int left) {
+    interruptedLeft_ = left;
+}
+
+std::string ChainSummary::interruptionText() const {
+    return "CHYBA - běh byl přerušen tlačítkem [Přerušit], nezpracováno zůstalo: " +
+           std::to_string(interruptedLeft_);
+}
+
 void ChainSummary::nothingToDo(const std::string& reason) {
     nothingToDo_ = reason;
 }
@@ -130,6 +139,9 @@ std::vector<std::string> ChainSummary::lines() const {
         }
         out.push_back(line.text(exporting));
     }
+    if (interruptedLeft_ >= 0) {
+        out.push_back(interruptionText());
+    }
     const auto shops =
         std::count_if(lines_.begin(), lines_.end(), [](const Line& line) { return line.isShop; });
     out.push_back("Prodejen bez chyby: " + std::to_string(good) +
@@ -149,12 +161,16 @@ std::vector<std::string> ChainSummary::failureLines() const {
             out.push_back(line.text(direction_ == Direction::Export));
         }
     }
+    if (interruptedLeft_ >= 0) {
+        out.push_back(interruptionText());
+    }
     return out;
 }
 
 bool ChainSummary::anyFailed() const {
-    return !runFailure_.empty() || std::any_of(lines_.begin(), lines_.end(),
-                                               [](const Line& l) { return !l.failed.empty(); });
+    return !runFailure_.empty() || interruptedLeft_ >= 0 ||
+           std::any_of(lines_.begin(), lines_.end(),
+                       [](const Line& l) { return !l.failed.empty(); });
 }
 
 int ChainSummary::exitStatus() const {

@@ -37,6 +37,8 @@ class ChainSummary {
     void runFailed(const std::string& reason);
     // Nothing to do: no shop to export to, no file waiting.
     void nothingToDo(const std::string& reason);
+    // "Přerušit" stopped the run with `left` shops or files not run.
+    void interrupted(int left);
 
     // The summary: a heading, the lines, a closing count.
     std::vector<std::string> lines() const;
@@ -55,11 +57,13 @@ class ChainSummary {
         std::string text(bool exporting) const;
     };
     Line& shopLine(const ShopRef& shop);
+    std::string interruptionText() const;
 
     Direction direction_;
     std::vector<Line> lines_;
     std::string runFailure_;
     std::string nothingToDo_;
+    int interruptedLeft_ = -1;
 };
 
 // "1 doklad", "3 doklady", "5 dokladů".

@@ -141,6 +141,14 @@ TEST(ChainSummaryTest, TheExitStatusSaysDoneFailedOrNothingToDo) {
     EXPECT_EQ(refused.exitStatus(), kRunFailed);
     EXPECT_EQ(refused.failureLines().size(), 1u);
 
+    ChainSummary stopped(ChainSummary::Direction::Export);
+    stopped.exported({"1", "Brno"}, 5, "");
+    stopped.interrupted(3);
+    EXPECT_EQ(stopped.exitStatus(), kRunFailed);
+    EXPECT_EQ(stopped.failureLines(),
+              (std::vector<std::string>{"CHYBA - běh byl přerušen tlačítkem [Přerušit], "
+                                        "nezpracováno zůstalo: 3"}));
+
     // A shop that was refused every file fails even beside good shops.
     ChainSummary onlyRefusals(ChainSummary::Direction::Import);
     onlyRefusals.fileRefused("cizi.S3P", "nesprávný GUID");
