@@ -110,6 +110,10 @@ void TfrmMain::RunSeveralShops() {
 
 void TfrmMain::RunSeveralExports(ChainSummary& summary) {
     const std::vector<PlannedExport> plan = PlanExports(shops_, *context_.exportSelection);
+    if (plan.empty() && !context_.exportSelection->everyShop) {
+        summary.runFailed("parametr /IDPRODEJNY neurčuje žádnou prodejnu.");
+        return;
+    }
     if (plan.empty()) {
         summary.nothingToDo("V registru prodejen není žádná prodejna - nebylo co exportovat.");
         return;

@@ -523,6 +523,16 @@ TEST_F(AutomaticDriverTest, NoShopToExportToIsNothingToDo) {
     EXPECT_TRUE(errorLines.empty());
 }
 
+TEST_F(AutomaticDriverTest, AListThatNamesNoShopFailsTheRun) {
+    operations.shopList = {shop(7, "Brno", false, true, "")};
+    runAutomatic("?/IDPRODEJNY=,;,?/IDPRODEJNY");
+    EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
+    EXPECT_EQ(form->severalShopsExitStatus(), kRunFailed);
+    EXPECT_EQ(errorLines,
+              std::vector<std::string>{
+                  "CHYBA - export nebyl zahájen: parametr /IDPRODEJNY neurčuje žádnou prodejnu."});
+}
+
 TEST_F(AutomaticDriverTest, ARegistryThatCannotBeLoadedFailsTheWholeRun) {
     operations.registryLoads = false;
     runAutomatic("?/IDPRODEJNY=1,2?/IDPRODEJNY");
