@@ -1,5 +1,5 @@
 // A chain of forty shops on one central, with the real programs: money-admin
-// builds the central and the shops' agendas, vlrreg their cards; one
+// builds the central and each shop's own installation, vlrreg their cards; one
 // vlrcrun run exports for every shop, each shop (vlrprod) imports its file,
 // sells and exports its sales into one shared folder, where a duplicate, a
 // file with a gap in its numbers, another central's file and a damaged file
@@ -110,10 +110,12 @@ class ChainEndToEnd : public ::testing::Test {
         series->Close();
     }
 
+    // Each shop is a Money installation of its own, as on its own machine.
     void makeShop(int i) {
-        run("money-admin", {"agenda", money.string(), "--code", "P" + twoDigits(i), "--name",
-                            "Prodejna " + twoDigits(i), "--year", "2026", "--shop"});
         const fs::path bin = shopProgram(i);
+        run("money-admin", {"init", bin.string()});
+        run("money-admin", {"agenda", bin.string(), "--code", "PRO", "--name",
+                            "Prodejna " + twoDigits(i), "--year", "2026", "--shop"});
         fs::create_directories(bin / "VLN_PROD");
         std::error_code ec;
         fs::create_hard_link(fs::path(VELORIN_BIN_DIR) / "vlrprod", bin / "vlrprod", ec);
@@ -123,7 +125,7 @@ class ChainEndToEnd : public ::testing::Test {
     }
 
     fs::path shopProgram(int i) const { return root / "Prodejny" / twoDigits(i); }
-    fs::path shopAgenda(int i) const { return money / "DATA" / ("AGENDA.P" + twoDigits(i)); }
+    fs::path shopAgenda(int i) const { return shopProgram(i) / "DATA" / "AGENDA.PRO"; }
 
     // The shop cards, in a registry that once held a shop whose card was
     // deleted: IDs 1 to 40 follow the cards' order.
