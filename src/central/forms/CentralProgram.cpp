@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QUrl>
 
-#include <iostream>
-
 #include "bridge/forms/BridgeWindows.h"
 #include "bridge/run/RunTempFolder.h"
 #include "central/CentralStartup.h"
@@ -106,7 +104,6 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
         return FetchMatchingServerFiles(context.settingsFile(), context.tempFolder, pattern,
                                         reporter, fetched);
     };
-    frmMain.writeErrorLine = [](const std::string& line) { std::cerr << line << std::endl; };
 
     working.ShowWorking(false, "", false);
     frmMain.ShowContext();

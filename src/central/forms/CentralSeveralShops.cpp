@@ -7,12 +7,14 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "central/forms/TfrmMain.h"
 #include "central/registry/ShopFileQueue.h"
 #include "common/text/TextCase.h"
+#include "common/ui/ExitStatus.h"
 
 namespace velorin::central {
 
@@ -62,7 +64,7 @@ void TfrmMain::RunAutomatic() {
 bool TfrmMain::RunAsOwnRun() {
     performed_ = false;
     performResult_ = 0;
-    reporter_.clearErrorEntries();
+    errorsBefore_ = reporter_.errorEntries().size();
     ShowPage(tsVitejte);
     BridgeWizard::RunAutomatic();
     return performed_ && performResult_ >= 0 && !reporter_.errorFlag();
@@ -70,7 +72,9 @@ bool TfrmMain::RunAsOwnRun() {
 
 std::string TfrmMain::FailureReason() const {
     const std::vector<std::string>& entries = reporter_.errorEntries();
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    const auto since =
+        entries.rend() - static_cast<std::ptrdiff_t>(std::min(errorsBefore_, entries.size()));
+    for (auto it = entries.rbegin(); it != since; ++it) {
         const std::string line = firstLine(*it);
         if (!line.empty() && line != kFailedTitle) {
             return line;
@@ -95,7 +99,7 @@ void TfrmMain::RunSeveralShops() {
     reporter_.setProtocolsHeld(true);
     // The rights and the registry, as every run begins; the plan needs the cards.
     reporter_.setErrorFlag(false);
-    reporter_.clearErrorEntries();
+    errorsBefore_ = reporter_.errorEntries().size();
     ShowPage(tsVitejte);
     btnDalsiClick();
     if (reporter_.errorFlag() || currentPage() != tsVyberOperace) {
@@ -152,7 +156,7 @@ bool TfrmMain::CollectWaitingFiles(ChainSummary& summary, std::vector<QueuedShop
     const fs::path scratch = fs::path(context_.tempFolder) / "Fronta";
     if (context_.automaticImportFromFtp) {
         std::vector<FtpFetch> fetched;
-        reporter_.clearErrorEntries();
+        errorsBefore_ = reporter_.errorEntries().size();
         if (!fetchMatchingImportFiles ||
             fetchMatchingImportFiles(context_.automaticImportPattern, fetched) < 0) {
             summary.runFailed(FailureReason());
@@ -258,22 +262,30 @@ void TfrmMain::RunSeveralImports(ChainSummary& summary) {
 
 void TfrmMain::FinishSeveralShops(const ChainSummary& summary) {
     reporter_.setProtocolsHeld(false);
+    const int status = summary.exitStatus();
+    const LogKind kind = status == kExitFailed        ? LogKind::Error
+                         : status == kExitNothingToDo ? LogKind::Information
+                                                      : LogKind::Success;
+    // The failed lines are error entries, so standard error shows them after
+    // the failures of the shops' own runs.
+    const std::vector<std::string> failed = summary.failureLines();
     const std::vector<std::string> lines = summary.lines();
-    const LogKind kind = summary.anyFailed()                       ? LogKind::Error
-                         : summary.exitStatus() == kRunNothingToDo ? LogKind::Information
-                                                                   : LogKind::Success;
     reporter_.WriteLog("");
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        reporter_.WriteLog(lines[i], false, kind);
+        const bool failedLine = std::find(failed.begin(), failed.end(), lines[i]) != failed.end();
+        reporter_.WriteLog(
+            lines[i], false,
+            failedLine ? LogKind::Error : (kind == LogKind::Error ? LogKind::Information : kind));
     }
     reporter_.WriteLog(lines.back(), true, kind);
-    if (writeErrorLine) {
-        for (const std::string& line : summary.failureLines()) {
-            writeErrorLine(line);
-        }
+    // The run's status is the summary's, whatever a shop's own run left.
+    reporter_.setErrorFlag(status == kExitFailed);
+    if (status == kExitNothingToDo) {
+        reporter_.markNothingToDo();
+    } else {
+        reporter_.clearNothingToDo();
     }
-    severalShopsExitStatus_ = summary.exitStatus();
-    reporter_.setErrorFlag(summary.anyFailed());
+    severalShopsExitStatus_ = status;
 }
 
 }  // namespace velorin::central

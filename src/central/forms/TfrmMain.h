@@ -60,9 +60,6 @@ class TfrmMain : public BridgeWizard {
     std::function<void(const std::string& path)> openDocument;
     // Adding, editing and deleting shop cards (none: the buttons do nothing).
     ShopCardActions* shopCardActions = nullptr;
-    // An unattended run for several shops writes what failed here too
-    // (standard error).
-    std::function<void(const std::string& line)> writeErrorLine;
     // "/FTP" with an "/ISOUBOR" pattern: downloads every matching file of
     // the server into the temporary folder; -1 when the FTP operation failed
     // (reported).
@@ -132,7 +129,8 @@ class TfrmMain : public BridgeWizard {
     // The presses of one unattended run from the welcome page; true when it
     // ran and reported no error.
     bool RunAsOwnRun();
-    // Why the last run failed: its last error entry, first line.
+    // Why the last run failed: its last error entry since `errorsBefore_`,
+    // first line.
     std::string FailureReason() const;
     ShopRef ShopOf(int id, const std::string& fallbackName) const;
     void FinishSeveralShops(const ChainSummary& summary);
@@ -166,6 +164,7 @@ class TfrmMain : public BridgeWizard {
     bool performed_ = false;
     int performResult_ = 0;
     std::optional<int> severalShopsExitStatus_;
+    std::size_t errorsBefore_ = 0;  // the reporter's error entries when a run began
 };
 
 }  // namespace velorin::central

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/ui/ExitStatus.h"
+
 namespace velorin::central {
 
 namespace {
@@ -175,9 +177,9 @@ bool ChainSummary::anyFailed() const {
 
 int ChainSummary::exitStatus() const {
     if (anyFailed()) {
-        return kRunFailed;
+        return kExitFailed;
     }
-    return lines_.empty() ? kRunNothingToDo : kRunDone;
+    return lines_.empty() ? kExitNothingToDo : kExitDone;
 }
 
 }  // namespace velorin::central

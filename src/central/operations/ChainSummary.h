@@ -44,6 +44,9 @@ class ChainSummary {
     std::vector<std::string> lines() const;
     // The lines of what failed, for standard error.
     std::vector<std::string> failureLines() const;
+    // kExitDone when every shop succeeded, kExitFailed when a shop or a file
+    // failed or the run could not begin, kExitNothingToDo when there was no
+    // shop to export to or no file waiting.
     int exitStatus() const;
     bool anyFailed() const;
 

@@ -474,14 +474,23 @@ class AutomaticDriverTest : public WizardTest {
                                   "[MAIN]\r\nPARAM=" + param + "\r\n");
         startWizard("?/AUTOEXPIMP=~param1?/AUTOEXPIMP");
         form->fetchNamedImportFile = fetchNamed;
-        form->writeErrorLine = [this](const std::string& line) { errorLines.push_back(line); };
         EXPECT_FALSE(form->btnDalsi->isEnabled());
         EXPECT_EQ(form->lblInfo1->text(), "[prosím čekejte]");
         form->Timer1Timer();
     }
 
     std::function<int(const std::string&, FtpFetch&)> fetchNamed;
-    std::vector<std::string> errorLines;
+
+    // The error entries standard error shows after the run, from `prefix` on.
+    std::vector<std::string> errorsStartingWith(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const std::string& entry : reporter.errorEntries()) {
+            if (entry.rfind(prefix, 0) == 0) {
+                found.push_back(entry);
+            }
+        }
+        return found;
+    }
 };
 
 // "/IDPRODEJNY *": each shop in the order of the IDs as a run of its own
@@ -499,13 +508,14 @@ TEST_F(AutomaticDriverTest, EveryShopIsExportedAsARunOfItsOwn) {
     EXPECT_EQ(operations.calls, expected);
     ASSERT_EQ(ui.protocols.size(), 1u);
     EXPECT_EQ(ui.protocols[0].kind, LogKind::Error);
-    EXPECT_EQ(form->severalShopsExitStatus(), kRunFailed);
-    ASSERT_EQ(errorLines.size(), 1u);
-    EXPECT_EQ(errorLines[0].rfind("Prodejna 2 \"Zlín\": CHYBA - požadovaná prodejna (ID "
-                                  "prodejny 2) nemá nastavenou volbu",
-                                  0),
-              0u)
-        << errorLines[0];
+    EXPECT_EQ(form->severalShopsExitStatus(), kExitFailed);
+    EXPECT_EQ(errorsStartingWith("Prodejna 2 \"Zlín\": CHYBA - požadovaná prodejna (ID prodejny "
+                                 "2) nemá nastavenou volbu")
+                  .size(),
+              1u)
+        << logText();
+    EXPECT_TRUE(errorsStartingWith("Prodejna 4").empty());
+    EXPECT_TRUE(errorsStartingWith("Prodejna 7").empty());
     const std::string log = logText();
     EXPECT_NE(log.find("Prodejna 4 \"Olomouc\": exportováno: přenos č. 0"), std::string::npos)
         << log;
@@ -517,29 +527,33 @@ TEST_F(AutomaticDriverTest, EveryShopIsExportedAsARunOfItsOwn) {
 TEST_F(AutomaticDriverTest, NoShopToExportToIsNothingToDo) {
     runAutomatic("?/IDPRODEJNY=*?/IDPRODEJNY");
     EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
-    EXPECT_EQ(form->severalShopsExitStatus(), kRunNothingToDo);
+    EXPECT_EQ(form->severalShopsExitStatus(), kExitNothingToDo);
     ASSERT_EQ(ui.protocols.size(), 1u);
     EXPECT_EQ(ui.protocols[0].kind, LogKind::Information);
-    EXPECT_TRUE(errorLines.empty());
+    EXPECT_TRUE(reporter.errorEntries().empty());
+    EXPECT_TRUE(reporter.nothingToDo());
 }
 
 TEST_F(AutomaticDriverTest, AListThatNamesNoShopFailsTheRun) {
     operations.shopList = {shop(7, "Brno", false, true, "")};
     runAutomatic("?/IDPRODEJNY=,;,?/IDPRODEJNY");
     EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
-    EXPECT_EQ(form->severalShopsExitStatus(), kRunFailed);
-    EXPECT_EQ(errorLines,
-              std::vector<std::string>{
-                  "CHYBA - export nebyl zahájen: parametr /IDPRODEJNY neurčuje žádnou prodejnu."});
+    EXPECT_EQ(form->severalShopsExitStatus(), kExitFailed);
+    EXPECT_EQ(errorsStartingWith("CHYBA - export nebyl zahájen").size(), 1u);
+    EXPECT_EQ(
+        errorsStartingWith("CHYBA - export nebyl zahájen: parametr /IDPRODEJNY neurčuje žádnou "
+                           "prodejnu.")
+            .size(),
+        1u);
 }
 
 TEST_F(AutomaticDriverTest, ARegistryThatCannotBeLoadedFailsTheWholeRun) {
     operations.registryLoads = false;
     runAutomatic("?/IDPRODEJNY=1,2?/IDPRODEJNY");
     EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
-    EXPECT_EQ(form->severalShopsExitStatus(), kRunFailed);
-    ASSERT_EQ(errorLines.size(), 1u);
-    EXPECT_EQ(errorLines[0], "CHYBA - export nebyl zahájen: registry");
+    EXPECT_EQ(form->severalShopsExitStatus(), kExitFailed);
+    EXPECT_EQ(errorsStartingWith("CHYBA - export nebyl zahájen").size(), 1u) << logText();
+    EXPECT_EQ(errorsStartingWith("CHYBA - export nebyl zahájen: registry").size(), 1u);
 }
 
 // The one-shop run keeps its own exit status and shows its protocol itself.
@@ -547,7 +561,7 @@ TEST_F(AutomaticDriverTest, OneShopIsNoRunForSeveralShops) {
     operations.shopList = {shop(7, "Brno", false, true, "")};
     runAutomatic("?/IDPRODEJNY=7?/IDPRODEJNY");
     EXPECT_FALSE(form->severalShopsExitStatus().has_value());
-    EXPECT_TRUE(errorLines.empty());
+    EXPECT_FALSE(ui.protocols.empty());  // its own result, shown as before
 }
 
 TEST_F(AutomaticDriverTest, AFullRunPressesNextFourTimesThenCloses) {

@@ -5,6 +5,7 @@
 #include "central/FilePattern.h"
 #include "central/ShopSelection.h"
 #include "central/operations/ChainSummary.h"
+#include "common/ui/ExitStatus.h"
 #include "common/ui/Reporter.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
@@ -112,13 +113,13 @@ TEST(ChainSummaryTest, OneLinePerShopAndTheStatusOfTheWholeRun) {
                   "Prodejen bez chyby: 2, s chybou: 1, odmítnutých souborů jiných centrál nebo "
                   "poškozených: 1"}));
     EXPECT_EQ(summary.failureLines().size(), 2u);
-    EXPECT_EQ(summary.exitStatus(), kRunFailed);
+    EXPECT_EQ(summary.exitStatus(), kExitFailed);
 }
 
 TEST(ChainSummaryTest, TheExitStatusSaysDoneFailedOrNothingToDo) {
     ChainSummary done(ChainSummary::Direction::Export);
     done.exported({"1", "Brno"}, 5, "/srv/out/PRENOSP1.S3C");
-    EXPECT_EQ(done.exitStatus(), kRunDone);
+    EXPECT_EQ(done.exitStatus(), kExitDone);
     EXPECT_EQ(done.lines()[1],
               "Prodejna 1 \"Brno\": exportováno: přenos č. 5 (/srv/out/PRENOSP1.S3C)");
     EXPECT_TRUE(done.failureLines().empty());
@@ -126,25 +127,25 @@ TEST(ChainSummaryTest, TheExitStatusSaysDoneFailedOrNothingToDo) {
     ChainSummary partly(ChainSummary::Direction::Export);
     partly.exported({"1", "Brno"}, 5, "");
     partly.exportFailed({"x", ""}, "CHYBA: prodejna určená parametrem /IDPRODEJNY neexistuje");
-    EXPECT_EQ(partly.exitStatus(), kRunFailed);
+    EXPECT_EQ(partly.exitStatus(), kExitFailed);
     EXPECT_EQ(partly.failureLines(),
               (std::vector<std::string>{
                   "Prodejna x: CHYBA - prodejna určená parametrem /IDPRODEJNY neexistuje"}));
 
     ChainSummary nothing(ChainSummary::Direction::Import);
     nothing.nothingToDo("Ve složce /srv/in/ není žádný přenosový soubor z prodejny.");
-    EXPECT_EQ(nothing.exitStatus(), kRunNothingToDo);
+    EXPECT_EQ(nothing.exitStatus(), kExitNothingToDo);
     EXPECT_TRUE(nothing.failureLines().empty());
 
     ChainSummary refused(ChainSummary::Direction::Import);
     refused.runFailed("Pro tuto operaci nemáte v Money dostatečná oprávnění.");
-    EXPECT_EQ(refused.exitStatus(), kRunFailed);
+    EXPECT_EQ(refused.exitStatus(), kExitFailed);
     EXPECT_EQ(refused.failureLines().size(), 1u);
 
     ChainSummary stopped(ChainSummary::Direction::Export);
     stopped.exported({"1", "Brno"}, 5, "");
     stopped.interrupted(3);
-    EXPECT_EQ(stopped.exitStatus(), kRunFailed);
+    EXPECT_EQ(stopped.exitStatus(), kExitFailed);
     EXPECT_EQ(stopped.failureLines(),
               (std::vector<std::string>{"CHYBA - běh byl přerušen tlačítkem [Přerušit], "
                                         "nezpracováno zůstalo: 3"}));
@@ -152,7 +153,7 @@ TEST(ChainSummaryTest, TheExitStatusSaysDoneFailedOrNothingToDo) {
     // A shop that was refused every file fails even beside good shops.
     ChainSummary onlyRefusals(ChainSummary::Direction::Import);
     onlyRefusals.fileRefused("cizi.S3P", "nesprávný GUID");
-    EXPECT_EQ(onlyRefusals.exitStatus(), kRunFailed);
+    EXPECT_EQ(onlyRefusals.exitStatus(), kExitFailed);
 }
 
 TEST(ChainSummaryTest, DocumentCountsSpeakCzech) {
@@ -164,8 +165,7 @@ TEST(ChainSummaryTest, DocumentCountsSpeakCzech) {
     EXPECT_EQ(DocumentCount(22), "22 dokladů");
 }
 
-// While the shops run, a shown log goes to the file only; the errors logged
-// since the last clear are there for the summary.
+// While the shops run, a shown log goes to the file only.
 TEST(SeveralShopsReporterTest, ProtocolsWaitForTheSummaryAndErrorsAreKept) {
     velorin::testing::TempFolder folder{"several-shops-"};
     velorin::test::ScriptedUserInterface ui;
@@ -177,9 +177,6 @@ TEST(SeveralShopsReporterTest, ProtocolsWaitForTheSummaryAndErrorsAreKept) {
     reporter.WriteLog("", false, LogKind::Error);
     EXPECT_TRUE(ui.protocols.empty());
     EXPECT_EQ(reporter.errorEntries(), (std::vector<std::string>{"CHYBA: první"}));
-    reporter.clearErrorEntries();
-    reporter.ReportError("CHYBA: druhá");
-    EXPECT_EQ(reporter.errorEntries(), (std::vector<std::string>{"CHYBA: druhá"}));
 
     reporter.setProtocolsHeld(false);
     reporter.WriteLog("SOUHRN", true, LogKind::Error);
