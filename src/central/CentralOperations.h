@@ -80,6 +80,11 @@ class CentralOperations {
     // The state of every shop, in the order of shops() (as "vlrreg status").
     virtual std::vector<ShopStatusRow> shopStatuses() const { return {}; }
 
+    // Takes the agenda's run lock for the rest of the process (the first
+    // export or import takes it otherwise) and loads the registry under it:
+    // a run for several shops holds it from its plan to its last shop.
+    virtual Outcome beginRun() { return Outcome::Done; }
+
     // Export: loads the store filter of the shop and checks its number series.
     virtual Outcome prepareExport(int shopId) = 0;
     // Runs the export for the shop into a transfer file.

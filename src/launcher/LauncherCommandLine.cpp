@@ -30,8 +30,8 @@ LauncherCommandLine::LauncherCommandLine(const std::vector<std::string>& argumen
 
 const std::vector<std::string>& LauncherCommandLine::knownNames() {
     static const std::vector<std::string> names = {
-        "AGENDA",  "ROK",      "HESLO",   "HESLOSOUBOR", "EXPORT",     "ESOUBOR", "ESLOZKA",
-        "FTP",     "ISOUBOR",  "DELETE",  "IDPRODEJNY",  "JENZMENY",   "EMAIL",   "ISLOZKA"};
+        "AGENDA", "ROK",     "HESLO",  "HESLOSOUBOR", "EXPORT",   "ESOUBOR", "ESLOZKA",
+        "FTP",    "ISOUBOR", "DELETE", "IDPRODEJNY",  "JENZMENY", "EMAIL",   "ISLOZKA"};
     return names;
 }
 

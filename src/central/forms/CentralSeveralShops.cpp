@@ -102,12 +102,18 @@ void TfrmMain::RunSeveralShops() {
     errorsBefore_ = reporter_.errorEntries().size();
     ShowPage(tsVitejte);
     btnDalsiClick();
-    if (reporter_.errorFlag() || currentPage() != tsVyberOperace) {
+    // One run lock for the whole run, from the plan to the last shop.
+    const bool began = !reporter_.errorFlag() && currentPage() == tsVyberOperace &&
+                       succeeded(operations_.beginRun());
+    if (!began) {
         summary.runFailed(FailureReason());
-    } else if (exporting) {
-        RunSeveralExports(summary);
     } else {
-        RunSeveralImports(summary);
+        FillShopGrid();  // the cards as the lock found them
+        if (exporting) {
+            RunSeveralExports(summary);
+        } else {
+            RunSeveralImports(summary);
+        }
     }
     FinishSeveralShops(summary);
 }

@@ -69,11 +69,12 @@ class CentralBridgeOperations : public CentralOperations {
     ShopRegistry& registry() { return registry_; }
     const CentralToShopTables& exportTables() const { return tables_; }
 
-  private:
-    bool selectShop(int shopId);
     // Takes the agenda's run lock unless held already; Failed when the
     // agenda stays busy (reported).
-    Outcome beginRun();
+    Outcome beginRun() override;
+
+  private:
+    bool selectShop(int shopId);
 
     // The context, the reporter and the table objects, as the steps take them.
     MoneySession money() const { return {context_, moneyTables_, reporter_}; }

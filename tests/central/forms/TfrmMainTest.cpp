@@ -48,6 +48,14 @@ class FakeOperations : public CentralOperations {
     // What a run changes in the registry before it ends (last export).
     std::function<void()> onRunExport;
 
+    bool runBegins = true;
+    Outcome beginRun() override {
+        calls.push_back("beginRun");
+        if (!runBegins) {
+            reporter->ReportError("busy", MessageBoxType::Error);
+        }
+        return fromBool(runBegins);
+    }
     Outcome loadShopRegistry() override {
         calls.push_back("loadShopRegistry");
         if (!registryLoads) {
@@ -501,8 +509,8 @@ TEST_F(AutomaticDriverTest, EveryShopIsExportedAsARunOfItsOwn) {
                            shop(4, "Olomouc", true, false, fixture.root.string())};
     runAutomatic("?/IDPRODEJNY=*?/IDPRODEJNY?/JENZMENY=?/JENZMENY");
     const std::vector<std::string> expected = {
-        "loadShopRegistry",  // the plan
-        "loadShopRegistry",  // shop 2: e-mail only
+        "loadShopRegistry", "beginRun",  // the plan, under the run lock
+        "loadShopRegistry",              // shop 2: e-mail only
         "loadShopRegistry", "prepareExport 4", "runExport 4", "deliverExport 4",  // shop 4
         "loadShopRegistry", "prepareExport 7", "runExport 7", "deliverExport 7"};
     EXPECT_EQ(operations.calls, expected);
@@ -524,9 +532,20 @@ TEST_F(AutomaticDriverTest, EveryShopIsExportedAsARunOfItsOwn) {
     EXPECT_FALSE(form->isVisible());
 }
 
+// The agenda's run lock is taken before the plan and kept for every shop;
+// an agenda another run keeps busy runs no shop.
+TEST_F(AutomaticDriverTest, ABusyAgendaRunsNoShop) {
+    operations.shopList = {shop(7, "Brno", false, true, "")};
+    operations.runBegins = false;
+    runAutomatic("?/IDPRODEJNY=*?/IDPRODEJNY");
+    EXPECT_EQ(operations.calls, (std::vector<std::string>{"loadShopRegistry", "beginRun"}));
+    EXPECT_EQ(form->severalShopsExitStatus(), kExitFailed);
+    EXPECT_EQ(errorsStartingWith("CHYBA - export nebyl zahájen: busy").size(), 1u);
+}
+
 TEST_F(AutomaticDriverTest, NoShopToExportToIsNothingToDo) {
     runAutomatic("?/IDPRODEJNY=*?/IDPRODEJNY");
-    EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
+    EXPECT_EQ(operations.calls, (std::vector<std::string>{"loadShopRegistry", "beginRun"}));
     EXPECT_EQ(form->severalShopsExitStatus(), kExitNothingToDo);
     ASSERT_EQ(ui.protocols.size(), 1u);
     EXPECT_EQ(ui.protocols[0].kind, LogKind::Information);
@@ -537,7 +556,7 @@ TEST_F(AutomaticDriverTest, NoShopToExportToIsNothingToDo) {
 TEST_F(AutomaticDriverTest, AListThatNamesNoShopFailsTheRun) {
     operations.shopList = {shop(7, "Brno", false, true, "")};
     runAutomatic("?/IDPRODEJNY=,;,?/IDPRODEJNY");
-    EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
+    EXPECT_EQ(operations.calls, (std::vector<std::string>{"loadShopRegistry", "beginRun"}));
     EXPECT_EQ(form->severalShopsExitStatus(), kExitFailed);
     EXPECT_EQ(errorsStartingWith("CHYBA - export nebyl zahájen").size(), 1u);
     EXPECT_EQ(
