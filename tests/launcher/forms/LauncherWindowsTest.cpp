@@ -286,9 +286,14 @@ TEST_F(LauncherWindowsTest, ZobrazitNapoveduOpensTheMenusPageBesideTheLauncher) 
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 if (auto* frm = dynamic_cast<TfrmMain*>(window); frm && frm->isVisible()) {
                     user.stop();
+                    // The window's own focus: the application's is empty while
+                    // a busy machine has not activated the window yet.
+                    frm->activateWindow();
                     frm->lblZmenitAgendu->setFocus();
                     QTest::keyClick(frm->lblZmenitAgendu, Qt::Key_Tab);
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    QWidget* focused = frm->focusWidget();
+                    ASSERT_NE(focused, nullptr);
+                    QTest::keyClick(focused, Qt::Key_Return);
                     QTest::mouseClick(frm->lblUkoncit, Qt::LeftButton);
                 }
             }
