@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/text/DateNumbers.h"
+#include "shop/import/Quantities.h"
 
 namespace velorin::shop {
 
@@ -20,10 +21,16 @@ struct Line {
     int card;   // CKmenKarty
     std::string name;
     std::string unit;
-    double quantity;  // PocetMJ, always positive
+    double quantity;  // PocetMJ, always positive, four decimals
     double vat;       // DPH
     double central;   // PuvZas, the central's quantity
     int decimals;     // SizeDecima
+
+    // The shop's quantity before the import: where the first movement of
+    // the line starts.
+    double shopBefore(bool receipt) const {
+        return RoundedQuantity(receipt ? central - quantity : central + quantity);
+    }
 };
 
 struct KindTexts {
@@ -92,13 +99,16 @@ class DocumentWriter {
                 session_.set(kTable4, "PocetNakMJ", line.quantity);
                 session_.set(kTable4, "Zasoba", line.quantity);
                 session_.post(kTable4);
-                movement(kind, header, line, n, delivery, line.quantity);
+                movement(kind, header, line, n, delivery, line.quantity, line.shopBefore(true));
             } else {
+                // Each movement of the issue continues from the one before.
+                double stock = line.shopBefore(false);
                 double remaining = line.quantity;
                 while (remaining > 0) {
                     const double before = remaining;
                     const int delivery = draw(line, remaining);
-                    movement(kind, header, line, n, delivery, before - remaining);
+                    stock = movement(kind, header, line, n, delivery,
+                                     RoundedQuantity(before - remaining), stock);
                 }
             }
             documentLine(kind, header, line, n);
@@ -151,8 +161,12 @@ class DocumentWriter {
         return result;
     }
 
-    void movement(Kind kind, const Header& header, const Line& line, int n, int delivery,
-                  double quantity) {
+    // Writes one movement of `quantity` from the shop's quantity `before`;
+    // returns the quantity after it.
+    double movement(Kind kind, const Header& header, const Line& line, int n, int delivery,
+                    double quantity, double before) {
+        const double after =
+            RoundedQuantity(kind == Kind::Receipt ? before + quantity : before - quantity);
         const int number = highest(kTable3, "CSkladu+CKmK+CPohybu", line, "CKmK", "CPohybu") + 1;
         const int order = highest(kTable3, "CSkladu+CKmK+Poradi", line, "CKmK", "Poradi") + 1;
         session_[kTable3].Append();
@@ -166,9 +180,10 @@ class DocumentWriter {
         session_.set(kTable3, "CDodavky", delivery);
         session_.set(kTable3, "Typ", textsOf(kind).movementType);
         session_.set(kTable3, "PocetMJ", quantity);
-        session_.set(kTable3, "ZasPred", line.central);
-        session_.set(kTable3, "ZasPo", line.central + line.quantity);
+        session_.set(kTable3, "ZasPred", before);
+        session_.set(kTable3, "ZasPo", after);
         session_.post(kTable3);
+        return after;
     }
 
     void documentLine(Kind kind, const Header& header, const Line& line, int n) {
@@ -199,7 +214,9 @@ class DocumentWriter {
 
     // Takes as much of `remaining` as one delivery gives: the first one in
     // index order with stock or the negative one; a new negative delivery
-    // when none is there. Returns the delivery number.
+    // when none is there. Returns the delivery number. `remaining` and the
+    // delivery's stock stay to four decimals; a stock that rounds to 0 gives
+    // nothing, so no draw ever takes a zero quantity.
     int draw(const Line& line, double& remaining) {
         money::TBFTable& deliveries = session_[kTable4];
         bool chosen = false;
@@ -209,7 +226,7 @@ class DocumentWriter {
                     deliveries.Value("CKmk").toInt() != line.card)
                     break;
                 if (deliveries.Value("CDodavky").toInt() == -1 ||
-                    deliveries.Value("Zasoba").toDouble() > 0) {
+                    RoundedQuantity(deliveries.Value("Zasoba").toDouble()) > 0) {
                     chosen = true;
                     break;
                 }
@@ -227,13 +244,13 @@ class DocumentWriter {
             return -1;
         }
         const int number = deliveries.Value("CDodavky").toInt();
-        const double available = deliveries.Value("Zasoba").toDouble();
+        const double available = RoundedQuantity(deliveries.Value("Zasoba").toDouble());
         if (remaining >= available && number != -1) {
             session_.set(kTable4, "Zasoba", 0.0);
             session_.set(kTable4, "Prazdna", true);
-            remaining -= available;
+            remaining = RoundedQuantity(remaining - available);
         } else {
-            session_.set(kTable4, "Zasoba", available - remaining);
+            session_.set(kTable4, "Zasoba", RoundedQuantity(available - remaining));
             remaining = 0;
         }
         session_.post(kTable4);
@@ -270,7 +287,7 @@ void WriteReconciliationDocuments(const StockImportOptions& options, const MemTa
     for (Kind kind : {Kind::Receipt, Kind::Issue}) {
         std::vector<Record> rows;
         for (const Record& row : mtExpZas.records()) {
-            const double difference = row.asFloat("RozdilZas");
+            const double difference = RoundedQuantity(row.asFloat("RozdilZas"));
             if (kind == Kind::Receipt ? difference > 0 : difference < 0)
                 rows.push_back(row);
         }
@@ -283,7 +300,7 @@ void WriteReconciliationDocuments(const StockImportOptions& options, const MemTa
         buffer.reserve(kLinesPerDocument);
         for (int i = 0; i < count; ++i) {
             const Record& row = rows[static_cast<std::size_t>(i)];
-            const double difference = row.asFloat("RozdilZas");
+            const double difference = RoundedQuantity(row.asFloat("RozdilZas"));
             buffer.push_back({row.asInteger("Sklad"), row.asInteger("Cislo"), row.asString("Popis"),
                               row.asString("MJ"), kind == Kind::Receipt ? difference : -difference,
                               row.asFloat("NakDPH"), row.asFloat("Zasoba"),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/text/TextCase.h"
+#include "shop/import/Quantities.h"
 
 namespace velorin::shop {
 
@@ -219,7 +220,7 @@ void ImportStockItems(const StockImportOptions& options, transfer::CentralToShop
 
             const double quantity = item.asFloat("Zasoba");
             zas.edit();
-            zas.field("RozdilZas") = quantity != previous ? quantity - previous : 0.0;
+            zas.field("RozdilZas") = RoundedQuantity(quantity - previous);
             zas.post();
             session.step(row);
         }

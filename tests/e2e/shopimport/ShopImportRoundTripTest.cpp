@@ -8,6 +8,8 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -332,6 +334,82 @@ TEST_F(ShopImportRoundTrip, TheShopMatchesTheCentralForTheCardsStoresAndBooksEve
     ASSERT_EQ(perDocument.size(), 2u);
     EXPECT_EQ(perDocument.begin()->second, 100);
     EXPECT_EQ(perDocument.rbegin()->second, 50);
+}
+
+// A quantity as the engine dumps it: at most four decimals.
+bool fourDecimals(const std::string& text) {
+    const std::size_t point = text.find('.');
+    return text.find_first_of("eE") == std::string::npos &&
+           (point == std::string::npos || text.size() - point - 1 <= 4);
+}
+
+// Three files of a central whose stock changes wholly between them (the
+// sample data made again with another seed: quantities with decimals, items
+// appearing and going): every quantity the reconciliation writes stays to
+// four decimals, none is zero or a tail below 0.0001, and each store and
+// card's movements lead from the shop's quantity before the import to the
+// one after it, each starting where the one before ended.
+TEST_F(ShopImportRoundTrip, ThreeFilesInARowKeepEveryQuantityToFourDecimals) {
+    const velorin::testing::SampleCentral sample{money, money / "DATA", central, centralYear};
+    std::map<std::string, double> stock;  // "store|card" -> the shop's quantity
+    const auto shopStock = [this] {
+        std::map<std::string, double> quantities;
+        for (const Row& item : TableRows(shop.agenda / "SKSEZZAS"))
+            quantities[item.at("Sklad") + "|" + item.at("Cislo")] = std::stod(item.at("Zásoba"));
+        return quantities;
+    };
+    std::set<std::string> movementsSeen;  // "store|card|Poradi"
+    for (std::uint32_t seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(seed);
+        velorin::testing::SampleCentralOptions options;
+        options.stores = 3;
+        options.cards = 2000;
+        options.addresses = 30;
+        options.seed = seed;
+        velorin::testing::addSampleCentralData(sample, options);
+        importAtShop(exportAtCentral(static_cast<int>(seed) - 10));
+        const auto after = shopStock();
+
+        const auto movements = TableRows(shop.year / "SKSEZPOH", "CSkladu+CKmK+Poradi");
+        std::map<std::string, double> reached;  // the last movement's ZasPo of this import
+        for (const Row& m : movements) {
+            const std::string key = m.at("CSkladu") + "|" + m.at("CKmK");
+            if (!movementsSeen.insert(key + "|" + m.at("Poradi")).second)
+                continue;  // an earlier import's
+            const std::string where = "movement " + key + " #" + m.at("Poradi");
+            for (const char* field : {"PocetMJ", "ZasPred", "ZasPo"})
+                EXPECT_TRUE(fourDecimals(m.at(field))) << where << " " << field << m.at(field);
+            const double quantity = std::stod(m.at("PocetMJ"));
+            EXPECT_GE(quantity, 0.0001) << where;
+            const double before = std::stod(m.at("ZasPred"));
+            const double afterMovement = std::stod(m.at("ZasPo"));
+            const double expectedBefore = reached.count(key) ? reached[key] : stock[key];
+            EXPECT_NEAR(before, expectedBefore, 1e-9) << where;
+            EXPECT_NEAR(std::fabs(afterMovement - before), quantity, 1e-9) << where;
+            reached[key] = afterMovement;
+        }
+        EXPECT_FALSE(reached.empty()) << "the stock changed between the files";
+        for (const auto& [key, quantity] : reached)
+            EXPECT_NEAR(quantity, after.at(key), 1e-9) << "last movement of " << key;
+
+        for (const Row& d : TableRows(shop.agenda / "SKSEZDOD")) {
+            const std::string where =
+                "delivery " + d.at("CSkladu") + "|" + d.at("CKmk") + "/" + d.at("CDodavky");
+            for (const char* field : {"Zasoba", "PocetNakMJ"}) {
+                EXPECT_TRUE(fourDecimals(d.at(field))) << where << " " << field << d.at(field);
+                const double value = std::stod(d.at(field));
+                EXPECT_TRUE(value == 0 || std::fabs(value) >= 0.0001) << where << " " << field;
+            }
+            if (d.at("CDodavky") != "-1") {
+                EXPECT_GE(std::stod(d.at("PocetNakMJ")), 0.0001) << where;
+            }
+        }
+        for (const Row& line : TableRows(shop.year / "SKSEZPOL")) {
+            EXPECT_TRUE(fourDecimals(line.at("PocetMJ"))) << line.at("PocetMJ");
+            EXPECT_GE(std::stod(line.at("PocetMJ")), 0.0001);
+        }
+        stock = after;
+    }
 }
 
 // Files the shop must refuse, each through the real bridge in automatic mode:

@@ -3,6 +3,11 @@
 // year's last document.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <ostream>
+#include <utility>
+#include <vector>
+
 #include "ImportHarness.h"
 #include "shop/import/ReconciliationDocuments.h"
 
@@ -174,6 +179,112 @@ TEST_F(ReconciliationTest, TheRunCountsItsItemsDocumentsAndLines) {
     ASSERT_EQ(import(), 0) << log();
     EXPECT_EQ(run.counts().items, 153);
     EXPECT_EQ(run.counts().receipts + run.counts().issues + run.counts().lines, 0);
+}
+
+// Quantities with decimals, whose differences and draws as plain doubles
+// leave tails (425 - 164.92 = 260.08000000000004): every quantity written
+// stays to four decimals, a remainder that rounds to 0 ends the draw, and
+// each movement records the shop's quantity before and after it.
+struct DecimalCase {
+    const char* name;
+    double shop;                                     // the shop's quantity before the import
+    std::vector<std::pair<int, double>> deliveries;  // number, stock
+    double central;                                  // the file's quantity
+    const char* line;                                // PocetMJ of the document line
+    // CDodavky, PocetMJ, ZasPred, ZasPo of each movement in order.
+    std::vector<std::array<const char*, 4>> movements;
+    // CDodavky, Zasoba, Prazdna of each delivery afterwards.
+    std::vector<std::array<const char*, 3>> after;
+};
+
+void PrintTo(const DecimalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecimalQuantities : public ReconciliationTest,
+                          public ::testing::WithParamInterface<DecimalCase> {};
+
+TEST_P(DecimalQuantities, StayToFourDecimalsAndChainTheStockBeforeAndAfter) {
+    const DecimalCase& c = GetParam();
+    shopHolds(7, c.shop);
+    for (const auto& [number, stock] : c.deliveries) delivery(7, number, stock);
+    file.addStore(1);
+    file.addItem(1, 7, c.central);
+    ASSERT_EQ(import(), 0) << log();
+
+    const auto lines = TableRows(yearTable("SKSEZPOL"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].at("PocetMJ"), c.line);
+    const auto movements = TableRows(yearTable("SKSEZPOH"), "CSkladu+CKmK+Poradi");
+    ASSERT_EQ(movements.size(), c.movements.size());
+    for (std::size_t i = 0; i < movements.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(movements[i].at("CDodavky"), c.movements[i][0]);
+        EXPECT_EQ(movements[i].at("PocetMJ"), c.movements[i][1]);
+        EXPECT_EQ(movements[i].at("ZasPred"), c.movements[i][2]);
+        EXPECT_EQ(movements[i].at("ZasPo"), c.movements[i][3]);
+    }
+    const auto deliveries = TableRows(agendaTable("SKSEZDOD"), "CSkladu+CKmk+CDodavky");
+    ASSERT_EQ(deliveries.size(), c.after.size());
+    for (std::size_t i = 0; i < deliveries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(deliveries[i].at("CDodavky"), c.after[i][0]);
+        EXPECT_EQ(deliveries[i].at("Zasoba"), c.after[i][1]);
+        EXPECT_EQ(deliveries[i].at("Prazdna"), c.after[i][2]);
+    }
+}
+
+const DecimalCase kDecimalCases[] = {
+    {"ReceiptFromNothing", 0, {}, 88, "88", {{"1", "88", "0", "88"}}, {{"1", "88", "0"}}},
+    {"ReceiptWithATail",
+     164.92,
+     {{1, 164.92}},
+     425,
+     "260.08",
+     {{"2", "260.08", "164.92", "425"}},
+     {{"1", "164.92", "0"}, {"2", "260.08", "0"}}},
+    {"IssueFromTwoDeliveries",
+     425,
+     {{1, 200}, {2, 300}},
+     164.92,
+     "260.08",
+     {{"1", "200", "425", "225"}, {"2", "60.08", "225", "164.92"}},
+     {{"1", "0", "1"}, {"2", "239.92", "0"}}},
+    {"IssueEmptiesADeliveryItsRemainderMatches",
+     0.3,
+     {{1, 0.1}, {2, 0.2}},
+     0,
+     "0.3",
+     {{"1", "0.1", "0.3", "0.2"}, {"2", "0.2", "0.2", "0"}},
+     {{"1", "0", "1"}, {"2", "0", "1"}}},
+    {"IssueWhoseRemainderRoundsToNothing",
+     0.1 + 0.2,
+     {{1, 0.1}, {2, 0.2}},
+     0,
+     "0.3",
+     {{"1", "0.1", "0.3", "0.2"}, {"2", "0.2", "0.2", "0"}},
+     {{"1", "0", "1"}, {"2", "0", "1"}}},
+    {"IssueIntoTheNegativeDelivery",
+     4.07,
+     {{1, 4.07}},
+     -6.03,
+     "10.1",
+     {{"1", "4.07", "4.07", "0"}, {"-1", "6.03", "0", "-6.03"}},
+     {{"-1", "-6.03", "0"}, {"1", "0", "1"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reconciliation, DecimalQuantities, ::testing::ValuesIn(kDecimalCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ReconciliationTest, ADifferenceBelowATenThousandthWritesNoDocument) {
+    shopHolds(7, 5.00000001);
+    delivery(7, 1, 5.00000001);
+    file.addStore(1);
+    file.addItem(1, 7, 5);
+    ASSERT_EQ(import(), 0) << log();
+    EXPECT_TRUE(TableRows(yearTable("SKSEZDOK")).empty());
+    EXPECT_TRUE(TableRows(yearTable("SKSEZPOH")).empty());
+    EXPECT_EQ(TableRows(agendaTable("SKSEZDOD")).size(), 1u);
 }
 
 }  // namespace
