@@ -20,8 +20,8 @@ void copySameNamed(ImportSession& session, std::size_t slot, const Record& row,
     for (const char* field : fields) session.set(slot, field, session.value(row, field, fileName));
 }
 
-// Currencies a price level may name: none (the home currency), the file's
-// home currency, and every payment means code the shop has.
+// Currencies the shop knows: none (the home currency), the file's home
+// currency, and every payment means code the shop has.
 std::set<std::string> knownCurrencies(const StockImportOptions& options, ImportSession& session) {
     std::set<std::string> known = {""};
     IniFile descriptor(FileNames::findExistingPath(options.tempFolder / "Prenos.def")
@@ -82,13 +82,21 @@ void ImportPriceLevels(const StockImportOptions& options, transfer::CentralToSho
         return;
     session.closeAll();
     session.status(kStatusPriceLevels);
+    // A level keeps the central's currency as it stands (the home currency
+    // often has a code the file's descriptor leaves empty); one line in the
+    // log names the levels whose currency the shop has no payment means for.
     const std::set<std::string> known = knownCurrencies(options, session);
+    std::string unknown;
     for (const Record& row : tables.mtExpHlad.records()) {
         if (!known.count(velorin::upperCase(row.asString("Mena"))))
-            session.fail("Cenová hladina \"" + row.asString("Zkrat") + "\" (tabulka ImpHlad.dat) " +
-                         "používá měnu \"" + row.asString("Mena") +
-                         "\", kterou prodejna nezná. Import nelze provést.");
+            unknown += (unknown.empty() ? "" : ", ") + row.asString("Zkrat") + " (" +
+                       row.asString("Mena") + ")";
     }
+    if (!unknown.empty())
+        session.reporter().WriteLog("Upozornění: cenové hladiny " + unknown +
+                                        " používají měnu, kterou prodejna nemá mezi platidly; "
+                                        "měna hladiny se přebírá tak, jak ji má centrála.",
+                                    false, LogKind::Information);
     money::TBFTable& levels = session.open(kTable1, options.agendaFolder, "SKSEZCEN");
     session.setIndex(kTable1, "Zkrat");
     for (const Record& row : tables.mtExpHlad.records()) {

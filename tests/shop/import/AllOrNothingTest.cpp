@@ -110,14 +110,6 @@ const BadInput kBadInputs[] = {
          h.file.tables.mtExpSkl.post();
      },
      "ImpSkl.dat v poli PlatnoDo datum, které Money neumí uložit"},
-    {"a price level in a currency the shop does not know",
-     [](ImportedAgenda& h) {
-         h.file.tables.mtExpHlad.last();
-         h.file.tables.mtExpHlad.edit();
-         h.file.tables.mtExpHlad.field("Mena") = "XYZ";
-         h.file.tables.mtExpHlad.post();
-     },
-     "používá měnu \"XYZ\", kterou prodejna nezná"},
     {"an address whose GUID is not one",
      [](ImportedAgenda& h) {
          h.file.tables.mtExpAdr.last();

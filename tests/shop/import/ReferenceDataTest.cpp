@@ -46,6 +46,41 @@ class ReferenceDataTest : public ::testing::Test, public Harness {
     }
 };
 
+// A level's currency is copied as the central has it, whether or not the
+// shop has a payment means of that code or the file names its home currency
+// (a central whose descriptor leaves "Kód měny" empty sends "CZK" levels):
+// the import goes on, and one line of the log names the levels.
+TEST_F(ReferenceDataTest, PriceLevelsKeepTheirCurrencyAsTheCentralHasIt) {
+    file.descriptor.erase({"Global", "Kód měny"});
+    addMeans("EUR");
+    file.addStore(1);
+    file.addItem(1, 7, 5);
+    const std::pair<const char*, const char*> levels[] = {
+        {"MO", "CZK"}, {"EU", "EUR"}, {"XY", "XYZ"}, {"ZA", ""}};
+    for (const auto& [code, currency] : levels) {
+        MemTable& t = file.tables.mtExpHlad;
+        t.append();
+        t.field("Zkrat") = code;
+        t.field("Nazev") = std::string("Hladina ") + code;
+        t.field("Mena") = currency;
+        t.post();
+    }
+    ASSERT_EQ(import(), 0) << log();
+    const auto written = TableRows(agendaTable("SKSEZCEN"), "Zkrat");
+    ASSERT_EQ(written.size(), 4u);
+    std::map<std::string, std::string> currencyOf;
+    for (const auto& level : written) currencyOf[level.at("Zkrat")] = level.at("Mena");
+    for (const auto& [code, currency] : levels) EXPECT_EQ(currencyOf[code], currency) << code;
+    EXPECT_EQ(TableRows(agendaTable("SKSEZZAS")).size(), 1u) << "the stock was imported";
+    // One notice naming the two levels, never shown.
+    const std::string text = log();
+    const std::size_t notice = text.find("Upozornění: cenové hladiny MO (CZK), XY (XYZ) ");
+    EXPECT_NE(notice, std::string::npos) << text;
+    EXPECT_EQ(text.find("Upozornění: cenové hladiny", notice + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find("Import nelze provést"), std::string::npos) << text;
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(ReferenceDataTest, PaymentMeansWithoutRatesNeverOpenTheRates) {
     addMeans("EUR");
     plan = {FailurePlan::Mode::Open, "MENYOBD"};
