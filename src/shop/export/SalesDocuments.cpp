@@ -98,6 +98,19 @@ FieldPairs paymentMeansFields() {
             {"VarSymb", "VarSymb"},   {"TypPlatid", "TypPlatid"}, {"HotKey", "Hotkey"}};
 }
 
+// Money keeps an empty date as day 0; the transfer file carries it as an
+// empty field, which the central writes as the empty date (not as the day
+// after it, 31 December 1899).
+void keepEmptyDatesEmpty(TBFTable& from, MemTable& to, const FieldCopies& copies) {
+    for (const transfer::FieldCopy& copy : copies) {
+        if (copy.type != FieldType::Date && copy.type != FieldType::DateTime)
+            continue;
+        const Variant value = from.Value(copy.source);
+        if (value.isNull() || value.toDayNumber().value == 0)
+            to.field(copy.target).setNull();
+    }
+}
+
 }  // namespace
 
 SalesDocuments::SalesDocuments(const SalesExportOptions& options,
@@ -179,6 +192,7 @@ void SalesDocuments::ReceiptPass() {
         out.field("ID") = id;
         out.field("Typ") = "P";
         CopyFields(receipts, out, copies);
+        keepEmptyDatesEmpty(receipts, out, copies);
         out.field("Mena") = "";
         if (foreignCurrency_)
             CopyFields(receipts, out, currencyCopies);
@@ -275,6 +289,7 @@ void SalesDocuments::CashDocumentPass() {
         out.field("ID") = ++runningNumber_;
         out.field("Typ") = "X";
         CopyFields(documents, out, copies);
+        keepEmptyDatesEmpty(documents, out, copies);
         noteUnwritableTexts(out, documents.Value("Doklad").toString());
         out.post();
         ++exported_;

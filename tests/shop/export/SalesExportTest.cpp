@@ -9,6 +9,7 @@
 #include "common/archive/TransferArchive.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/ini/IniFile.h"
+#include "common/text/DateNumbers.h"
 #include "common/ui/Reporter.h"
 #include "money/FileSnapshot.h"
 #include "shop/export/ExportFileName.h"
@@ -238,6 +239,28 @@ TEST_F(SalesExportTest, WithoutTheCurrencyFieldsReceiptsTravelWithAnEmptyCurrenc
     ASSERT_EQ(run(), 0) << reporter.logText();
     EXPECT_EQ(tables.mtExpDokl.records()[0].asString("Mena"), "EUR");
     EXPECT_EQ(tables.mtExpDokl.records()[0].asFloat("Kurs"), 25.5);
+}
+
+// Money's empty date (day 0, or a field never set) travels as an empty
+// field, not as 31 December 1899; a real date with its time stays as it is.
+TEST_F(SalesExportTest, AnEmptyStockMovementDateTravelsEmpty) {
+    const double issued = Day(2026, 12, 1) + 0.25;
+    shop.addReceipt(1, "PR1", Day(2026, 12, 1));  // DatSkPoh never set
+    shop.addReceipt(2, "PR2", Day(2026, 12, 1), 0,
+                    {{"DatSkPoh", money::Variant(money::DayNumber{0})}});
+    shop.addReceipt(3, "PR3", Day(2026, 12, 1), 0,
+                    {{"DatSkPoh", money::Variant(velorin::DateNumbers::toMoneyDay(issued))}});
+    for (int receipt = 1; receipt <= 3; ++receipt) shop.addItem(receipt, 1, 1, 10);
+    shop.addCashDocument(1, "PP1", Day(2026, 12, 2), {{"DatVyst", money::Variant()}});
+    ASSERT_EQ(run(), 0) << reporter.logText();
+    const auto read = ReadTransferFile(storedFile(), folder.path() / "read");
+    ASSERT_EQ(read.mtExpDokl.recordCount(), 4u);
+    const auto rows = read.mtExpDokl.records();
+    EXPECT_TRUE(rows[0].isNull("DatSkPoh"));
+    EXPECT_TRUE(rows[1].isNull("DatSkPoh"));
+    EXPECT_DOUBLE_EQ(rows[2].asFloat("DatSkPoh"), issued);
+    EXPECT_EQ(rows[2].asFloat("Datum"), Day(2026, 12, 1));
+    EXPECT_TRUE(rows[3].isNull("Datum"));
 }
 
 TEST_F(SalesExportTest, TheStoredFileHoldsEveryMemberAndReadsBackAsWritten) {
