@@ -38,8 +38,11 @@ struct ShopExportOptions {
     bool lastFileAgain = false;        // rbExpPosledni: no new export, send the last file
     std::optional<double> issuedFrom;  // edtDatumVystOd as a date number, when it reads
     std::optional<double> issuedTo;    // edtDatumVystDo
-    bool sendMessage = false;          // chckZprava, ticked and visible
-    std::string message;               // the message for the central
+    // The two fields' texts as typed: the export method text names them so.
+    std::string issuedFromText;
+    std::string issuedToText;
+    bool sendMessage = false;  // chckZprava, ticked and visible
+    std::string message;       // the message for the central
     // Delivery: exactly one of the three.
     bool byEmail = true;          // rbPripojitKEmailu
     bool saveToFolder = false;    // rbUlozitDoSlozky

@@ -86,10 +86,13 @@ int writeDescriptor(const SalesExportOptions& options, const fs::path& temp, dou
     const int number = settings.ReadInteger("MAIN", "IDPoslExpPrenosu", 0) + 1;
     const std::string shopName = settings.ReadString("MAIN", "NazevProdejny", "");
     const bool control = settings.ReadBool("MAIN", "Kontrola", false);
+    const auto typed = [&options](const std::string& text, double date) {
+        return text.empty() ? DateToStr(date, options.formats) : text;
+    };
     const std::string method = options.byDate
                                    ? "pouze prodejky s dat. vyst. od " +
-                                         DateToStr(options.issuedFrom, options.formats) + " do " +
-                                         DateToStr(options.issuedTo, options.formats)
+                                         typed(options.issuedFromText, options.issuedFrom) +
+                                         " do " + typed(options.issuedToText, options.issuedTo)
                                    : "všechny dosud neexportované prodejky";
 
     protect(snapshot, options.settingsFile, reporter);

@@ -31,6 +31,10 @@ struct SalesExportOptions {
     bool byDate = false;
     double issuedFrom = 0;
     double issuedTo = 0;
+    // The date fields' texts as the user typed them, for the export method
+    // text of the descriptor; the dates in the regional format when empty.
+    std::string issuedFromText;
+    std::string issuedToText;
     // `chckZprava` and the message text for the central.
     bool sendMessage = false;
     std::string message;

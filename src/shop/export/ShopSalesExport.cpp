@@ -19,6 +19,8 @@ SalesExportOptions SalesExportOptionsOf(const ShopSession& session,
     out.byDate = options.byDate;
     out.issuedFrom = options.issuedFrom.value_or(0);
     out.issuedTo = options.issuedTo.value_or(0);
+    out.issuedFromText = options.issuedFromText;
+    out.issuedToText = options.issuedToText;
     out.sendMessage = options.sendMessage;
     out.message = options.message;
     out.fileNamePattern = options.fileNamePattern;

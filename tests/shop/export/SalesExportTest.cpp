@@ -364,6 +364,15 @@ TEST_F(SalesExportTest, MarksAndTheTransferNumberFollowEachExport) {
     EXPECT_EQ(descriptor.ReadString("MAIN", "MetodaExp", ""),
               "pouze prodejky s dat. vyst. od 1.12.2026 do 31.12.2026");
     EXPECT_EQ(descriptor.ReadInteger("MAIN", "IDPrenosu", 0), 2);
+
+    // The method text names the dates as the user typed them.
+    options.issuedFromText = "01.12.2026";
+    options.issuedToText = "31.12.26";
+    ASSERT_EQ(run(), 0) << reporter.logText();
+    ReadTransferFile(storedFile(), folder.path() / "typed");
+    EXPECT_EQ(IniFile(folder.path() / "typed" / "Prenos.def", RegionalFormats::czech())
+                  .ReadString("MAIN", "MetodaExp", ""),
+              "pouze prodejky s dat. vyst. od 01.12.2026 do 31.12.26");
 }
 
 TEST_F(SalesExportTest, NothingToExportOffersTheSendArchiveWhenFtpIsChosen) {

@@ -2,8 +2,11 @@
 // controls each choice enables, shows or paints, the space key in the date
 // fields, the name editor, and the checks "Další >" runs before the run page,
 // each with its text and box type, in their order.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPalette>
 
 #include "ShopWizardHarness.h"
@@ -97,6 +100,48 @@ TEST_F(ShopExportPageTest, EachChoiceEnablesItsOwnControls) {
         EXPECT_EQ(p.chckZprava->isHidden(), !c.messageShown);
         EXPECT_EQ(p.btnZprava->isHidden(), !c.messageShown);
     }
+}
+
+// The notes under the options stay on the page, and the address field has a
+// label of its own that stays when an address is filled in.
+TEST_F(ShopExportPageTest, TheOptionsCarryTheirNotesAndTheAddressItsLabel) {
+    toExportPage();
+    Page& p = exportPage();
+    std::vector<std::string> shown;
+    for (const QLabel* label : p.findChildren<QLabel*>())
+        if (label->isVisibleTo(&p))
+            shown.push_back(label->text().toStdString());
+    for (const char* text :
+         {"standardní export všech nových dokladů",
+          "při této volbě program vyexportuje všechny doklady, které vyhovují datumovému filtru "
+          "bez ohledu na to, zda byly či nebyly v minulosti již někdy exportovány.",
+          "tuto volbu použijte pouze v případě, kdy skladová centrála z nějakého důvodu "
+          "neobdržela poslední přenosový soubor (problém s e-mailem, poškozené přenosové médium, "
+          "apod.)",
+          "E-mailová adresa"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+    p.edtEmailAdresa->setText("centrala@velorin.cz");
+    ASSERT_NE(p.lblEmailAdresa, nullptr);
+    EXPECT_TRUE(p.lblEmailAdresa->isVisibleTo(&p));
+    EXPECT_EQ(p.lblEmailAdresa->text(), "E-mailová adresa");
+    EXPECT_EQ(p.lblEmailAdresa->buddy(), p.edtEmailAdresa);
+    EXPECT_TRUE(p.edtEmailAdresa->placeholderText().isEmpty());
+}
+
+// The dates reach the export as read and as typed (the export method text
+// names them as the user wrote them).
+TEST_F(ShopExportPageTest, TheDatesGoToTheExportWithTheirTextsAsTyped) {
+    toExportPage();
+    Page& p = exportPage();
+    p.rbExpPouzeDatum->click();
+    p.edtDatumVystOd->setText("01.12.2026");
+    p.edtDatumVystDo->setText("31.12.26");
+    const ShopExportOptions options = p.options(RegionalFormats::czech());
+    EXPECT_TRUE(options.byDate);
+    EXPECT_EQ(options.issuedFromText, "01.12.2026");
+    EXPECT_EQ(options.issuedToText, "31.12.26");
+    ASSERT_TRUE(options.issuedFrom.has_value());
+    EXPECT_EQ(*options.issuedFrom, *DateNumbers::fromDate(2026, 12, 1));
 }
 
 TEST_F(ShopExportPageTest, ASpaceInADateFieldIsTodayAndTheNameComesFromItsEditor) {

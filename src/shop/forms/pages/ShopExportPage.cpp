@@ -57,9 +57,16 @@ ShopExportPage::ShopExportPage(QWidget* parent) : QWidget(parent) {
     dates->addWidget(edtDatumVystDo);
     dates->addStretch(1);
     includeLayout->addLayout(dates);
+    includeLayout->addWidget(
+        note("při této volbě program vyexportuje všechny doklady, které vyhovují datumovému "
+             "filtru bez ohledu na to, zda byly či nebyly v minulosti již někdy exportovány."));
     rbExpPosledni =
         new QRadioButton("pouze znovu zaslat (nebo uložit do složky) poslední přenosový soubor");
     includeLayout->addWidget(rbExpPosledni);
+    includeLayout->addWidget(
+        note("tuto volbu použijte pouze v případě, kdy skladová centrála z nějakého důvodu "
+             "neobdržela poslední přenosový soubor (problém s e-mailem, poškozené přenosové "
+             "médium, apod.)"));
     layout->addWidget(include);
 
     auto* delivery = new QGroupBox("Přenosový soubor");
@@ -67,15 +74,17 @@ ShopExportPage::ShopExportPage(QWidget* parent) : QWidget(parent) {
     rbPripojitKEmailu = new QRadioButton("automaticky připojit k e-mailu");
     rbPripojitKEmailu->setChecked(true);
     edtEmailAdresa = new QLineEdit;
-    edtEmailAdresa->setPlaceholderText("E-mailová adresa");
+    lblEmailAdresa = new QLabel("E-mailová adresa");
+    lblEmailAdresa->setBuddy(edtEmailAdresa);
+    auto* email = new QHBoxLayout;
+    email->addWidget(lblEmailAdresa);
+    email->addWidget(edtEmailAdresa, 1);
     rbUlozitDoSlozky = new QRadioButton("uložit do složky");
     edtExpSlozka = new QLineEdit;
     rbNahratNaFTP = new QRadioButton("nahrát na FTP server");
     btnNastavFTP = new QPushButton("Nastavení FTP");
     btnNastavSMTP = new QPushButton("Nastavení SMTP");
     grid->addWidget(rbPripojitKEmailu, 0, 0);
-    auto* email = new QHBoxLayout;
-    email->addWidget(edtEmailAdresa);
     email->addWidget(btnNastavSMTP);
     grid->addLayout(email, 0, 1);
     grid->addWidget(rbUlozitDoSlozky, 1, 0);
@@ -147,6 +156,8 @@ ShopExportOptions ShopExportPage::options(const RegionalFormats& formats) const 
     options.lastFileAgain = rbExpPosledni->isChecked();
     options.issuedFrom = StrToDate(edtDatumVystOd->text().toStdString(), formats);
     options.issuedTo = StrToDate(edtDatumVystDo->text().toStdString(), formats);
+    options.issuedFromText = edtDatumVystOd->text().toStdString();
+    options.issuedToText = edtDatumVystDo->text().toStdString();
     options.sendMessage = chckZprava->isChecked() && !options.lastFileAgain;
     options.byEmail = rbPripojitKEmailu->isChecked();
     options.uploadToFtp = rbNahratNaFTP->isChecked();

@@ -10,6 +10,7 @@
 #include "shop/ShopOperations.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -35,6 +36,7 @@ class ShopExportPage : public QWidget {
     QLineEdit* edtDatumVystDo = nullptr;
     QRadioButton* rbExpPosledni = nullptr;
     QRadioButton* rbPripojitKEmailu = nullptr;
+    QLabel* lblEmailAdresa = nullptr;  // "E-mailová adresa"
     QLineEdit* edtEmailAdresa = nullptr;
     QRadioButton* rbUlozitDoSlozky = nullptr;
     QLineEdit* edtExpSlozka = nullptr;
