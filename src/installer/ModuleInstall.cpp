@@ -109,6 +109,15 @@ InstallReport InstallModuleFiles(Module module, const fs::path& sourceFolder,
             report.installed.push_back(file.shown);
         }
     }
+    // The module's folders belong to it even while they hold no file (the
+    // shop bridge's "Vln_prod", where it keeps its work and the launcher
+    // starts it).
+    for (const ModuleItem& item : ModuleItems(module)) {
+        if (item.kind == ItemKind::Folder) {
+            std::error_code folderError;
+            fs::create_directories(moneyFolder / item.target, folderError);
+        }
+    }
     report.ok = report.notReplaced.empty();
     return report;
 }

@@ -158,7 +158,11 @@ BridgeOutcome StartBridge(const LauncherContext& context, const LauncherCommandL
                  (context.isShop() ? "[Prodejna]" : "[Skladová centrála]") + "\r\r" + executable);
         return outcome;
     }
+    // The bridge's folder is its working folder in both modes (a fresh
+    // installation may not have it yet); a start in a folder that is not
+    // there fails.
     const std::string bridgeFolder = BridgeFolder(context);
+    fs::create_directories(bridgeFolder, ec);
 
     if (!context.parametric) {
         outcome.started = runner.startDetached(
@@ -169,7 +173,6 @@ BridgeOutcome StartBridge(const LauncherContext& context, const LauncherCommandL
         return outcome;
     }
 
-    fs::create_directories(bridgeFolder, ec);
     const std::optional<std::string> name = CreateParameterFile(bridgeFolder);
     if (!name) {
         log.Fail("CHYBA: ve složce " + bridgeFolder +

@@ -76,6 +76,17 @@ TEST_F(ModuleInstall, MissingProgramsAreInstalledLaterAndReportedNow) {
     EXPECT_NE(text.find("chybí a nebyly nainstalovány:\r  vlrprun"), std::string::npos) << text;
 }
 
+// The shop bridge's own folder comes with the module even when the set
+// ships nothing for it: the launcher starts the bridge in it.
+TEST_F(ModuleInstall, TheShopModuleBringsItsBridgesFolder) {
+    shipProgram("vlrprod", "shop bridge");
+    shipProgram("vlrprun", "shop launcher");
+    const InstallReport report = InstallModuleFiles(Module::Shop, set, money);
+    ASSERT_TRUE(report.ok) << report.text(Module::Shop, money);
+    EXPECT_TRUE(fs::is_directory(money / "Vln_prod"));
+    EXPECT_EQ(report.installed, (std::vector<std::string>{"vlrprun", "vlrprod"}));
+}
+
 TEST_F(ModuleInstall, ASetWithoutAnyProgramOfTheModuleInstallsNothing) {
     shipFile("PrintFrm/_PROTOKOL.PTS", "t");
     const InstallReport report = InstallModuleFiles(Module::Central, set, money);

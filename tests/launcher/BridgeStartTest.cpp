@@ -233,6 +233,23 @@ TEST_F(BridgeStartTest, AnInteractiveStartPassesThePasswordLikeTheAccountingSyst
     EXPECT_FALSE(fs::exists(money / "VLN_PROD" / "~param1"));
 }
 
+// A fresh installation has no bridge folder yet; the interactive start runs
+// the bridge in it as the parametric one does, so it is there by then.
+TEST_F(BridgeStartTest, AnInteractiveStartMakesTheBridgesFolderItStartsIn) {
+    ASSERT_FALSE(fs::exists(money / "VLN_PROD"));
+    bool folderThere = false;
+    runner.startDetached = [&](const std::string&, const std::vector<std::string>&,
+                               const std::string& workingFolder) {
+        folderThere = fs::is_directory(workingFolder);
+        return true;
+    };
+    const BridgeOutcome outcome = StartBridge(context(LauncherKind::Shop, false),
+                                              LauncherCommandLine({}), "14.12.2026", runner, log);
+    EXPECT_TRUE(outcome.started);
+    EXPECT_TRUE(folderThere);
+    EXPECT_TRUE(fs::is_directory(money / "VLN_PROD"));
+}
+
 TEST_F(BridgeStartTest, EachLauncherRefusesTheOtherKindOfAgenda) {
     LauncherContext shop = context(LauncherKind::Shop, false);
     shop.agendaFolder = folder(centralAgenda);

@@ -11,12 +11,20 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <signal.h>
+#include <sys/types.h>
+
+#include "common/forms/LinkLabel.h"
 #include "common/forms/QtTestSupport.h"
 #include "installer/MoneySetupSearch.h"
 #include "installer/RunAndWait.h"
 #include "installer/forms/TfrmMain.h"
 #include "installer/forms/TfrmSlozkaMoney.h"
+#include "launcher/forms/LauncherProgram.h"
+#include "launcher/forms/TfrmHeslo.h"
+#include "launcher/forms/TfrmMain.h"
 #include "support/BridgeRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StandInMoney.h"
@@ -274,6 +282,82 @@ TEST_F(InstallerEndToEnd, TheInstalledLaunchersRunAShopsTransfersFromTheMoneyFol
     EXPECT_EQ(
         velorin::testing::tableRowCount(centralYear / "SKSEZDOK"),
         centralReceipts + velorin::testing::tableRowCount(shop / ("ROK." + year) / "SKSEZDOK"));
+}
+
+// The process of the installed program `program` that this test started,
+// found by its executable; 0 when none runs.
+pid_t runningProgram(const fs::path& program) {
+    std::error_code ec;
+    const fs::path wanted = fs::canonical(program, ec);
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code linkError;
+        if (fs::read_symlink(entry.path() / "exe", linkError) == wanted && !linkError)
+            return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
+}
+
+// A shop just installed by its setup program: the user starts the launcher,
+// signs in and clicks "Spustit Velorin" in its menu, and the installed shop
+// bridge comes up (its start lines in the log) in the folder the setup
+// program made for it.
+TEST_F(InstallerEndToEnd, AFreshShopStartsItsBridgeFromTheLaunchersMenu) {
+    installThroughTheWindow(Module::Shop);
+    ASSERT_TRUE(fs::is_regular_file(money / "vlrprod"));
+    EXPECT_TRUE(fs::is_directory(money / "Vln_prod"));
+    moneyAdmin({"agenda", money.string(), "--code", "PRO", "--name", "Prodejna", "--year", year,
+                "--shop", "--last"});
+    ASSERT_FALSE(HasFatalFailure());
+
+    ScriptedDialogs dialogs;
+    dialogs.modalActions.push_back([](QDialog& dialog) {
+        auto& frm = dynamic_cast<launcher::TfrmHeslo&>(dialog);
+        velorin::test::typeText(frm.edtHeslo, QStringLiteral("heslo"));
+        QTest::mouseClick(frm.btnOK, Qt::LeftButton);
+    });
+    launcher::LauncherServices services;  // the real start of the bridge
+    services.dialogs = &dialogs;
+    QTimer user;
+    user.setInterval(10);
+    QObject::connect(&user, &QTimer::timeout, [&user] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* frm = dynamic_cast<launcher::TfrmMain*>(window); frm && frm->isVisible()) {
+                user.stop();
+                QTest::mouseClick(frm->lblSpustit, Qt::LeftButton);
+                // A start that failed leaves the menu open; the user ends it.
+                if (frm->isVisible())
+                    frm->close();
+            }
+        }
+    });
+    user.start();
+    EXPECT_EQ(
+        launcher::RunLauncherProgram(launcher::LauncherKind::Shop, money.string(), {}, services),
+        0);
+    const std::vector<QString> shown = dialogs.texts(ScriptedDialogs::Kind::Message);
+    EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+
+    // The bridge waits in its wizard for the user; once it has written its
+    // start lines it has come up, and the test ends it.
+    std::string log;
+    pid_t bridge = 0;
+    for (int wait = 0; wait < 600; ++wait) {
+        bridge = bridge ? bridge : runningProgram(money / "vlrprod");
+        log = fs::exists(money / "VlrPLog.txt") ? readLog(money / "VlrPLog.txt") : "";
+        if (log.find("Agenda: Prodejna (PRO)") != std::string::npos)
+            break;
+        QTest::qWait(100);
+    }
+    if (bridge == 0)
+        bridge = runningProgram(money / "vlrprod");
+    if (bridge != 0)
+        ::kill(bridge, SIGKILL);
+    EXPECT_NE(bridge, 0) << "the shop bridge runs";
+    EXPECT_NE(log.find("Agenda: Prodejna (PRO)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("CHYBA"), std::string::npos) << log;
 }
 
 TEST_F(InstallerEndToEnd, ASetupProgramWithoutARecordedFolderInstallsNothing) {
