@@ -40,6 +40,8 @@ const std::vector<ModuleItem>& ModuleItems(Module module) {
         {ItemKind::Folder, "napoveda/vlrprun", "napoveda/vlrprun"},
         {ItemKind::File, "insmon.html", "insmon.html"},
         {ItemKind::Folder, "translations", "translations"},
+        // The launcher starts the shop bridge in it.
+        {ItemKind::WorkFolder, "", "Vln_prod"},
     };
     return module == Module::Central ? central : shop;
 }

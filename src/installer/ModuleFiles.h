@@ -12,9 +12,10 @@ namespace velorin::installer {
 enum class Module { Central, Shop };
 
 enum class ItemKind {
-    Program,  // an executable (".exe" added on Windows); missing ones are reported
-    Folder,   // every file of a shipped folder; absent folders are skipped
-    File,     // one shipped file; skipped when absent
+    Program,     // an executable (".exe" added on Windows); missing ones are reported
+    Folder,      // every file of a shipped folder; absent folders are skipped
+    File,        // one shipped file; skipped when absent
+    WorkFolder,  // a folder the module's programs work in, made (empty) when missing
 };
 
 struct ModuleItem {

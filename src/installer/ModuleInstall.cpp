@@ -70,7 +70,8 @@ InstallReport InstallModuleFiles(Module module, const fs::path& sourceFolder,
             if (fs::is_regular_file(sourceFolder / item.source, ec)) {
                 plan.push_back({sourceFolder / item.source, {}, item.target});
             }
-        } else if (fs::is_directory(sourceFolder / item.source, ec)) {
+        } else if (item.kind == ItemKind::Folder &&
+                   fs::is_directory(sourceFolder / item.source, ec)) {
             planFolder(item, sourceFolder / item.source, plan);
         }
     }
@@ -109,11 +110,9 @@ InstallReport InstallModuleFiles(Module module, const fs::path& sourceFolder,
             report.installed.push_back(file.shown);
         }
     }
-    // The module's folders belong to it even while they hold no file (the
-    // shop bridge's "Vln_prod", where it keeps its work and the launcher
-    // starts it).
+    // Work folders belong to the module even while they hold no file.
     for (const ModuleItem& item : ModuleItems(module)) {
-        if (item.kind == ItemKind::Folder) {
+        if (item.kind == ItemKind::WorkFolder) {
             std::error_code folderError;
             fs::create_directories(moneyFolder / item.target, folderError);
         }
