@@ -42,8 +42,8 @@ struct SalesExportOptions {
     // the export date and the transfer number.
     std::string fileNamePattern;
 
-    // When nothing is left to export and FTP is the chosen delivery, the send
-    // archive is offered through this (empty: no FTP).
+    // When nothing is left to export, the send archive of the chosen
+    // delivery (FTP, folder) is sent through this (empty: e-mail).
     std::function<void()> resendArchive;
 
     RegionalFormats formats = RegionalFormats::system();

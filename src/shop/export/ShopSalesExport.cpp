@@ -57,6 +57,12 @@ Outcome ShopSalesExport::Run(ShopSession& session, const ShopExportOptions& opti
             exportOptions.resendArchive = [&] {
                 static_cast<void>(ResendSendArchive(delivery, services_.ftp, session.reporter));
             };
+        } else if (options.saveToFolder) {
+            // Files that wait for the folder go when their names are free,
+            // also on a day without new sales.
+            exportOptions.resendArchive = [&] {
+                static_cast<void>(ResendFolderArchive(delivery, session.reporter));
+            };
         }
         const int exported =
             export_.Run(exportOptions, tables_, session.moneyTables, session.reporter);

@@ -6,6 +6,7 @@
 
 #include "bridge/transfer/ReplacingCopy.h"
 #include "common/platform/FileNames.h"
+#include "common/text/TextCase.h"
 
 namespace velorin::shop {
 
@@ -14,8 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The table as it is on disk; empty when there is none or it cannot be read.
-MemTable loadArchive(const std::string& file) {
-    MemTable table(SendArchiveLayout(), "mtArchiv");
+MemTable loadArchive(const std::string& file, const TableLayout& layout = SendArchiveLayout()) {
+    MemTable table(layout, "mtArchiv");
     std::error_code ec;
     if (fs::exists(file, ec)) {
         try {
@@ -52,7 +53,50 @@ std::string freeArchiveName(const ShopDeliveryOptions& options, const std::strin
     return name;
 }
 
+// Copies the file into the archive and adds its row to `table`; false when
+// it is not there (reported).
+bool archiveFile(const ShopDeliveryOptions& options, const std::string& table,
+                 const TableLayout& layout, const std::string& localFile, const std::string& name,
+                 const std::string& folder, const std::string& what, Reporter& reporter) {
+    MemTable archive = loadArchive(table, layout);
+    const std::string fileName = freeArchiveName(options, name);
+    const std::string copy = options.archiveFolder + fileName;
+    std::error_code ec;
+    fs::create_directories(options.archiveFolder, ec);
+    if (!CopyReplacing(localFile, copy)) {
+        reporter.ReportError("Při kopírování z " + localFile + " na " + copy + " (" + what +
+                             ") došlo k chybě.");
+        return false;
+    }
+    archive.append();
+    archive.field("FileName") = fileName;
+    archive.field("FTPName") = name;
+    if (!folder.empty())
+        archive.field("Slozka") = folder;
+    archive.post();
+    if (!saveArchive(table, archive, reporter)) {
+        fs::remove(copy, ec);
+        return false;
+    }
+    return true;
+}
+
+// Folders compared as paths, a trailing separator or not.
+bool sameFolder(const std::string& a, const std::string& b) {
+    return FileNames::withTrailingSeparator(a) == FileNames::withTrailingSeparator(b);
+}
+
 }  // namespace
+
+TableLayout FolderSendArchiveLayout() {
+    TableLayout layout = SendArchiveLayout();
+    layout.push_back(stringField("Slozka", 255));
+    return layout;
+}
+
+std::string FolderSendArchiveTableFile(const ShopDeliveryOptions& options) {
+    return options.archiveFolder + options.agendaCode + "archivslozka.dat";
+}
 
 TableLayout SendArchiveLayout() {
     return {stringField("FileName", 255), stringField("FTPName", 255)};
@@ -66,25 +110,81 @@ std::string MailSendArchiveTableFile(const ShopDeliveryOptions& options) {
     return options.archiveFolder + options.agendaCode + "archivsmtp.dat";
 }
 
-void AddToSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
+bool AddToSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
                       const std::string& remoteName, Reporter& reporter, bool byMail) {
-    const std::string table =
-        byMail ? MailSendArchiveTableFile(options) : SendArchiveTableFile(options);
-    MemTable archive = loadArchive(table);
-    const std::string name = freeArchiveName(options, remoteName);
-    const std::string copy = options.archiveFolder + name;
-    if (!CopyReplacing(localFile, copy)) {
-        reporter.ReportError("Při kopírování z " + localFile + " na " + copy +
-                             (byMail ? " (archivace souboru po neúspěšném odeslání e-mailem)"
-                                     : " (archivace souboru po neúspěšném exportu na FTP)") +
-                             " došlo k chybě.");
-        return;
+    return archiveFile(options,
+                       byMail ? MailSendArchiveTableFile(options) : SendArchiveTableFile(options),
+                       SendArchiveLayout(), localFile, remoteName, {},
+                       byMail ? "archivace souboru po neúspěšném odeslání e-mailem"
+                              : "archivace souboru po neúspěšném exportu na FTP",
+                       reporter);
+}
+
+bool AddToFolderSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
+                            const std::string& name, const std::string& folder,
+                            Reporter& reporter) {
+    return archiveFile(options, FolderSendArchiveTableFile(options), FolderSendArchiveLayout(),
+                       localFile, name, folder, "archivace souboru pro pozdější uložení do složky",
+                       reporter);
+}
+
+bool SendArchiveHolds(const ShopDeliveryOptions& options, const std::string& folder,
+                      const std::string& name) {
+    const MemTable archive = folder.empty() ? loadArchive(SendArchiveTableFile(options))
+                                            : loadArchive(FolderSendArchiveTableFile(options),
+                                                          FolderSendArchiveLayout());
+    for (const Record& row : archive.records()) {
+        std::error_code ec;
+        if (equalsIgnoreCase(row.asString("FTPName"), name) &&
+            (folder.empty() || sameFolder(row.asString("Slozka"), folder)) &&
+            fs::is_regular_file(options.archiveFolder + row.asString("FileName"), ec))
+            return true;
     }
-    archive.append();
-    archive.field("FileName") = name;
-    archive.field("FTPName") = remoteName;
-    archive.post();
-    saveArchive(table, archive, reporter);
+    return false;
+}
+
+int ResendFolderArchive(const ShopDeliveryOptions& options, Reporter& reporter) {
+    const std::string table = FolderSendArchiveTableFile(options);
+    MemTable archive = loadArchive(table, FolderSendArchiveLayout());
+    if (archive.isEmpty())
+        return 0;
+    const std::vector<Record> rows = archive.records();
+    MemTable left(FolderSendArchiveLayout(), "mtArchiv");
+    int result = 0;
+    for (const Record& row : rows) {
+        const std::string archived = options.archiveFolder + row.asString("FileName");
+        const std::string folder = row.asString("Slozka");
+        const std::string name = row.asString("FTPName");
+        std::error_code ec;
+        if (!fs::is_regular_file(archived, ec))
+            continue;  // deleted by hand
+        const fs::path target = FileNames::withTrailingSeparator(folder) / name;
+        fs::create_directories(folder, ec);
+        bool keep = result != 0 || FileNames::existsIgnoreCase(target);
+        if (!keep && !CopyReplacing(archived, target)) {
+            reporter.ReportError("Při kopírování archivního souboru " + archived + " na " +
+                                 target.string() + " došlo k chybě.");
+            result = -1;
+            keep = true;
+        }
+        if (keep) {
+            // Waits: the central has not taken the earlier one yet.
+            left.append();
+            left.field("FileName") = row.asString("FileName");
+            left.field("FTPName") = name;
+            left.field("Slozka") = folder;
+            left.post();
+            continue;
+        }
+        fs::remove(archived, ec);
+        reporter.WriteLog("Přenosový soubor " + name +
+                              ", který čekal v pomocné složce, byl uložen do složky " + folder +
+                              ".",
+                          reporter.automaticMode(), LogKind::Information);
+    }
+    if (!saveArchive(table, left, reporter))
+        return -1;
+    return result;
 }
 
 int ResendSendArchive(const ShopDeliveryOptions& options, const FtpRunner& ftp,

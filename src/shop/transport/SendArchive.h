@@ -1,7 +1,11 @@
 // The send archive: files whose FTP upload failed wait in the archive folder
 // (agenda code + remote name) with a row each in the archive table (agenda
 // code + "archiv.dat", the table file format), and go up again after the
-// next successful upload, each removed once it is on the server.
+// next successful upload, each removed once it is on the server. Files for a
+// folder wait there too, in a table of their own that names the folder: a
+// copy that failed, or a file whose name the folder still holds because the
+// central has not taken the earlier one; they go into the folder at the next
+// delivery there, each once its name is free.
 #pragma once
 
 #include <functional>
@@ -32,10 +36,31 @@ std::string SendArchiveTableFile(const ShopDeliveryOptions& options);
 // attachment's name), so that no FTP upload ever sends them.
 std::string MailSendArchiveTableFile(const ShopDeliveryOptions& options);
 
+// Files that wait for a folder: agenda code + "archivslozka.dat", the same
+// fields and `Slozka`, the folder.
+TableLayout FolderSendArchiveLayout();
+std::string FolderSendArchiveTableFile(const ShopDeliveryOptions& options);
+
 // Copies `localFile` into the archive and adds its row (to the e-mail
-// table with `byMail`). Failures are reported; the step then ends.
-void AddToSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
+// table with `byMail`). Failures are reported; the step then ends. False
+// when the file is not in the archive.
+bool AddToSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
                       const std::string& remoteName, Reporter& reporter, bool byMail = false);
+
+// The same for a file that waits for `folder`.
+bool AddToFolderSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
+                            const std::string& name, const std::string& folder, Reporter& reporter);
+
+// Whether a file of that name waits in the archive for `folder` (empty: for
+// the FTP server); a newer file of the name queues behind it.
+bool SendArchiveHolds(const ShopDeliveryOptions& options, const std::string& folder,
+                      const std::string& name);
+
+// Copies the files that wait for a folder into it, in row order, each whose
+// name the folder does not hold (any letter case); the others wait on. Each
+// file delivered is logged. 0, or -1 when a copy or the table failed (the
+// file waits on).
+int ResendFolderArchive(const ShopDeliveryOptions& options, Reporter& reporter);
 
 // Sends one archived file (path, attachment name) by e-mail; 0 or -1
 // (reported).

@@ -1,11 +1,14 @@
 #include "shop/transport/ShopDelivery.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "bridge/transfer/ReplacingCopy.h"
 #include "bridge/transport/TransferMailText.h"
 #include "common/mail/SmtpSettings.h"
 #include "common/mail/TransferMail.h"
+#include "common/platform/AtomicFile.h"
 #include "common/platform/FileNames.h"
 #include "shop/export/SalesExport.h"
 #include "shop/transport/SendArchive.h"
@@ -22,18 +25,97 @@ std::string deliveredName(const ShopDeliveryOptions& options) {
     return options.fileName.empty() ? std::string(kStoredName) : options.fileName;
 }
 
+// The file written whole beside the destination and renamed over it: the
+// folder holds the old file or the complete new one, and a full disk or a
+// share gone away leaves nothing half-written there.
+bool writeCopy(const std::string& source, const std::string& destination) {
+    std::ifstream in(source, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in)
+        return false;
+    try {
+        writeFileAtomically(destination, bytes.str());
+    } catch (const AtomicWriteError&) {
+        return false;
+    }
+    return true;
+}
+
+// A file of the delivery's name is still where the file goes: the central
+// has not taken it. It is never replaced unasked: in automatic mode the new
+// file waits in the send archive (a log line says why) and goes when the
+// name is free; interactively the user decides. True when the new file may
+// replace it.
+bool replaceWaitingFile(const std::string& where, const std::string& name, Reporter& reporter) {
+    const std::string held =
+        where + " je stále soubor " + name + ", který skladová centrála dosud nepřevzala.";
+    if (reporter.automaticMode())
+        return false;
+    return reporter.ui().askYesNo(held + " Chcete jej přepsat novým přenosovým souborem?\r\r" +
+                                      "Pokud zvolíte [Ne], nový soubor se uloží do pomocné "
+                                      "složky a program jej odešle při příštím exportu, až "
+                                      "tam soubor tohoto jména nebude.",
+                                  MessageBoxType::Question);
+}
+
+// Keeps the file in the send archive for `folder` (empty: the server) and
+// says why; the delivery then counts as done. -1 when not even the archive
+// could take it (reported).
+int waitInArchive(const ShopDeliveryOptions& options, const std::string& local,
+                  const std::string& name, const std::string& folder, const std::string& reason,
+                  const std::string& destination, Reporter& reporter, ResultTexts& results) {
+    if (!(folder.empty() ? AddToSendArchive(options, local, name, reporter)
+                         : AddToFolderSendArchive(options, local, name, folder, reporter)))
+        return -1;
+    reporter.WriteLog(reason +
+                          " Nový přenosový soubor se proto uložil do pomocné složky a "
+                          "program jej odešle při příštím exportu, až tam soubor tohoto "
+                          "jména nebude.",
+                      reporter.automaticMode(), LogKind::Information);
+    results.text2 =
+        "Přenosový soubor byl uložen do pomocné složky a bude odeslán při příštím "
+        "exportu, až bude jeho název volný:";
+    results.text3 = destination;
+    return 0;
+}
+
 }  // namespace
 
 int SaveToFolder(const ShopDeliveryOptions& options, Reporter& reporter, ResultTexts& results) {
     const std::string source = LastShopExportFile(options.lastExportFolder);
     const fs::path folder = FileNames::withTrailingSeparator(options.exportFolder);
-    const std::string destination = folder.string() + deliveredName(options);
+    const std::string name = deliveredName(options);
+    const std::string destination = folder.string() + name;
     // Without a folder the name alone would land in the working directory.
-    std::error_code ec;
-    if (!options.exportFolder.empty())
-        fs::create_directories(folder, ec);
-    if (options.exportFolder.empty() || !CopyReplacing(source, destination)) {
+    if (options.exportFolder.empty()) {
         reporter.ReportError(CopyFailureText(source, destination));
+        return -1;
+    }
+    // Files that waited go first, so that a name in use keeps its order.
+    static_cast<void>(ResendFolderArchive(options, reporter));
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string where = "Ve složce " + options.exportFolder;
+    if (SendArchiveHolds(options, options.exportFolder, name))
+        return waitInArchive(options, source, name, options.exportFolder,
+                             "V pomocné složce dosud čeká soubor " + name +
+                                 " dřívějšího přenosu do složky " + options.exportFolder + ".",
+                             destination, reporter, results);
+    if (FileNames::existsIgnoreCase(destination) && !replaceWaitingFile(where, name, reporter))
+        return waitInArchive(
+            options, source, name, options.exportFolder,
+            where + " je stále soubor " + name + ", který skladová centrála dosud nepřevzala.",
+            destination, reporter, results);
+    if (!writeCopy(source, destination)) {
+        // A full disk or a share that went away: the file is kept and saved
+        // there at the next delivery to the folder.
+        reporter.ReportError(CopyFailureText(source, destination));
+        if (AddToFolderSendArchive(options, source, name, options.exportFolder, reporter))
+            reporter.WriteLog("Soubor " + name +
+                                  " se nyní uložil do pomocné složky a program se jej pokusí "
+                                  "uložit do složky při příštím exportu.",
+                              reporter.automaticMode(), LogKind::Information);
         return -1;
     }
     results.text2 = options.lastFileAgain
@@ -111,7 +193,19 @@ int UploadToFtp(const ShopDeliveryOptions& options, const FtpRunner& ftp, Report
     const std::string local = LastShopExportFile(options.lastExportFolder);
     const std::string remote = deliveredName(options);
     std::string name = remote;
-    if (!ftp || ftp(4, local, false, name) != 0) {
+    std::string listed = remote;
+    const bool checked = ftp && ftp(6, "", false, listed) == 0;
+    if (checked && SendArchiveHolds(options, {}, remote))
+        return waitInArchive(
+            options, local, remote, {},
+            "V pomocné složce dosud čeká soubor " + remote + " dřívějšího přenosu na FTP server.",
+            remote, reporter, results);
+    if (checked && !listed.empty() && !replaceWaitingFile("Na FTP serveru", remote, reporter))
+        return waitInArchive(options, local, remote, {},
+                             "Na FTP serveru je stále soubor " + remote +
+                                 ", který skladová centrála dosud nepřevzala.",
+                             remote, reporter, results);
+    if (!checked || ftp(4, local, false, name) != 0) {
         const std::string message =
             "Při nahrávání souboru " + local + " na FTP server (soubor " + remote +
             ") došlo k chybě. Soubor se nyní uložil do pomocné složky a program se jej pokusí "

@@ -174,6 +174,44 @@ TEST_F(VlrprodExport, ToAFolderTheFileArrivesEveryDocumentIsMarkedAndASecondRunF
     for (const auto& [document, count] : marks()) EXPECT_EQ(count, "1") << document;
 }
 
+// A scheduler's export under a fixed name ("/ESOUBOR PRODEJ.S3P") while the
+// central takes its files only now and then: no run replaces a file the
+// central has not taken; the newer file waits in the send archive and reaches
+// the folder at a later run once the name is free (also a run that finds no
+// new sale), so every document arrives exactly once.
+TEST_F(VlrprodExport, AFixedNameNeverReplacesAFileTheCentralHasNotTaken) {
+    const fs::path out = folder.path() / "Centrala";
+    fs::create_directories(out);
+    const std::string switches =
+        "?/ESLOZKA=" + out.string() + "?/ESLOZKA ?/ESOUBOR=PRODEJ.S3P?/ESOUBOR";
+    const fs::path file = out / "PRODEJ.S3P";
+    Documents taken;
+    const auto centralTakes = [&] {
+        ASSERT_TRUE(fs::exists(file));
+        const Documents one = DocumentsIn(read(file));
+        taken.insert(one.begin(), one.end());
+        fs::remove(file);
+    };
+
+    ASSERT_EQ(exportSales(switches), 0) << log();
+    const std::string first = testing::readBytes(file);
+    sell(901);
+    ASSERT_EQ(exportSales(switches), 0) << log();
+    EXPECT_EQ(testing::readBytes(file), first) << "transfer 1 is still there";
+    EXPECT_TRUE(logHas("je stále soubor PRODEJ.S3P, který skladová centrála dosud nepřevzala."))
+        << log();
+    EXPECT_EQ(MemTable::fromFile(shop.archive / "PROarchivslozka.dat").recordCount(), 1u);
+    EXPECT_EQ(lastTransferNumber(), 2);
+
+    centralTakes();
+    EXPECT_EQ(exportSales(switches), 1) << log();  // nothing new, but transfer 2 goes in
+    EXPECT_TRUE(logHas("byl uložen do složky " + out.string())) << log();
+    centralTakes();
+    EXPECT_EQ(MemTable::fromFile(shop.archive / "PROarchivslozka.dat").recordCount(), 0u);
+    EXPECT_EQ(taken, documentsInMoney());
+    EXPECT_EQ(taken.count("#P901"), 1u);
+}
+
 TEST_F(VlrprodExport, ToTheFtpServerUnderTheNameOfTheSwitch) {
     velorin::test::FtpTestServer server;
     ASSERT_TRUE(server.running()) << server.error();

@@ -3,6 +3,7 @@
 // the real module against the test server, and the archive's resend rules.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include "common/ui/Reporter.h"
 #include "shop/transport/SendArchive.h"
 #include "shop/transport/ShopDelivery.h"
+#include "support/FailingFileWrite.h"
 #include "support/ModuleFtpRunner.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
@@ -80,6 +82,18 @@ class ShopDeliveryTest : public ::testing::Test {
     // The archive table's rows as "FileName>FTPName".
     std::vector<std::string> archiveRows() const {
         return SendArchiveRows(SendArchiveTableFile(options));
+    }
+    // The rows of the files that wait for a folder, as "FileName>FTPName>Slozka".
+    std::vector<std::string> folderArchiveRows() const {
+        std::vector<std::string> rows;
+        if (!fs::exists(FolderSendArchiveTableFile(options)))
+            return rows;
+        MemTable table(FolderSendArchiveLayout());
+        table.loadFromFile(FolderSendArchiveTableFile(options));
+        for (const Record& row : table.records())
+            rows.push_back(row.asString("FileName") + ">" + row.asString("FTPName") + ">" +
+                           row.asString("Slozka"));
+        return rows;
     }
     // Delivers the current "EXPFILE.S3P" by FTP under `name`.
     int upload(const std::string& name, const std::string& content) {
@@ -184,8 +198,11 @@ TEST_F(ShopDeliveryTest, FailedUploadsWaitInTheArchiveAndGoUpAfterTheNextSuccess
     EXPECT_EQ(results.text3, "Přenosový soubor byl umístěn na FTP server.");
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].text, kResendQuestion);
-    EXPECT_EQ(ftp.calls, (std::vector<std::string>{"4 F4.S3P", "6 F1.S3P", "4 F1.S3P", "6 F2.S3P",
-                                                   "4 F2.S3P", "6 F3.S3P", "4 F3.S3P"}));
+    // The new file's name is looked up before it goes up (it never replaces
+    // a file the central has not taken).
+    EXPECT_EQ(ftp.calls,
+              (std::vector<std::string>{"6 F4.S3P", "4 F4.S3P", "6 F1.S3P", "4 F1.S3P", "6 F2.S3P",
+                                        "4 F2.S3P", "6 F3.S3P", "4 F3.S3P"}));
     for (int n = 1; n <= 4; ++n)
         EXPECT_EQ(readBytes(ftp.server / ("F" + std::to_string(n) + ".S3P")),
                   "file " + std::to_string(n));
@@ -248,6 +265,152 @@ TEST_F(ShopDeliveryTest, TwoFailedUploadsOfOneNameKeepBothFiles) {
     EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), 0);
     EXPECT_EQ(readBytes(ftp.server / "PRODEJ.S3P"), "second");
     EXPECT_TRUE(archiveRows().empty());
+}
+
+// A fixed file name (a scheduler's "/ESOUBOR PRODEJ.S3P") while the central
+// is slow to take the files: in automatic mode no file the central has not
+// taken is ever replaced. A newer file waits in the send archive, queued
+// behind the older ones of its name, and each reaches the folder, in order,
+// when the name is free at a later delivery.
+TEST_F(ShopDeliveryTest, AFolderFileTheCentralHasNotTakenIsNeverReplaced) {
+    reporter.setAutomaticMode(true);
+    options.route = DeliveryRoute::Folder;
+    options.fileName = "PRODEJ.S3P";
+    const fs::path shared = folder / "Shared" / "PRODEJ.S3P";
+    const auto deliver = [&](const std::string& content) {
+        writeBytes(lastFile(), content);
+        results = {};
+        return DeliverSalesFile(options, {}, reporter, results);
+    };
+    std::vector<std::string> taken;  // what the central took, in order
+    const auto centralTakes = [&] {
+        taken.push_back(readBytes(shared));
+        fs::remove(shared);
+    };
+
+    ASSERT_EQ(deliver("transfer 1"), 0) << reporter.logText();
+    ASSERT_EQ(deliver("transfer 2"), 0) << reporter.logText();
+    EXPECT_EQ(readBytes(shared), "transfer 1");
+    EXPECT_EQ(results.text3, shared.string());
+    EXPECT_NE(reporter.logText().find("Ve složce " + options.exportFolder +
+                                      " je stále soubor PRODEJ.S3P, který skladová centrála "
+                                      "dosud nepřevzala. Nový přenosový soubor se proto uložil "
+                                      "do pomocné složky"),
+              std::string::npos)
+        << reporter.logText();
+    ASSERT_EQ(deliver("transfer 3"), 0);
+    EXPECT_EQ(folderArchiveRows(),
+              (std::vector<std::string>{"PROPRODEJ.S3P>PRODEJ.S3P>" + options.exportFolder,
+                                        "PRO2~PRODEJ.S3P>PRODEJ.S3P>" + options.exportFolder}));
+    EXPECT_TRUE(archiveRows().empty()) << "nothing waits for the FTP server";
+    centralTakes();
+    ASSERT_EQ(deliver("transfer 4"), 0);  // 2 goes in, 3 and 4 wait
+    EXPECT_EQ(readBytes(shared), "transfer 2");
+    centralTakes();
+    ASSERT_EQ(ResendFolderArchive(options, reporter), 0);  // a run with nothing new
+    centralTakes();
+    ASSERT_EQ(ResendFolderArchive(options, reporter), 0);
+    centralTakes();
+    EXPECT_EQ(ResendFolderArchive(options, reporter), 0);
+    EXPECT_FALSE(fs::exists(shared));
+    EXPECT_EQ(taken,
+              (std::vector<std::string>{"transfer 1", "transfer 2", "transfer 3", "transfer 4"}));
+    EXPECT_TRUE(folderArchiveRows().empty());
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_FALSE(reporter.errorFlag());
+    // Waiting for the folder never involves the FTP server's archive run.
+    EXPECT_TRUE(ftp.calls.empty());
+}
+
+// Interactively the user decides: "Ano" replaces the file, "Ne" keeps the
+// new one in the send archive; for the folder and for the FTP server alike.
+TEST_F(ShopDeliveryTest, TheUserDecidesWhetherAFileNotTakenYetIsReplaced) {
+    struct Case {
+        DeliveryRoute route;
+        bool replace;
+    };
+    for (const Case c : {Case{DeliveryRoute::Folder, true}, Case{DeliveryRoute::Folder, false},
+                         Case{DeliveryRoute::Ftp, true}, Case{DeliveryRoute::Ftp, false}}) {
+        const bool byFolder = c.route == DeliveryRoute::Folder;
+        SCOPED_TRACE(std::string(byFolder ? "folder " : "FTP ") + (c.replace ? "Ano" : "Ne"));
+        fs::remove_all(folder / "Archiv");
+        fs::create_directories(folder / "Archiv");
+        const fs::path there = (byFolder ? folder / "Shared" : ftp.server) /
+                               ("P" + std::to_string(c.replace) + ".S3P");
+        fs::create_directories(there.parent_path());
+        writeBytes(there, "not taken yet");
+        writeBytes(lastFile(), "the new file");
+        options.route = c.route;
+        options.fileName = there.filename().string();
+        ui.clearRecords();
+        ui.queueAnswer(c.replace);
+        ShopDeliveryServices services;
+        services.ftp = ftp.runner();
+        EXPECT_EQ(DeliverSalesFile(options, services, reporter, results), 0) << reporter.logText();
+        ASSERT_FALSE(ui.questions.empty());
+        EXPECT_EQ(ui.questions[0].text,
+                  std::string(byFolder ? "Ve složce " + options.exportFolder : "Na FTP serveru") +
+                      " je stále soubor " + options.fileName +
+                      ", který skladová centrála dosud nepřevzala. Chcete jej přepsat novým "
+                      "přenosovým souborem?\r\rPokud zvolíte [Ne], nový soubor se uloží do "
+                      "pomocné složky a program jej odešle při příštím exportu, až tam soubor "
+                      "tohoto jména nebude.");
+        EXPECT_EQ(readBytes(there), c.replace ? "the new file" : "not taken yet");
+        EXPECT_EQ((byFolder ? folderArchiveRows() : archiveRows()).size(), c.replace ? 0u : 1u);
+    }
+}
+
+// The FTP server in automatic mode: the file waits in the archive while the
+// server holds its name, and goes up at the next upload, before the newer one
+// of the same name, which then waits in its turn.
+TEST_F(ShopDeliveryTest, AnUploadNeverReplacesAFileTheCentralHasNotTaken) {
+    reporter.setAutomaticMode(true);
+    EXPECT_EQ(upload("PRODEJ.S3P", "transfer 1"), 0);
+    EXPECT_EQ(upload("PRODEJ.S3P", "transfer 2"), 0);
+    EXPECT_EQ(readBytes(ftp.server / "PRODEJ.S3P"), "transfer 1");
+    EXPECT_NE(reporter.logText().find("Na FTP serveru je stále soubor PRODEJ.S3P, který "
+                                      "skladová centrála dosud nepřevzala."),
+              std::string::npos)
+        << reporter.logText();
+    EXPECT_EQ(archiveRows(), (std::vector<std::string>{"PROPRODEJ.S3P>PRODEJ.S3P"}));
+    fs::remove(ftp.server / "PRODEJ.S3P");  // the central takes transfer 1
+    EXPECT_EQ(upload("PRODEJ.S3P", "transfer 3"), 0);
+    EXPECT_EQ(readBytes(ftp.server / "PRODEJ.S3P"), "transfer 2");
+    EXPECT_EQ(archiveRows().size(), 1u);
+    fs::remove(ftp.server / "PRODEJ.S3P");
+    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), 0);
+    EXPECT_EQ(readBytes(ftp.server / "PRODEJ.S3P"), "transfer 3");
+    EXPECT_TRUE(archiveRows().empty());
+    EXPECT_FALSE(reporter.errorFlag());
+}
+
+// A full disk where the folder is: the delivery fails and says so, the file
+// waits in the send archive as a failed upload does, and the next delivery to
+// the folder saves it there first.
+TEST_F(ShopDeliveryTest, AFolderDeliveryThatFailedIsSavedAtTheNextOne) {
+    reporter.setAutomaticMode(true);
+    options.route = DeliveryRoute::Folder;
+    options.fileName = "2026-12-14-PROD7-1.S3P";
+    writeBytes(lastFile(), "transfer 1");
+    {
+        const velorin::testing::FailingFileWrite full(AtomicWriteStep::Write, ENOSPC);
+        EXPECT_EQ(DeliverSalesFile(options, {}, reporter, results), -1);
+    }
+    EXPECT_TRUE(reporter.errorFlag());
+    EXPECT_NE(reporter.logText().find("Při kopírování z " + lastFile().string() + " na " +
+                                      (folder / "Shared" / options.fileName).string() +
+                                      " došlo k chybě."),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "Shared" / options.fileName));
+    EXPECT_EQ(folderArchiveRows().size(), 1u);
+
+    // The next export replaces "EXPFILE.S3P"; the first file is not lost.
+    options.fileName = "2026-12-15-PROD7-2.S3P";
+    writeBytes(lastFile(), "transfer 2");
+    ASSERT_EQ(DeliverSalesFile(options, {}, reporter, results), 0) << reporter.logText();
+    EXPECT_EQ(readBytes(folder / "Shared" / "2026-12-14-PROD7-1.S3P"), "transfer 1");
+    EXPECT_EQ(readBytes(folder / "Shared" / "2026-12-15-PROD7-2.S3P"), "transfer 2");
+    EXPECT_TRUE(folderArchiveRows().empty());
 }
 
 // The real FTP module against the test server: a dropped upload lands in
