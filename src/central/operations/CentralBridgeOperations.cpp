@@ -128,6 +128,7 @@ Outcome CentralBridgeOperations::runExport(int shopId, const ExportOptions& opti
         return Outcome::Failed;
     }
     undeliveredExportDate_ = writer.exportDate();
+    changesOnlyExport_ = options.changesOnly;
     ui.setProgress("[prosím čekejte]", 0, 0);
     results_.text1 = StockExportResultText(tables_.mtExpZas.recordCount());
     return Outcome::Done;
@@ -137,9 +138,10 @@ Outcome CentralBridgeOperations::deliverExport(int shopId) {
     if (!selectShop(shopId)) {
         return Outcome::Failed;
     }
+    DeliveryTarget target = DeliveryTarget::FromCard(registry_.mtProdejny());
+    target.changesOnly = changesOnlyExport_;
     const Outcome delivered =
-        fromResultCode(DeliverExport(context_, DeliveryTarget::FromCard(registry_.mtProdejny()),
-                                     services_, reporter_, results_));
+        fromResultCode(DeliverExport(context_, target, services_, reporter_, results_));
     if (delivered != Outcome::Done || undeliveredExportDate_ == 0) {
         return delivered;
     }

@@ -90,6 +90,7 @@ class CentralBridgeOperations : public CentralOperations {
     ResultTexts results_;
     // The date of the file runExport built, until deliverExport delivered it.
     double undeliveredExportDate_ = 0;
+    bool changesOnlyExport_ = false;  // the last export's file holds only changes
     SalesImportState sales_;
     ImportProtocol protocol_;
     ImportSummary summary_;

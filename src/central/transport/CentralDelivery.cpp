@@ -6,6 +6,7 @@
 #include "bridge/transfer/TransferDescriptor.h"
 #include "bridge/transport/TransferMailText.h"
 #include "central/ImportNotices.h"
+#include "central/transport/WaitingFiles.h"
 #include "common/mail/SmtpSettings.h"
 #include "common/mail/TransferMail.h"
 #include "common/platform/FileNames.h"
@@ -13,6 +14,43 @@
 namespace velorin::central {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A changes-only file whose name is still taken at `place` (`held` says by
+// what): in automatic mode, or when the user answers "Ne", it waits for the
+// name; true then, with the result texts set. False: deliver it now.
+bool waitsForTheName(const CentralContext& context, const WaitingPlace& place,
+                     const std::string& held, const std::string& destination, Reporter& reporter,
+                     ResultTexts& results, int& outcome) {
+    const bool queued = HasWaitingFile(context, place);
+    const std::string reason =
+        queued ? "V pomocné složce dosud čeká soubor " + place.name + " dřívějšího přenosu." : held;
+    if (!queued && !reporter.automaticMode() &&
+        reporter.ui().askYesNo(reason +
+                                   " Chcete jej přepsat novým přenosovým souborem? Změny, které "
+                                   "obsahuje, by prodejna nedostala.\r\rPokud zvolíte [Ne], "
+                                   "nový soubor se uloží do pomocné složky a program jej odešle "
+                                   "při příštím exportu, až tam soubor tohoto jména nebude.",
+                               MessageBoxType::Question))
+        return false;
+    outcome = -1;
+    if (!KeepWaitingFile(context, LastExportFile(context), place, reporter))
+        return true;
+    reporter.WriteLog(reason +
+                          " Nový přenosový soubor obsahuje jen změny, proto jej nepřepíše: "
+                          "uložil se do pomocné složky a program jej odešle při příštím "
+                          "exportu, až tam soubor tohoto jména nebude.",
+                      reporter.automaticMode(), LogKind::Information);
+    results.text2 =
+        "Přenosový soubor byl uložen do pomocné složky a bude odeslán při příštím "
+        "exportu, až bude jeho název volný:";
+    results.text3 = destination;
+    outcome = 0;
+    return true;
+}
+
+}  // namespace
 
 DeliveryTarget DeliveryTarget::FromCard(const MemTable& mtProdejny) {
     const Record card = mtProdejny.current();
@@ -36,6 +74,15 @@ int DeliverToFolder(const CentralContext& context, const DeliveryTarget& target,
     const std::string source = LastExportFile(context);
     const std::string destination =
         FileNames::withTrailingSeparator(target.ExpSlozka).string() + target.NazevSoub;
+    int waited = 0;
+    if (target.changesOnly && !target.ExpSlozka.empty() &&
+        (FileNames::existsIgnoreCase(destination) ||
+         HasWaitingFile(context, {target.ExpSlozka, target.NazevSoub})) &&
+        waitsForTheName(context, {target.ExpSlozka, target.NazevSoub},
+                        "Ve složce " + target.ExpSlozka + " je stále soubor " + target.NazevSoub +
+                            ", který prodejna dosud nepřevzala.",
+                        destination, reporter, results, waited))
+        return waited;
     // Without a folder the name alone would land in the working directory.
     if (target.ExpSlozka.empty() || !CopyReplacing(source, destination)) {
         reporter.ReportError(CopyFailureText(source, destination));
@@ -86,6 +133,17 @@ int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target, co
                  Reporter& reporter, ResultTexts& results) {
     const std::string local = LastExportFile(context);
     std::string remote = target.NazevSoub;
+    if (target.changesOnly && ftp) {
+        std::string listed = target.NazevSoub;
+        int waited = 0;
+        if (ftp(6, "", false, listed) == 0 &&
+            (!listed.empty() || HasWaitingFile(context, {"", target.NazevSoub})) &&
+            waitsForTheName(context, {"", target.NazevSoub},
+                            "Na FTP serveru je stále soubor " + target.NazevSoub +
+                                ", který prodejna dosud nepřevzala.",
+                            target.NazevSoub, reporter, results, waited))
+            return waited;
+    }
     if (!ftp || ftp(4, local, false, remote) != 0) {
         reporter.ReportError("Při nahrávání souboru " + local + " na FTP server (soubor " +
                              target.NazevSoub + ") došlo k chybě.");
@@ -98,6 +156,8 @@ int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target, co
 
 int DeliverExport(const CentralContext& context, const DeliveryTarget& target,
                   const DeliveryServices& services, Reporter& reporter, ResultTexts& results) {
+    // Files that waited for their names go first, so that they keep their order.
+    static_cast<void>(DeliverWaitingFiles(context, services.ftp, reporter));
     if (target.NahratNaFTP) {
         return DeliverByFtp(context, target, services.ftp, reporter, results);
     }

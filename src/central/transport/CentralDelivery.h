@@ -25,6 +25,9 @@ struct DeliveryTarget {
     std::string EmailAdr;
     bool UlozitDoSl = false;
     bool NahratNaFTP = false;
+    // The file holds only the changes since the last export: it must not
+    // replace an earlier file the shop has not taken (WaitingFiles.h).
+    bool changesOnly = false;
 
     // From the current record of `mtProdejny`.
     static DeliveryTarget FromCard(const MemTable& mtProdejny);
@@ -54,7 +57,8 @@ struct DeliveryServices {
 };
 
 // The card's choice: FTP when `NahratNaFTP`, else the folder when
-// `UlozitDoSl`, else e-mail. 0, or -1 reported.
+// `UlozitDoSl`, else e-mail; files that waited for their name go first.
+// 0 (also when a changes-only file waits), or -1 reported.
 int DeliverExport(const CentralContext& context, const DeliveryTarget& target,
                   const DeliveryServices& services, Reporter& reporter, ResultTexts& results);
 

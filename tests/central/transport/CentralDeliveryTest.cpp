@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "central/transport/CentralDelivery.h"
+#include "central/transport/WaitingFiles.h"
 #include "common/ftp/FtpModule.h"
 #include "common/ftp/FtpSettings.h"
 #include "common/ini/IniFile.h"
@@ -73,6 +74,107 @@ TEST_F(CentralDeliveryTest, FolderDeliveryReplacesAFileOfTheSameName) {
     target.ExpSlozka += "/";
     ASSERT_EQ(DeliverToFolder(context, target, reporter, results), 0);
     EXPECT_EQ(results.text3, delivered.string());
+}
+
+// A changes-only file holds only what changed since the last export: it never
+// replaces the earlier file the shop has not taken. In automatic mode it
+// waits, queued behind older files of its name, and each reaches the folder
+// or the FTP server in order at a later delivery once the name is free.
+TEST_F(CentralDeliveryTest, AChangesOnlyFileNeverReplacesOneTheShopHasNotTaken) {
+    context.programFolder = (folder.path() / "VLN_CEN").string() + "/";
+    context.agendaCode = "CEN";
+    reporter.setAutomaticMode(true);
+    target.changesOnly = true;
+    const fs::path server = folder.path() / "server";
+    fs::create_directories(server);
+    DeliveryServices services;
+    services.ftp = [&server](int mode, const std::string& local, bool, std::string& remote) {
+        if (mode == 6) {
+            if (!fs::exists(server / remote))
+                remote.clear();
+            return 0;
+        }
+        fs::copy_file(local, server / remote, fs::copy_options::overwrite_existing);
+        return mode == 4 ? 0 : -1;
+    };
+    for (const bool byFtp : {false, true}) {
+        SCOPED_TRACE(byFtp ? "FTP" : "folder");
+        target.UlozitDoSl = !byFtp;
+        target.NahratNaFTP = byFtp;
+        const fs::path delivered = (byFtp ? server : folder.path() / "Shared") / "PRODEJNA1.S3C";
+        std::vector<std::string> taken;
+        const auto deliver = [&](const std::string& content) {
+            writeFile(lastFile(), content);
+            results = {};
+            return DeliverExport(context, target, services, reporter, results);
+        };
+        const auto shopTakes = [&] {
+            taken.push_back(readFile(delivered));
+            fs::remove(delivered);
+        };
+        ASSERT_EQ(deliver("changes 1"), 0) << lastMessage();
+        ASSERT_EQ(deliver("changes 2"), 0) << lastMessage();
+        ASSERT_EQ(deliver("changes 3"), 0) << lastMessage();
+        EXPECT_EQ(readFile(delivered), "changes 1");
+        EXPECT_EQ(results.text2,
+                  "Přenosový soubor byl uložen do pomocné složky a bude odeslán "
+                  "při příštím exportu, až bude jeho název volný:");
+        EXPECT_NE(reporter.logText().find("je stále soubor PRODEJNA1.S3C, který prodejna "
+                                          "dosud nepřevzala. Nový přenosový soubor obsahuje jen "
+                                          "změny, proto jej nepřepíše"),
+                  std::string::npos)
+            << reporter.logText();
+        shopTakes();
+        ASSERT_EQ(deliver("changes 4"), 0);  // 2 goes, 3 and 4 wait
+        shopTakes();
+        ASSERT_EQ(DeliverWaitingFiles(context, services.ftp, reporter), 0);
+        shopTakes();
+        ASSERT_EQ(DeliverWaitingFiles(context, services.ftp, reporter), 0);
+        shopTakes();
+        EXPECT_EQ(taken,
+                  (std::vector<std::string>{"changes 1", "changes 2", "changes 3", "changes 4"}));
+        EXPECT_FALSE(HasWaitingFile(context, {byFtp ? "" : target.ExpSlozka, "PRODEJNA1.S3C"}));
+        EXPECT_FALSE(reporter.errorFlag());
+        EXPECT_TRUE(ui.questions.empty());
+    }
+
+    // A full export holds everything: it replaces the file as before.
+    target.changesOnly = false;
+    target.NahratNaFTP = false;
+    target.UlozitDoSl = true;
+    writeFile(folder.path() / "Shared" / "PRODEJNA1.S3C", "changes 5");
+    writeFile(lastFile(), "everything");
+    ASSERT_EQ(DeliverExport(context, target, services, reporter, results), 0);
+    EXPECT_EQ(readFile(folder.path() / "Shared" / "PRODEJNA1.S3C"), "everything");
+}
+
+// Interactively the user decides whether the changes-only file replaces the
+// one the shop has not taken ("Ano") or waits for the name ("Ne").
+TEST_F(CentralDeliveryTest, TheUserDecidesWhetherAChangesOnlyFileReplacesAnother) {
+    context.programFolder = (folder.path() / "VLN_CEN").string() + "/";
+    context.agendaCode = "CEN";
+    target.changesOnly = true;
+    target.UlozitDoSl = true;
+    const fs::path delivered = folder.path() / "Shared" / "PRODEJNA1.S3C";
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        writeFile(delivered, "not taken yet");
+        ui.clearRecords();
+        ui.queueAnswer(replace);
+        ASSERT_EQ(DeliverExport(context, target, {}, reporter, results), 0) << lastMessage();
+        ASSERT_EQ(ui.questions.size(), 1u);
+        EXPECT_EQ(ui.questions[0].text,
+                  "Ve složce " + target.ExpSlozka +
+                      " je stále soubor PRODEJNA1.S3C, který prodejna dosud nepřevzala. Chcete "
+                      "jej přepsat novým přenosovým souborem? Změny, které obsahuje, by "
+                      "prodejna nedostala.\r\rPokud zvolíte [Ne], nový soubor se uloží do "
+                      "pomocné složky a program jej odešle při příštím exportu, až tam soubor "
+                      "tohoto jména nebude.");
+        EXPECT_EQ(readFile(delivered), replace ? "the transfer file" : "not taken yet");
+        EXPECT_EQ(HasWaitingFile(context, {target.ExpSlozka, "PRODEJNA1.S3C"}), !replace);
+        fs::remove(delivered);
+        ASSERT_EQ(DeliverWaitingFiles(context, {}, reporter), 0);
+    }
 }
 
 TEST_F(CentralDeliveryTest, FolderDeliveryClearsPartialCopiesThatAKilledRunLeft) {
