@@ -39,8 +39,7 @@ std::vector<Row> loadRows(const CentralContext& context) {
         return rows;
     }
     for (const Record& row : table.records())
-        rows.push_back(
-            {row.asString("FileName"), {row.asString("Slozka"), row.asString("Nazev")}});
+        rows.push_back({row.asString("FileName"), {row.asString("Slozka"), row.asString("Nazev")}});
     return rows;
 }
 
@@ -66,8 +65,8 @@ bool saveRows(const CentralContext& context, const std::vector<Row>& rows, Repor
 bool samePlace(const WaitingPlace& a, const WaitingPlace& b) {
     if (a.folder.empty() != b.folder.empty() || !equalsIgnoreCase(a.name, b.name))
         return false;
-    return a.folder.empty() || FileNames::withTrailingSeparator(a.folder) ==
-                                   FileNames::withTrailingSeparator(b.folder);
+    return a.folder.empty() ||
+           FileNames::withTrailingSeparator(a.folder) == FileNames::withTrailingSeparator(b.folder);
 }
 
 }  // namespace
@@ -137,8 +136,8 @@ int DeliverWaitingFiles(const CentralContext& context, const FtpRunner& ftp, Rep
                 delivered = ftp(4, archived, false, remote) == 0;
             }
         } else {
-            const fs::path target = FileNames::withTrailingSeparator(row.place.folder) /
-                                    row.place.name;
+            const fs::path target =
+                FileNames::withTrailingSeparator(row.place.folder) / row.place.name;
             destination = target.string();
             free = !FileNames::existsIgnoreCase(target);
             delivered = free && CopyReplacing(archived, target);
