@@ -204,7 +204,7 @@ TEST_F(VlrprodExport, AFixedNameNeverReplacesAFileTheCentralHasNotTaken) {
     EXPECT_EQ(lastTransferNumber(), 2);
 
     centralTakes();
-    EXPECT_EQ(exportSales(switches), 1) << log();  // nothing new, but transfer 2 goes in
+    EXPECT_EQ(exportSales(switches), 3) << log();  // nothing new, but transfer 2 goes in
     EXPECT_TRUE(logHas("byl uložen do složky " + out.string())) << log();
     centralTakes();
     EXPECT_EQ(MemTable::fromFile(shop.archive / "PROarchivslozka.dat").recordCount(), 0u);

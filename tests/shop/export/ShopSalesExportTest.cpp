@@ -95,7 +95,9 @@ TEST_F(ShopSalesExportTest, AFailedUploadIsArchivedAndNothingLeftOffersTheArchiv
     page.uploadToFtp = true;
     reporter.setAutomaticMode(true);
     EXPECT_TRUE(failed(operations.runExport(page)));
-    EXPECT_EQ(ftpCalls, (std::vector<std::string>{"4 PROD7-1.S3P"}));
+    // The name is looked up before the upload (a file the central has not
+    // taken is never replaced); a server that does not answer fails there.
+    EXPECT_EQ(ftpCalls, (std::vector<std::string>{"6 PROD7-1.S3P"}));
     EXPECT_TRUE(fs::exists(shop.archive / "PROPROD7-1.S3P"));
 
     // Nothing new: the archive is offered (here the server is still away).

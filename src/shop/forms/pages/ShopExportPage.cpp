@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,12 +23,15 @@ QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QLabel* note(const QString& text) {
+// The small italic note under an option; a long one keeps room for its
+// `lines` (word wrap alone lets the layout squeeze it to one).
+QLabel* note(const QString& text, int lines = 1) {
     QLabel* label = captionLabel(text);
     label->setContentsMargins(24, 0, 0, 4);
     QFont font = label->font();
     font.setItalic(true);
     label->setFont(font);
+    label->setMinimumHeight(QFontMetrics(font).lineSpacing() * lines + 6);
     return label;
 }
 
@@ -59,14 +63,16 @@ ShopExportPage::ShopExportPage(QWidget* parent) : QWidget(parent) {
     includeLayout->addLayout(dates);
     includeLayout->addWidget(
         note("při této volbě program vyexportuje všechny doklady, které vyhovují datumovému "
-             "filtru bez ohledu na to, zda byly či nebyly v minulosti již někdy exportovány."));
+             "filtru bez ohledu na to, zda byly či nebyly v minulosti již někdy exportovány.",
+             2));
     rbExpPosledni =
         new QRadioButton("pouze znovu zaslat (nebo uložit do složky) poslední přenosový soubor");
     includeLayout->addWidget(rbExpPosledni);
     includeLayout->addWidget(
         note("tuto volbu použijte pouze v případě, kdy skladová centrála z nějakého důvodu "
              "neobdržela poslední přenosový soubor (problém s e-mailem, poškozené přenosové "
-             "médium, apod.)"));
+             "médium, apod.)",
+             2));
     layout->addWidget(include);
 
     auto* delivery = new QGroupBox("Přenosový soubor");
