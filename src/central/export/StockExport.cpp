@@ -5,6 +5,8 @@
 
 #include <array>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -12,6 +14,8 @@
 
 #include "central/export/StockCardType.h"
 #include "common/context/ScopedTable.h"
+#include "common/platform/FileNames.h"
+#include "common/table/TableFileWriter.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
 #include "common/transfer/MoneyFieldCopy.h"
@@ -34,6 +38,9 @@ constexpr std::size_t kFirstTable = 0;
 constexpr std::size_t kSecondTable = 1;
 // Long walks let the windows react every this many records.
 constexpr int kEventStep = 10;
+
+// Records a streamed table gathers before they go to its file.
+constexpr std::size_t kStreamedRecords = 1024;
 
 // Ends a run whose failure has been reported already (or needs no message).
 struct RunFailed {};
@@ -94,6 +101,7 @@ class ExportRun {
         // Every step opens what it reads through a ScopedTable, closed when the
         // step ends, also on a failure; the caller's objects start closed.
         money_.closeAll();
+        tables_.written.clear();
         try {
             Stores();
             StockItems();
@@ -134,6 +142,58 @@ class ExportRun {
         if (opened.SetIndex(expression) != money::kStatusOk)
             fail("Nastala chyba při nastavení indexu v " + tablePath(table) + ".DAT");
     }
+
+    // Where the records of one big table go: kept whole in its MemTable, or,
+    // when the run streams, through it into the table's file in the temporary
+    // folder a piece at a time.
+    class Output {
+      public:
+        Output(ExportRun& run, MemTable& table, const transfer::TransferTable& declaration)
+            : run_(run), table_(table), declaration_(declaration) {
+            table_.emptyTable();
+            if (!run_.tables_.stream)
+                return;
+            const std::filesystem::path folder = run_.context_.tempFolder;
+            while (FileNames::removeIgnoreCase(folder / declaration_.fileName)) {
+            }
+            path_ = folder / declaration_.fileName;
+            guard([&] { writer_.emplace(path_, table_.layout()); });
+        }
+
+        MemTable& table() { return table_; }
+
+        // After each post.
+        void posted() {
+            if (writer_ && table_.recordCount() >= kStreamedRecords)
+                guard([&] { writer_->write(table_); });
+        }
+
+        void finish() {
+            if (!writer_)
+                return;
+            guard([&] {
+                writer_->write(table_);
+                writer_->finish();
+            });
+            run_.tables_.written[declaration_.fileName] = writer_->recordCount();
+        }
+
+      private:
+        template <typename Step>
+        void guard(Step step) {
+            try {
+                step();
+            } catch (const TableFileError&) {
+                run_.fail("Nastala chyba při ukládání souboru\r" + path_.string());
+            }
+        }
+
+        ExportRun& run_;
+        MemTable& table_;
+        const transfer::TransferTable& declaration_;
+        std::filesystem::path path_;
+        std::optional<TableFileWriter> writer_;
+    };
 
     void status(const std::string& text) {
         status_ = text;
@@ -244,8 +304,8 @@ class ExportRun {
         groupFilterText_ += card_.asString("FiltrSkup");
         const double changedSince = DateNumbers::datePart(options_.changedSince);
 
-        MemTable& out = tables_.mtExpZas;
-        out.emptyTable();
+        Output output(*this, tables_.mtExpZas, transfer::centralToShop::expZas());
+        MemTable& out = output.table();
         const FieldCopies itemCopies = MapFields(out, stockItemFieldPairs());
         const FieldCopies cardCopies = MapFields(out, stockCardFieldPairs());
         const std::size_t zasoba = out.fieldIndex("Zasoba");
@@ -314,12 +374,16 @@ class ExportRun {
                 }
             }
             out.post();
+            output.posted();
         }
+        output.finish();
     }
 
     // Every record of a composition table, in the order of "CisKmK+Poradi".
-    void Compositions(const std::string& table, MemTable& out) {
-        out.emptyTable();
+    void Compositions(const std::string& table, MemTable& target,
+                      const transfer::TransferTable& declaration) {
+        Output output(*this, target, declaration);
+        MemTable& out = output.table();
         const FieldCopies copies = SameNamedFields(out);
         ScopedTable sourceTable(money_, kFirstTable);
         TBFTable& source = open(sourceTable, table);
@@ -329,18 +393,20 @@ class ExportRun {
                 out.append();
                 CopyFields(source, out, copies);
                 out.post();
+                output.posted();
             }
         }
+        output.finish();
     }
 
     void SetsAndFees() {
         if (reporter_.abortFlag())
             throw RunFailed{};
-        Compositions("SKSEZSAD", tables_.mtExpSady);
+        Compositions("SKSEZSAD", tables_.mtExpSady, transfer::centralToShop::expSady());
         ui_.processEvents();
         if (reporter_.abortFlag())
             throw RunFailed{};
-        Compositions("SKSZPOPL", tables_.mtExpPopl);
+        Compositions("SKSZPOPL", tables_.mtExpPopl, transfer::centralToShop::expPopl());
     }
 
     void StockGroups() {
@@ -429,9 +495,8 @@ class ExportRun {
     void AddressBook() {
         status(kStatusAddressBook);
         MemTable& groupsOut = tables_.mtExpASkup;
-        MemTable& out = tables_.mtExpAdr;
         groupsOut.emptyTable();
-        out.emptyTable();
+        tables_.mtExpAdr.emptyTable();
         if (!card_.asBoolean("ExpAdrFirem"))
             return;
 
@@ -449,6 +514,8 @@ class ExportRun {
             }
         }
 
+        Output output(*this, tables_.mtExpAdr, transfer::centralToShop::expAdr());
+        MemTable& out = output.table();
         ScopedTable addressTable(money_, kFirstTable);
         TBFTable& addresses = open(addressTable, "ADRESARF");
         const int total = addresses.RecordCount();
@@ -467,8 +534,10 @@ class ExportRun {
                 out.field(guidField) = guid;
                 CopyFields(addresses, out, copies);
                 out.post();
+                output.posted();
             }
         }
+        output.finish();
         progress(maximum_, maximum_);
     }
 

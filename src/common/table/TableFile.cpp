@@ -11,6 +11,7 @@
 
 #include "common/table/AsciiCase.h"
 #include "common/table/MemTable.h"
+#include "common/table/TableFileWriter.h"
 #include "common/text/Codec.h"
 
 namespace velorin {
@@ -244,6 +245,66 @@ void checkLayout(const TableLayout& declared, const TableLayout& file, const std
 
 // Friend of MemTable: reads and writes its rows directly.
 struct TableFileCodec {
+    static void header(Writer& w, const TableLayout& layout, std::size_t records,
+                       std::int32_t nextAutoInc) {
+        w.bytes(tablefile::kMagic, sizeof tablefile::kMagic);
+        w.u16(tablefile::kVersion);
+        w.u16(0);
+        w.u32(static_cast<std::uint32_t>(layout.size()));
+        if (records > 0xFFFFFFFFu) {
+            throw TableFileError("Too many records to save");
+        }
+        w.u32(static_cast<std::uint32_t>(records));
+        w.u32(static_cast<std::uint32_t>(nextAutoInc));
+        for (const FieldDef& f : layout) {
+            std::string name = toWin1250(f.name);
+            name.resize(std::min<std::size_t>(name.size(), 255));
+            w.u8(static_cast<std::uint8_t>(name.size()));
+            w.bytes(name.data(), name.size());
+            w.u8(static_cast<std::uint8_t>(f.type));
+            w.u16(static_cast<std::uint16_t>(f.size));
+        }
+    }
+
+    // One stored record as the file holds it; `converted` is scratch room.
+    static void record(Writer& w, const TableLayout& layout, const std::string& packed,
+                       std::string& converted) {
+        const std::size_t n = layout.size();
+        // A packed record starts with the file's null bitmap.
+        PackedRecordReader row(packed, n);
+        const std::string_view bitmap = row.bitmap();
+        w.bytes(bitmap.data(), bitmap.size());
+        for (std::size_t f = 0; f < n; ++f) {
+            if (row.isNull(f)) {
+                continue;
+            }
+            switch (layout[f].type) {
+                case FieldType::String:
+                case FieldType::Memo: {
+                    std::string_view text = row.readText();
+                    if (!isAscii(text)) {
+                        converted = toWin1250(text);
+                        text = converted;
+                    }
+                    if (layout[f].type == FieldType::String) {
+                        text = text.substr(0, static_cast<std::size_t>(layout[f].size));
+                        w.u16(static_cast<std::uint16_t>(text.size()));
+                    } else {
+                        w.u32(static_cast<std::uint32_t>(text.size()));
+                    }
+                    w.bytes(text.data(), text.size());
+                    break;
+                }
+                default: {
+                    // Numbers and booleans are kept as the file holds them.
+                    const std::string_view value = row.readFixed(layout[f].type);
+                    w.bytes(value.data(), value.size());
+                    break;
+                }
+            }
+        }
+    }
+
     // Encodes the table; with `sink` the bytes go there a megabyte at a time
     // and the returned text is empty.
     static std::string encode(const MemTable& table, std::ostream* sink = nullptr) {
@@ -254,62 +315,14 @@ struct TableFileCodec {
         out.reserve(sink != nullptr ? kFlushAt + (1u << 16)
                                     : 64 + table.rows_.size() * (n * 6 + 16));
         Writer w(out);
-        w.bytes(tablefile::kMagic, sizeof tablefile::kMagic);
-        w.u16(tablefile::kVersion);
-        w.u16(0);
-        w.u32(static_cast<std::uint32_t>(n));
-        if (table.rows_.size() > 0xFFFFFFFFu) {
-            throw TableFileError("Too many records to save");
-        }
-        w.u32(static_cast<std::uint32_t>(table.rows_.size()));
-        w.u32(static_cast<std::uint32_t>(table.nextAutoInc_));
-        for (const FieldDef& f : layout) {
-            std::string name = toWin1250(f.name);
-            name.resize(std::min<std::size_t>(name.size(), 255));
-            w.u8(static_cast<std::uint8_t>(name.size()));
-            w.bytes(name.data(), name.size());
-            w.u8(static_cast<std::uint8_t>(f.type));
-            w.u16(static_cast<std::uint16_t>(f.size));
-        }
+        header(w, layout, table.rows_.size(), table.nextAutoInc_);
         std::string converted;
         for (const std::string& packed : table.rows_) {
             if (sink != nullptr && out.size() >= kFlushAt) {
                 sink->write(out.data(), static_cast<std::streamsize>(out.size()));
                 out.clear();
             }
-            // A packed record starts with the file's null bitmap.
-            PackedRecordReader row(packed, n);
-            const std::string_view bitmap = row.bitmap();
-            w.bytes(bitmap.data(), bitmap.size());
-            for (std::size_t f = 0; f < n; ++f) {
-                if (row.isNull(f)) {
-                    continue;
-                }
-                switch (layout[f].type) {
-                    case FieldType::String:
-                    case FieldType::Memo: {
-                        std::string_view text = row.readText();
-                        if (!isAscii(text)) {
-                            converted = toWin1250(text);
-                            text = converted;
-                        }
-                        if (layout[f].type == FieldType::String) {
-                            text = text.substr(0, static_cast<std::size_t>(layout[f].size));
-                            w.u16(static_cast<std::uint16_t>(text.size()));
-                        } else {
-                            w.u32(static_cast<std::uint32_t>(text.size()));
-                        }
-                        w.bytes(text.data(), text.size());
-                        break;
-                    }
-                    default: {
-                        // Numbers and booleans are kept as the file holds them.
-                        const std::string_view value = row.readFixed(layout[f].type);
-                        w.bytes(value.data(), value.size());
-                        break;
-                    }
-                }
-            }
+            record(w, layout, packed, converted);
         }
         w.bytes(tablefile::kEndMark, sizeof tablefile::kEndMark);
         if (sink != nullptr) {
@@ -317,6 +330,25 @@ struct TableFileCodec {
             out.clear();
         }
         return out;
+    }
+
+    // Appends the table's stored records to `out` and drops them from the
+    // table, which keeps its auto-increment numbering; the numbering to save.
+    static std::int32_t takeRecords(MemTable& table, std::string& out, std::string& converted,
+                                    std::size_t& taken) {
+        table.requireActive();
+        if (table.state_ != MemTable::State::Browse) {
+            throw TableError("A record is being edited while the table is written");
+        }
+        Writer w(out);
+        for (const std::string& packed : table.rows_) {
+            record(w, table.layout_, packed, converted);
+        }
+        taken = table.rows_.size();
+        table.rows_.clear();
+        table.cur_ = 0;
+        table.eof_ = table.bof_ = true;
+        return table.nextAutoInc_;
     }
 
     // Decodes into `table`: with `ownLayout` the table takes the file's field
@@ -567,6 +599,90 @@ MemTable MemTable::fromFile(const std::filesystem::path& path, tablefile::ReadLi
     } catch (const TableFileError& e) {
         throw TableFileError(withFileName(e, path));
     }
+}
+
+}  // namespace velorin
+
+namespace velorin {
+
+namespace {
+
+// Bytes gathered before they go to the file.
+constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
+// Where the header keeps the record count and the next auto-increment value.
+constexpr std::streamoff kRecordCountOffset = 16;
+
+}  // namespace
+
+TableFileWriter::TableFileWriter(const std::filesystem::path& path, const TableLayout& layout)
+    : path_(path), layout_(layout) {
+    temporary_ = path;
+    temporary_ += ".part~";
+    out_.open(temporary_, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        throw TableFileError("Cannot write the table file " + path_.string());
+    }
+    Writer w(pending_);
+    TableFileCodec::header(w, layout_, 0, 1);
+}
+
+TableFileWriter::~TableFileWriter() {
+    if (!finished_) {
+        out_.close();
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+    }
+}
+
+void TableFileWriter::write(MemTable& buffer) {
+    if (finished_) {
+        throw TableFileError("The table file " + path_.string() + " is finished already");
+    }
+    if (buffer.layout() != layout_) {
+        throw TableFileError("The table written to " + path_.string() +
+                             " has another field list");
+    }
+    std::size_t count = 0;
+    nextAutoInc_ = TableFileCodec::takeRecords(buffer, pending_, converted_, count);
+    records_ += count;
+    if (records_ > 0xFFFFFFFFu) {
+        throw TableFileError("Too many records to save");
+    }
+    if (pending_.size() >= kWriteChunk) {
+        flush();
+    }
+}
+
+void TableFileWriter::flush() {
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+    if (!out_) {
+        throw TableFileError("Cannot write the table file " + path_.string());
+    }
+}
+
+void TableFileWriter::finish() {
+    if (finished_) {
+        return;
+    }
+    Writer(pending_).bytes(tablefile::kEndMark, sizeof tablefile::kEndMark);
+    flush();
+    std::string counts;
+    Writer w(counts);
+    w.u32(static_cast<std::uint32_t>(records_));
+    w.u32(static_cast<std::uint32_t>(nextAutoInc_));
+    out_.seekp(kRecordCountOffset);
+    out_.write(counts.data(), static_cast<std::streamsize>(counts.size()));
+    out_.close();
+    if (!out_) {
+        throw TableFileError("Cannot write the table file " + path_.string());
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary_, path_, ec);
+    if (ec) {
+        throw TableFileError("Cannot write the table file " + path_.string());
+    }
+    finished_ = true;
 }
 
 }  // namespace velorin
