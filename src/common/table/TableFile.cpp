@@ -639,8 +639,7 @@ void TableFileWriter::write(MemTable& buffer) {
         throw TableFileError("The table file " + path_.string() + " is finished already");
     }
     if (buffer.layout() != layout_) {
-        throw TableFileError("The table written to " + path_.string() +
-                             " has another field list");
+        throw TableFileError("The table written to " + path_.string() + " has another field list");
     }
     std::size_t count = 0;
     nextAutoInc_ = TableFileCodec::takeRecords(buffer, pending_, converted_, count);

@@ -30,7 +30,7 @@ double writingTime() {
 struct Exported {
     std::map<std::string, std::string> files;  // table file name -> bytes
     std::string archive;
-    std::size_t items = 0;        // as the result text counts them
+    std::size_t items = 0;  // as the result text counts them
     std::size_t itemsInMemory = 0;
 };
 

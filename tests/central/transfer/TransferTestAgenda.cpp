@@ -9,8 +9,7 @@ namespace velorin::central::test {
 
 namespace fs = std::filesystem;
 
-TransferTestAgenda::TransferTestAgenda(money::ConfigForm form, int stores, int cards,
-                                       int addresses)
+TransferTestAgenda::TransferTestAgenda(money::ConfigForm form, int stores, int cards, int addresses)
     : reporter(root / "VlrCLog.txt", ui), registry("", reporter) {
     velorin::testing::SampleCentralOptions options;
     options.name = "Sklad Čechy s.r.o.";

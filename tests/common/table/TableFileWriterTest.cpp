@@ -18,9 +18,9 @@ using namespace velorin;
 namespace {
 
 TableLayout everyType() {
-    return {stringField("S", 12), integerField("I"), booleanField("B"),   currencyField("C"),
-            floatField("F"),      dateField("D"),    dateTimeField("DT"), memoField("M"),
-            autoIncField("A")};
+    return {stringField("S", 12), integerField("I"), booleanField("B"),
+            currencyField("C"),   floatField("F"),   dateField("D"),
+            dateTimeField("DT"),  memoField("M"),    autoIncField("A")};
 }
 
 // Record r of a varied table: Czech text, cut text, nulls, long memo.
