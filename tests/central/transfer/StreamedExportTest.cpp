@@ -27,6 +27,27 @@ double writingTime() {
                                 *DateNumbers::fromTime(14, 5, 9));
 }
 
+// The archive with the members' modification times blanked: they are the
+// files' times, which differ between two runs.
+std::string withoutTimes(std::string zip) {
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(zip.at(at)) |
+                                        static_cast<unsigned char>(zip.at(at + 1)) << 8);
+    };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::size_t at = 0;
+    while (u32(at) == 0x04034b50) {  // local headers, sizes given in them
+        zip.replace(at + 10, 4, 4, '\0');
+        at += 30 + u16(at + 26) + u16(at + 28) + u32(at + 18);
+    }
+    while (u32(at) == 0x02014b50) {  // the central directory
+        zip.replace(at + 12, 4, 4, '\0');
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    }
+    EXPECT_EQ(u32(at), 0x06054b50u) << "the archive ends in its end record";
+    return zip;
+}
+
 struct Exported {
     std::map<std::string, std::string> files;  // table file name -> bytes
     std::string archive;
@@ -106,7 +127,7 @@ class StreamedExportTest : public ::testing::TestWithParam<Case> {
         const fs::path temp = agenda.context.tempFolder;
         for (const auto* table : transfer::centralToShop::tablesInArchiveOrder())
             out.files[table->fileName] = TransferTestAgenda::readFile(temp / table->fileName);
-        out.archive = TransferTestAgenda::readFile(temp / kPackedFileName);
+        out.archive = withoutTimes(TransferTestAgenda::readFile(temp / kPackedFileName));
         out.items = tables.recordCount(tables.mtExpZas);
         out.itemsInMemory = tables.mtExpZas.recordCount();
         return out;
