@@ -14,11 +14,10 @@
 
 #include "central/export/StockCardType.h"
 #include "common/context/ScopedTable.h"
-#include "common/platform/FileNames.h"
-#include "common/table/TableFileWriter.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
 #include "common/transfer/MoneyFieldCopy.h"
+#include "common/transfer/StreamedTable.h"
 #include "money/Guid.h"
 #include "money/ReadSnapshot.h"
 #include "money/TBFTable.h"
@@ -38,9 +37,6 @@ constexpr std::size_t kFirstTable = 0;
 constexpr std::size_t kSecondTable = 1;
 // Long walks let the windows react every this many records.
 constexpr int kEventStep = 10;
-
-// Records a streamed table gathers before they go to its file.
-constexpr std::size_t kStreamedRecords = 1024;
 
 // Ends a run whose failure has been reported already (or needs no message).
 struct RunFailed {};
@@ -143,56 +139,39 @@ class ExportRun {
             fail("Nastala chyba při nastavení indexu v " + tablePath(table) + ".DAT");
     }
 
-    // Where the records of one big table go: kept whole in its MemTable, or,
-    // when the run streams, through it into the table's file in the temporary
-    // folder a piece at a time.
+    // One big table of the run: whole in memory, or into its file in the
+    // temporary folder as it is read when the run streams; a file that
+    // cannot be written ends the run with its path.
     class Output {
       public:
         Output(ExportRun& run, MemTable& table, const transfer::TransferTable& declaration)
-            : run_(run), table_(table), declaration_(declaration) {
-            table_.emptyTable();
-            if (!run_.tables_.stream)
-                return;
-            const std::filesystem::path folder = run_.context_.tempFolder;
-            while (FileNames::removeIgnoreCase(folder / declaration_.fileName)) {
-            }
-            path_ = folder / declaration_.fileName;
-            guard([&] { writer_.emplace(path_, table_.layout()); });
+            : run_(run) {
+            const std::filesystem::path folder =
+                run_.tables_.stream ? std::filesystem::path(run_.context_.tempFolder)
+                                    : std::filesystem::path();
+            guard(folder / declaration.fileName, [&] { table_.emplace(table, declaration, folder); });
         }
 
-        MemTable& table() { return table_; }
-
-        // After each post.
+        MemTable& table() { return table_->table(); }
         void posted() {
-            if (writer_ && table_.recordCount() >= kStreamedRecords)
-                guard([&] { writer_->write(table_); });
+            guard(table_->path(), [&] { table_->posted(); });
         }
-
         void finish() {
-            if (!writer_)
-                return;
-            guard([&] {
-                writer_->write(table_);
-                writer_->finish();
-            });
-            run_.tables_.written[declaration_.fileName] = writer_->recordCount();
+            guard(table_->path(), [&] { table_->finish(run_.tables_.written); });
         }
 
       private:
         template <typename Step>
-        void guard(Step step) {
+        void guard(const std::filesystem::path& path, Step step) {
             try {
                 step();
             } catch (const TableFileError&) {
-                run_.fail("Nastala chyba při ukládání souboru\r" + path_.string());
+                run_.fail("Nastala chyba při ukládání souboru\r" + path.string());
             }
         }
 
         ExportRun& run_;
-        MemTable& table_;
-        const transfer::TransferTable& declaration_;
-        std::filesystem::path path_;
-        std::optional<TableFileWriter> writer_;
+        std::optional<transfer::StreamedTable> table_;
     };
 
     void status(const std::string& text) {
