@@ -257,6 +257,14 @@ int main(int argc, char** argv) {
         std::printf("%8d | %11.2f MB | %11.2f MB | %11.2f MB\n", r.cards, r.oursBytes / 1e6,
                     r.earlierBytes / 1e6, r.zipBytes / 1e6);
     }
+    std::printf("\nanonymous memory (heap and stacks, sampled; the peaks above also count the "
+                "memory-mapped Money tables)\n%8s | %10s | %12s | %10s\n",
+                "cards", "export", "tables whole", "limit");
+    for (const Row& r : rows) {
+        std::printf("%8d | %6.1f MiB | %8.1f MiB | %6.1f MiB\n", r.cards, r.ours.peakAnonKiB / 1024.0,
+                    r.whole.peakAnonKiB / 1024.0,
+                    std::max(r.scan.peakAnonKiB, r.zip.peakAnonKiB) / 1024.0);
+    }
     if (rows.size() >= 2) {
         const Row& a = rows.front();
         const Row& b = rows.back();
