@@ -144,8 +144,7 @@ int runExport(const fs::path& dir, int stores, bool whole, bool earlierPacking) 
     const auto t3 = std::chrono::steady_clock::now();
     auto secs = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
     std::printf("%zu %.3f %.3f %.3f\n", tables.recordCount(tables.mtExpZas), secs(t0, t1),
-                secs(t1, t2),
-                secs(t2, t3));
+                secs(t1, t2), secs(t2, t3));
     return 0;
 }
 
@@ -257,23 +256,25 @@ int main(int argc, char** argv) {
         std::printf("%8d | %11.2f MB | %11.2f MB | %11.2f MB\n", r.cards, r.oursBytes / 1e6,
                     r.earlierBytes / 1e6, r.zipBytes / 1e6);
     }
-    std::printf("\nanonymous memory (heap and stacks, sampled; the peaks above also count the "
-                "memory-mapped Money tables)\n%8s | %10s | %12s | %10s\n",
-                "cards", "export", "tables whole", "limit");
+    std::printf(
+        "\nanonymous memory (heap and stacks, sampled; the peaks above also count the "
+        "memory-mapped Money tables)\n%8s | %10s | %12s | %10s\n",
+        "cards", "export", "tables whole", "limit");
     for (const Row& r : rows) {
-        std::printf("%8d | %6.1f MiB | %8.1f MiB | %6.1f MiB\n", r.cards, r.ours.peakAnonKiB / 1024.0,
-                    r.whole.peakAnonKiB / 1024.0,
+        std::printf("%8d | %6.1f MiB | %8.1f MiB | %6.1f MiB\n", r.cards,
+                    r.ours.peakAnonKiB / 1024.0, r.whole.peakAnonKiB / 1024.0,
                     std::max(r.scan.peakAnonKiB, r.zip.peakAnonKiB) / 1024.0);
     }
     if (rows.size() >= 2) {
         const Row& a = rows.front();
         const Row& b = rows.back();
-        std::printf("\ngrowth %d -> %d cards: export %.2fx, limit %.2fx (cards %.1fx); "
-                    "peak memory %.2fx (tables whole %.2fx)\n",
-                    a.cards, b.cards, b.ours.seconds / a.ours.seconds,
-                    (b.scan.seconds + b.zip.seconds) / (a.scan.seconds + a.zip.seconds),
-                    double(b.cards) / a.cards, double(b.ours.peakKiB) / a.ours.peakKiB,
-                    double(b.whole.peakKiB) / a.whole.peakKiB);
+        std::printf(
+            "\ngrowth %d -> %d cards: export %.2fx, limit %.2fx (cards %.1fx); "
+            "peak memory %.2fx (tables whole %.2fx)\n",
+            a.cards, b.cards, b.ours.seconds / a.ours.seconds,
+            (b.scan.seconds + b.zip.seconds) / (a.scan.seconds + a.zip.seconds),
+            double(b.cards) / a.cards, double(b.ours.peakKiB) / a.ours.peakKiB,
+            double(b.whole.peakKiB) / a.whole.peakKiB);
     }
     if (!keep)
         fs::remove_all(base);

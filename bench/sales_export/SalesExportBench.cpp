@@ -170,21 +170,22 @@ int main(int argc, char** argv) {
     for (const Row& r : rows) {
         const double limit = r.scan.seconds + r.zip.seconds;
         const double limitCpu = r.scan.cpuSeconds + r.zip.cpuSeconds;
-        std::printf("%9d | %7.2f s %9.1f MiB | %7.2f s %9.1f MiB | %7.2f s %9.1f MiB | %5.2fx | "
-                    "%5.2fx\n",
-                    r.receipts, r.ours.seconds, r.ours.peakKiB / 1024.0, r.whole.seconds,
-                    r.whole.peakKiB / 1024.0, limit,
-                    std::max(r.scan.peakKiB, r.zip.peakKiB) / 1024.0, r.ours.seconds / limit,
-                    r.ours.cpuSeconds / limitCpu);
+        std::printf(
+            "%9d | %7.2f s %9.1f MiB | %7.2f s %9.1f MiB | %7.2f s %9.1f MiB | %5.2fx | "
+            "%5.2fx\n",
+            r.receipts, r.ours.seconds, r.ours.peakKiB / 1024.0, r.whole.seconds,
+            r.whole.peakKiB / 1024.0, limit, std::max(r.scan.peakKiB, r.zip.peakKiB) / 1024.0,
+            r.ours.seconds / limit, r.ours.cpuSeconds / limitCpu);
         std::printf(
             "%9s | CPU %6.2f s            | CPU %6.2f s            | CPU %6.2f s            | "
             "archive %.2f MB, zip -9 %.2f MB\n",
             "", r.ours.cpuSeconds, r.whole.cpuSeconds, limitCpu, r.oursBytes / 1e6,
             r.zipBytes / 1e6);
     }
-    std::printf("\nanonymous memory (heap and stacks, sampled; the peaks above also count the "
-                "memory-mapped Money tables)\n%9s | %10s | %12s | %10s\n",
-                "receipts", "export", "tables whole", "limit");
+    std::printf(
+        "\nanonymous memory (heap and stacks, sampled; the peaks above also count the "
+        "memory-mapped Money tables)\n%9s | %10s | %12s | %10s\n",
+        "receipts", "export", "tables whole", "limit");
     for (const Row& r : rows) {
         std::printf("%9d | %6.1f MiB | %8.1f MiB | %6.1f MiB\n", r.receipts,
                     r.ours.peakAnonKiB / 1024.0, r.whole.peakAnonKiB / 1024.0,
@@ -193,12 +194,13 @@ int main(int argc, char** argv) {
     if (rows.size() >= 2) {
         const Row& a = rows.front();
         const Row& b = rows.back();
-        std::printf("\ngrowth %d -> %d receipts: export %.2fx, limit %.2fx (receipts %.1fx); "
-                    "peak memory %.2fx (tables whole %.2fx)\n",
-                    a.receipts, b.receipts, b.ours.seconds / a.ours.seconds,
-                    (b.scan.seconds + b.zip.seconds) / (a.scan.seconds + a.zip.seconds),
-                    double(b.receipts) / a.receipts, double(b.ours.peakKiB) / a.ours.peakKiB,
-                    double(b.whole.peakKiB) / a.whole.peakKiB);
+        std::printf(
+            "\ngrowth %d -> %d receipts: export %.2fx, limit %.2fx (receipts %.1fx); "
+            "peak memory %.2fx (tables whole %.2fx)\n",
+            a.receipts, b.receipts, b.ours.seconds / a.ours.seconds,
+            (b.scan.seconds + b.zip.seconds) / (a.scan.seconds + a.zip.seconds),
+            double(b.receipts) / a.receipts, double(b.ours.peakKiB) / a.ours.peakKiB,
+            double(b.whole.peakKiB) / a.whole.peakKiB);
     }
     if (!options.keep)
         fs::remove_all(options.base);

@@ -149,7 +149,8 @@ class ExportRun {
             const std::filesystem::path folder =
                 run_.tables_.stream ? std::filesystem::path(run_.context_.tempFolder)
                                     : std::filesystem::path();
-            guard(folder / declaration.fileName, [&] { table_.emplace(table, declaration, folder); });
+            guard(folder / declaration.fileName,
+                  [&] { table_.emplace(table, declaration, folder); });
         }
 
         MemTable& table() { return table_->table(); }

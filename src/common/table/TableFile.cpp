@@ -11,6 +11,7 @@
 
 #include "common/table/AsciiCase.h"
 #include "common/table/MemTable.h"
+#include "common/table/TableFileReader.h"
 #include "common/table/TableFileWriter.h"
 #include "common/text/Codec.h"
 
@@ -332,6 +333,17 @@ struct TableFileCodec {
         return out;
     }
 
+    // Adds one packed record at the end of the table and makes it current.
+    static void appendStored(MemTable& table, std::string packed) {
+        table.requireActive();
+        if (table.state_ != MemTable::State::Browse) {
+            throw TableError("A record is being edited while the table is read");
+        }
+        table.rows_.push_back(std::move(packed));
+        table.cur_ = table.rows_.size() - 1;
+        table.eof_ = table.bof_ = false;
+    }
+
     // Appends the table's stored records to `out` and drops them from the
     // table, which keeps its auto-increment numbering; the numbering to save.
     static std::int32_t takeRecords(MemTable& table, std::string& out, std::string& converted,
@@ -349,6 +361,78 @@ struct TableFileCodec {
         table.cur_ = 0;
         table.eof_ = table.bof_ = true;
         return table.nextAutoInc_;
+    }
+
+    // Reads record r (0-based) into `record`; `chargeText` is told the size
+    // of every text before it is converted.
+    template <typename ChargeText>
+    static void readRecord(Reader& in, const TableLayout& layout, std::uint32_t r,
+                           PackedRecordWriter& record, std::string& nullBits,
+                           std::int32_t& nextAutoInc, ChargeText chargeText) {
+        const std::size_t n = layout.size();
+        const std::size_t bitmapBytes = (n + 7) / 8;
+        in.setContext("record", r + 1);
+        auto what = [r] { return "record " + std::to_string(r + 1); };
+        record.clear();
+        nullBits = in.take(bitmapBytes);
+        auto isNull = [&](std::size_t f) {
+            return (static_cast<unsigned char>(nullBits[f / 8]) >> (f % 8)) & 1u;
+        };
+        if (n % 8 != 0 && (static_cast<unsigned char>(nullBits[bitmapBytes - 1]) >> (n % 8)) != 0) {
+            throw TableFileError("Table file is damaged: " + what() + " has stray null bits");
+        }
+        for (std::size_t f = 0; f < n; ++f) {
+            if (isNull(f)) {
+                continue;
+            }
+            const FieldDef& def = layout[f];
+            in.setContext("record", r + 1, &def.name);
+            switch (def.type) {
+                case FieldType::String:
+                case FieldType::Memo: {
+                    const std::size_t length = def.type == FieldType::String ? in.u16() : in.u32();
+                    if (def.type == FieldType::String &&
+                        length > static_cast<std::size_t>(def.size)) {
+                        throw TableFileError("Table file is damaged: " + what() + " field " +
+                                             def.name + " is longer than its size");
+                    }
+                    const auto raw = in.take(length);
+                    chargeText(raw.size());
+                    if (isAscii(raw)) {
+                        record.addText(f, raw);
+                    } else {
+                        record.addText(f, fromWin1250(raw));
+                    }
+                    if (record.size() > 0xFFFFFFFFu) {
+                        throw TableFileError("Table file is damaged: " + what() +
+                                             " holds too much text");
+                    }
+                    break;
+                }
+                case FieldType::Integer:
+                case FieldType::AutoInc: {
+                    const auto number = static_cast<std::int32_t>(in.u32());
+                    record.addInteger(f, number);
+                    if (def.type == FieldType::AutoInc && number >= nextAutoInc &&
+                        number < 0x7FFFFFFF) {
+                        nextAutoInc = number + 1;
+                    }
+                    break;
+                }
+                case FieldType::Boolean: {
+                    const std::uint8_t v = in.u8();
+                    if (v > 1) {
+                        throw TableFileError("Table file is damaged: " + what() + " field " +
+                                             def.name + " is not a boolean");
+                    }
+                    record.addBoolean(f, v != 0);
+                    break;
+                }
+                default:
+                    record.addNumber(f, std::bit_cast<double>(in.u64()));
+                    break;
+            }
+        }
     }
 
     // Decodes into `table`: with `ownLayout` the table takes the file's field
@@ -406,75 +490,14 @@ struct TableFileCodec {
         std::string nullBits;
         std::int32_t nextAutoInc = header.nextAutoInc < 1 ? 1 : header.nextAutoInc;
         for (std::uint32_t r = 0; r < header.recordCount; ++r) {
-            in.setContext("record", r + 1);
-            auto what = [r] { return "record " + std::to_string(r + 1); };
-            record.clear();
-            nullBits = in.take(bitmapBytes);
-            auto isNull = [&](std::size_t f) {
-                return (static_cast<unsigned char>(nullBits[f / 8]) >> (f % 8)) & 1u;
-            };
-            if (n % 8 != 0 &&
-                (static_cast<unsigned char>(nullBits[bitmapBytes - 1]) >> (n % 8)) != 0) {
-                throw TableFileError("Table file is damaged: " + what() + " has stray null bits");
-            }
-            for (std::size_t f = 0; f < n; ++f) {
-                if (isNull(f)) {
-                    continue;
+            readRecord(in, layout, r, record, nullBits, nextAutoInc, [&](std::size_t raw) {
+                // Converted text takes up to three bytes a character, and
+                // growing the record may need twice that for a moment: what a
+                // long memo may not exceed.
+                if (raw > (limits.maxMemoryBytes - charged) / 6) {
+                    charge(raw * 6);
                 }
-                const FieldDef& def = layout[f];
-                in.setContext("record", r + 1, &def.name);
-                switch (def.type) {
-                    case FieldType::String:
-                    case FieldType::Memo: {
-                        const std::size_t length =
-                            def.type == FieldType::String ? in.u16() : in.u32();
-                        if (def.type == FieldType::String &&
-                            length > static_cast<std::size_t>(def.size)) {
-                            throw TableFileError("Table file is damaged: " + what() + " field " +
-                                                 def.name + " is longer than its size");
-                        }
-                        const auto raw = in.take(length);
-                        // Converted text takes up to three bytes a character,
-                        // and growing the record may need twice that for a
-                        // moment: what a long memo may not exceed.
-                        if (raw.size() > (limits.maxMemoryBytes - charged) / 6) {
-                            charge(raw.size() * 6);
-                        }
-                        if (isAscii(raw)) {
-                            record.addText(f, raw);
-                        } else {
-                            record.addText(f, fromWin1250(raw));
-                        }
-                        if (record.size() > 0xFFFFFFFFu) {
-                            throw TableFileError("Table file is damaged: " + what() +
-                                                 " holds too much text");
-                        }
-                        break;
-                    }
-                    case FieldType::Integer:
-                    case FieldType::AutoInc: {
-                        const auto number = static_cast<std::int32_t>(in.u32());
-                        record.addInteger(f, number);
-                        if (def.type == FieldType::AutoInc && number >= nextAutoInc &&
-                            number < 0x7FFFFFFF) {
-                            nextAutoInc = number + 1;
-                        }
-                        break;
-                    }
-                    case FieldType::Boolean: {
-                        const std::uint8_t v = in.u8();
-                        if (v > 1) {
-                            throw TableFileError("Table file is damaged: " + what() + " field " +
-                                                 def.name + " is not a boolean");
-                        }
-                        record.addBoolean(f, v != 0);
-                        break;
-                    }
-                    default:
-                        record.addNumber(f, std::bit_cast<double>(in.u64()));
-                        break;
-                }
-            }
+            });
             if (record.size() > chargedPerRecord) {
                 charge(record.size() - chargedPerRecord);
             }
@@ -682,6 +705,106 @@ void TableFileWriter::finish() {
         throw TableFileError("Cannot write the table file " + path_.string());
     }
     finished_ = true;
+}
+
+}  // namespace velorin
+
+namespace velorin {
+
+struct TableFileReader::State {
+    std::filesystem::path path;
+    InputFile file;
+    Reader in;
+    TableLayout layout;
+    std::string table;
+    tablefile::ReadLimits limits;
+    std::uint32_t records = 0;
+    std::uint32_t read = 0;
+    bool ended = false;
+    std::int32_t nextAutoInc = 1;
+    detail::PackedRecordWriter record;
+    std::string nullBits;
+
+    State(const std::filesystem::path& p, const TableLayout& l, const std::string& t,
+          tablefile::ReadLimits lim)
+        : path(p),
+          file(p),
+          in(file.stream, file.size),
+          layout(l),
+          table(t),
+          limits(lim),
+          record(l.size()) {}
+};
+
+TableFileReader::TableFileReader(const std::filesystem::path& path, const TableLayout& layout,
+                                 const std::string& table, tablefile::ReadLimits limits)
+    : state_(std::make_unique<State>(path, layout, table, limits)) {
+    State& s = *state_;
+    try {
+        const Header header = readHeader(s.in);
+        checkLayout(layout, header.layout, table);
+        const std::size_t bitmapBytes = (layout.size() + 7) / 8;
+        if (header.recordCount > s.in.remaining() / bitmapBytes) {
+            throw TableFileError("Table file is damaged: " + std::to_string(header.recordCount) +
+                                 " records cannot fit in the file");
+        }
+        if (header.recordCount > limits.maxRecords) {
+            throw TableFileError(prefixFor(table) + " holds " + std::to_string(header.recordCount) +
+                                 " records, more than the " + std::to_string(limits.maxRecords) +
+                                 " a table may hold");
+        }
+        s.records = header.recordCount;
+        s.nextAutoInc = header.nextAutoInc < 1 ? 1 : header.nextAutoInc;
+    } catch (const TableFileError& e) {
+        throw TableFileError(withFileName(e, path));
+    }
+}
+
+TableFileReader::~TableFileReader() = default;
+
+std::size_t TableFileReader::recordCount() const {
+    return state_->records;
+}
+
+std::size_t TableFileReader::recordsRead() const {
+    return state_->read;
+}
+
+bool TableFileReader::next(MemTable& buffer) {
+    State& s = *state_;
+    if (s.ended) {
+        return false;
+    }
+    if (buffer.layout() != s.layout) {
+        throw TableFileError("The table read from " + s.path.string() + " has another field list");
+    }
+    try {
+        if (s.read == s.records) {
+            s.in.setContext("the end mark");
+            const auto end = s.in.take(sizeof tablefile::kEndMark);
+            if (std::memcmp(end.data(), tablefile::kEndMark, sizeof tablefile::kEndMark) != 0) {
+                throw TableFileError("Table file is damaged: the end mark is missing");
+            }
+            if (s.in.remaining() != 0) {
+                throw TableFileError("Table file is damaged: unexpected data after the end mark");
+            }
+            s.ended = true;
+            return false;
+        }
+        TableFileCodec::readRecord(
+            s.in, s.layout, s.read, s.record, s.nullBits, s.nextAutoInc, [&](std::size_t raw) {
+                if (raw > s.limits.maxMemoryBytes / 6) {
+                    throw TableFileError(prefixFor(s.table) + " would need more than the " +
+                                         megabytes(s.limits.maxMemoryBytes) +
+                                         " of memory a table may use (its text)");
+                }
+            });
+        TableFileCodec::appendStored(buffer, s.record.finish());
+        ++s.read;
+        return true;
+    } catch (const TableFileError& e) {
+        throw TableFileError(withFileName(e, s.path));
+    }
 }
 
 }  // namespace velorin

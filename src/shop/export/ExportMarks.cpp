@@ -15,9 +15,8 @@ constexpr int kEventStep = 10;
 }  // namespace
 
 bool WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTableSet& moneyTables,
-                      std::size_t slot,
-                      const std::string& agendaFolder, const std::string& yearCode, double now,
-                      Reporter& reporter) {
+                      std::size_t slot, const std::string& agendaFolder,
+                      const std::string& yearCode, double now, Reporter& reporter) {
     using money::Variant;
     money::TBFTable& marks = moneyTables[slot];
     const Variant date(DateNumbers::toMoneyDay(DateNumbers::datePart(now)));

@@ -18,8 +18,7 @@ namespace velorin::shop {
 // reported and ends the marking there; false then. "Přerušit" ends it too
 // (false, logged only).
 bool WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTableSet& moneyTables,
-                      std::size_t slot,
-                      const std::string& agendaFolder, const std::string& yearCode, double now,
-                      Reporter& reporter);
+                      std::size_t slot, const std::string& agendaFolder,
+                      const std::string& yearCode, double now, Reporter& reporter);
 
 }  // namespace velorin::shop

@@ -534,8 +534,7 @@ TEST(SalesExportStreaming, WritesTheSameFileAsTheWholeTables) {
             transfer::ShopToCentralTables tables;
             tables.stream = stream;
             MoneyTableSet money{4};
-            EXPECT_EQ(SalesExport().Run(options, tables, money, reporter), 0)
-                << reporter.logText();
+            EXPECT_EQ(SalesExport().Run(options, tables, money, reporter), 0) << reporter.logText();
             SalesRun run;
             for (const transfer::TransferTable* table :
                  transfer::shopToCentral::tablesInArchiveOrder())
