@@ -167,3 +167,36 @@ INSTANTIATE_TEST_SUITE_P(Exports, StreamedExportTest, ::testing::ValuesIn(kCases
 
 }  // namespace
 }  // namespace velorin::central::test
+
+namespace velorin::central::test {
+namespace {
+
+TEST(StreamedExportFailure, AStockFileThatCannotBeWrittenEndsTheExportWithItsPath) {
+    TransferTestAgenda agenda{money::ConfigForm::Ini, 1, 30, 2};
+    agenda.addShop(1, "Prodejna Brno", "PA#YY#;", 3);
+    agenda.context.automaticMode = true;
+    agenda.reporter.setAutomaticMode(true);
+    // A "folder" below a plain file: nothing can be created in it, even by root.
+    TransferTestAgenda::writeFile(agenda.root / "plain", "x");
+    agenda.context.tempFolder = (agenda.root / "plain" / "Temp").string() + "/";
+    MemTable filter(StoreFilterLayout());
+    filter.append();
+    filter.field("Cislo") = 1;
+    filter.post();
+    CentralToShopTables tables;
+    tables.stream = true;
+    MoneyTableSet moneyTables{3};
+    EXPECT_EQ(StockExport().FillTables(agenda.context, agenda.registry.mtProdejny().current(),
+                                       filter, {}, tables, moneyTables, agenda.reporter),
+              -1);
+    const std::string log = agenda.reporter.logText();
+    EXPECT_NE(log.find("Nastala chyba při ukládání souboru"), std::string::npos) << log;
+    EXPECT_NE(log.find((fs::path(agenda.context.tempFolder) / "ImpZas.dat").string()),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(tables.written.empty());
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(moneyTables[i].IsOpen());
+}
+
+}  // namespace
+}  // namespace velorin::central::test
