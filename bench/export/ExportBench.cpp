@@ -1,11 +1,14 @@
-// Cost of a stock export (filling the ten transfer tables, saving their files
-// and packing them) on a central with N stock cards in one store and 10,000
-// addresses, beside the limit on this machine: a full scan of the same Money
-// tables with the sqlite3 C API plus `zip -9` of the same table files, and
-// beside the same export packed the earlier way (libzip, zlib level 9). Each
-// phase runs as a child process so its wall time and peak memory are its own.
+// Cost of a stock export (filling the ten transfer tables, the big ones
+// straight into their files, saving the others and packing them) on a central
+// with N stock cards in S stores (all of them exported) and 10,000 addresses,
+// beside the limit on this machine: a full scan of the same Money tables with
+// the sqlite3 C API plus `zip -9` of the same table files; beside the same
+// export with every table filled whole in memory first (as it was before the
+// tables were streamed) and beside it packed the earlier way (libzip, zlib
+// level 9). Each phase runs as a child process so its wall time and peak
+// memory are its own.
 //
-//   export_bench [--cards N ...] [--addresses N] [--keep DIR]
+//   export_bench [--cards N ...] [--stores S] [--addresses N] [--keep DIR]
 #include <zip.h>
 
 #include <chrono>
@@ -45,7 +48,7 @@ fs::path outOf(const fs::path& dir) {
     return dir / "out";
 }
 
-int prepare(const fs::path& dir, int cards, int addresses) {
+int prepare(const fs::path& dir, int cards, int addresses, int stores) {
     fs::remove_all(dir);
     money::initInstallation({dir / "prog", "17.100", {}, {}});
     money::AgendaOptions options;
@@ -54,7 +57,7 @@ int prepare(const fs::path& dir, int cards, int addresses) {
     options.name = "Centrála";
     options.years = {"2026"};
     money::createAgenda(options);
-    money::generateCentralSample({agendaOf(dir), 1, cards, addresses, 1});
+    money::generateCentralSample({agendaOf(dir), stores, cards, addresses, 1});
     return 0;
 }
 
@@ -85,11 +88,13 @@ void packWithLibzip(const fs::path& archive, const std::vector<fs::path>& files)
 }
 
 // The export as the central runs it, minus the descriptor and the delivery;
-// `earlierPacking` packs with libzip as before.
-int runExport(const fs::path& dir, bool earlierPacking) {
+// `whole` fills every table in memory before saving it, `earlierPacking`
+// packs with libzip as before (from whole tables).
+int runExport(const fs::path& dir, int stores, bool whole, bool earlierPacking) {
     central::CentralContext context;
     context.agendaFolder = agendaOf(dir).string() + "/";
     context.automaticMode = true;
+    context.tempFolder = outOf(dir).string() + "/";
     MemTable card(central::ShopRegistryLayout());
     card.append();
     card.field("ID") = 1;
@@ -99,15 +104,19 @@ int runExport(const fs::path& dir, bool earlierPacking) {
     card.field("CenHlad") = "MO";
     card.post();
     MemTable filter(central::StoreFilterLayout());
-    filter.append();
-    filter.field("Cislo") = 1;
-    filter.post();
+    for (int store = 1; store <= stores; ++store) {
+        filter.append();
+        filter.field("Cislo") = store;
+        filter.post();
+    }
 
     bench::SilentUserInterface ui;
     Reporter reporter(dir / "VlrCLog.txt", ui);
     reporter.setAutomaticMode(true);
     transfer::CentralToShopTables tables;
+    tables.stream = !whole && !earlierPacking;
     MoneyTableSet money(3);
+    fs::create_directories(outOf(dir));
 
     const auto t0 = std::chrono::steady_clock::now();
     if (central::StockExport().FillTables(context, card.current(), filter, {}, tables, money,
@@ -116,7 +125,6 @@ int runExport(const fs::path& dir, bool earlierPacking) {
         return 1;
     }
     const auto t1 = std::chrono::steady_clock::now();
-    fs::create_directories(outOf(dir));
     const MemTable* byFile[] = {&tables.mtExpPopl, &tables.mtExpSady, &tables.mtExpSkl,
                                 &tables.mtExpSkup, &tables.mtExpZas,  &tables.mtExpPla2,
                                 &tables.mtExpPla3, &tables.mtExpAdr,  &tables.mtExpASkup,
@@ -125,17 +133,18 @@ int runExport(const fs::path& dir, bool earlierPacking) {
     const auto& order = transfer::centralToShop::tablesInArchiveOrder();
     for (std::size_t i = 0; i < order.size(); ++i) {
         files.push_back(outOf(dir) / order[i]->fileName);
-        byFile[i]->saveToFile(files.back());
+        if (tables.written.count(order[i]->fileName) == 0)
+            byFile[i]->saveToFile(files.back());
     }
     const auto t2 = std::chrono::steady_clock::now();
     if (earlierPacking)
         packWithLibzip(outOf(dir) / "~exp-libzip.tmp", files);
     else
-        TransferArchive::pack(outOf(dir) / "~exp.tmp", files);
+        TransferArchive::pack(outOf(dir) / (whole ? "~exp-whole.tmp" : "~exp.tmp"), files);
     const auto t3 = std::chrono::steady_clock::now();
     auto secs = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
-    std::printf("%zu %.3f %.3f %.3f\n", tables.mtExpZas.recordCount(), secs(t0, t1), secs(t1, t2),
-                secs(t2, t3));
+    std::printf("%zu %.3f %.3f %.3f\n", tables.recordCount(tables.mtExpZas), secs(t0, t1),
+                secs(t1, t2), secs(t2, t3));
     return 0;
 }
 
@@ -152,6 +161,7 @@ struct Row {
     int cards = 0;
     ChildResult first;    // gives 10 % of the addresses their GUIDs
     ChildResult ours;     // steady state
+    ChildResult whole;    // the same, every table whole in memory first
     ChildResult earlier;  // the same, packed with libzip
     ChildResult scan;
     ChildResult zip;
@@ -163,16 +173,19 @@ struct Row {
 int main(int argc, char** argv) {
     const std::string self = fs::canonical("/proc/self/exe").string();
     if (argc >= 3 && std::string(argv[1]) == "prepare")
-        return prepare(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
-    if (argc >= 3 && std::string(argv[1]) == "export")
-        return runExport(argv[2], false);
-    if (argc >= 3 && std::string(argv[1]) == "export-libzip")
-        return runExport(argv[2], true);
+        return prepare(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    if (argc >= 4 && std::string(argv[1]) == "export")
+        return runExport(argv[2], std::atoi(argv[3]), false, false);
+    if (argc >= 4 && std::string(argv[1]) == "export-whole")
+        return runExport(argv[2], std::atoi(argv[3]), true, false);
+    if (argc >= 4 && std::string(argv[1]) == "export-libzip")
+        return runExport(argv[2], std::atoi(argv[3]), true, true);
     if (argc >= 3 && std::string(argv[1]) == "scan")
         return scan(argv[2]);
 
     std::vector<int> sizes;
     int addresses = 10000;
+    int stores = 3;
     fs::path base =
         fs::temp_directory_path() / ("vlr-export-bench-" + std::to_string(std::random_device()()));
     bool keep = false;
@@ -180,6 +193,8 @@ int main(int argc, char** argv) {
         const std::string option = argv[i];
         if (option == "--cards")
             sizes.push_back(std::atoi(argv[i + 1]));
+        else if (option == "--stores")
+            stores = std::atoi(argv[i + 1]);
         else if (option == "--addresses")
             addresses = std::atoi(argv[i + 1]);
         else if (option == "--keep")
@@ -192,12 +207,15 @@ int main(int argc, char** argv) {
     for (int cards : sizes) {
         const fs::path dir = base / std::to_string(cards);
         std::cerr << "preparing " << cards << " cards ...\n";
-        runChild({self, "prepare", dir.string(), std::to_string(cards), std::to_string(addresses)});
+        runChild({self, "prepare", dir.string(), std::to_string(cards), std::to_string(addresses),
+                  std::to_string(stores)});
+        const std::string storeCount = std::to_string(stores);
         Row row;
         row.cards = cards;
-        row.first = runChild({self, "export", dir.string()});
-        row.ours = runChild({self, "export", dir.string()});
-        row.earlier = runChild({self, "export-libzip", dir.string()});
+        row.first = runChild({self, "export", dir.string(), storeCount});
+        row.ours = runChild({self, "export", dir.string(), storeCount});
+        row.whole = runChild({self, "export-whole", dir.string(), storeCount});
+        row.earlier = runChild({self, "export-libzip", dir.string(), storeCount});
         row.scan = runChild({self, "scan", dir.string()});
         std::vector<std::string> zip = {"zip", "-9", "-j", "-q", (dir / "limit.zip").string()};
         const auto& order = velorin::transfer::centralToShop::tablesInArchiveOrder();
@@ -209,9 +227,9 @@ int main(int argc, char** argv) {
         rows.push_back(row);
     }
 
-    std::printf("\n%8s | %-24s | %-24s | %-24s | %-24s | %6s | %6s\n", "cards",
-                "first export (new GUIDs)", "export (fill+save+pack)", "same, libzip packing",
-                "limit (sqlite + zip -9)", "ratio", "libzip");
+    std::printf("\n%8s | %-24s | %-24s | %-24s | %-24s | %-24s | %6s | %6s\n", "cards",
+                "first export (new GUIDs)", "export (fill+save+pack)", "same, tables whole",
+                "same, libzip packing", "limit (sqlite + zip -9)", "ratio", "libzip");
     auto cell = [](const ChildResult& c) {
         std::printf(" %7.2f s %9.1f MiB |", c.seconds, c.peakKiB / 1024.0);
     };
@@ -221,6 +239,7 @@ int main(int argc, char** argv) {
         std::printf("%8d |", r.cards);
         cell(r.first);
         cell(r.ours);
+        cell(r.whole);
         cell(r.earlier);
         cell(limitCell);
         std::printf(" %5.2fx | %5.2fx\n", r.ours.seconds / limit, r.earlier.seconds / limit);
@@ -237,13 +256,25 @@ int main(int argc, char** argv) {
         std::printf("%8d | %11.2f MB | %11.2f MB | %11.2f MB\n", r.cards, r.oursBytes / 1e6,
                     r.earlierBytes / 1e6, r.zipBytes / 1e6);
     }
+    std::printf(
+        "\nanonymous memory (heap and stacks, sampled; the peaks above also count the "
+        "memory-mapped Money tables)\n%8s | %10s | %12s | %10s\n",
+        "cards", "export", "tables whole", "limit");
+    for (const Row& r : rows) {
+        std::printf("%8d | %6.1f MiB | %8.1f MiB | %6.1f MiB\n", r.cards,
+                    r.ours.peakAnonKiB / 1024.0, r.whole.peakAnonKiB / 1024.0,
+                    std::max(r.scan.peakAnonKiB, r.zip.peakAnonKiB) / 1024.0);
+    }
     if (rows.size() >= 2) {
         const Row& a = rows.front();
         const Row& b = rows.back();
-        std::printf("\ngrowth %d -> %d cards: export %.2fx, limit %.2fx (cards %.1fx)\n", a.cards,
-                    b.cards, b.ours.seconds / a.ours.seconds,
-                    (b.scan.seconds + b.zip.seconds) / (a.scan.seconds + a.zip.seconds),
-                    double(b.cards) / a.cards);
+        std::printf(
+            "\ngrowth %d -> %d cards: export %.2fx, limit %.2fx (cards %.1fx); "
+            "peak memory %.2fx (tables whole %.2fx)\n",
+            a.cards, b.cards, b.ours.seconds / a.ours.seconds,
+            (b.scan.seconds + b.zip.seconds) / (a.scan.seconds + a.zip.seconds),
+            double(b.cards) / a.cards, double(b.ours.peakKiB) / a.ours.peakKiB,
+            double(b.whole.peakKiB) / a.whole.peakKiB);
     }
     if (!keep)
         fs::remove_all(base);

@@ -3,8 +3,11 @@
 // marking every document, saving the files and packing "EXPFILE.S3P") on a
 // shop with N receipts of L lines and C cash documents, beside the limit on
 // this machine: a full scan of the same Money tables with the sqlite3 C API
-// plus `zip -9` of the same files. Each phase runs as a child process so its
-// wall time and peak memory are its own; every export starts unmarked.
+// plus `zip -9` of the same files, and beside the same export with every
+// table filled whole in memory before it is saved (as before the documents,
+// lines, partners and payments were streamed into their files). Each phase
+// runs as a child process so its wall time and peak memory are its own;
+// every export starts unmarked.
 //
 //   sales_export_bench [--receipts N ...] [--lines L] [--cash-documents C] [--keep DIR]
 #include <chrono>
@@ -77,7 +80,7 @@ void unmark(const fs::path& dir) {
     IniFile(agendaOf(dir) / "VlrPSet.ini").WriteInteger("MAIN", "IDPoslExpPrenosu", 0);
 }
 
-int runExport(const fs::path& dir) {
+int runExport(const fs::path& dir, bool whole) {
     bench::SilentUserInterface ui;
     Reporter reporter(dir / "VlrPLog.txt", ui);
     reporter.setAutomaticMode(true);
@@ -90,6 +93,7 @@ int runExport(const fs::path& dir) {
     options.settingsFile = agendaOf(dir) / "VlrPSet.ini";
     options.fileNamePattern = "#DATUM#-PROD7-#CISLO#.S3P";
     transfer::ShopToCentralTables tables;
+    tables.stream = !whole;
     MoneyTableSet money(4);
     shop::SalesExport exporter;
     if (exporter.Run(options, tables, money, reporter) != 0) {
@@ -114,6 +118,7 @@ int scan(const fs::path& dir) {
 struct Row {
     int receipts = 0;
     ChildResult ours;
+    ChildResult whole;
     ChildResult scan;
     ChildResult zip;
     std::uintmax_t oursBytes = 0, zipBytes = 0;
@@ -126,7 +131,9 @@ int main(int argc, char** argv) {
     if (argc >= 6 && std::string(argv[1]) == "prepare")
         return prepare(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (argc >= 3 && std::string(argv[1]) == "export")
-        return runExport(argv[2]);
+        return runExport(argv[2], false);
+    if (argc >= 3 && std::string(argv[1]) == "export-whole")
+        return runExport(argv[2], true);
     if (argc >= 3 && std::string(argv[1]) == "scan")
         return scan(argv[2]);
 
@@ -146,6 +153,8 @@ int main(int argc, char** argv) {
         runChild({self, "export", dir.string()});
         unmark(dir);
         row.ours = runChild({self, "export", dir.string()});
+        unmark(dir);
+        row.whole = runChild({self, "export-whole", dir.string()});
         row.scan = runChild({self, "scan", dir.string()});
         std::vector<std::string> zip = {"zip", "-9", "-j", "-q", (dir / "limit.zip").string()};
         for (const std::string& name : transfer::shopToCentral::archiveMembers())
@@ -156,27 +165,42 @@ int main(int argc, char** argv) {
         rows.push_back(row);
     }
 
-    std::printf("\n%9s | %-24s | %-24s | %6s | %6s\n", "receipts", "export (all steps)",
-                "limit (sqlite + zip -9)", "ratio", "CPU");
+    std::printf("\n%9s | %-24s | %-24s | %-24s | %6s | %6s\n", "receipts", "export (all steps)",
+                "same, tables whole", "limit (sqlite + zip -9)", "ratio", "CPU");
     for (const Row& r : rows) {
         const double limit = r.scan.seconds + r.zip.seconds;
         const double limitCpu = r.scan.cpuSeconds + r.zip.cpuSeconds;
-        std::printf("%9d | %7.2f s %9.1f MiB | %7.2f s %9.1f MiB | %5.2fx | %5.2fx\n", r.receipts,
-                    r.ours.seconds, r.ours.peakKiB / 1024.0, limit,
-                    std::max(r.scan.peakKiB, r.zip.peakKiB) / 1024.0, r.ours.seconds / limit,
-                    r.ours.cpuSeconds / limitCpu);
         std::printf(
-            "%9s | CPU %6.2f s            | CPU %6.2f s            | archive %.2f MB, "
-            "zip -9 %.2f MB\n",
-            "", r.ours.cpuSeconds, limitCpu, r.oursBytes / 1e6, r.zipBytes / 1e6);
+            "%9d | %7.2f s %9.1f MiB | %7.2f s %9.1f MiB | %7.2f s %9.1f MiB | %5.2fx | "
+            "%5.2fx\n",
+            r.receipts, r.ours.seconds, r.ours.peakKiB / 1024.0, r.whole.seconds,
+            r.whole.peakKiB / 1024.0, limit, std::max(r.scan.peakKiB, r.zip.peakKiB) / 1024.0,
+            r.ours.seconds / limit, r.ours.cpuSeconds / limitCpu);
+        std::printf(
+            "%9s | CPU %6.2f s            | CPU %6.2f s            | CPU %6.2f s            | "
+            "archive %.2f MB, zip -9 %.2f MB\n",
+            "", r.ours.cpuSeconds, r.whole.cpuSeconds, limitCpu, r.oursBytes / 1e6,
+            r.zipBytes / 1e6);
+    }
+    std::printf(
+        "\nanonymous memory (heap and stacks, sampled; the peaks above also count the "
+        "memory-mapped Money tables)\n%9s | %10s | %12s | %10s\n",
+        "receipts", "export", "tables whole", "limit");
+    for (const Row& r : rows) {
+        std::printf("%9d | %6.1f MiB | %8.1f MiB | %6.1f MiB\n", r.receipts,
+                    r.ours.peakAnonKiB / 1024.0, r.whole.peakAnonKiB / 1024.0,
+                    std::max(r.scan.peakAnonKiB, r.zip.peakAnonKiB) / 1024.0);
     }
     if (rows.size() >= 2) {
         const Row& a = rows.front();
         const Row& b = rows.back();
-        std::printf("\ngrowth %d -> %d receipts: export %.2fx, limit %.2fx (receipts %.1fx)\n",
-                    a.receipts, b.receipts, b.ours.seconds / a.ours.seconds,
-                    (b.scan.seconds + b.zip.seconds) / (a.scan.seconds + a.zip.seconds),
-                    double(b.receipts) / a.receipts);
+        std::printf(
+            "\ngrowth %d -> %d receipts: export %.2fx, limit %.2fx (receipts %.1fx); "
+            "peak memory %.2fx (tables whole %.2fx)\n",
+            a.receipts, b.receipts, b.ours.seconds / a.ours.seconds,
+            (b.scan.seconds + b.zip.seconds) / (a.scan.seconds + a.zip.seconds),
+            double(b.receipts) / a.receipts, double(b.ours.peakKiB) / a.ours.peakKiB,
+            double(b.whole.peakKiB) / a.whole.peakKiB);
     }
     if (!options.keep)
         fs::remove_all(options.base);

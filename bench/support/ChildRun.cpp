@@ -5,9 +5,13 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <string>
+#include <thread>
 
 extern char** environ;
 
@@ -25,7 +29,18 @@ ChildResult runChild(const std::vector<std::string>& args) {
     }
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    long peakAnon = 0;
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        std::ifstream in(statusFile);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("RssAnon:", 0) == 0) {
+                peakAnon = std::max(peakAnon, std::atol(line.c_str() + 8));
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::cerr << args[0] << " " << (args.size() > 1 ? args[1] : "") << " failed\n";
@@ -33,7 +48,7 @@ ChildResult runChild(const std::vector<std::string>& args) {
     }
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss,
-            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+            seconds(usage.ru_utime) + seconds(usage.ru_stime), peakAnon};
 }
 
 long long scanTables(const std::vector<std::filesystem::path>& tables) {

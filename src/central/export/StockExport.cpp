@@ -5,6 +5,8 @@
 
 #include <array>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
 #include "common/transfer/MoneyFieldCopy.h"
+#include "common/transfer/StreamedTable.h"
 #include "money/Guid.h"
 #include "money/ReadSnapshot.h"
 #include "money/TBFTable.h"
@@ -94,6 +97,7 @@ class ExportRun {
         // Every step opens what it reads through a ScopedTable, closed when the
         // step ends, also on a failure; the caller's objects start closed.
         money_.closeAll();
+        tables_.written.clear();
         try {
             Stores();
             StockItems();
@@ -134,6 +138,42 @@ class ExportRun {
         if (opened.SetIndex(expression) != money::kStatusOk)
             fail("Nastala chyba při nastavení indexu v " + tablePath(table) + ".DAT");
     }
+
+    // One big table of the run: whole in memory, or into its file in the
+    // temporary folder as it is read when the run streams; a file that
+    // cannot be written ends the run with its path.
+    class Output {
+      public:
+        Output(ExportRun& run, MemTable& table, const transfer::TransferTable& declaration)
+            : run_(run) {
+            const std::filesystem::path folder =
+                run_.tables_.stream ? std::filesystem::path(run_.context_.tempFolder)
+                                    : std::filesystem::path();
+            guard(folder / declaration.fileName,
+                  [&] { table_.emplace(table, declaration, folder); });
+        }
+
+        MemTable& table() { return table_->table(); }
+        void posted() {
+            guard(table_->path(), [&] { table_->posted(); });
+        }
+        void finish() {
+            guard(table_->path(), [&] { table_->finish(run_.tables_.written); });
+        }
+
+      private:
+        template <typename Step>
+        void guard(const std::filesystem::path& path, Step step) {
+            try {
+                step();
+            } catch (const TableFileError&) {
+                run_.fail("Nastala chyba při ukládání souboru\r" + path.string());
+            }
+        }
+
+        ExportRun& run_;
+        std::optional<transfer::StreamedTable> table_;
+    };
 
     void status(const std::string& text) {
         status_ = text;
@@ -244,8 +284,8 @@ class ExportRun {
         groupFilterText_ += card_.asString("FiltrSkup");
         const double changedSince = DateNumbers::datePart(options_.changedSince);
 
-        MemTable& out = tables_.mtExpZas;
-        out.emptyTable();
+        Output output(*this, tables_.mtExpZas, transfer::centralToShop::expZas());
+        MemTable& out = output.table();
         const FieldCopies itemCopies = MapFields(out, stockItemFieldPairs());
         const FieldCopies cardCopies = MapFields(out, stockCardFieldPairs());
         const std::size_t zasoba = out.fieldIndex("Zasoba");
@@ -314,12 +354,16 @@ class ExportRun {
                 }
             }
             out.post();
+            output.posted();
         }
+        output.finish();
     }
 
     // Every record of a composition table, in the order of "CisKmK+Poradi".
-    void Compositions(const std::string& table, MemTable& out) {
-        out.emptyTable();
+    void Compositions(const std::string& table, MemTable& target,
+                      const transfer::TransferTable& declaration) {
+        Output output(*this, target, declaration);
+        MemTable& out = output.table();
         const FieldCopies copies = SameNamedFields(out);
         ScopedTable sourceTable(money_, kFirstTable);
         TBFTable& source = open(sourceTable, table);
@@ -329,18 +373,20 @@ class ExportRun {
                 out.append();
                 CopyFields(source, out, copies);
                 out.post();
+                output.posted();
             }
         }
+        output.finish();
     }
 
     void SetsAndFees() {
         if (reporter_.abortFlag())
             throw RunFailed{};
-        Compositions("SKSEZSAD", tables_.mtExpSady);
+        Compositions("SKSEZSAD", tables_.mtExpSady, transfer::centralToShop::expSady());
         ui_.processEvents();
         if (reporter_.abortFlag())
             throw RunFailed{};
-        Compositions("SKSZPOPL", tables_.mtExpPopl);
+        Compositions("SKSZPOPL", tables_.mtExpPopl, transfer::centralToShop::expPopl());
     }
 
     void StockGroups() {
@@ -429,9 +475,8 @@ class ExportRun {
     void AddressBook() {
         status(kStatusAddressBook);
         MemTable& groupsOut = tables_.mtExpASkup;
-        MemTable& out = tables_.mtExpAdr;
         groupsOut.emptyTable();
-        out.emptyTable();
+        tables_.mtExpAdr.emptyTable();
         if (!card_.asBoolean("ExpAdrFirem"))
             return;
 
@@ -449,6 +494,8 @@ class ExportRun {
             }
         }
 
+        Output output(*this, tables_.mtExpAdr, transfer::centralToShop::expAdr());
+        MemTable& out = output.table();
         ScopedTable addressTable(money_, kFirstTable);
         TBFTable& addresses = open(addressTable, "ADRESARF");
         const int total = addresses.RecordCount();
@@ -467,8 +514,10 @@ class ExportRun {
                 out.field(guidField) = guid;
                 CopyFields(addresses, out, copies);
                 out.post();
+                output.posted();
             }
         }
+        output.finish();
         progress(maximum_, maximum_);
     }
 

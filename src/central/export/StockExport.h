@@ -29,8 +29,11 @@ class StockExport {
     // and its store filter (`mtSkladyFiltr`, StoreFilterLayout()). Uses the
     // first two objects of `moneyTables` and closes all of them before it
     // returns. Progress goes to reporter.ui(); "Přerušit" is the reporter's
-    // abort flag. 0 on success; -1 after the failure was reported (an abort
-    // and a "No" to the missing stock card question fail without a message).
+    // abort flag. With `tables.stream` the stock items, sets, fees and
+    // addresses go into their files in the context's temporary folder as they
+    // are read (see CentralToShopTables). 0 on success; -1 after the failure
+    // was reported (an abort and a "No" to the missing stock card question
+    // fail without a message).
     int FillTables(const CentralContext& context, const Record& shopCard,
                    const MemTable& storeFilter, const ExportOptions& options,
                    CentralToShopTables& tables, MoneyTableSet& moneyTables, Reporter& reporter);

@@ -109,6 +109,7 @@ Outcome CentralBridgeOperations::runExport(int shopId, const ExportOptions& opti
     CheckPriceLevel({context_, moneyTables_, reporter_}, registry_.mtProdejny().current());
 
     tables_ = CentralToShopTables{};
+    tables_.stream = true;
     StockExport stockExport;
     if (stockExport.FillTables(context_, registry_.mtProdejny().current(), mtSkladyFiltr_, options,
                                tables_, moneyTables_, reporter_) < 0) {
@@ -130,7 +131,7 @@ Outcome CentralBridgeOperations::runExport(int shopId, const ExportOptions& opti
     undeliveredExportDate_ = writer.exportDate();
     changesOnlyExport_ = options.changesOnly;
     ui.setProgress("[prosím čekejte]", 0, 0);
-    results_.text1 = StockExportResultText(tables_.mtExpZas.recordCount());
+    results_.text1 = StockExportResultText(tables_.recordCount(tables_.mtExpZas));
     return Outcome::Done;
 }
 

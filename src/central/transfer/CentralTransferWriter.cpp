@@ -203,6 +203,10 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
 
     // The tables.
     for (const auto& [table, declaration] : tables.inSaveOrder()) {
+        // A table the export wrote as it read it is in its file already.
+        if (tables.written.count(declaration->fileName) != 0) {
+            continue;
+        }
         const fs::path path = freshPath(temp, declaration->fileName);
         try {
             table->saveToFile(path);

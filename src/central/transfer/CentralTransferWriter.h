@@ -27,7 +27,8 @@ class CentralTransferWriter {
     // file of an earlier run can end up in the archive.
     static void DeleteRunFiles(const CentralContext& context);
 
-    // Writes the file for the registry's current card. The counters of the
+    // Writes the file for the registry's current card (tables the export
+    // wrote as it read them are packed from their files). The counters of the
     // card change (and the registry is saved) only after "EXPFILE.S3C" has
     // been replaced; "EXPFILE.S3C" is either the old file or the new one.
     // Money table slot 0 is used for the number series. 0, or -1 reported.

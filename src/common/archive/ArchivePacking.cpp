@@ -4,11 +4,14 @@
 // failed pack leaves the previous archive as it was. Memory holds one piece
 // per thread and the compressed members, never a whole table file.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <exception>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -112,20 +115,23 @@ std::vector<Source> sourcesOf(const std::vector<fs::path>& files, const std::str
     return sources;
 }
 
+// Pieces compressed ahead of the one being written: enough to keep every
+// thread busy, few enough that memory does not grow with the archive.
+constexpr std::size_t kPiecesAhead = 2 * kMaxThreads;
+
 // Every source read and compressed piece by piece, the pieces shared out
-// among the threads in archive order; the members in the order of `sources`.
-std::vector<zip::PackedMember> packAll(const std::vector<Source>& sources,
-                                       const std::string& label) {
+// among the threads in archive order and written as they are done, in order,
+// so that at most a few pieces are held at a time; the members in the order
+// of `sources`.
+void packAll(const std::vector<Source>& sources, const std::string& label, zip::ZipWriter& writer) {
     struct Job {
         std::size_t member = 0;
         std::uint64_t offset = 0;
         std::size_t length = 0;
         bool last = false;
         bool only = false;
-        std::size_t piece = 0;
     };
     std::vector<Job> jobs;
-    std::vector<std::vector<zip::DeflatedPiece>> pieces(sources.size());
     for (std::size_t m = 0; m < sources.size(); ++m) {
         std::uint64_t offset = 0;
         do {
@@ -136,72 +142,170 @@ std::vector<zip::PackedMember> packAll(const std::vector<Source>& sources,
                 std::min<std::uint64_t>(zip::kPieceSize, sources[m].size - offset));
             job.last = offset + job.length == sources[m].size;
             job.only = job.last && offset == 0;
-            job.piece = pieces[m].size();
-            pieces[m].emplace_back();
             jobs.push_back(job);
             offset += job.length;
         } while (offset < sources[m].size);
     }
 
-    std::atomic<std::size_t> next{0};
-    std::vector<std::exception_ptr> errors(jobs.size());
-    const auto work = [&] {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::size_t, zip::DeflatedPiece> done;  // compressed, not yet written
+    std::size_t next = 0;                            // the next job to take
+    std::size_t written = 0;                         // jobs written
+    std::exception_ptr error;
+    unsigned alive = 0;  // helpers started and not yet gone
+
+    // Takes the next job unless it is too far ahead of the writing.
+    const auto take = [&](std::size_t& k) {
+        if (error || next >= jobs.size() || next >= written + kPiecesAhead)
+            return false;
+        k = next++;
+        return true;
+    };
+    // Compresses job k without the lock; the piece (or the failure) under it.
+    const auto compress = [&](zip::PieceDeflater& deflater, std::size_t k,
+                              std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        zip::DeflatedPiece piece;
+        std::exception_ptr failed;
         try {
-            zip::PieceDeflater deflater;
-            for (std::size_t k = next++; k < jobs.size(); k = next++) {
-                const Job& job = jobs[k];
-                try {
-                    pieces[job.member][job.piece] = deflater.deflate(
-                        readPiece(sources[job.member], job.offset, job.length, label), job.last,
-                        job.only);
-                } catch (...) {
-                    errors[k] = std::current_exception();
-                }
-            }
+            const Job& job = jobs[k];
+            piece = deflater.deflate(readPiece(sources[job.member], job.offset, job.length, label),
+                                     job.last, job.only);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        lock.lock();
+        if (failed) {
+            if (!error)
+                error = failed;
+        } else {
+            done.emplace(k, std::move(piece));
+        }
+        changed.notify_all();
+    };
+    const auto help = [&] {
+        std::optional<zip::PieceDeflater> deflater;
+        try {
+            deflater.emplace();
         } catch (...) {
             // No compressor for this thread: the others do its share.
         }
+        std::unique_lock lock(mutex);
+        while (deflater) {
+            std::size_t k = 0;
+            bool took = false;
+            changed.wait(lock, [&] {
+                took = take(k);
+                return took || error || next >= jobs.size();
+            });
+            if (!took)
+                break;
+            compress(*deflater, k, lock);
+        }
+        --alive;
+        changed.notify_all();
     };
+
     const unsigned threads = std::clamp(usableProcessors(), 1u, kMaxThreads);
     std::vector<std::jthread> helpers;
     for (unsigned t = 1; t < threads && t < jobs.size(); ++t) {
+        {
+            const std::lock_guard guard(mutex);
+            ++alive;
+        }
         try {
-            helpers.emplace_back(work);
+            helpers.emplace_back(help);
         } catch (const std::system_error&) {
+            const std::lock_guard guard(mutex);
+            --alive;
             break;  // the calling thread does the rest
         }
     }
-    work();
+    std::optional<zip::PieceDeflater> ownDeflater;
+    try {
+        ownDeflater.emplace();
+    } catch (...) {
+        // The helpers compress; this thread only writes.
+    }
+
+    // This thread writes every piece in order, and compresses while the piece
+    // to write next is not done yet.
+    std::unique_lock lock(mutex);
+    while (written < jobs.size() && !error) {
+        const auto ready = done.find(written);
+        if (ready != done.end()) {
+            const zip::DeflatedPiece piece = std::move(ready->second);
+            done.erase(ready);
+            const Job& job = jobs[written];
+            lock.unlock();
+            std::exception_ptr failed;
+            try {
+                if (job.offset == 0)
+                    writer.beginMember(sources[job.member].name, sources[job.member].modified);
+                writer.addPiece(piece, job.only);
+                if (job.last)
+                    writer.endMember();
+            } catch (const ArchiveError& e) {
+                failed = std::make_exception_ptr(
+                    ArchiveError("Přenosový soubor " + label + " nelze zapsat: " + e.what() + "."));
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            lock.lock();
+            if (failed) {
+                error = failed;
+                break;
+            }
+            ++written;
+            changed.notify_all();
+            continue;
+        }
+        std::size_t k = 0;
+        if (ownDeflater && take(k)) {
+            compress(*ownDeflater, k, lock);
+            continue;
+        }
+        if (!ownDeflater && alive == 0)
+            break;  // nobody left to compress
+        changed.wait(lock);
+    }
+    const bool unfinished = written < jobs.size();
+    const std::exception_ptr failure = error;
+    if (!error && unfinished)
+        error = std::make_exception_ptr(ArchiveError("nedostatek paměti"));
+    changed.notify_all();
+    lock.unlock();
     helpers.clear();  // joins
-    if (next.load() < jobs.size()) {
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (unfinished) {
         throw ArchiveError("Přenosový soubor " + label + " nelze vytvořit: nedostatek paměti.");
     }
-    for (const auto& error : errors) {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    }
-    std::vector<zip::PackedMember> packed;
-    for (std::size_t m = 0; m < sources.size(); ++m) {
-        packed.push_back(
-            zip::joinPieces(sources[m].name, std::move(pieces[m]), sources[m].modified));
-    }
-    return packed;
 }
 
-void writeArchive(const fs::path& target, const std::vector<zip::PackedMember>& members,
+void writeArchive(const fs::path& target, const std::vector<Source>& sources,
                   const std::string& label) {
     fs::path partial = target;
     partial += ".part~";
     std::error_code ec;
+    std::exception_ptr packing;  // what packing threw: it says what went wrong itself
     try {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         if (!out) {
             throw ArchiveError("soubor nelze vytvořit");
         }
         zip::ZipWriter writer(out);
-        for (const auto& member : members) {
-            writer.add(member);
+        try {
+            packAll(sources, label, writer);
+        } catch (...) {
+            packing = std::current_exception();
+        }
+        if (packing) {
+            out.close();
+            fs::remove(partial, ec);
+            std::rethrow_exception(packing);
         }
         writer.finish();
         out.close();
@@ -213,6 +317,9 @@ void writeArchive(const fs::path& target, const std::vector<zip::PackedMember>& 
             throw ArchiveError("soubor nelze přejmenovat (" + ec.message() + ")");
         }
     } catch (const ArchiveError& e) {
+        if (packing) {
+            throw;
+        }
         fs::remove(partial, ec);
         throw ArchiveError("Přenosový soubor " + label + " nelze zapsat: " + e.what() + ".");
     }
@@ -223,7 +330,7 @@ void writeArchive(const fs::path& target, const std::vector<zip::PackedMember>& 
 void TransferArchive::pack(const fs::path& archive, const std::vector<fs::path>& files) {
     const std::string label = archive.string();
     const std::vector<Source> sources = sourcesOf(files, label);
-    writeArchive(archive, packAll(sources, label), label);
+    writeArchive(archive, sources, label);
 }
 
 }  // namespace velorin

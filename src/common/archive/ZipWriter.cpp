@@ -106,7 +106,7 @@ PackedMember packMember(std::string name, std::string_view content, DosDateTime 
     return joinPieces(std::move(name), std::move(pieces), modified);
 }
 
-ZipWriter::ZipWriter(std::ostream& out) : out_(out) {}
+ZipWriter::ZipWriter(std::ostream& out) : out_(out), base_(out.tellp()) {}
 
 // The fields that the local header and the central directory share, from the
 // version needed to the length of the (empty) extra field.
@@ -162,6 +162,72 @@ void ZipWriter::add(const PackedMember& member) {
     write(header.text(entry.name).str());
     for (const std::string& piece : member.pieces) {
         write(piece);
+    }
+    entries_.push_back(std::move(entry));
+}
+
+void ZipWriter::beginMember(const std::string& name, DosDateTime modified) {
+    if (finished_ || open_) {
+        throw ArchiveError("archiv je již uzavřen");
+    }
+    if (entries_.size() >= kMaxMembers) {
+        throw ArchiveError("příliš mnoho položek pro jeden archiv");
+    }
+    if (name.empty() || name.size() > kMaxNameLength) {
+        throw ArchiveError("název položky \"" + name + "\" nelze uložit");
+    }
+    if (position_ > kMaxSize) {
+        throw ArchiveError("položka " + name + " se nevejde do archivu o velikosti 4 GiB");
+    }
+    current_ = Entry{};
+    current_.name = name;
+    current_.modified = modified;
+    current_.offset = static_cast<std::uint32_t>(position_);
+    currentSize_ = 0;
+    currentCompressed_ = 0;
+    currentDeflated_ = true;
+    open_ = true;
+    // A header of the final length; its fields follow at endMember().
+    Bytes header;
+    header.u32(kLocalHeaderSignature);
+    describe(header, current_);
+    write(header.text(current_.name).str());
+}
+
+void ZipWriter::addPiece(const DeflatedPiece& piece, bool only) {
+    if (!open_) {
+        throw ArchiveError("archiv je již uzavřen");
+    }
+    currentDeflated_ = !(only && piece.stored);
+    current_.crc32 = combineCrc32(current_.crc32, piece.crc32, piece.size);
+    currentSize_ += piece.size;
+    currentCompressed_ += piece.data.size();
+    write(piece.data);
+}
+
+void ZipWriter::endMember() {
+    if (!open_) {
+        throw ArchiveError("archiv je již uzavřen");
+    }
+    open_ = false;
+    if (currentSize_ > kMaxSize || currentCompressed_ > kMaxSize) {
+        throw ArchiveError("položka " + current_.name + " se nevejde do archivu o velikosti 4 GiB");
+    }
+    Entry entry = std::move(current_);
+    entry.compressedSize = static_cast<std::uint32_t>(currentCompressed_);
+    entry.size = static_cast<std::uint32_t>(currentSize_);
+    entry.flags = static_cast<std::uint16_t>((currentDeflated_ ? kFlagMaximum : 0) |
+                                             (isAscii(entry.name) ? 0 : kFlagUtf8));
+    entry.method = currentDeflated_ ? kMethodDeflated : kMethodStored;
+    entry.versionNeeded = currentDeflated_ ? kVersionDeflate : kVersionStored;
+    Bytes header;
+    header.u32(kLocalHeaderSignature);
+    describe(header, entry);
+    out_.seekp(base_ + static_cast<std::streamoff>(entry.offset));
+    out_.write(header.str().data(), static_cast<std::streamsize>(header.str().size()));
+    out_.seekp(0, std::ios::end);
+    if (!out_) {
+        throw ArchiveError("archiv nelze zapsat");
     }
     entries_.push_back(std::move(entry));
 }

@@ -62,6 +62,15 @@ class ZipWriter {
     explicit ZipWriter(std::ostream& out);
 
     void add(const PackedMember& member);
+
+    // The same member written as its pieces come, in order, so that a large
+    // member is never held whole: a header first, the pieces, and at
+    // endMember() the header written again with the sizes and CRC (the
+    // stream must be seekable). The bytes are those add() writes.
+    void beginMember(const std::string& name, DosDateTime modified);
+    void addPiece(const DeflatedPiece& piece, bool only);
+    void endMember();
+
     void finish();
 
   private:
@@ -81,9 +90,16 @@ class ZipWriter {
     static void describe(Bytes& header, const Entry& entry);
 
     std::ostream& out_;
+    std::streamoff base_ = 0;  // where the archive starts in the stream
     std::uint64_t position_ = 0;
     std::vector<Entry> entries_;
     bool finished_ = false;
+    // The member begun and not yet ended.
+    bool open_ = false;
+    Entry current_;
+    std::uint64_t currentSize_ = 0;
+    std::uint64_t currentCompressed_ = 0;
+    bool currentDeflated_ = true;
 };
 
 }  // namespace velorin::zip

@@ -11,6 +11,8 @@
 
 #include "common/table/AsciiCase.h"
 #include "common/table/MemTable.h"
+#include "common/table/TableFileReader.h"
+#include "common/table/TableFileWriter.h"
 #include "common/text/Codec.h"
 
 namespace velorin {
@@ -244,6 +246,66 @@ void checkLayout(const TableLayout& declared, const TableLayout& file, const std
 
 // Friend of MemTable: reads and writes its rows directly.
 struct TableFileCodec {
+    static void header(Writer& w, const TableLayout& layout, std::size_t records,
+                       std::int32_t nextAutoInc) {
+        w.bytes(tablefile::kMagic, sizeof tablefile::kMagic);
+        w.u16(tablefile::kVersion);
+        w.u16(0);
+        w.u32(static_cast<std::uint32_t>(layout.size()));
+        if (records > 0xFFFFFFFFu) {
+            throw TableFileError("Too many records to save");
+        }
+        w.u32(static_cast<std::uint32_t>(records));
+        w.u32(static_cast<std::uint32_t>(nextAutoInc));
+        for (const FieldDef& f : layout) {
+            std::string name = toWin1250(f.name);
+            name.resize(std::min<std::size_t>(name.size(), 255));
+            w.u8(static_cast<std::uint8_t>(name.size()));
+            w.bytes(name.data(), name.size());
+            w.u8(static_cast<std::uint8_t>(f.type));
+            w.u16(static_cast<std::uint16_t>(f.size));
+        }
+    }
+
+    // One stored record as the file holds it; `converted` is scratch room.
+    static void record(Writer& w, const TableLayout& layout, const std::string& packed,
+                       std::string& converted) {
+        const std::size_t n = layout.size();
+        // A packed record starts with the file's null bitmap.
+        PackedRecordReader row(packed, n);
+        const std::string_view bitmap = row.bitmap();
+        w.bytes(bitmap.data(), bitmap.size());
+        for (std::size_t f = 0; f < n; ++f) {
+            if (row.isNull(f)) {
+                continue;
+            }
+            switch (layout[f].type) {
+                case FieldType::String:
+                case FieldType::Memo: {
+                    std::string_view text = row.readText();
+                    if (!isAscii(text)) {
+                        converted = toWin1250(text);
+                        text = converted;
+                    }
+                    if (layout[f].type == FieldType::String) {
+                        text = text.substr(0, static_cast<std::size_t>(layout[f].size));
+                        w.u16(static_cast<std::uint16_t>(text.size()));
+                    } else {
+                        w.u32(static_cast<std::uint32_t>(text.size()));
+                    }
+                    w.bytes(text.data(), text.size());
+                    break;
+                }
+                default: {
+                    // Numbers and booleans are kept as the file holds them.
+                    const std::string_view value = row.readFixed(layout[f].type);
+                    w.bytes(value.data(), value.size());
+                    break;
+                }
+            }
+        }
+    }
+
     // Encodes the table; with `sink` the bytes go there a megabyte at a time
     // and the returned text is empty.
     static std::string encode(const MemTable& table, std::ostream* sink = nullptr) {
@@ -254,62 +316,14 @@ struct TableFileCodec {
         out.reserve(sink != nullptr ? kFlushAt + (1u << 16)
                                     : 64 + table.rows_.size() * (n * 6 + 16));
         Writer w(out);
-        w.bytes(tablefile::kMagic, sizeof tablefile::kMagic);
-        w.u16(tablefile::kVersion);
-        w.u16(0);
-        w.u32(static_cast<std::uint32_t>(n));
-        if (table.rows_.size() > 0xFFFFFFFFu) {
-            throw TableFileError("Too many records to save");
-        }
-        w.u32(static_cast<std::uint32_t>(table.rows_.size()));
-        w.u32(static_cast<std::uint32_t>(table.nextAutoInc_));
-        for (const FieldDef& f : layout) {
-            std::string name = toWin1250(f.name);
-            name.resize(std::min<std::size_t>(name.size(), 255));
-            w.u8(static_cast<std::uint8_t>(name.size()));
-            w.bytes(name.data(), name.size());
-            w.u8(static_cast<std::uint8_t>(f.type));
-            w.u16(static_cast<std::uint16_t>(f.size));
-        }
+        header(w, layout, table.rows_.size(), table.nextAutoInc_);
         std::string converted;
         for (const std::string& packed : table.rows_) {
             if (sink != nullptr && out.size() >= kFlushAt) {
                 sink->write(out.data(), static_cast<std::streamsize>(out.size()));
                 out.clear();
             }
-            // A packed record starts with the file's null bitmap.
-            PackedRecordReader row(packed, n);
-            const std::string_view bitmap = row.bitmap();
-            w.bytes(bitmap.data(), bitmap.size());
-            for (std::size_t f = 0; f < n; ++f) {
-                if (row.isNull(f)) {
-                    continue;
-                }
-                switch (layout[f].type) {
-                    case FieldType::String:
-                    case FieldType::Memo: {
-                        std::string_view text = row.readText();
-                        if (!isAscii(text)) {
-                            converted = toWin1250(text);
-                            text = converted;
-                        }
-                        if (layout[f].type == FieldType::String) {
-                            text = text.substr(0, static_cast<std::size_t>(layout[f].size));
-                            w.u16(static_cast<std::uint16_t>(text.size()));
-                        } else {
-                            w.u32(static_cast<std::uint32_t>(text.size()));
-                        }
-                        w.bytes(text.data(), text.size());
-                        break;
-                    }
-                    default: {
-                        // Numbers and booleans are kept as the file holds them.
-                        const std::string_view value = row.readFixed(layout[f].type);
-                        w.bytes(value.data(), value.size());
-                        break;
-                    }
-                }
-            }
+            record(w, layout, packed, converted);
         }
         w.bytes(tablefile::kEndMark, sizeof tablefile::kEndMark);
         if (sink != nullptr) {
@@ -317,6 +331,108 @@ struct TableFileCodec {
             out.clear();
         }
         return out;
+    }
+
+    // Adds one packed record at the end of the table and makes it current.
+    static void appendStored(MemTable& table, std::string packed) {
+        table.requireActive();
+        if (table.state_ != MemTable::State::Browse) {
+            throw TableError("A record is being edited while the table is read");
+        }
+        table.rows_.push_back(std::move(packed));
+        table.cur_ = table.rows_.size() - 1;
+        table.eof_ = table.bof_ = false;
+    }
+
+    // Appends the table's stored records to `out` and drops them from the
+    // table, which keeps its auto-increment numbering; the numbering to save.
+    static std::int32_t takeRecords(MemTable& table, std::string& out, std::string& converted,
+                                    std::size_t& taken) {
+        table.requireActive();
+        if (table.state_ != MemTable::State::Browse) {
+            throw TableError("A record is being edited while the table is written");
+        }
+        Writer w(out);
+        for (const std::string& packed : table.rows_) {
+            record(w, table.layout_, packed, converted);
+        }
+        taken = table.rows_.size();
+        table.rows_.clear();
+        table.cur_ = 0;
+        table.eof_ = table.bof_ = true;
+        return table.nextAutoInc_;
+    }
+
+    // Reads record r (0-based) into `record`; `chargeText` is told the size
+    // of every text before it is converted.
+    template <typename ChargeText>
+    static void readRecord(Reader& in, const TableLayout& layout, std::uint32_t r,
+                           PackedRecordWriter& record, std::string& nullBits,
+                           std::int32_t& nextAutoInc, ChargeText chargeText) {
+        const std::size_t n = layout.size();
+        const std::size_t bitmapBytes = (n + 7) / 8;
+        in.setContext("record", r + 1);
+        auto what = [r] { return "record " + std::to_string(r + 1); };
+        record.clear();
+        nullBits = in.take(bitmapBytes);
+        auto isNull = [&](std::size_t f) {
+            return (static_cast<unsigned char>(nullBits[f / 8]) >> (f % 8)) & 1u;
+        };
+        if (n % 8 != 0 && (static_cast<unsigned char>(nullBits[bitmapBytes - 1]) >> (n % 8)) != 0) {
+            throw TableFileError("Table file is damaged: " + what() + " has stray null bits");
+        }
+        for (std::size_t f = 0; f < n; ++f) {
+            if (isNull(f)) {
+                continue;
+            }
+            const FieldDef& def = layout[f];
+            in.setContext("record", r + 1, &def.name);
+            switch (def.type) {
+                case FieldType::String:
+                case FieldType::Memo: {
+                    const std::size_t length = def.type == FieldType::String ? in.u16() : in.u32();
+                    if (def.type == FieldType::String &&
+                        length > static_cast<std::size_t>(def.size)) {
+                        throw TableFileError("Table file is damaged: " + what() + " field " +
+                                             def.name + " is longer than its size");
+                    }
+                    const auto raw = in.take(length);
+                    chargeText(raw.size());
+                    if (isAscii(raw)) {
+                        record.addText(f, raw);
+                    } else {
+                        record.addText(f, fromWin1250(raw));
+                    }
+                    if (record.size() > 0xFFFFFFFFu) {
+                        throw TableFileError("Table file is damaged: " + what() +
+                                             " holds too much text");
+                    }
+                    break;
+                }
+                case FieldType::Integer:
+                case FieldType::AutoInc: {
+                    const auto number = static_cast<std::int32_t>(in.u32());
+                    record.addInteger(f, number);
+                    if (def.type == FieldType::AutoInc && number >= nextAutoInc &&
+                        number < 0x7FFFFFFF) {
+                        nextAutoInc = number + 1;
+                    }
+                    break;
+                }
+                case FieldType::Boolean: {
+                    const std::uint8_t v = in.u8();
+                    if (v > 1) {
+                        throw TableFileError("Table file is damaged: " + what() + " field " +
+                                             def.name + " is not a boolean");
+                    }
+                    record.addBoolean(f, v != 0);
+                    break;
+                }
+                default:
+                    record.addNumber(f, std::bit_cast<double>(in.u64()));
+                    break;
+            }
+        }
     }
 
     // Decodes into `table`: with `ownLayout` the table takes the file's field
@@ -374,75 +490,14 @@ struct TableFileCodec {
         std::string nullBits;
         std::int32_t nextAutoInc = header.nextAutoInc < 1 ? 1 : header.nextAutoInc;
         for (std::uint32_t r = 0; r < header.recordCount; ++r) {
-            in.setContext("record", r + 1);
-            auto what = [r] { return "record " + std::to_string(r + 1); };
-            record.clear();
-            nullBits = in.take(bitmapBytes);
-            auto isNull = [&](std::size_t f) {
-                return (static_cast<unsigned char>(nullBits[f / 8]) >> (f % 8)) & 1u;
-            };
-            if (n % 8 != 0 &&
-                (static_cast<unsigned char>(nullBits[bitmapBytes - 1]) >> (n % 8)) != 0) {
-                throw TableFileError("Table file is damaged: " + what() + " has stray null bits");
-            }
-            for (std::size_t f = 0; f < n; ++f) {
-                if (isNull(f)) {
-                    continue;
+            readRecord(in, layout, r, record, nullBits, nextAutoInc, [&](std::size_t raw) {
+                // Converted text takes up to three bytes a character, and
+                // growing the record may need twice that for a moment: what a
+                // long memo may not exceed.
+                if (raw > (limits.maxMemoryBytes - charged) / 6) {
+                    charge(raw * 6);
                 }
-                const FieldDef& def = layout[f];
-                in.setContext("record", r + 1, &def.name);
-                switch (def.type) {
-                    case FieldType::String:
-                    case FieldType::Memo: {
-                        const std::size_t length =
-                            def.type == FieldType::String ? in.u16() : in.u32();
-                        if (def.type == FieldType::String &&
-                            length > static_cast<std::size_t>(def.size)) {
-                            throw TableFileError("Table file is damaged: " + what() + " field " +
-                                                 def.name + " is longer than its size");
-                        }
-                        const auto raw = in.take(length);
-                        // Converted text takes up to three bytes a character,
-                        // and growing the record may need twice that for a
-                        // moment: what a long memo may not exceed.
-                        if (raw.size() > (limits.maxMemoryBytes - charged) / 6) {
-                            charge(raw.size() * 6);
-                        }
-                        if (isAscii(raw)) {
-                            record.addText(f, raw);
-                        } else {
-                            record.addText(f, fromWin1250(raw));
-                        }
-                        if (record.size() > 0xFFFFFFFFu) {
-                            throw TableFileError("Table file is damaged: " + what() +
-                                                 " holds too much text");
-                        }
-                        break;
-                    }
-                    case FieldType::Integer:
-                    case FieldType::AutoInc: {
-                        const auto number = static_cast<std::int32_t>(in.u32());
-                        record.addInteger(f, number);
-                        if (def.type == FieldType::AutoInc && number >= nextAutoInc &&
-                            number < 0x7FFFFFFF) {
-                            nextAutoInc = number + 1;
-                        }
-                        break;
-                    }
-                    case FieldType::Boolean: {
-                        const std::uint8_t v = in.u8();
-                        if (v > 1) {
-                            throw TableFileError("Table file is damaged: " + what() + " field " +
-                                                 def.name + " is not a boolean");
-                        }
-                        record.addBoolean(f, v != 0);
-                        break;
-                    }
-                    default:
-                        record.addNumber(f, std::bit_cast<double>(in.u64()));
-                        break;
-                }
-            }
+            });
             if (record.size() > chargedPerRecord) {
                 charge(record.size() - chargedPerRecord);
             }
@@ -566,6 +621,189 @@ MemTable MemTable::fromFile(const std::filesystem::path& path, tablefile::ReadLi
         return table;
     } catch (const TableFileError& e) {
         throw TableFileError(withFileName(e, path));
+    }
+}
+
+}  // namespace velorin
+
+namespace velorin {
+
+namespace {
+
+// Bytes gathered before they go to the file.
+constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
+// Where the header keeps the record count and the next auto-increment value.
+constexpr std::streamoff kRecordCountOffset = 16;
+
+}  // namespace
+
+TableFileWriter::TableFileWriter(const std::filesystem::path& path, const TableLayout& layout)
+    : path_(path), layout_(layout) {
+    temporary_ = path;
+    temporary_ += ".part~";
+    out_.open(temporary_, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        throw TableFileError("Cannot write the table file " + path_.string());
+    }
+    Writer w(pending_);
+    TableFileCodec::header(w, layout_, 0, 1);
+}
+
+TableFileWriter::~TableFileWriter() {
+    if (!finished_) {
+        out_.close();
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+    }
+}
+
+void TableFileWriter::write(MemTable& buffer) {
+    if (finished_) {
+        throw TableFileError("The table file " + path_.string() + " is finished already");
+    }
+    if (buffer.layout() != layout_) {
+        throw TableFileError("The table written to " + path_.string() + " has another field list");
+    }
+    std::size_t count = 0;
+    nextAutoInc_ = TableFileCodec::takeRecords(buffer, pending_, converted_, count);
+    records_ += count;
+    if (records_ > 0xFFFFFFFFu) {
+        throw TableFileError("Too many records to save");
+    }
+    if (pending_.size() >= kWriteChunk) {
+        flush();
+    }
+}
+
+void TableFileWriter::flush() {
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+    if (!out_) {
+        throw TableFileError("Cannot write the table file " + path_.string());
+    }
+}
+
+void TableFileWriter::finish() {
+    if (finished_) {
+        return;
+    }
+    Writer(pending_).bytes(tablefile::kEndMark, sizeof tablefile::kEndMark);
+    flush();
+    std::string counts;
+    Writer w(counts);
+    w.u32(static_cast<std::uint32_t>(records_));
+    w.u32(static_cast<std::uint32_t>(nextAutoInc_));
+    out_.seekp(kRecordCountOffset);
+    out_.write(counts.data(), static_cast<std::streamsize>(counts.size()));
+    out_.close();
+    if (!out_) {
+        throw TableFileError("Cannot write the table file " + path_.string());
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary_, path_, ec);
+    if (ec) {
+        throw TableFileError("Cannot write the table file " + path_.string());
+    }
+    finished_ = true;
+}
+
+}  // namespace velorin
+
+namespace velorin {
+
+struct TableFileReader::State {
+    std::filesystem::path path;
+    InputFile file;
+    Reader in;
+    TableLayout layout;
+    std::string table;
+    tablefile::ReadLimits limits;
+    std::uint32_t records = 0;
+    std::uint32_t read = 0;
+    bool ended = false;
+    std::int32_t nextAutoInc = 1;
+    detail::PackedRecordWriter record;
+    std::string nullBits;
+
+    State(const std::filesystem::path& p, const TableLayout& l, const std::string& t,
+          tablefile::ReadLimits lim)
+        : path(p),
+          file(p),
+          in(file.stream, file.size),
+          layout(l),
+          table(t),
+          limits(lim),
+          record(l.size()) {}
+};
+
+TableFileReader::TableFileReader(const std::filesystem::path& path, const TableLayout& layout,
+                                 const std::string& table, tablefile::ReadLimits limits)
+    : state_(std::make_unique<State>(path, layout, table, limits)) {
+    State& s = *state_;
+    try {
+        const Header header = readHeader(s.in);
+        checkLayout(layout, header.layout, table);
+        const std::size_t bitmapBytes = (layout.size() + 7) / 8;
+        if (header.recordCount > s.in.remaining() / bitmapBytes) {
+            throw TableFileError("Table file is damaged: " + std::to_string(header.recordCount) +
+                                 " records cannot fit in the file");
+        }
+        if (header.recordCount > limits.maxRecords) {
+            throw TableFileError(prefixFor(table) + " holds " + std::to_string(header.recordCount) +
+                                 " records, more than the " + std::to_string(limits.maxRecords) +
+                                 " a table may hold");
+        }
+        s.records = header.recordCount;
+        s.nextAutoInc = header.nextAutoInc < 1 ? 1 : header.nextAutoInc;
+    } catch (const TableFileError& e) {
+        throw TableFileError(withFileName(e, path));
+    }
+}
+
+TableFileReader::~TableFileReader() = default;
+
+std::size_t TableFileReader::recordCount() const {
+    return state_->records;
+}
+
+std::size_t TableFileReader::recordsRead() const {
+    return state_->read;
+}
+
+bool TableFileReader::next(MemTable& buffer) {
+    State& s = *state_;
+    if (s.ended) {
+        return false;
+    }
+    if (buffer.layout() != s.layout) {
+        throw TableFileError("The table read from " + s.path.string() + " has another field list");
+    }
+    try {
+        if (s.read == s.records) {
+            s.in.setContext("the end mark");
+            const auto end = s.in.take(sizeof tablefile::kEndMark);
+            if (std::memcmp(end.data(), tablefile::kEndMark, sizeof tablefile::kEndMark) != 0) {
+                throw TableFileError("Table file is damaged: the end mark is missing");
+            }
+            if (s.in.remaining() != 0) {
+                throw TableFileError("Table file is damaged: unexpected data after the end mark");
+            }
+            s.ended = true;
+            return false;
+        }
+        TableFileCodec::readRecord(
+            s.in, s.layout, s.read, s.record, s.nullBits, s.nextAutoInc, [&](std::size_t raw) {
+                if (raw > s.limits.maxMemoryBytes / 6) {
+                    throw TableFileError(prefixFor(s.table) + " would need more than the " +
+                                         megabytes(s.limits.maxMemoryBytes) +
+                                         " of memory a table may use (its text)");
+                }
+            });
+        TableFileCodec::appendStored(buffer, s.record.finish());
+        ++s.read;
+        return true;
+    } catch (const TableFileError& e) {
+        throw TableFileError(withFileName(e, s.path));
     }
 }
 

@@ -3,7 +3,9 @@
 // unpacked file and its stock import writes them into Money.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,26 @@ struct CentralToShopTables {
     MemTable mtExpPla3 = centralToShop::expPla3().create();
     MemTable mtExpASkup = centralToShop::expASkup().create();
     MemTable mtExpAdr = centralToShop::expAdr().create();
+
+    // With `stream` set, the stock export writes the tables that grow with the
+    // agenda (stock items, sets, fees, addresses) into their files in the
+    // run's temporary folder as it reads them: those tables stay empty here,
+    // `written` holds their record counts by file name, and the container
+    // writer saves only the others. Without it every table is filled whole.
+    bool stream = false;
+    std::map<std::string, std::size_t> written;
+
+    // The table's records: those written to its file, or those it holds.
+    std::size_t recordCount(const MemTable& table) const {
+        for (const auto& [held, declaration] : inSaveOrder()) {
+            if (held == &table) {
+                const auto file = written.find(declaration->fileName);
+                if (file != written.end())
+                    return file->second;
+            }
+        }
+        return table.recordCount();
+    }
 
     // Each table with its declaration, in the order the container writer
     // saves their files (the archive takes its own member order).

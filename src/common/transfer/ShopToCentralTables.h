@@ -3,6 +3,9 @@
 // control table "KontrDokl.dat" is not among them: it is always empty.
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +22,14 @@ struct ShopToCentralTables {
     MemTable mtExpPla1 = shopToCentral::expPla1().create();
     MemTable mtExpPla2 = shopToCentral::expPla2().create();
     MemTable mtExpPla3 = shopToCentral::expPla3().create();
+
+    // With `stream` set, the sales export writes the tables that grow with
+    // the documents (documents, items, partners, payments) into their files
+    // in the run's temporary folder as it reads them: those tables stay empty
+    // here and `written` holds their record counts by file name. Without it
+    // every table is filled whole.
+    bool stream = false;
+    std::map<std::string, std::size_t> written;
 
     // Each table with its declaration, in the order the shop saves them and
     // the central loads them: documents, items, stores, partners, payments,

@@ -14,9 +14,9 @@ constexpr int kEventStep = 10;
 
 }  // namespace
 
-bool WriteExportMarks(const MemTable& mtExpDokl, MoneyTableSet& moneyTables, std::size_t slot,
-                      const std::string& agendaFolder, const std::string& yearCode, double now,
-                      Reporter& reporter) {
+bool WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTableSet& moneyTables,
+                      std::size_t slot, const std::string& agendaFolder,
+                      const std::string& yearCode, double now, Reporter& reporter) {
     using money::Variant;
     money::TBFTable& marks = moneyTables[slot];
     const Variant date(DateNumbers::toMoneyDay(DateNumbers::datePart(now)));
@@ -28,10 +28,9 @@ bool WriteExportMarks(const MemTable& mtExpDokl, MoneyTableSet& moneyTables, std
         // mark still counts on its own, as the run's snapshot decides
         // whether the marks stay.
         money::Batch batch(marks);
-        for (const Record& document : mtExpDokl.records()) {
-            const char* entity =
-                document.asString("Typ") == "P" ? kReceiptEntity : kCashDocumentEntity;
-            const std::string number = std::to_string(document.asInteger("Cislo"));
+        for (const ExportedDocument& document : documents) {
+            const char* entity = document.receipt ? kReceiptEntity : kCashDocumentEntity;
+            const std::string number = std::to_string(document.number);
             if (marks.SeekKeys({Variant(entity), Variant(number), Variant(yearCode)}) ==
                 money::kStatusFound) {
                 marks.SetFieldValue("ExpNo", Variant(marks.Value("ExpNo").toInt() + 1));

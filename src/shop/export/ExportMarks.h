@@ -4,20 +4,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/context/MoneyTableSet.h"
-#include "common/table/MemTable.h"
 #include "common/ui/Reporter.h"
+#include "shop/export/SalesDocuments.h"
 
 namespace velorin::shop {
 
-// Marks every row of `mtExpDokl` on the table object `slot`, which holds
+// Marks every document of the file on the table object `slot`, which holds
 // the agenda's `XMLENTEX` with the mark index active. `now` is the
 // programs' date number of the export. A record that cannot be stored is
 // reported and ends the marking there; false then. "Přerušit" ends it too
 // (false, logged only).
-bool WriteExportMarks(const MemTable& mtExpDokl, MoneyTableSet& moneyTables, std::size_t slot,
-                      const std::string& agendaFolder, const std::string& yearCode, double now,
-                      Reporter& reporter);
+bool WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTableSet& moneyTables,
+                      std::size_t slot, const std::string& agendaFolder,
+                      const std::string& yearCode, double now, Reporter& reporter);
 
 }  // namespace velorin::shop

@@ -1,6 +1,7 @@
 #include "shop/export/SalesDocuments.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -116,7 +117,53 @@ void keepEmptyDatesEmpty(TBFTable& from, MemTable& to, const FieldCopies& copies
 SalesDocuments::SalesDocuments(const SalesExportOptions& options,
                                transfer::ShopToCentralTables& tables, MoneyTableSet& moneyTables,
                                Reporter& reporter)
-    : options_(options), tables_(tables), money_(moneyTables), reporter_(reporter) {}
+    : options_(options), tables_(tables), money_(moneyTables), reporter_(reporter) {
+    const std::filesystem::path folder =
+        tables_.stream ? std::filesystem::path(options_.tempFolder) : std::filesystem::path();
+    auto start = [&](std::optional<transfer::StreamedTable>& slot, MemTable& table,
+                     const transfer::TransferTable& declaration) {
+        try {
+            slot.emplace(table, declaration, folder);
+        } catch (const TableFileError&) {
+            money_.closeAll();
+            reporter_.ReportError("Nastala chyba při ukládání záznamů do souboru\r" +
+                                  (folder / declaration.fileName).string());
+            throw ExportFailed{};
+        }
+    };
+    tables_.written.clear();
+    start(expDokl_, tables_.mtExpDokl, transfer::shopToCentral::expDokl());
+    start(expPol_, tables_.mtExpPol, transfer::shopToCentral::expPol());
+    start(expAdr_, tables_.mtExpAdr, transfer::shopToCentral::expAdr());
+    start(expPla1_, tables_.mtExpPla1, transfer::shopToCentral::expPla1());
+}
+
+template <typename Step>
+void SalesDocuments::writing(transfer::StreamedTable& table, Step step) {
+    try {
+        step();
+    } catch (const TableFileError&) {
+        money_.closeAll();
+        reporter_.ReportError("Nastala chyba při ukládání záznamů do souboru\r" +
+                              table.path().string());
+        throw ExportFailed{};
+    }
+}
+
+void SalesDocuments::posted(std::optional<transfer::StreamedTable>& table) {
+    writing(*table, [&] { table->posted(); });
+}
+
+void SalesDocuments::remember(bool receipt) {
+    const Record row = tables_.mtExpDokl.current();
+    documents_.push_back({receipt, row.asInteger("Cislo"), row.asString("Doklad")});
+    posted(expDokl_);
+}
+
+void SalesDocuments::FinishFiles() {
+    for (auto* table : {&expDokl_, &expPol_, &expAdr_, &expPla1_})
+        writing(**table, [&] { (*table)->finish(tables_.written); });
+}
 
 TBFTable& SalesDocuments::open(std::size_t slot, const std::string& folder,
                                const std::string& table, const std::string& index) {
@@ -200,6 +247,7 @@ void SalesDocuments::ReceiptPass() {
         out.field("KPGUID") = partnerGuid(receipts.Value("KonecPrij").toInt(), number);
         noteUnwritableTexts(out, number);
         out.post();
+        remember(true);
 
         const int before = exported_++;
         if (before % kEventStep == 0) {
@@ -234,6 +282,7 @@ void SalesDocuments::receiptItems(int id, int receiptNumber, const std::string& 
         CopyFields(items, out, copies);
         noteUnwritableTexts(out, document);
         out.post();
+        posted(expPol_);
         const int store = items.Value("CSkladu").toInt();
         if (!stores.locate("IDSkladu", FieldValue(store))) {
             stores.append();
@@ -267,6 +316,7 @@ std::string SalesDocuments::partnerGuid(int addressNumber, const std::string& re
         partners.field("GUID") = guid;
         noteUnwritableTexts(partners, receipt);
         partners.post();
+        posted(expAdr_);
     }
     currentTable_ = options_.yearFolder + "SKSEZDOK";
     return guid;
@@ -292,6 +342,7 @@ void SalesDocuments::CashDocumentPass() {
         keepEmptyDatesEmpty(documents, out, copies);
         noteUnwritableTexts(out, documents.Value("Doklad").toString());
         out.post();
+        remember(false);
         ++exported_;
     }
     money_.close(kTable1);
@@ -308,9 +359,9 @@ void SalesDocuments::Payments() {
     const FieldCopies meansCopies = MapFields(meansOut, paymentMeansFields());
     std::unordered_set<std::string> codes;  // upper case
 
-    for (const Record& document : tables_.mtExpDokl.records()) {
-        const std::string kind = document.asString("Typ") == "P" ? "S" : "P";
-        const int number = document.asInteger("Cislo");
+    for (const ExportedDocument& document : documents_) {
+        const std::string kind = document.receipt ? "S" : "P";
+        const int number = document.number;
         currentTable_ = options_.yearFolder + "SZOBPOL";
         int st = lines.SeekKeys({Variant(kind), Variant(number)}) == money::kStatusFound
                      ? money::kStatusOk
@@ -322,13 +373,14 @@ void SalesDocuments::Payments() {
             payments.append();
             CopyFields(lines, payments, paymentCopies);
             payments.post();
+            posted(expPla1_);
             // Cash in the home currency names no payment means.
             const std::string code = lines.Value("KodMj").toString();
             currentTable_ = options_.agendaFolder + "SZMJ";
             const bool found = !code.empty() && means.Seek(Variant(code)) == money::kStatusFound;
             if (!code.empty() && !found) {
                 reporter_.WriteLog("Upozornění: platidlo \"" + code + "\" dokladu " +
-                                       document.asString("Doklad") +
+                                       document.doklad +
                                        " není v seznamu platidel; platba bude exportována bez "
                                        "údajů o platidle.",
                                    false, LogKind::Information);

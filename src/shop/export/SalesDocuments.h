@@ -4,11 +4,14 @@
 // objects of the main form; a failure closes them all.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "common/context/MoneyTableSet.h"
 #include "common/transfer/ShopToCentralTables.h"
+#include "common/transfer/StreamedTable.h"
 #include "common/ui/Reporter.h"
 #include "shop/export/SalesExportOptions.h"
 
@@ -17,6 +20,13 @@ namespace velorin::shop {
 // Ends a run whose failure has been reported already (or needs no message,
 // as after "Přerušit").
 struct ExportFailed {};
+
+// A document of the file, as the payments and the export marks find it again.
+struct ExportedDocument {
+    bool receipt = true;  // else a cash document
+    int number = 0;       // "Cislo": the internal number
+    std::string doklad;   // "Doklad": the number people read
+};
 
 class SalesDocuments {
   public:
@@ -32,6 +42,12 @@ class SalesDocuments {
     // Payment lines of every exported document, their payment means and the
     // means' "P" exchange rates.
     void Payments();
+    // Puts the files of the streamed tables in place (their counts into the
+    // tables' `written`); nothing when the tables are kept whole.
+    void FinishFiles();
+
+    // The documents of the file, in its order.
+    const std::vector<ExportedDocument>& documents() const { return documents_; }
 
     // Documents in `ExpDokl` (receipts and cash documents).
     int exportedCount() const { return exported_; }
@@ -46,6 +62,13 @@ class SalesDocuments {
     void noteUnwritableTexts(const MemTable& table, const std::string& document);
     void receiptItems(int id, int receiptNumber, const std::string& document);
     std::string partnerGuid(int addressNumber, const std::string& receipt);
+    // Runs a step of a streamed table; a file that cannot be written ends the
+    // run with its path.
+    template <typename Step>
+    void writing(transfer::StreamedTable& table, Step step);
+    void posted(std::optional<transfer::StreamedTable>& table);
+    // The document just posted into `ExpDokl`: remembered, then handed on.
+    void remember(bool receipt);
 
     const SalesExportOptions& options_;
     transfer::ShopToCentralTables& tables_;
@@ -57,6 +80,8 @@ class SalesDocuments {
     int progressMaximum_ = 0;
     bool foreignCurrency_ = false;
     std::unordered_set<std::string> partnerGuids_;  // upper case
+    std::vector<ExportedDocument> documents_;
+    std::optional<transfer::StreamedTable> expDokl_, expPol_, expAdr_, expPla1_;
 };
 
 }  // namespace velorin::shop

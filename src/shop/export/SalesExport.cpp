@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "bridge/transfer/ReplacingCopy.h"
@@ -149,13 +150,20 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
     reporter.ui().setProgress(kStatusExport, 0, 0);
     deleteRunFiles(temp);
     for (const auto& [table, declaration] : tables.inSaveOrder()) *table = declaration->create();
+    tables.written.clear();
 
     // Reading: nothing is written into Money or the settings yet.
-    SalesDocuments documents(options, tables, moneyTables, reporter);
+    std::optional<SalesDocuments> reading;
+    try {
+        reading.emplace(options, tables, moneyTables, reporter);
+    } catch (const ExportFailed&) {
+        return -1;
+    }
+    SalesDocuments& documents = *reading;
     try {
         documents.ReceiptPass();
         documents.CashDocumentPass();
-        if (tables.mtExpDokl.isEmpty()) {
+        if (documents.documents().empty()) {
             if (options.resendArchive)
                 options.resendArchive();
             moneyTables.closeAll();
@@ -169,8 +177,12 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
             return -1;
         }
         documents.Payments();
-        for (const auto& [table, declaration] : tables.inSaveOrder())
-            saveTable(*table, temp, declaration->fileName, moneyTables, reporter);
+        documents.FinishFiles();
+        for (const auto& [table, declaration] : tables.inSaveOrder()) {
+            // A table written as it was read is in its file already.
+            if (tables.written.count(declaration->fileName) == 0)
+                saveTable(*table, temp, declaration->fileName, moneyTables, reporter);
+        }
     } catch (const ExportFailed&) {
         moneyTables.closeAll();
         return -1;
@@ -190,7 +202,7 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
         reporter.ui().setProgress(kStatusFinishing, 0, 0);
         reporter.ui().processEvents();
         protect(*snapshot, options.agendaFolder + "XMLENTEX.DAT", reporter);
-        if (!WriteExportMarks(tables.mtExpDokl, moneyTables, kMarksTable, options.agendaFolder,
+        if (!WriteExportMarks(documents.documents(), moneyTables, kMarksTable, options.agendaFolder,
                               options.yearCode, now, reporter) &&
             reporter.abortFlag())
             throw ExportFailed{};

@@ -64,6 +64,9 @@ Outcome ShopSalesExport::Run(ShopSession& session, const ShopExportOptions& opti
                 static_cast<void>(ResendFolderArchive(delivery, session.reporter));
             };
         }
+        // The documents, items, partners and payments go to their files as
+        // they are read.
+        tables_.stream = true;
         const int exported =
             export_.Run(exportOptions, tables_, session.moneyTables, session.reporter);
         session.moneyTables.closeAll();

@@ -9,7 +9,7 @@ namespace velorin::central::test {
 
 namespace fs = std::filesystem;
 
-TransferTestAgenda::TransferTestAgenda(money::ConfigForm form)
+TransferTestAgenda::TransferTestAgenda(money::ConfigForm form, int stores, int cards, int addresses)
     : reporter(root / "VlrCLog.txt", ui), registry("", reporter) {
     velorin::testing::SampleCentralOptions options;
     options.name = "Sklad Čechy s.r.o.";
@@ -17,9 +17,9 @@ TransferTestAgenda::TransferTestAgenda(money::ConfigForm form)
     options.configAsTables = form == money::ConfigForm::Table;
     options.ico = "12345678";
     options.dic = "CZ12345678";
-    options.stores = 1;
-    options.cards = 5;
-    options.addresses = 2;
+    options.stores = stores;
+    options.cards = cards;
+    options.addresses = addresses;
     const fs::path agendaDir = velorin::testing::copySampleCentral(root, options).agenda;
     {
         money::MoneyConfigFile year(agendaDir / "ROK.2016" / "Rok.ini", form);

@@ -19,7 +19,8 @@ inline constexpr const char* kCentralGuid = "{6F9619FF-8B86-D011-B42D-00C04FC964
 
 class TransferTestAgenda {
   public:
-    explicit TransferTestAgenda(money::ConfigForm form = money::ConfigForm::Ini);
+    explicit TransferTestAgenda(money::ConfigForm form = money::ConfigForm::Ini, int stores = 1,
+                                int cards = 5, int addresses = 2);
 
     // Adds a card and makes it current; `series` is its `CisRady`.
     void addShop(int id, const std::string& name, const std::string& series, int lastExport);

@@ -302,3 +302,72 @@ TEST(ArchiveWritingTest, PiecesJoinIntoOneDeflateStreamWhateverTheirContent) {
         }
     }
 }
+
+TEST(ArchiveWritingTest, MembersWrittenPieceByPieceAreTheBytesOfWholeMembers) {
+    std::string text, noise;
+    std::uint32_t x = 7;
+    for (int i = 0; i < 40000; ++i) {
+        x = x * 1103515245u + 12345u;
+        text += "Zásoba " + std::to_string(i % 300) + ";";
+        noise.push_back(static_cast<char>(x >> 24));
+    }
+    struct Member {
+        const char* name;
+        std::string content;
+        std::size_t pieceSize;
+    };
+    const std::vector<Member> members = {
+        {"ImpZas.dat", text, 4096},                           // many pieces
+        {"zprava.txt", "", zip::kPieceSize},                  // empty: stored
+        {"šum.dat", noise.substr(0, 3000), zip::kPieceSize},  // incompressible: stored
+        {"Prenos.def", text.substr(0, 900), 100},
+    };
+    const zip::DosDateTime when = zip::DosDateTime::fromCalendar(2026, 12, 2, 13, 4, 6);
+    std::ostringstream whole;
+    std::ostringstream streamed;
+    streamed << "before";  // the archive need not start the stream
+    {
+        zip::ZipWriter a(whole);
+        zip::ZipWriter b(streamed);
+        zip::PieceDeflater deflater;
+        for (const Member& m : members) {
+            a.add(zip::packMember(m.name, m.content, when, m.pieceSize));
+            b.beginMember(m.name, when);
+            std::size_t from = 0;
+            do {
+                const std::size_t length = std::min(m.pieceSize, m.content.size() - from);
+                const bool last = from + length == m.content.size();
+                const bool only = last && from == 0;
+                b.addPiece(
+                    deflater.deflate(std::string_view(m.content).substr(from, length), last, only),
+                    only);
+                from += length;
+            } while (from < m.content.size());
+            b.endMember();
+        }
+        a.finish();
+        b.finish();
+    }
+    ASSERT_EQ(streamed.str().substr(0, 6), "before");
+    EXPECT_TRUE(streamed.str().substr(6) == whole.str());
+}
+
+TEST(ArchiveWritingTest, FilesOfManyPiecesArePackedInOrder) {
+    // More pieces than are compressed ahead of the writing, in two members.
+    const TempFolder folder("vlr-archive-pieces-");
+    std::string big;
+    std::uint32_t x = 3;
+    while (big.size() < 10 * zip::kPieceSize + 12345) {
+        x = x * 1103515245u + 12345u;
+        big += "Položka " + std::to_string(x % 100000) + "\r\n";
+    }
+    writeBytes(folder.path() / "A.dat", big);
+    writeBytes(folder.path() / "B.dat", big.substr(0, 3 * zip::kPieceSize + 1));
+    const fs::path packed = folder.path() / "out.zip";
+    TransferArchive::pack(packed, {folder.path() / "A.dat", folder.path() / "B.dat"});
+    const TransferArchive archive = TransferArchive::fromMemory(readBytes(packed));
+    EXPECT_TRUE(archive.read("A.dat") == big);
+    EXPECT_TRUE(archive.read("B.dat") == big.substr(0, 3 * zip::kPieceSize + 1));
+    const auto unzip = runTool("/usr/bin/unzip", {"-tq", q(packed)});
+    EXPECT_EQ(unzip.exitCode, 0) << unzip.output;
+}

@@ -3,7 +3,11 @@
 // and that a run which does not store its file leaves no document marked.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 
 #include "SalesFixture.h"
 #include "common/archive/TransferArchive.h"
@@ -449,6 +453,141 @@ TEST_F(SalesExportTest, AnExportCutOffAfterMarkingIsTakenBackAtTheNextRun) {
     ASSERT_EQ(run(), 0) << reporter.logText();
     EXPECT_EQ(counter(), 1);
     EXPECT_EQ(markOf("#P", 1).at("ExpNo"), "1");
+}
+
+}  // namespace
+}  // namespace velorin::shop::test
+
+namespace velorin::shop::test {
+namespace {
+
+// The archive with the members' modification times blanked: they are the
+// files' times, which differ between two runs.
+std::string withoutTimes(std::string zip) {
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(zip.at(at)) |
+                                        static_cast<unsigned char>(zip.at(at + 1)) << 8);
+    };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::size_t at = 0;
+    while (u32(at) == 0x04034b50) {  // local headers, sizes given in them
+        zip.replace(at + 10, 4, 4, '\0');
+        at += 30 + u16(at + 26) + u16(at + 28) + u32(at + 18);
+    }
+    while (u32(at) == 0x02014b50) {  // the central directory
+        zip.replace(at + 12, 4, 4, '\0');
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    }
+    EXPECT_EQ(u32(at), 0x06054b50u) << "the archive ends in its end record";
+    return zip;
+}
+
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// 800 receipts of three lines in two stores, a few partners and cash
+// documents, a payment for each: the lines go to their file in pieces.
+void fillSales(const SalesShop& shop) {
+    for (int a = 1; a <= 12; ++a) shop.addAddress(a, "Odběratel č. " + std::to_string(a));
+    shop.addPaymentMeans("EUR", "Euro");
+    shop.addRate("EUR", Day(2026, 11, 1), 25.1, "P");
+    std::vector<Fields> receipts, items, payments, cash;
+    auto day = [](int n) { return Variant(DateNumbers::toMoneyDay(Day(2026, 11, 1 + n % 30))); };
+    for (int r = 1; r <= 800; ++r) {
+        receipts.push_back({{"CDokladu", r},
+                            {"CisloDokla", "PR" + std::to_string(r)},
+                            {"Typ", "P"},
+                            {"Datum ", day(r)},
+                            {"DRada", "PR26"},
+                            {"Celkem", 10.5 * r},
+                            {"Popis", "Prodej – zákazník " + std::to_string(r)},
+                            {"CAdresy", r % 15}});
+        for (int line = 1; line <= 3; ++line)
+            items.push_back({{"TypDokladu", "S"},
+                             {"CDokladu", r},
+                             {"CisloPoloz", line},
+                             {"CSkladu", 1 + line % 2},
+                             {"CKmenKarty", 10 + r % 40},
+                             {"Nazev", "Zboží č. " + std::to_string(r % 40)},
+                             {"PocetMJ", 1.0 * line},
+                             {"Cena", 10.5}});
+        payments.push_back({{"TypDokladu", "S"},
+                            {"CDokladu", r},
+                            {"KodMj", r % 4 == 0 ? "EUR" : ""},
+                            {"Castka", 10.0 + r}});
+    }
+    for (int c = 1; c <= 30; ++c) {
+        cash.push_back({{"Cislo", c},
+                        {"Doklad", "PP" + std::to_string(c)},
+                        {"DatVyst", day(c)},
+                        {"Celkem", 100.0 + c}});
+        payments.push_back({{"TypDokladu", "P"}, {"CDokladu", c}, {"Castka", 100.0 + c}});
+    }
+    shop.addMany("SKSEZDOK", receipts);
+    shop.addMany("SKSEZPOL", items);
+    shop.addMany("SZOBDOKL", cash);
+    shop.addMany("SZOBPOL", payments);
+}
+
+struct SalesRun {
+    std::map<std::string, std::string> files;
+    std::string archive;
+    std::map<std::string, std::size_t> written;
+    std::size_t linesInMemory = 0;
+};
+
+TEST(SalesExportStreaming, WritesTheSameFileAsTheWholeTables) {
+    struct Case {
+        const char* what;
+        bool byDate;
+    };
+    for (const Case c : {Case{"not yet exported", false}, Case{"issued 5 to 20 November", true}}) {
+        SCOPED_TRACE(c.what);
+        testing::TempFolder folder;
+        velorin::test::ScriptedUserInterface ui;
+        Reporter reporter{folder.path() / "VlrPLog.txt", ui};
+        // One agenda, copied before either export (its partners' GUIDs are random).
+        const SalesShop first = SalesShop::create(folder.path() / "whole");
+        fillSales(first);
+        fs::copy(first.root, folder.path() / "streamed", fs::copy_options::recursive);
+        auto exportOnce = [&](const std::string& name, bool stream) {
+            SalesShop shop = first;
+            for (fs::path* path : {&shop.root, &shop.agenda, &shop.year, &shop.temp,
+                                   &shop.lastExport, &shop.archive})
+                *path = folder.path() / name / path->lexically_relative(first.root);
+            SalesExportOptions options = shop.options();
+            options.clock = [] { return Day(2026, 12, 2) + 0.5; };
+            options.byDate = c.byDate;
+            options.issuedFrom = Day(2026, 11, 5);
+            options.issuedTo = Day(2026, 11, 20);
+            transfer::ShopToCentralTables tables;
+            tables.stream = stream;
+            MoneyTableSet money{4};
+            EXPECT_EQ(SalesExport().Run(options, tables, money, reporter), 0) << reporter.logText();
+            SalesRun run;
+            for (const transfer::TransferTable* table :
+                 transfer::shopToCentral::tablesInArchiveOrder())
+                run.files[table->fileName] = fileBytes(shop.temp / table->fileName);
+            run.archive = withoutTimes(fileBytes(shop.lastExport / "EXPFILE.S3P"));
+            run.written = tables.written;
+            run.linesInMemory = tables.mtExpPol.recordCount();
+            return run;
+        };
+        const SalesRun whole = exportOnce("whole", false);
+        const SalesRun streamed = exportOnce("streamed", true);
+        EXPECT_TRUE(whole.written.empty());
+        EXPECT_EQ(streamed.linesInMemory, 0u);
+        EXPECT_GT(streamed.written.at("ExpPol.dat"), 1024u);
+        for (const auto& [name, bytes] : whole.files) {
+            SCOPED_TRACE(name);
+            EXPECT_GT(bytes.size(), 0u);
+            EXPECT_TRUE(streamed.files.at(name) == bytes);
+        }
+        EXPECT_EQ(streamed.archive.size(), whole.archive.size());
+        EXPECT_TRUE(streamed.archive == whole.archive);
+    }
 }
 
 }  // namespace

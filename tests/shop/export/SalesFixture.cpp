@@ -1,5 +1,7 @@
 #include "SalesFixture.h"
 
+#include "money/TableBatch.h"
+
 #include <map>
 #include <stdexcept>
 
@@ -52,6 +54,10 @@ SalesExportOptions SalesShop::options() const {
 }
 
 void SalesShop::add(const std::string& table, const Fields& fields) const {
+    addMany(table, {fields});
+}
+
+void SalesShop::addMany(const std::string& table, const std::vector<Fields>& records) const {
     const money::CatalogueTable* entry = money::findMoneyTable(table);
     if (entry == nullptr)
         throw std::invalid_argument("no table " + table);
@@ -59,10 +65,16 @@ void SalesShop::add(const std::string& table, const Fields& fields) const {
     auto t = money::CreateTBFTable();
     if (t->Open((folder / table).string()) != money::kStatusOk)
         throw std::runtime_error("cannot open " + table);
-    t->Append();
-    for (const auto& [name, value] : fields) t->SetFieldValue(name, value);
-    if (t->Post() != money::kStatusOk)
-        throw std::runtime_error("cannot post into " + table);
+    {
+        money::Batch batch(*t);
+        for (const Fields& fields : records) {
+            t->Append();
+            for (const auto& [name, value] : fields) t->SetFieldValue(name, value);
+            if (t->Post() != money::kStatusOk)
+                throw std::runtime_error("cannot post into " + table);
+        }
+        batch.commit();
+    }
     t->Close();
 }
 

@@ -35,6 +35,8 @@ struct SalesShop {
 
     // Appends one record to a table of the agenda or the year folder.
     void add(const std::string& table, const Fields& fields) const;
+    // Appends many records in one transaction.
+    void addMany(const std::string& table, const std::vector<Fields>& records) const;
     // A receipt (`Typ` "P") issued on `date` (the programs' date number).
     void addReceipt(int number, const std::string& documentNumber, double date, int partner = 0,
                     const Fields& more = {}) const;

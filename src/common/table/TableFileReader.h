@@ -1,0 +1,48 @@
+// A table file read one record at a time, for tables too big to hold whole:
+// the same checks as MemTable::loadFromFile (the field list against the
+// declared one, every length, type and bit, the end mark and nothing after
+// it), but memory for one record, not for the table. A file is only known to
+// be sound once next() has returned false; a caller that must not act on a
+// damaged file reads it through once before it writes anything.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/table/MemTable.h"
+#include "common/table/TableFile.h"
+
+namespace velorin {
+
+class TableFileReader {
+  public:
+    // Opens the file and reads its header and field definitions, which must
+    // equal `layout` as loading a declared table requires; `table` names the
+    // table in messages. Records beyond limits.maxRecords are refused here,
+    // and a text beyond limits.maxMemoryBytes when it is read. Throws
+    // TableFileError (with the file's path).
+    TableFileReader(const std::filesystem::path& path, const TableLayout& layout,
+                    const std::string& table = {}, tablefile::ReadLimits limits = {});
+    ~TableFileReader();
+    TableFileReader(const TableFileReader&) = delete;
+    TableFileReader& operator=(const TableFileReader&) = delete;
+
+    // The records the header announces.
+    std::size_t recordCount() const;
+    // Records read so far.
+    std::size_t recordsRead() const;
+
+    // Appends the next record to `buffer` (the reader's field list, nothing
+    // being edited; the record becomes current) and returns true; after the
+    // last record checks the end mark and returns false. Throws TableFileError.
+    bool next(MemTable& buffer);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace velorin

@@ -1,0 +1,181 @@
+// The table file read one record at a time: the same records as loading the
+// whole table, and the same refusals of damaged and hostile files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/table/MemTable.h"
+#include "common/table/TableFile.h"
+#include "common/table/TableFileReader.h"
+#include "common/table/TableFileWriter.h"
+#include "support/TempFolder.h"
+
+using namespace velorin;
+
+namespace {
+
+TableLayout smallLayout() {
+    return {stringField("Nazev", 5), integerField("Cislo"), booleanField("B")};
+}
+
+TableLayout everyType() {
+    return {stringField("S", 12), integerField("I"), booleanField("B"),   currencyField("C"),
+            floatField("F"),      dateField("D"),    dateTimeField("DT"), memoField("M")};
+}
+
+MemTable variedTable(int records) {
+    MemTable t(everyType(), "mtAll");
+    for (int r = 0; r < records; ++r) {
+        t.append();
+        if (r % 3 != 0)
+            t.field("S") = r % 2 == 0 ? "Žluťoučký kůň" : "x" + std::to_string(r);
+        if (r % 4 != 1)
+            t.field("I") = r * 7 - 100;
+        t.field("B") = r % 2 == 0;
+        t.field("C") = r * 1.25;
+        if (r % 5 != 0)
+            t.field("F") = -r / 3.0;
+        t.field("D") = 46000.0 + r;
+        if (r % 6 == 2)
+            t.field("M") = std::string(static_cast<std::size_t>(2000 + r), 'm') + "ě";
+        t.post();
+    }
+    return t;
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Reads the file through to its end; the records read.
+std::size_t readThrough(const std::filesystem::path& file, const TableLayout& layout,
+                        tablefile::ReadLimits limits = {}) {
+    TableFileReader reader(file, layout, "mtTest", limits);
+    MemTable buffer(layout);
+    while (reader.next(buffer)) buffer.emptyTable();
+    return reader.recordsRead();
+}
+
+}  // namespace
+
+TEST(TableFileReader, ReadsTheRecordsTheWholeTableHolds) {
+    const velorin::testing::TempFolder temp("velorin-tablefile-reader-");
+    for (int records : {0, 1, 5, 900}) {
+        SCOPED_TRACE(std::to_string(records) + " records");
+        const auto file = temp.path() / "table.dat";
+        const MemTable whole = variedTable(records);
+        whole.saveToFile(file);
+        // Records read one at a time, written again in pieces: the same file.
+        TableFileReader reader(file, everyType());
+        EXPECT_EQ(reader.recordCount(), static_cast<std::size_t>(records));
+        MemTable buffer(everyType(), "mtAll");
+        TableFileWriter writer(temp.path() / "again.dat", everyType());
+        int read = 0;
+        while (reader.next(buffer)) {
+            ++read;
+            if (read % 64 == 0)
+                writer.write(buffer);
+        }
+        writer.write(buffer);
+        writer.finish();
+        EXPECT_EQ(read, records);
+        EXPECT_FALSE(reader.next(buffer));
+        MemTable again(everyType(), "mtAll");
+        again.loadFromFile(temp.path() / "again.dat");
+        EXPECT_EQ(again.saveToBuffer(), whole.saveToBuffer());
+    }
+}
+
+TEST(TableFileReader, TheCurrentRecordIsTheOneJustRead) {
+    const velorin::testing::TempFolder temp("velorin-tablefile-reader-");
+    const auto file = temp.path() / "table.dat";
+    variedTable(3).saveToFile(file);
+    TableFileReader reader(file, everyType());
+    MemTable buffer(everyType());
+    std::vector<int> numbers;
+    while (reader.next(buffer)) {
+        numbers.push_back(buffer.current().asInteger("I"));
+        buffer.emptyTable();
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{-100, 0, -86}));  // the second is null
+}
+
+TEST(TableFileReader, RefusesWhatLoadingTheWholeTableRefuses) {
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::string patch;  // bytes written at offset; empty = append one byte
+        const char* message;
+    };
+    // The bytes of a one-record table "Nazev string 5, Cislo integer, B boolean".
+    MemTable small(smallLayout(), "mtSmall");
+    small.append();
+    small.field("Nazev") = "Šíp";
+    small.field("Cislo") = 258;
+    small.field("B") = true;
+    small.post();
+    const std::string sound = small.saveToBuffer();
+    const Case cases[] = {
+        {"bad magic", 0, "X", "bad magic"},
+        {"newer version", 8, std::string("\x02", 1), "version 2"},
+        {"unknown flags", 10, std::string("\x01", 1), "flags"},
+        {"huge record count", 16, "\xFF\xFF\xFF\x7F", "cannot fit"},
+        {"another type", 30, std::string("\x02\x00\x00", 3), "the table declares"},
+        {"stray null bits", 47, std::string("\x80", 1), "stray null bits"},
+        {"text longer than its field", 48, std::string("\x06\x00", 2), "longer than its size"},
+        {"boolean neither 0 nor 1", 57, std::string("\x02", 1), "not a boolean"},
+        {"missing end mark", 58, "XND.", "end mark"},
+        {"data after the end mark", 62, "", "after the end mark"},
+        {"cut in the record", 50, "", "beyond the end"},
+    };
+    const velorin::testing::TempFolder temp("velorin-tablefile-reader-");
+    const auto file = temp.path() / "damaged.dat";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = sound;
+        if (std::string(c.what) == "cut in the record")
+            bytes.resize(c.offset);
+        else if (c.patch.empty())
+            bytes += 'x';
+        else
+            bytes.replace(c.offset, c.patch.size(), c.patch);
+        writeBytes(file, bytes);
+        MemTable whole(smallLayout(), "mtTest");
+        EXPECT_THROW(whole.loadFromFile(file), TableFileError);
+        try {
+            readThrough(file, smallLayout());
+            ADD_FAILURE() << "accepted";
+        } catch (const TableFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(TableFileReader, HoldsTheLimitsOnRecordsAndText) {
+    const velorin::testing::TempFolder temp("velorin-tablefile-reader-");
+    const auto file = temp.path() / "table.dat";
+    variedTable(40).saveToFile(file);
+    // More records than a table may hold: refused at the header.
+    EXPECT_THROW(TableFileReader(file, everyType(), "mtAll", {39, tablefile::kMaxTableMemory}),
+                 TableFileError);
+    // A memo beyond what one record may take: refused when it is read.
+    EXPECT_THROW(readThrough(file, everyType(), {100, 6 * 1000}), TableFileError);
+    // Within both: the whole file, however many records a whole table could not hold.
+    EXPECT_EQ(readThrough(file, everyType(), {40, 6 * 4096}), 40u);
+    EXPECT_THROW(MemTable(everyType()).loadFromFile(file, {40, 6 * 4096}), TableFileError);
+}
+
+TEST(TableFileReader, AMissingFileOrOtherFieldsFailAtOnce) {
+    const velorin::testing::TempFolder temp("velorin-tablefile-reader-");
+    EXPECT_THROW(TableFileReader(temp.path() / "none.dat", everyType()), TableFileError);
+    const auto file = temp.path() / "table.dat";
+    variedTable(2).saveToFile(file);
+    EXPECT_THROW(TableFileReader(file, smallLayout()), TableFileError);
+    TableFileReader reader(file, everyType());
+    MemTable other(smallLayout());
+    EXPECT_THROW(reader.next(other), TableFileError);
+}
