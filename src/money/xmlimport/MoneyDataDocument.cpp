@@ -1,10 +1,10 @@
 #include "money/xmlimport/MoneyDataDocument.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <string>
-#include <string_view>
+#include <system_error>
 
-#include "common/platform/MappedFile.h"
 #include "common/text/Codec.h"
 #include "common/text/TextCase.h"
 
@@ -15,16 +15,31 @@ namespace fs = std::filesystem;
 namespace {
 
 // A document larger than this is refused rather than read into memory.
-constexpr std::size_t kMaxDocumentBytes = 512u * 1024u * 1024u;
+constexpr std::uintmax_t kMaxDocumentBytes = 512u * 1024u * 1024u;
 
-// The text in UTF-8, in a block of its own to be parsed in place; its
-// length in `length`. Room for the longest conversion (three bytes a byte):
-// pages never written are never taken, and the text is not counted first.
-velorin::LargeBlock readAsUtf8(std::string_view raw, std::size_t& length) {
-    const bool windows1250 = declaresWindows1250(raw);
-    velorin::LargeBlock text(raw.size() * (windows1250 ? 3 : 1));
-    length = static_cast<std::size_t>(putAsUtf8(raw, windows1250, text.data()) - text.data());
-    return text;
+// The bytes of `file` as they stand.
+std::string readBytes(const fs::path& file) {
+    const auto cannotRead = [&] {
+        return DocumentError("Dokument " + file.string() + " nelze načíst.");
+    };
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        throw cannotRead();
+    }
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error) {
+        throw cannotRead();
+    }
+    if (size > kMaxDocumentBytes) {
+        throw DocumentError("Dokument " + file.string() + " je příliš velký.");
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) {
+        throw cannotRead();
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -34,41 +49,14 @@ bool declaresWindows1250(std::string_view text) {
     return declaration.find("windows-1250") != std::string::npos;
 }
 
-char* putAsUtf8(std::string_view raw, bool windows1250, char* out) {
-    if (windows1250) {
-        return velorin::fromWin1250(raw, out);
+MoneyDataDocument::MoneyDataDocument(const fs::path& file) : text_(readBytes(file)) {
+    if (declaresWindows1250(text_)) {
+        text_ = velorin::fromWin1250(text_);
     }
-    std::copy(raw.begin(), raw.end(), out);
-    return out + raw.size();
-}
-
-bool parseInPlace(pugi::xml_document& document, DocumentArena& arena, char* text,
-                  std::size_t length, pugi::xml_parse_result* result) {
-    document.reset();
-    const DocumentArena::Use use(arena);
-    const pugi::xml_parse_result parsed = document.load_buffer_inplace(
-        text, length, pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_utf8);
-    if (result != nullptr) {
-        *result = parsed;
-    }
-    return static_cast<bool>(parsed);
-}
-
-std::string_view documentBytes(const velorin::MappedFile& mapped, const fs::path& file) {
-    if (!mapped.ok()) {
-        throw DocumentError("Dokument " + file.string() + " nelze načíst.");
-    }
-    if (mapped.bytes().size() > kMaxDocumentBytes) {
-        throw DocumentError("Dokument " + file.string() + " je příliš velký.");
-    }
-    return mapped.bytes();
-}
-
-MoneyDataDocument::MoneyDataDocument(const fs::path& file, std::string_view raw) {
-    std::size_t length = 0;
-    text_ = readAsUtf8(raw, length);
-    pugi::xml_parse_result parsed;
-    if (!parseInPlace(document_, arena_, text_.data(), length, &parsed)) {
+    const pugi::xml_parse_result parsed = document_.load_buffer_inplace(
+        text_.data(), text_.size(), pugi::parse_default | pugi::parse_embed_pcdata,
+        pugi::encoding_utf8);
+    if (!parsed) {
         throw DocumentError("Dokument " + file.string() + " nelze načíst: " + parsed.description() +
                             " (pozice " + std::to_string(parsed.offset) + ").");
     }

@@ -4,14 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <initializer_list>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "common/platform/OrderedWorker.h"
 #include "common/text/TextCase.h"
 #include "money/ReadSnapshot.h"
 #include "money/TableBatch.h"
@@ -348,29 +344,13 @@ struct ReceiptBooking::LineFields {
         vratka, zkratka, katalog, barCode;
 };
 
-// A receipt of the group on its way to the writers: its element, its
-// numbers and its lines with their movements.
+// A receipt of the group as it is written: its element, its numbers and its
+// lines with their movements.
 struct ReceiptBooking::Receipt {
     pugi::xml_node element;
     std::string number;  // `CisloDokla`
     int cDokladu = 0;
     std::vector<Line> lines;
-};
-
-// The writers of a group's documents, lines and movements, and the receipts
-// they write (kept in place until the group is done).
-struct ReceiptBooking::GroupWriters {
-    std::deque<Receipt> receipts;
-    velorin::OrderedWorker documentWriter;
-    velorin::OrderedWorker lineWriter;
-    velorin::OrderedWorker movementWriter;
-
-    // Every record handed over is written; throws what a write threw.
-    void wait() {
-        documentWriter.wait();
-        lineWriter.wait();
-        movementWriter.wait();
-    }
 };
 
 bool ReceiptBooking::NoCaseLess::operator()(std::string_view a, std::string_view b) const {
@@ -459,23 +439,9 @@ void ReceiptBooking::removeUnfinishedReceipts() {
     }
 }
 
-// Closing a table file the run wrote copies its log into it and syncs it to
-// the disk: the written files are closed at once, each on a thread of its own
-// (on this one when no thread can be had).
+// The read-only connection goes first: the written one closes the file.
 ReceiptBooking::~ReceiptBooking() {
-    bookedNumbers_.reset();  // only read: the written connection closes the file
-    std::vector<std::thread> closing;
-    for (std::unique_ptr<TBFTable>* table :
-         {&documents_, &lines_, &movements_, &stock_, &partners_}) {
-        try {
-            closing.emplace_back([table] { table->reset(); });
-        } catch (const std::system_error&) {
-            table->reset();
-        }
-    }
-    for (std::thread& thread : closing) {
-        thread.join();
-    }
+    bookedNumbers_.reset();
 }
 
 bool ReceiptBooking::resolveLines(const pugi::xml_node& prodejka, std::vector<Line>& lines,
@@ -541,9 +507,6 @@ void ReceiptBooking::bookGroup(const std::vector<pugi::xml_node>& group, ImportR
     {
         Batch partners(*partners_), lines(*lines_), movements(*movements_), stock(*stock_),
             documents(*documents_);
-        // After the batches: should the group fail, the writers are gone
-        // before the batches take their writes back.
-        GroupWriters writers;
         try {
             // The batches hold the tables' write locks: nobody else numbers
             // documents or movements until the group is committed.
@@ -558,10 +521,9 @@ void ReceiptBooking::bookGroup(const std::vector<pugi::xml_node>& group, ImportR
             // one moment of the table serves all its number checks.
             const ReadSnapshot numbers(*bookedNumbers_);
             for (const pugi::xml_node& receipt : group) {
-                book(receipt, booked, writers);
+                book(receipt, booked);
             }
             writeGroupStock();
-            writers.wait();
         } catch (const EngineError&) {
             if (group.size() == 1) {
                 throw;
@@ -592,8 +554,7 @@ void ReceiptBooking::bookGroup(const std::vector<pugi::xml_node>& group, ImportR
     }
 }
 
-void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report,
-                          GroupWriters& writers) {
+void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report) {
     const std::string number = textAt(prodejka, "CisloDokla");
     if (number.empty()) {
         report.add(number, ReportStatus::Fatal, "Doklad nemá číslo - nebyl importován.");
@@ -614,11 +575,10 @@ void ReceiptBooking::book(const pugi::xml_node& prodejka, ImportReport& report,
     cutToCharacters(stored, numberSize_);
     groupNumbers_.insert(std::move(stored));
     countMovements(lines);
-    const Receipt& r =
-        writers.receipts.emplace_back(Receipt{prodejka, number, nextDocument_++, std::move(lines)});
-    writers.documentWriter.post([this, &r] { writeDocument(r); });
-    writers.lineWriter.post([this, &r] { writeLines(r); });
-    writers.movementWriter.post([this, &r] { writeMovements(r); });
+    const Receipt receipt{prodejka, number, nextDocument_++, std::move(lines)};
+    writeDocument(receipt);
+    writeLines(receipt);
+    writeMovements(receipt);
     report.add(number, ReportStatus::Ok, "Doklad byl importován.");
 }
 

@@ -8,11 +8,8 @@
 // the documents after their lines, movements and stock, so every receipt is
 // booked whole: a run killed while it committed a group leaves lines and
 // movements without their documents, which the next run removes (taking their
-// stock changes back) before it books anything. While a group is booked, its
-// documents (with their partners), lines and movements are written each on a
-// thread of their own, in the order of the receipts; the caller's thread
-// checks the numbers, finds the stores, cards and stock items and counts the
-// movements.
+// stock changes back) before it books anything. Everything runs on the
+// caller's thread, one receipt after another.
 #pragma once
 
 #include <cstdint>
@@ -57,15 +54,13 @@ class ReceiptBooking {
     struct Line;
     struct Receipt;
     struct LineFields;
-    struct GroupWriters;
     void removeUnfinishedReceipts();
     void bookGroup(const std::vector<pugi::xml_node>& group, ImportReport& report);
-    void book(const pugi::xml_node& prodejka, ImportReport& report, GroupWriters& writers);
+    void book(const pugi::xml_node& prodejka, ImportReport& report);
     bool resolveLines(const pugi::xml_node& prodejka, std::vector<Line>& lines, std::string& error);
     int partnerNumber(const pugi::xml_node& block);
     bool numberTaken(const std::string& number);
     void countMovements(std::vector<Line>& lines);
-    // The writers' jobs, each on its own tables.
     void writeDocument(const Receipt& receipt);  // with its partners
     void writeLines(const Receipt& receipt);
     void writeMovements(const Receipt& receipt);
@@ -76,11 +71,11 @@ class ReceiptBooking {
     ProcessingConfig config_;
     std::unique_ptr<TBFTable> documents_;  // SKSEZDOK
     // SKSEZDOK once more, by number: the numbers that earlier groups and runs
-    // booked (the group's own wait in `groupNumbers_`), read while the
-    // document writer writes through `documents_`.
+    // booked (the group's own wait in `groupNumbers_`), read from one
+    // snapshot while the group's documents are written through `documents_`.
     std::unique_ptr<TBFTable> bookedNumbers_;
     std::unique_ptr<TBFTable> lines_;               // SKSEZPOL
-    std::unique_ptr<const LineFields> lineFields_;  // the line writer's busiest lookups, once
+    std::unique_ptr<const LineFields> lineFields_;  // the lines' field numbers, found once
     std::unique_ptr<TBFTable> movements_;           // SKSEZPOH
     std::unique_ptr<TBFTable> stock_;               // SKSEZZAS
     std::unique_ptr<TBFTable> cards_;               // SKKMKART

@@ -10,9 +10,9 @@
 #include "money/netacc/NetAccLock.h"
 #include "money/xmlimport/ImportReport.h"
 #include "money/xmlimport/ImportSwitches.h"
+#include "money/xmlimport/MoneyDataDocument.h"
 #include "money/xmlimport/ProcessingConfig.h"
 #include "money/xmlimport/ReceiptBooking.h"
-#include "money/xmlimport/ReceiptListReader.h"
 
 namespace money {
 
@@ -119,18 +119,17 @@ void run(const fs::path& programDir, const ImportSwitches& s, ImportReport& repo
     if (!config) {
         throw RunFailure{error};
     }
-    std::optional<ReceiptListReader> document;
+    // The whole document is read before anything is booked: one that cannot
+    // be read books nothing.
+    std::optional<MoneyDataDocument> document;
     try {
-        document.emplace(fs::path(s.xmlFile), ReceiptBooking::kReceiptsPerGroup);
-        document->check();
+        document.emplace(fs::path(s.xmlFile));
     } catch (const DocumentError& failure) {
         throw RunFailure{failure.what()};
     }
     try {
         ReceiptBooking booking(*agendaFolder, *yearFolder, *config);
-        document->forEachList([&](const pugi::xml_node& list) { booking.bookAll(list, report); });
-    } catch (const DocumentError& failure) {
-        throw RunFailure{failure.what()};
+        booking.bookAll(document->receipts(), report);
     } catch (const EngineError& failure) {
         throw RunFailure{std::string("Chyba databáze: ") + failure.what()};
     } catch (const VariantConversionError& failure) {

@@ -1,7 +1,8 @@
-// The receipt list read a piece at a time must give the receipts a whole
-// parse gives, in order, for any document; where pieces would not read as
-// the whole does, the document is parsed whole.
-#include "money/xmlimport/ReceiptListReader.h"
+// The document of an import read whole: the receipts of its list in order,
+// whatever else the text holds (end tags in comments, CDATA or attributes,
+// nested receipts, a second list), and the error of a document that cannot be
+// read, with the position an editor shows.
+#include "money/xmlimport/MoneyDataDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ std::string document(const std::string& list, const std::string& encoding = "UTF
            "</SeznamProdejka>\r\n" + afterList + "</MoneyData>\r\n";
 }
 
-// Each receipt's number and description, one list after another; "|" ends a list.
+// Each receipt's number and description; "|" ends the list.
 std::string numbersOf(const pugi::xml_node& list) {
     std::string numbers;
     for (const pugi::xml_node& r : list.children("Prodejka")) {
@@ -45,7 +46,7 @@ std::string numbersOf(const pugi::xml_node& list) {
     return numbers + "|";
 }
 
-class ReceiptListReaderTest : public ::testing::Test {
+class MoneyDataDocumentTest : public ::testing::Test {
   protected:
     fs::path write(const std::string& text) {
         const fs::path file = folder.path() / "#Prodejky.xml";
@@ -56,62 +57,60 @@ class ReceiptListReaderTest : public ::testing::Test {
     velorin::testing::TempFolder folder;
 };
 
-TEST_F(ReceiptListReaderTest, PiecesGiveTheReceiptsOfTheWholeDocumentOrTheDocumentIsReadWhole) {
+TEST_F(MoneyDataDocumentTest, TheReceiptListHoldsTheReceiptsOfTheDocumentInOrder) {
     struct Case {
         const char* name;
         std::string text;
-        bool inPieces;
-        std::string lists;  // what the reader hands on, pieces of two receipts
+        std::string list;  // the receipts of the list
     };
     const std::string comment = "<!-- </Prodejka> -->\r\n";
     const std::vector<Case> cases = {
-        {"plain", document(receipts(1, 5)), true, "PR1 PR2 |PR3 PR4 |PR5 |"},
-        {"a whole number of pieces", document(receipts(1, 4)), true, "PR1 PR2 |PR3 PR4 |"},
-        // More pieces than the check has threads: its slots are parsed again.
-        {"many pieces", document(receipts(1, 19)), true,
-         "PR1 PR2 |PR3 PR4 |PR5 PR6 |PR7 PR8 |PR9 PR10 |PR11 PR12 |PR13 PR14 |PR15 PR16 |"
-         "PR17 PR18 |PR19 |"},
+        {"plain", document(receipts(1, 5)), "PR1 PR2 PR3 PR4 PR5 |"},
+        {"many receipts", document(receipts(1, 19)),
+         "PR1 PR2 PR3 PR4 PR5 PR6 PR7 PR8 PR9 PR10 PR11 PR12 PR13 PR14 PR15 PR16 PR17 PR18 PR19 |"},
         {"windows-1250",
          document(receipt("PR1", "<Popis>\xC8\x61j</Popis>\r\n") + receipts(2, 3), "windows-1250"),
-         true, "PR1\xC4\x8C\x61j PR2 |PR3 |"},
-        {"a comment after the list", document(receipts(1, 3), "UTF-8", "<!-- konec -->\r\n"), true,
-         "PR1 PR2 |PR3 |"},
-        {"a comment among the receipts", document(receipts(1, 2) + "<!-- x -->" + receipts(3, 3)),
-         true, "PR1 PR2 |PR3 |"},
-        {"an end tag in a comment", document(receipts(1, 2) + comment + receipts(3, 3)), false,
+         "PR1\xC4\x8C\x61j PR2 PR3 |"},
+        {"a comment after the list", document(receipts(1, 3), "UTF-8", "<!-- konec -->\r\n"),
          "PR1 PR2 PR3 |"},
-        {"an end tag in a comment where a piece ends",
-         document(receipts(1, 1) + comment + receipts(2, 3)), false, "PR1 PR2 PR3 |"},
+        {"a comment among the receipts", document(receipts(1, 2) + "<!-- x -->" + receipts(3, 3)),
+         "PR1 PR2 PR3 |"},
+        {"an end tag in a comment", document(receipts(1, 2) + comment + receipts(3, 3)),
+         "PR1 PR2 PR3 |"},
+        {"an end tag in a comment after the first receipt",
+         document(receipts(1, 1) + comment + receipts(2, 3)), "PR1 PR2 PR3 |"},
         {"CDATA in a receipt",
          document(receipt("PR1", "<Popis><![CDATA[</Prodejka>]]></Popis>\r\n") + receipts(2, 3)),
-         false, "PR1</Prodejka> PR2 PR3 |"},
+         "PR1</Prodejka> PR2 PR3 |"},
         {"an end tag with a blank",
          document(receipts(1, 2) + "<Prodejka><CisloDokla>PR3</CisloDokla></Prodejka >" +
                   receipts(4, 5)),
-         false, "PR1 PR2 PR3 PR4 PR5 |"},
+         "PR1 PR2 PR3 PR4 PR5 |"},
         {"a receipt inside a receipt",
-         document(receipt("PR1", "<Jine>" + receipt("PRX") + "</Jine>") + receipts(2, 3)), false,
+         document(receipt("PR1", "<Jine>" + receipt("PRX") + "</Jine>") + receipts(2, 3)),
          "PR1 PR2 PR3 |"},
         {"a second list",
-         document(receipts(1, 2) + "</SeznamProdejka><SeznamProdejka>" + receipts(3, 4)), false,
+         document(receipts(1, 2) + "</SeznamProdejka><SeznamProdejka>" + receipts(3, 4)),
          "PR1 PR2 |"},
-        {"no receipts", document(""), false, "|"},
+        {"no receipts", document(""), "|"},
+        {"no list", "<?xml version=\"1.0\"?>\r\n<MoneyData ExpZkratka=\"#P\">\r\n</MoneyData>\r\n",
+         "|"},
         {"an attribute holding an end tag",
-         document(receipt("PR1", "<Popis a=\"</Prodejka>\">x</Popis>\r\n") + receipts(2, 3)), false,
+         document(receipt("PR1", "<Popis a=\"</Prodejka>\">x</Popis>\r\n") + receipts(2, 3)),
          "PR1x PR2 PR3 |"},
     };
     for (const Case& c : cases) {
         const fs::path file = write(c.text);
-        ReceiptListReader reader(file, 2);
-        ASSERT_NO_THROW(reader.check()) << c.name;
-        EXPECT_EQ(reader.inPieces(), c.inPieces) << c.name;
-        std::string lists;
-        reader.forEachList([&](const pugi::xml_node& list) { lists += numbersOf(list); });
-        EXPECT_EQ(lists, c.lists) << c.name;
+        try {
+            const MoneyDataDocument document(file);
+            EXPECT_EQ(numbersOf(document.receipts()), c.list) << c.name;
+        } catch (const DocumentError& error) {
+            ADD_FAILURE() << c.name << ": " << error.what();
+        }
     }
 }
 
-TEST_F(ReceiptListReaderTest, ADocumentThatCannotBeReadFailsItsCheckWithTheWholeDocumentsError) {
+TEST_F(MoneyDataDocumentTest, ADocumentThatCannotBeReadSaysWhy) {
     struct Case {
         const char* name;
         std::string text;
@@ -119,7 +118,7 @@ TEST_F(ReceiptListReaderTest, ADocumentThatCannotBeReadFailsItsCheckWithTheWhole
     };
     const std::string good = document(receipts(1, 5));
     const std::vector<Case> cases = {
-        {"a broken tag in the last piece",
+        {"a broken tag in the last receipt",
          document(receipts(1, 4) + "<Prodejka><CisloDokla>PR5</Cislo></Prodejka>\r\n"),
          "nelze načíst: Start-end tags mismatch (pozice"},
         {"cut off", good.substr(0, good.size() - 30), "nelze načíst:"},
@@ -130,26 +129,30 @@ TEST_F(ReceiptListReaderTest, ADocumentThatCannotBeReadFailsItsCheckWithTheWhole
     };
     for (const Case& c : cases) {
         const fs::path file = write(c.text);
-        ReceiptListReader reader(file, 2);
         try {
-            reader.check();
+            const MoneyDataDocument read(file);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const DocumentError& error) {
             EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos)
                 << c.name << ": " << error.what();
-        }
-        // The position is the whole document's, as an editor shows it.
-        if (c.error.find("pozice") != std::string::npos) {
-            pugi::xml_document whole;
-            const auto parsed = whole.load_string(c.text.c_str());
-            try {
-                reader.check();
-            } catch (const DocumentError& error) {
+            // The position is the whole document's, as an editor shows it.
+            if (c.error.find("pozice") != std::string::npos) {
+                pugi::xml_document whole;
+                const auto parsed = whole.load_string(c.text.c_str());
                 EXPECT_NE(std::string(error.what())
                               .find("(pozice " + std::to_string(parsed.offset) + ")"),
                           std::string::npos)
                     << error.what();
             }
+        }
+    }
+    // No file, or a folder where the file should be.
+    for (const fs::path& file : {folder.path() / "chybi.xml", folder.path()}) {
+        try {
+            const MoneyDataDocument read(file);
+            ADD_FAILURE() << file << ": no error";
+        } catch (const DocumentError& error) {
+            EXPECT_EQ(std::string(error.what()), "Dokument " + file.string() + " nelze načíst.");
         }
     }
 }
