@@ -127,6 +127,7 @@ void SqliteTable::Close() {
     changed_.clear();
     pos_ = Position::None;
     loaded_ = true;
+    sought_ = false;
     dirty_ = false;
 }
 
@@ -321,13 +322,12 @@ void SqliteTable::materialize() {
 
 // Replaces unposted changes of the current record with its stored values (the
 // key it is stored under is where the walk continues). A record that another
-// process deleted keeps the values in memory; false when there are none (it
-// was deleted before its fields were read).
+// process deleted keeps the values in memory when a walk came to it; false
+// when a seek found it: the walk ends there.
 bool SqliteTable::reloadStored() {
-    const bool hadRow = loaded_;
     const bool found = loadRow(false);
     clearChanges();
-    return found || hadRow;
+    return found || !sought_;
 }
 
 // Reads the stored current record into buf_, over changed fields too unless
@@ -348,23 +348,8 @@ bool SqliteTable::loadRow(bool keepChanges) {
     return found;
 }
 
-// One field of the record a seek found, read alone from its row. A third
-// field, or a second one when the record before needed three or more, brings
-// the whole record as a walk reads it.
+// A field of the record a seek found, read alone from its row.
 Variant SqliteTable::storedValue(int field) {
-    ++fieldsRead_;
-    if (fieldsRead_ > 2 || (fieldsRead_ == 2 && previousSeekReads_ > 2)) {
-        fieldsRead_ = kManyFieldsRead;  // the next seek's second field brings the row at once
-        if (dirty_) {
-            if (!loadRow(true))
-                fail("The current record no longer exists");
-            return cellValue(buf_[field], field);
-        }
-        sqlite3_bind_int64(byRowid_.get(), 1, rowid_);
-        if (!stepInto(byRowid_.get(), LiveKind::Single))
-            fail("The current record no longer exists");
-        return readValue(live_, field + 1, field);
-    }
     StatementHandle& prepared = fieldById_[field];
     if (!prepared) {
         prepared =
@@ -396,6 +381,7 @@ bool SqliteTable::stepInto(sqlite3_stmt* st, LiveKind kind) {
         rowid_ = sqlite3_column_int64(st, 0);
         pos_ = Position::Row;
         loaded_ = true;
+        sought_ = false;
         clearChanges();
         return true;
     }
@@ -507,6 +493,7 @@ void SqliteTable::Append() {
     for (int i = 0; i < static_cast<int>(schema_.size()); ++i) buf_[i] = defaultCell(i);
     pos_ = Position::Appending;
     loaded_ = true;
+    sought_ = false;
     clearChanges();
 }
 
@@ -766,8 +753,7 @@ int SqliteTable::seekKeys(const Variant* keys, std::size_t count) {
     pos_ = Position::Row;
     buf_.resize(schema_.size());
     loaded_ = false;
-    previousSeekReads_ = fieldsRead_;
-    fieldsRead_ = 0;
+    sought_ = true;
     return kStatusFound;
 }
 

@@ -1,4 +1,34 @@
 // The TBFTable back end on SQLite: a cursor over one table file "<NAME>.DAT".
+//
+// The cursor is in one of these states (`pos_`, and where a record's fields
+// are read from):
+//   none       no current record (after Open, a failed seek, First or Last of
+//              an empty table, a rollback);
+//   on a row   First, Last and Next leave it on the row of a running
+//              statement (`live_`): a field is read from that row when asked;
+//   found      a seek reads the index alone and knows the record by its rowid
+//              (`loaded_` false). Reads stay lazy: every Value asked of it is
+//              one read of that field alone from its row, whatever was read
+//              before (a seek and k Values cost 1 + k small reads). Until the
+//              cursor moves or writes, the seek's statement stays open, so
+//              these reads see the table as the seek did. The row is read
+//              whole only when the cursor needs all of it: for Next, Delete
+//              and the end of a read snapshot. Changed fields wait in `buf_`
+//              (marked in `changed_`) over the stored row. Should another
+//              writer delete the record, Next and Delete from it end
+//              (kStatusEnd);
+//   in memory  a copy of the row in `buf_` (`loaded_`): a walked record once
+//              a field is changed or the running statement must end (before
+//              a write, a batch, a change of index), and any record after
+//              Post. Next from a record that another writer deleted goes on
+//              from its key;
+//   appending  a new record in `buf_` (Append) until Post stores it;
+//   end        Next went past the last record.
+// Post writes only the fields that were changed. Every write resets the
+// running statement first, so that no read transaction is held open across a
+// write, and Next then finds the record that follows the current one's key in
+// index order with a fresh query. Moving the cursor (First, Last, Next, a
+// seek, Append, Delete) drops changes that were not posted.
 #pragma once
 
 #include <map>
@@ -144,11 +174,7 @@ class SqliteTable final : public TBFTable {
     LiveKind liveKind_ = LiveKind::Walk;
     std::vector<Cell> buf_;  // the current row when live_ is null
     bool loaded_ = true;     // buf_ holds the whole row (false after a seek)
-    // Fields read from the row a seek found (kManyFieldsRead: three or more),
-    // and as many after the seek before it.
-    static constexpr int kManyFieldsRead = 3;
-    int fieldsRead_ = 0;
-    int previousSeekReads_ = 0;
+    bool sought_ = false;    // the current record is the one a seek found
     bool dirty_ = false;           // buf_ holds changes not yet posted
     std::vector<char> changed_;    // by field: changed and not yet posted
     std::vector<Cell> seekCells_;  // keys bound to the running seek statement

@@ -571,6 +571,52 @@ TEST_F(EngineCases, ARecordDeletedByAnotherWriterAfterASeekIsReadAsFoundButNotWr
     EXPECT_EQ(table->Value("Popis").toString(), "r2");
 }
 
+// However many fields are read after a seek, and however many the record
+// before it needed: the fields are those of the moment of the seek, and a
+// record that another writer deleted meanwhile is not written and ends a walk.
+TEST_F(EngineCases, ASeeksRecordReadsTheSameHoweverManyFieldsAreAsked) {
+    struct Case {
+        int before;  // fields read of the record sought before
+        int reads;   // fields read of the record after the other writer's delete
+    };
+    const Case cases[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 5}, {3, 1}, {3, 2}, {5, 2}, {1, 3}};
+    const std::vector<std::string> fields = {"Popis", "Sklad", "Číslo", "Posl.N.Cen", "Pozn"};
+    const std::vector<std::string> stored = {"r1", "1", "1", "0", ""};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("before " + std::to_string(c.before) + ", reads " + std::to_string(c.reads));
+        const std::string file = dir.file("CASE" + std::to_string(++n));
+        CreateTableFile(file, stockSchema());
+        ASSERT_EQ(table->Open(file), kStatusOk);
+        for (const Item& item : {Item{1, 1, "r1"}, Item{1, 2, "r2"}, Item{1, 3, "r3"}})
+            add(item);
+        ASSERT_EQ(table->SetIndex("Číslo"), kStatusOk);
+        auto other = CreateTBFTable();
+        ASSERT_EQ(other->Open(file), kStatusOk);
+        ASSERT_EQ(other->SetIndex("Číslo"), kStatusOk);
+
+        ASSERT_EQ(table->Seek(3), kStatusFound);
+        for (int i = 0; i < c.before; ++i) table->Value(fields[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(table->Seek(1), kStatusFound);
+        ASSERT_EQ(other->Seek(1), kStatusFound);
+        other->Delete();
+        for (int i = 0; i < c.reads; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_EQ(table->Value(fields[k]).toString(), stored[k]) << fields[k];
+        }
+        table->SetFieldValue("Popis", "lost");
+        EXPECT_EQ(table->Post(), kStatusNoCurrentRecord);
+        EXPECT_EQ(table->Next(), kStatusEnd);
+        // A walk from a record that is gone goes on from its key.
+        ASSERT_EQ(table->First(), kStatusOk);
+        ASSERT_EQ(other->Seek(2), kStatusFound);
+        other->Delete();
+        table->SetFieldValue("Popis", "lost");
+        EXPECT_EQ(table->Post(), kStatusNoCurrentRecord);
+        EXPECT_EQ(walkFromHere(table->Next()), Walk{"1/3/r3"});
+    }
+}
+
 TEST_F(EngineCases, CreateTableFileReplacesAndRejectsBadFieldLists) {
     add({1, 1, "old"});
     CreateTableFile(dir.file("SKSEZZAS"), stockSchema());
