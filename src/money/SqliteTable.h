@@ -172,9 +172,9 @@ class SqliteTable final : public TBFTable {
     sqlite3_stmt* live_ = nullptr;      // statement standing on the current row
     sqlite3_stmt* heldSeek_ = nullptr;  // the seek that found it, still open
     LiveKind liveKind_ = LiveKind::Walk;
-    std::vector<Cell> buf_;  // the current row when live_ is null
-    bool loaded_ = true;     // buf_ holds the whole row (false after a seek)
-    bool sought_ = false;    // the current record is the one a seek found
+    std::vector<Cell> buf_;        // the current row when live_ is null
+    bool loaded_ = true;           // buf_ holds the whole row (false after a seek)
+    bool sought_ = false;          // the current record is the one a seek found
     bool dirty_ = false;           // buf_ holds changes not yet posted
     std::vector<char> changed_;    // by field: changed and not yet posted
     std::vector<Cell> seekCells_;  // keys bound to the running seek statement

@@ -588,8 +588,7 @@ TEST_F(EngineCases, ASeeksRecordReadsTheSameHoweverManyFieldsAreAsked) {
         const std::string file = dir.file("CASE" + std::to_string(++n));
         CreateTableFile(file, stockSchema());
         ASSERT_EQ(table->Open(file), kStatusOk);
-        for (const Item& item : {Item{1, 1, "r1"}, Item{1, 2, "r2"}, Item{1, 3, "r3"}})
-            add(item);
+        for (const Item& item : {Item{1, 1, "r1"}, Item{1, 2, "r2"}, Item{1, 3, "r3"}}) add(item);
         ASSERT_EQ(table->SetIndex("Číslo"), kStatusOk);
         auto other = CreateTBFTable();
         ASSERT_EQ(other->Open(file), kStatusOk);
