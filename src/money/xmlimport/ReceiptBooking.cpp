@@ -1,6 +1,5 @@
 #include "money/xmlimport/ReceiptBooking.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -61,119 +60,6 @@ int integerAt(const pugi::xml_node& node, const char* path) {
 bool booleanAt(const pugi::xml_node& node, const char* path) {
     return toBoolean(textAt(node, path));
 }
-
-// The texts of a receipt line (`Polozka`) that the booking reads, found in
-// one walk over its elements and those of its store and card: a text is the
-// first element of its name, as a search by name finds it ("" when there is
-// none), the store's GUID that of the first `Sklad`, the card's texts those
-// of the first `KmKarta`. They point into the document's tree.
-class ItemTexts {
-  public:
-    enum Text {
-        Nazev,
-        PocetMJ,
-        Cena,
-        Dph,
-        CenaTyp,
-        Sleva,
-        CenovaHlad,
-        Vratka,
-        StoreGuid,
-        Mj,
-        Zkrat,
-        UzivCode,
-        CardGuid,
-        Katalog,
-        BarCode,
-        Count
-    };
-
-    ItemTexts() { texts_.fill(""); }
-    explicit ItemTexts(const pugi::xml_node& item) : ItemTexts() {
-        bool store = false;
-        bool card = false;
-        for (const pugi::xml_node& child : item.children()) {
-            if (child.type() != pugi::node_element) {
-                continue;
-            }
-            const char* n = child.name();
-            if (is(n, "Sklad")) {
-                if (!store) {
-                    store = true;
-                    texts_[StoreGuid] = child.child("GUID").child_value();
-                }
-            } else if (is(n, "KmKarta")) {
-                if (!card) {
-                    card = true;
-                    readCard(child);
-                }
-            } else {
-                take(child, itemText(n));
-            }
-        }
-    }
-
-    const char* operator[](Text text) const { return texts_[text]; }
-
-  private:
-    static bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
-    struct Named {
-        const char* name;
-        Text text;
-    };
-    // Which of `names` an element is (-1: none); the first letters are
-    // compared first, as this runs for every element of every line.
-    static int textNamed(const char* n, std::initializer_list<Named> names) {
-        for (const Named& named : names) {
-            if (named.name[0] == n[0] && is(n, named.name)) {
-                return named.text;
-            }
-        }
-        return -1;
-    }
-    static int itemText(const char* n) {
-        return textNamed(n, {{"Nazev", Nazev},
-                             {"PocetMJ", PocetMJ},
-                             {"Cena", Cena},
-                             {"DPH", Dph},
-                             {"CenaTyp", CenaTyp},
-                             {"Sleva", Sleva},
-                             {"CenovaHlad", CenovaHlad},
-                             {"Vratka", Vratka}});
-    }
-    static int cardText(const char* n) {
-        return textNamed(n, {{"MJ", Mj},
-                             {"Zkrat", Zkrat},
-                             {"UzivCode", UzivCode},
-                             {"GUID", CardGuid},
-                             {"Katalog", Katalog},
-                             {"BarCode", BarCode}});
-    }
-    void readCard(const pugi::xml_node& card) {
-        for (const pugi::xml_node& child : card.children()) {
-            if (child.type() == pugi::node_element) {
-                take(child, cardText(child.name()));
-            }
-        }
-    }
-    // The element's value becomes the text (-1: none) unless an earlier
-    // element gave it already.
-    void take(const pugi::xml_node& element, int text) {
-        if (text >= 0 && first(text)) {
-            texts_[static_cast<std::size_t>(text)] = element.child_value();
-        }
-    }
-    // True the first time a text is asked for.
-    bool first(int text) {
-        const unsigned bit = 1u << text;
-        const bool unseen = (seen_ & bit) == 0;
-        seen_ |= bit;
-        return unseen;
-    }
-
-    std::array<const char*, Count> texts_{};
-    unsigned seen_ = 0;
-};
 
 // A date element "YYYY-MM-DD" as the engine's date value.
 Variant dateAt(const pugi::xml_node& node, const char* path) {
@@ -298,8 +184,10 @@ std::optional<int> numberByGuid(TBFTable& table, const char* field, const std::s
 
 }  // namespace
 
+// A receipt line (`Polozka`): its texts are read from `item` as they are
+// needed, the store's of its `Sklad`, the card's of its `KmKarta`.
 struct ReceiptBooking::Line {
-    ItemTexts texts;
+    pugi::xml_node item;
     int store = 0;
     int card = 0;
     // Its stock movement, counted as the document is written.
@@ -447,15 +335,15 @@ ReceiptBooking::~ReceiptBooking() {
 bool ReceiptBooking::resolveLines(const pugi::xml_node& prodejka, std::vector<Line>& lines,
                                   std::string& error) {
     for (const pugi::xml_node& item : prodejka.children("Polozka")) {
-        Line line{ItemTexts(item)};
-        const std::string name = line.texts[ItemTexts::Nazev];
-        const std::string storeGuid = line.texts[ItemTexts::StoreGuid];
+        Line line{item};
+        const std::string name = textAt(item, "Nazev");
+        const std::string storeGuid = textAt(item, "Sklad/GUID");
         const auto store = numberByGuid(*stores_, "Číslo", storeGuid, storeNumbers_);
         if (!store) {
             error = "Položka \"" + name + "\": sklad " + storeGuid + " nebyl nalezen.";
             return false;
         }
-        const std::string cardGuid = line.texts[ItemTexts::CardGuid];
+        const std::string cardGuid = textAt(item, "KmKarta/GUID");
         const auto card = numberByGuid(*cards_, "Cislo", cardGuid, cardNumbers_);
         if (!card) {
             error = "Položka \"" + name + "\": kmenová karta " + cardGuid + " nebyla nalezena.";
@@ -723,8 +611,8 @@ void ReceiptBooking::writeDocument(const Receipt& receipt) {
 // line's movement gets the next movement number.
 void ReceiptBooking::countMovements(std::vector<Line>& lines) {
     for (Line& line : lines) {
-        line.quantity = toNumber(line.texts[ItemTexts::PocetMJ]);
-        line.isReturn = toBoolean(line.texts[ItemTexts::Vratka]);
+        line.quantity = numberAt(line.item, "PocetMJ");
+        line.isReturn = booleanAt(line.item, "Vratka");
         const double change = line.isReturn ? std::fabs(line.quantity) : -line.quantity;
         double& onHand = stockOnHand(line.store, line.card);
         line.before = onHand;
@@ -740,7 +628,7 @@ void ReceiptBooking::writeLines(const Receipt& receipt) {
     int position = 0;
     for (const Line& line : receipt.lines) {
         ++position;
-        const ItemTexts& item = line.texts;
+        const pugi::xml_node& item = line.item;
         TBFTable& t = *lines_;
         const LineFields& f = *lineFields_;
         t.Append();
@@ -751,23 +639,23 @@ void ReceiptBooking::writeLines(const Receipt& receipt) {
         t.SetFieldValueAt(f.poradi, position);
         t.SetFieldValueAt(f.cSkladu, line.store);
         t.SetFieldValueAt(f.cKmenKarty, line.card);
-        t.SetFieldValueAt(f.nazev, item[ItemTexts::Nazev]);
-        t.SetFieldValueAt(f.mj, item[ItemTexts::Mj]);
+        t.SetFieldValueAt(f.nazev, textAt(item, "Nazev"));
+        t.SetFieldValueAt(f.mj, textAt(item, "KmKarta/MJ"));
         t.SetFieldValueAt(f.pocetMJ, line.quantity);
-        t.SetFieldValueAt(f.dph, toNumber(item[ItemTexts::Dph]));
+        t.SetFieldValueAt(f.dph, numberAt(item, "DPH"));
         t.SetFieldValueAt(f.datum, date);
         t.SetFieldValueAt(f.datSkPoh, stockDate);
         t.SetFieldValueAt(f.cisDokl, receipt.number);
         t.SetFieldValueAt(f.typSkDok, "P");
-        t.SetFieldValueAt(f.plu, item[ItemTexts::UzivCode]);
-        t.SetFieldValueAt(f.cena, toNumber(item[ItemTexts::Cena]));
-        t.SetFieldValueAt(f.cenaTyp, toInteger(item[ItemTexts::CenaTyp]));
-        t.SetFieldValueAt(f.sleva, toNumber(item[ItemTexts::Sleva]));
-        t.SetFieldValueAt(f.cenovaHlad, item[ItemTexts::CenovaHlad]);
+        t.SetFieldValueAt(f.plu, textAt(item, "KmKarta/UzivCode"));
+        t.SetFieldValueAt(f.cena, numberAt(item, "Cena"));
+        t.SetFieldValueAt(f.cenaTyp, integerAt(item, "CenaTyp"));
+        t.SetFieldValueAt(f.sleva, numberAt(item, "Sleva"));
+        t.SetFieldValueAt(f.cenovaHlad, textAt(item, "CenovaHlad"));
         t.SetFieldValueAt(f.vratka, line.isReturn);
-        t.SetFieldValueAt(f.zkratka, item[ItemTexts::Zkrat]);
-        t.SetFieldValueAt(f.katalog, item[ItemTexts::Katalog]);
-        t.SetFieldValueAt(f.barCode, item[ItemTexts::BarCode]);
+        t.SetFieldValueAt(f.zkratka, textAt(item, "KmKarta/Zkrat"));
+        t.SetFieldValueAt(f.katalog, textAt(item, "KmKarta/Katalog"));
+        t.SetFieldValueAt(f.barCode, textAt(item, "KmKarta/BarCode"));
         if (t.Post() != kStatusOk) {
             throw EngineError("Položku dokladu nelze uložit.");
         }
