@@ -1,5 +1,6 @@
 #include "money/xmlimport/MoneyDataDocument.h"
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -17,26 +18,38 @@ namespace {
 // A document larger than this is refused rather than read into memory.
 constexpr std::uintmax_t kMaxDocumentBytes = 512u * 1024u * 1024u;
 
-// The bytes of `file` as they stand.
+// The bytes of `file` as they stand. It is read to its end, so a pipe works
+// too (the run waits for its writer).
 std::string readBytes(const fs::path& file) {
     const auto cannotRead = [&] {
         return DocumentError("Dokument " + file.string() + " nelze načíst.");
     };
+    const auto tooLarge = [&] {
+        return DocumentError("Dokument " + file.string() + " je příliš velký.");
+    };
     std::error_code error;
-    if (!fs::is_regular_file(file, error)) {
+    std::ifstream in;
+    if (!fs::is_directory(file, error)) {
+        in.open(file, std::ios::binary);
+    }
+    if (!in.is_open()) {
         throw cannotRead();
     }
-    const std::uintmax_t size = fs::file_size(file, error);
-    if (error) {
-        throw cannotRead();
+    std::string bytes;
+    if (const std::uintmax_t size = fs::file_size(file, error); !error) {
+        if (size > kMaxDocumentBytes) {
+            throw tooLarge();
+        }
+        bytes.reserve(static_cast<std::size_t>(size));
     }
-    if (size > kMaxDocumentBytes) {
-        throw DocumentError("Dokument " + file.string() + " je příliš velký.");
+    std::array<char, 64 * 1024> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxDocumentBytes) {
+            throw tooLarge();
+        }
     }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::ifstream in(file, std::ios::binary);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in) {
+    if (in.bad()) {
         throw cannotRead();
     }
     return bytes;

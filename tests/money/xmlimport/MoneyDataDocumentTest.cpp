@@ -155,6 +155,16 @@ TEST_F(MoneyDataDocumentTest, ADocumentThatCannotBeReadSaysWhy) {
             EXPECT_EQ(std::string(error.what()), "Dokument " + file.string() + " nelze načíst.");
         }
     }
+    // A document larger than an import takes is refused before it is read
+    // (the file is sparse: no disk is taken).
+    const fs::path large = write(good);
+    fs::resize_file(large, 600u * 1024u * 1024u);
+    try {
+        const MoneyDataDocument read(large);
+        ADD_FAILURE() << "a large document read";
+    } catch (const DocumentError& error) {
+        EXPECT_EQ(std::string(error.what()), "Dokument " + large.string() + " je příliš velký.");
+    }
 }
 
 }  // namespace
