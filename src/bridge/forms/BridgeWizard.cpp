@@ -177,6 +177,14 @@ bool BridgeWizard::Dispatch() {
     }
 }
 
+bool BridgeWizard::DispatchChoice() {
+    const bool import = importChosen();
+    const std::string line = OperationLogLine(import);
+    reporter_.WriteLog(bridgeContext_.automaticMode ? "Automatický " + line : line, false,
+                       LogKind::Information);
+    return import ? DispatchChoiceImport() : DispatchChoiceExport();
+}
+
 int BridgeWizard::PreviousPage(int page) const {
     switch (page) {
         case tsExport:

@@ -98,11 +98,18 @@ class BridgeWizard : public QWidget {
     // The steps of the dispatcher, by the page that is showing; false keeps
     // the page and the earlier button states.
     virtual bool DispatchWelcome() = 0;
-    virtual bool DispatchChoice() = 0;
     virtual bool DispatchOptions() = 0;  // export options or import preview
     virtual bool DispatchFinal() = 0;
+    // The choice page's two branches: import or export chosen.
+    virtual bool DispatchChoiceImport() = 0;
+    virtual bool DispatchChoiceExport() = 0;
+    // Whether the choice page has import chosen ("Další >" on it: anything
+    // else counts as export).
+    virtual bool importChosen() const = 0;
     // Whether the choice page has export chosen (Back from the final page).
     virtual bool exportChosen() const = 0;
+    // The log's line for the operation chosen ("IMPORT ..." or "EXPORT ...").
+    virtual std::string OperationLogLine(bool import) const = 0;
     // Writes the bridge's settings when a person closes the window.
     virtual void SaveSettings() {}
     // The automatic run once `Timer1` has fired: "Další >" once, then up to
@@ -144,6 +151,9 @@ class BridgeWizard : public QWidget {
 
   private:
     bool Dispatch();
+    // "Další >" on the choice page: the chosen operation's line in the log
+    // ("Automatický " before it in an automatic run), then its branch.
+    bool DispatchChoice();
     int PreviousPage(int page) const;
     QWidget* buildButtonBar();
     void logResult(int result);

@@ -142,13 +142,13 @@ bool TfrmMain::DispatchWelcome() {
     return true;
 }
 
-bool TfrmMain::DispatchChoice() {
-    const std::string line = rbImport->isChecked()
-                                 ? "IMPORT prodejek z prodejny na skladovou centrálu"
-                                 : "EXPORT zásob ze skladové centrály na prodejnu";
-    reporter_.WriteLog(context_.automaticMode ? "Automatický " + line : line, false,
-                       LogKind::Information);
-    return rbImport->isChecked() ? DispatchChoiceImport() : DispatchChoiceExport();
+bool TfrmMain::importChosen() const {
+    return rbImport->isChecked();
+}
+
+std::string TfrmMain::OperationLogLine(bool import) const {
+    return import ? "IMPORT prodejek z prodejny na skladovou centrálu"
+                  : "EXPORT zásob ze skladové centrály na prodejnu";
 }
 
 bool TfrmMain::DispatchChoiceImport() {

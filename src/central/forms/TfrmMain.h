@@ -110,10 +110,13 @@ class TfrmMain : public BridgeWizard {
 
   protected:
     bool DispatchWelcome() override;
-    bool DispatchChoice() override;
     bool DispatchOptions() override;
     bool DispatchFinal() override;
+    bool DispatchChoiceImport() override;
+    bool DispatchChoiceExport() override;
+    bool importChosen() const override;
     bool exportChosen() const override;
+    std::string OperationLogLine(bool import) const override;
     void SaveSettings() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void RunAutomatic() override;
@@ -135,8 +138,6 @@ class TfrmMain : public BridgeWizard {
     ShopRef ShopOf(int id, const std::string& fallbackName) const;
     void FinishSeveralShops(const ChainSummary& summary);
 
-    bool DispatchChoiceExport();
-    bool DispatchChoiceImport();
     bool FetchAutomaticImportFile();
     int Perform();
     int PerformImport();

@@ -129,13 +129,13 @@ bool TfrmMain::DispatchWelcome() {
     return true;
 }
 
-bool TfrmMain::DispatchChoice() {
-    const std::string line = rbImport->isChecked()
-                                 ? "IMPORT zásob ze skladové centrály do prodejny"
-                                 : "EXPORT prodejek z prodejny na skladovou centrálu";
-    reporter_.WriteLog(context_.automaticMode ? "Automatický " + line : line, false,
-                       LogKind::Information);
-    return rbImport->isChecked() ? DispatchChoiceImport() : DispatchChoiceExport();
+bool TfrmMain::importChosen() const {
+    return rbImport->isChecked();
+}
+
+std::string TfrmMain::OperationLogLine(bool import) const {
+    return import ? "IMPORT zásob ze skladové centrály do prodejny"
+                  : "EXPORT prodejek z prodejny na skladovou centrálu";
 }
 
 bool TfrmMain::DispatchChoiceExport() {

@@ -70,16 +70,17 @@ class TfrmMain : public BridgeWizard {
 
   protected:
     bool DispatchWelcome() override;
-    bool DispatchChoice() override;
     bool DispatchOptions() override;
     bool DispatchFinal() override;
+    bool DispatchChoiceImport() override;
+    bool DispatchChoiceExport() override;
+    bool importChosen() const override;
     bool exportChosen() const override;
+    std::string OperationLogLine(bool import) const override;
     void SaveSettings() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    bool DispatchChoiceExport();
-    bool DispatchChoiceImport();
     int Perform();
     ShopExportOptions ExportOptions() const;
     void connectControls();
