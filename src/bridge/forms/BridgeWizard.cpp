@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -93,6 +95,11 @@ void BridgeWizard::installPages(WelcomePage* welcome, QWidget* choice, QWidget* 
     if (lblNapoveda != nullptr) {
         connect(welcome, &WelcomePage::helpClicked, this, &BridgeWizard::lblNapovedaClick);
     }
+    connect(welcome, &WelcomePage::supportClicked, this, [this](const QString& address) {
+        if (openSupportMail) {
+            openSupportMail(address.toStdString());
+        }
+    });
     // The button bar was built before the pages: placed anew it joins the
     // end of the focus chain, so Tab reaches it after them, as it stands
     // below them.
@@ -331,6 +338,12 @@ void BridgeWizard::RunAutomatic() {
 void BridgeWizard::UseHelp(Dialogs& dialogs) {
     openHelpTopic = [this, &dialogs](const std::string& topic) {
         OpenHelpTopic(dialogs, this, bridgeContext_.helpFile, topic);
+    };
+}
+
+void BridgeWizard::UseDesktopMail() {
+    openSupportMail = [](const std::string& address) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
     };
 }
 

@@ -77,6 +77,11 @@ class BridgeWizard : public QWidget {
     std::function<void(const std::string& topic)> openHelpTopic;
     // Help topics open from the bridge's help folder through `dialogs`.
     void UseHelp(Dialogs& dialogs);
+    // Opens the user's mail program with a message to the technical support
+    // (the welcome page's address link).
+    std::function<void(const std::string& address)> openSupportMail;
+    // The support link opens a "mailto:" address with the desktop's mail program.
+    void UseDesktopMail();
 
   public slots:
     void btnDalsiClick();

@@ -1,10 +1,8 @@
 #include "central/forms/CentralProgram.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QInputDialog>
 #include <QLabel>
-#include <QUrl>
 
 #include "bridge/forms/BridgeWindows.h"
 #include "bridge/run/RunTempFolder.h"
@@ -52,9 +50,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
         return QInputDialog::getText(&frmMain, "Admin", "Zadejte administrační kód").toStdString();
     };
     frmMain.UseHelp(dialogs);
-    frmMain.openSupportMail = [](const std::string& address) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
-    };
+    frmMain.UseDesktopMail();
     frmMain.chooseImportFile = [&frmMain](const std::string& startFolder) {
         return ChooseFileToOpen(&frmMain, ShopFileOpenRequest(startFolder));
     };

@@ -80,11 +80,6 @@ TfrmMain::TfrmMain(CentralContext& context, Reporter& reporter, CentralOperation
 }
 
 void TfrmMain::connectControls() {
-    connect(welcomePage(), &WelcomePage::supportClicked, this, [this](const QString& address) {
-        if (openSupportMail) {
-            openSupportMail(s(address));
-        }
-    });
     connect(rbExport, &QRadioButton::clicked, this, &TfrmMain::rbOperationClick);
     connect(rbImport, &QRadioButton::clicked, this, &TfrmMain::rbOperationClick);
     connect(btnProchImpSoubor, &QPushButton::clicked, this, [this] {

@@ -44,8 +44,6 @@ class TfrmMain : public BridgeWizard {
     void ShowImportPreview();
     // Asks for the text of the administration code (input box "Admin").
     std::function<std::string()> askAdminCode;
-    // Opens the user's mail program with a message to the technical support.
-    std::function<void(const std::string& address)> openSupportMail;
     // Lets the user pick the import file; returns "" when cancelled.
     std::function<std::string(const std::string& startFolder)> chooseImportFile;
     // Fetches a shop's transfer file from the FTP server; the local file's

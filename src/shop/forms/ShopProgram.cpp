@@ -1,10 +1,8 @@
 #include "shop/forms/ShopProgram.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QInputDialog>
 #include <QLabel>
-#include <QUrl>
 
 #include "bridge/forms/BridgeWindows.h"
 #include "bridge/run/AgendaRunLock.h"
@@ -58,9 +56,7 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
         return ChooseFileToOpen(&frmMain, CentralFileOpenRequest(startFolder));
     };
     frmMain.UseHelp(windows.dialogs);
-    frmMain.openSupportMail = [](const std::string& address) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
-    };
+    frmMain.UseDesktopMail();
     frmMain.editMessageText = [&frmMain, &windows](std::string& text) {
         EditMessageText(text, &frmMain, &windows.dialogs);
     };

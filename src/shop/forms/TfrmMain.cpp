@@ -66,11 +66,6 @@ TfrmMain::TfrmMain(ShopContext& context, Reporter& reporter, ShopOperations& ope
 }
 
 void TfrmMain::connectControls() {
-    connect(welcomePage(), &WelcomePage::supportClicked, this, [this](const QString& address) {
-        if (openSupportMail) {
-            openSupportMail(s(address));
-        }
-    });
     connect(btnProchImpSoubor, &QPushButton::clicked, this, &TfrmMain::btnProchImpSouborClick);
     connect(btnZFTP, &QPushButton::clicked, this, &TfrmMain::btnZFTPClick);
     connect(choicePage_, &ShopChoicePage::ftpSettingsClicked, this, &TfrmMain::btnNastavFTPClick);

@@ -41,8 +41,6 @@ class TfrmMain : public BridgeWizard {
     std::function<void()> editSmtpSettings;
     // Lets the user pick the import file; returns "" when cancelled.
     std::function<std::string(const std::string& startFolder)> chooseImportFile;
-    // Opens the user's mail program with a message to the technical support.
-    std::function<void(const std::string& address)> openSupportMail;
     // Edits the message for the central (the free-text window).
     std::function<void(std::string& text)> editMessageText;
     // Edits the export file name (input box "Editace hodnoty").

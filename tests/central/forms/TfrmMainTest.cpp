@@ -19,6 +19,7 @@
 #include "CentralFixture.h"
 #include "central/CentralStartup.h"
 #include "central/forms/TfrmMain.h"
+#include "common/forms/LinkLabel.h"
 #include "common/forms/QtTestSupport.h"
 #include "common/forms/TabOrder.h"
 #include "common/text/DateTimeFormat.h"
@@ -184,6 +185,21 @@ TEST_F(WizardTest, TheHelpLinkStopsTheTimerAndOpensTheWelcomeTopic) {
     QTest::mouseClick(form->lblNapoveda, Qt::LeftButton);
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_EQ(topics, std::vector<std::string>{"pgMain.htm"});
+}
+
+TEST_F(WizardTest, TheSupportLinkOpensAMailToTheSupport) {
+    startWizard();
+    std::vector<std::string> addresses;
+    form->openSupportMail = [&](const std::string& address) { addresses.push_back(address); };
+    LinkLabel* link = nullptr;
+    for (LinkLabel* label : form->findChildren<LinkLabel*>()) {
+        if (label->text() == "podpora@velorin.cz") {
+            link = label;
+        }
+    }
+    ASSERT_NE(link, nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(addresses, std::vector<std::string>{"podpora@velorin.cz"});
 }
 
 TEST_F(WizardTest, AFailedWelcomeStaysWithTheEarlierButtons) {
