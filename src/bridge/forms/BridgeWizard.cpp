@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
@@ -182,6 +183,14 @@ bool BridgeWizard::Dispatch() {
         default:
             return false;
     }
+}
+
+bool BridgeWizard::importChosen() const {
+    return rbImport->isChecked();
+}
+
+bool BridgeWizard::exportChosen() const {
+    return rbExport->isChecked();
 }
 
 bool BridgeWizard::DispatchChoice() {

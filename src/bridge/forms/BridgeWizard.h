@@ -23,6 +23,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 class QTimer;
 
@@ -54,6 +55,11 @@ class BridgeWizard : public QWidget {
     QPushButton* btnZavrit = nullptr;
     QPushButton* btnPrerusit = nullptr;
     QTimer* Timer1 = nullptr;
+
+    // The choice page's two operations; each bridge points them at its
+    // choice page's buttons.
+    QRadioButton* rbImport = nullptr;
+    QRadioButton* rbExport = nullptr;
 
     // The welcome and final pages' controls, named as the system refers to them.
     QLabel* lblVerze = nullptr;
@@ -110,9 +116,9 @@ class BridgeWizard : public QWidget {
     virtual bool DispatchChoiceExport() = 0;
     // Whether the choice page has import chosen ("Další >" on it: anything
     // else counts as export).
-    virtual bool importChosen() const = 0;
+    bool importChosen() const;
     // Whether the choice page has export chosen (Back from the final page).
-    virtual bool exportChosen() const = 0;
+    bool exportChosen() const;
     // The log's line for the operation chosen ("IMPORT ..." or "EXPORT ...").
     virtual std::string OperationLogLine(bool import) const = 0;
     // Writes the bridge's settings when a person closes the window.

@@ -68,8 +68,6 @@ class TfrmMain : public BridgeWizard {
     std::optional<int> severalShopsExitStatus() const { return severalShopsExitStatus_; }
 
     // The pages' controls, named as the rest of the system refers to them.
-    QRadioButton* rbExport = nullptr;
-    QRadioButton* rbImport = nullptr;
     QTableWidget* grProdejny = nullptr;
     QPushButton* btnPridatProd = nullptr;
     QPushButton* btnOpravitProd = nullptr;
@@ -112,8 +110,6 @@ class TfrmMain : public BridgeWizard {
     bool DispatchFinal() override;
     bool DispatchChoiceImport() override;
     bool DispatchChoiceExport() override;
-    bool importChosen() const override;
-    bool exportChosen() const override;
     std::string OperationLogLine(bool import) const override;
     void SaveSettings() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -110,10 +110,6 @@ void TfrmMain::ShowContext() {
     ShowWelcome();
 }
 
-bool TfrmMain::exportChosen() const {
-    return rbExport->isChecked();
-}
-
 bool TfrmMain::DispatchWelcome() {
     if (!CheckAccessRights(context_.dataRoot, context_.userPassword, moneyTables_, reporter_,
                            rights_)) {
@@ -122,10 +118,6 @@ bool TfrmMain::DispatchWelcome() {
     choicePage_->updateControls();
     ShowPage(tsVyberOperace);
     return true;
-}
-
-bool TfrmMain::importChosen() const {
-    return rbImport->isChecked();
 }
 
 std::string TfrmMain::OperationLogLine(bool import) const {

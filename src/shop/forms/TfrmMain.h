@@ -51,8 +51,6 @@ class TfrmMain : public BridgeWizard {
     const std::string& remoteImportName() const { return remoteImportName_; }
 
     // The pages' controls, named as the rest of the system refers to them.
-    QRadioButton* rbImport = nullptr;
-    QRadioButton* rbExport = nullptr;
     QLineEdit* edtImpSoubor = nullptr;
     QPushButton* btnProchImpSoubor = nullptr;
     QPushButton* btnZFTP = nullptr;
@@ -72,8 +70,6 @@ class TfrmMain : public BridgeWizard {
     bool DispatchFinal() override;
     bool DispatchChoiceImport() override;
     bool DispatchChoiceExport() override;
-    bool importChosen() const override;
-    bool exportChosen() const override;
     std::string OperationLogLine(bool import) const override;
     void SaveSettings() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
