@@ -42,6 +42,8 @@ class BridgeWizard : public QWidget {
     BridgeWizard(BridgeContext& context, Reporter& reporter, QWidget* parent = nullptr);
 
     void ShowPage(int index);
+    // Called once start-up has succeeded: shows the context and the welcome page.
+    virtual void ShowContext() = 0;
     // The welcome page; in automatic mode "Další >" waits for the driver.
     void ShowWelcome();
     int currentPage() const;

@@ -17,7 +17,6 @@
 #include "common/forms/Dialogs.h"
 #include "common/forms/TfrmFreeText.h"
 #include "common/forms/TfrmWorking.h"
-#include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
 #include "common/mail/CommandMailHandOver.h"
 
@@ -101,12 +100,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
                                         reporter, fetched);
     };
 
-    working.ShowWorking(false, "", false);
-    frmMain.ShowContext();
-    installWindowBehaviour(&frmMain);
-    frmMain.show();
-    QApplication::exec();
-    return windows.finish(false);
+    return windows.run(frmMain);
 }
 
 }  // namespace velorin::central

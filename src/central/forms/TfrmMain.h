@@ -39,7 +39,7 @@ class TfrmMain : public BridgeWizard {
              MoneyTableSet& moneyTables, RegionalFormats formats, QWidget* parent = nullptr);
 
     // Called once start-up has succeeded: shows the context and the welcome page.
-    void ShowContext();
+    void ShowContext() override;
     // Fills the preview page from the prepared import.
     void ShowImportPreview();
     // Asks for the text of the administration code (input box "Admin").

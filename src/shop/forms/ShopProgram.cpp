@@ -1,6 +1,5 @@
 #include "shop/forms/ShopProgram.h"
 
-#include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
 
@@ -9,7 +8,6 @@
 #include "bridge/run/RunTempFolder.h"
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/TfrmTextZprava.h"
-#include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
 #include "common/forms/ftp/TfrmSmtp.h"
 #include "common/platform/FileNames.h"
@@ -98,12 +96,7 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
         return windows.finish(false);
     }
 
-    windows.working.ShowWorking(false, "", false);
-    frmMain.ShowContext();
-    installWindowBehaviour(&frmMain);
-    frmMain.show();
-    QApplication::exec();
-    return windows.finish(false);
+    return windows.run(frmMain);
 }
 
 }  // namespace velorin::shop

@@ -33,7 +33,7 @@ class TfrmMain : public BridgeWizard {
 
     // Called once start-up has succeeded: shows the context, the settings
     // and the automatic switches, and the welcome page.
-    void ShowContext();
+    void ShowContext() override;
 
     // The FTP module bound to "VlrPSet.ini" (none: FTP is not offered).
     FtpRunner ftp;
