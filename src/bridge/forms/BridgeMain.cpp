@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "bridge/BridgeStartup.h"
-#include "common/forms/CzechQtTexts.h"
 #include "common/forms/HeadlessPlatform.h"
 #include "common/platform/ArgumentSecrets.h"
 #include "common/platform/ProgramGuard.h"
@@ -15,13 +14,7 @@ int RunBridgeMain(std::string_view name, int argc, char** argv, const BridgeProg
         PrepareUnattendedRun();
     }
     QApplication app(argc, argv);
-    SettleProgramPlatform();
-    LoadCzechQtTexts();
-    // Read after the application has taken its own switches out.
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.emplace_back(argv[i]);
-    }
+    const std::vector<std::string> arguments = SettleProgramApplication(argc, argv);
     // Read now: from here on `ps` shows no password.
     hidePluginPassword(argc, argv);
     // Exit code 1: the run ended in an error, as for a reported one.
