@@ -350,6 +350,16 @@ void BridgeWizard::UseHelp(Dialogs& dialogs) {
     };
 }
 
+void BridgeWizard::BrowseImportFile(const std::string& startFolder) {
+    if (!chooseImportFile) {
+        return;
+    }
+    const std::string chosen = chooseImportFile(startFolder);
+    if (!chosen.empty()) {
+        importFile_->setText(QString::fromStdString(chosen));
+    }
+}
+
 void BridgeWizard::UseDesktopMail() {
     openSupportMail = [](const std::string& address) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));

@@ -90,6 +90,8 @@ class BridgeWizard : public QWidget {
     std::function<void(const std::string& address)> openSupportMail;
     // The support link opens a "mailto:" address with the desktop's mail program.
     void UseDesktopMail();
+    // Lets the user pick the import file; returns "" when cancelled.
+    std::function<std::string(const std::string& startFolder)> chooseImportFile;
 
   public slots:
     void btnDalsiClick();
@@ -133,6 +135,9 @@ class BridgeWizard : public QWidget {
     // `remoteName`; the text it held before comes back when the choice page
     // refuses to go on or the wizard goes back to it.
     void SetFtpMark(const std::string& remoteName, const std::string& localFile);
+    // "...": the file picked from `startFolder` into the import file field
+    // (cancelled: the field stays).
+    void BrowseImportFile(const std::string& startFolder);
     void RestoreFtpImportFile();
     bool importFileFromFtp_ = false;
     std::string remoteImportName_;

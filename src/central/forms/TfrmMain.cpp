@@ -82,15 +82,8 @@ TfrmMain::TfrmMain(CentralContext& context, Reporter& reporter, CentralOperation
 void TfrmMain::connectControls() {
     connect(rbExport, &QRadioButton::clicked, this, &TfrmMain::rbOperationClick);
     connect(rbImport, &QRadioButton::clicked, this, &TfrmMain::rbOperationClick);
-    connect(btnProchImpSoubor, &QPushButton::clicked, this, [this] {
-        if (!chooseImportFile) {
-            return;
-        }
-        const std::string chosen = chooseImportFile(context_.lastImportFolder);
-        if (!chosen.empty()) {
-            edtImpSoubor->setText(q(chosen));
-        }
-    });
+    connect(btnProchImpSoubor, &QPushButton::clicked, this,
+            [this] { BrowseImportFile(context_.lastImportFolder); });
     connect(btnZFTP, &QPushButton::clicked, this, &TfrmMain::btnZFTPClick);
     connect(btnPridatProd, &QPushButton::clicked, this, &TfrmMain::btnPridatProdClick);
     connect(btnOpravitProd, &QPushButton::clicked, this, &TfrmMain::btnOpravitProdClick);

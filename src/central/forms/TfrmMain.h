@@ -44,8 +44,6 @@ class TfrmMain : public BridgeWizard {
     void ShowImportPreview();
     // Asks for the text of the administration code (input box "Admin").
     std::function<std::string()> askAdminCode;
-    // Lets the user pick the import file; returns "" when cancelled.
-    std::function<std::string(const std::string& startFolder)> chooseImportFile;
     // Fetches a shop's transfer file from the FTP server; the local file's
     // name is empty when nothing was fetched (reported).
     std::function<FtpFetch()> fetchImportFileFromFtp;

@@ -240,15 +240,7 @@ void TfrmMain::btnNastavFTPClick() {
 }
 
 void TfrmMain::btnProchImpSouborClick() {
-    if (!chooseImportFile) {
-        return;
-    }
-    const std::string current = s(edtImpSoubor->text());
-    const std::string chosen =
-        chooseImportFile(std::filesystem::path(current).parent_path().string());
-    if (!chosen.empty()) {
-        edtImpSoubor->setText(q(chosen));
-    }
+    BrowseImportFile(std::filesystem::path(s(edtImpSoubor->text())).parent_path().string());
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -39,8 +39,6 @@ class TfrmMain : public BridgeWizard {
     FtpRunner ftp;
     // The SMTP window bound to "VlrPSet.ini" (none: the button does nothing).
     std::function<void()> editSmtpSettings;
-    // Lets the user pick the import file; returns "" when cancelled.
-    std::function<std::string(const std::string& startFolder)> chooseImportFile;
     // Edits the message for the central (the free-text window).
     std::function<void(std::string& text)> editMessageText;
     // Edits the export file name (input box "Editace hodnoty").

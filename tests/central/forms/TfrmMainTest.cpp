@@ -202,6 +202,25 @@ TEST_F(WizardTest, TheSupportLinkOpensAMailToTheSupport) {
     EXPECT_EQ(addresses, std::vector<std::string>{"podpora@velorin.cz"});
 }
 
+TEST_F(WizardTest, BrowsingStartsInTheLastImportFolderAndACancelKeepsTheField) {
+    startWizard();
+    next();
+    context.lastImportFolder = "/srv/prenos/";
+    form->edtImpSoubor->setText("/jinde/P1.S3P");
+    std::vector<std::string> startFolders;
+    std::string answer;
+    form->chooseImportFile = [&](const std::string& startFolder) {
+        startFolders.push_back(startFolder);
+        return answer;
+    };
+    QTest::mouseClick(form->btnProchImpSoubor, Qt::LeftButton);
+    EXPECT_EQ(form->edtImpSoubor->text(), "/jinde/P1.S3P");
+    answer = "/srv/prenos/P2.S3P";
+    QTest::mouseClick(form->btnProchImpSoubor, Qt::LeftButton);
+    EXPECT_EQ(form->edtImpSoubor->text(), "/srv/prenos/P2.S3P");
+    EXPECT_EQ(startFolders, (std::vector<std::string>{"/srv/prenos/", "/srv/prenos/"}));
+}
+
 TEST_F(WizardTest, AFailedWelcomeStaysWithTheEarlierButtons) {
     operations.registryLoads = false;
     startWizard();

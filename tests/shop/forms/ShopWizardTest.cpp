@@ -60,6 +60,25 @@ TEST_F(ShopWizardTest, TheSupportLinkOpensAMailToTheSupport) {
     EXPECT_EQ(addresses, std::vector<std::string>{"podpora@velorin.cz"});
 }
 
+TEST_F(ShopWizardTest, BrowsingStartsInTheFieldsFolderAndACancelKeepsTheField) {
+    start();
+    next();
+    form->rbImport->click();
+    form->edtImpSoubor->setText("/srv/prenos/C1.S3C");
+    std::vector<std::string> startFolders;
+    std::string answer;
+    form->chooseImportFile = [&](const std::string& startFolder) {
+        startFolders.push_back(startFolder);
+        return answer;
+    };
+    QTest::mouseClick(form->btnProchImpSoubor, Qt::LeftButton);
+    EXPECT_EQ(form->edtImpSoubor->text(), "/srv/prenos/C1.S3C");
+    answer = "/jinde/C2.S3C";
+    QTest::mouseClick(form->btnProchImpSoubor, Qt::LeftButton);
+    EXPECT_EQ(form->edtImpSoubor->text(), "/jinde/C2.S3C");
+    EXPECT_EQ(startFolders, (std::vector<std::string>{"/srv/prenos", "/srv/prenos"}));
+}
+
 TEST_F(ShopWizardTest, ChoicePageGuards) {
     struct Case {
         const char* name;
