@@ -1,4 +1,5 @@
 #include "CentralScreens.h"
+#include "CommonScreens.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -11,7 +12,6 @@
 
 #include "central/forms/TfrmMain.h"
 #include "common/forms/WidgetUserInterface.h"
-
 using namespace velorin;
 using namespace velorin::central;
 
@@ -99,11 +99,6 @@ std::unique_ptr<TfrmMain> page(int index) {
 }  // namespace
 
 std::vector<Screen> centralScreens() {
-    const char* names[] = {"centrala-0-vitejte", "centrala-1-vyber-operace", "centrala-2-export",
-                           "centrala-3-import", "centrala-4-vysledek"};
-    std::vector<Screen> screens;
-    for (int i = 0; i < 5; ++i) {
-        screens.push_back({names[i], [i] { return std::unique_ptr<QWidget>(page(i)); }});
-    }
-    return screens;
+    return wizardScreens("centrala",
+                         [](int index) { return std::unique_ptr<QWidget>(page(index)); });
 }

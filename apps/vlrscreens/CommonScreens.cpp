@@ -80,3 +80,14 @@ std::vector<Screen> commonScreens() {
          }},
     };
 }
+
+std::vector<Screen> wizardScreens(const std::string& prefix,
+                                  const std::function<std::unique_ptr<QWidget>(int index)>& page) {
+    const char* pages[] = {"0-vitejte", "1-vyber-operace", "2-export", "3-import", "4-vysledek"};
+    std::vector<Screen> screens;
+    for (int i = 0; i < 5; ++i) {
+        screens.push_back(
+            {QString::fromStdString(prefix + "-" + pages[i]), [page, i] { return page(i); }});
+    }
+    return screens;
+}

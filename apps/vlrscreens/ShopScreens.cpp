@@ -1,4 +1,5 @@
 #include "ShopScreens.h"
+#include "CommonScreens.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 #include "shop/forms/TfrmMain.h"
 #include "shop/forms/pages/ShopExportPage.h"
 #include "shop/forms/pages/ShopImportPage.h"
-
 using namespace velorin;
 using namespace velorin::shop;
 
@@ -84,11 +84,6 @@ std::unique_ptr<TfrmMain> page(int index) {
 }  // namespace
 
 std::vector<Screen> shopScreens() {
-    const char* names[] = {"prodejna-0-vitejte", "prodejna-1-vyber-operace", "prodejna-2-export",
-                           "prodejna-3-import", "prodejna-4-vysledek"};
-    std::vector<Screen> screens;
-    for (int i = 0; i < 5; ++i) {
-        screens.push_back({names[i], [i] { return std::unique_ptr<QWidget>(page(i)); }});
-    }
-    return screens;
+    return wizardScreens("prodejna",
+                         [](int index) { return std::unique_ptr<QWidget>(page(index)); });
 }

@@ -86,15 +86,43 @@ void BridgeStartup::ApplyErrorClose(BridgeContext& context) {
 }
 
 bool BridgeStartup::RequireParameter(const StartupEnvironment& environment,
-                                     const BridgeContext& context, const std::string& name,
-                                     const std::string& message) {
+                                     const BridgeContext& context, const std::string& name) {
     if (context.mtParametry.contains(name)) {
         return true;
     }
-    if (reporter_.ui().askYesNo(message, MessageBoxType::Error) && environment.openInShell) {
+    if (reporter_.ui().askYesNo(MissingParameterMessage(name), MessageBoxType::Error) &&
+        environment.openInShell) {
         environment.openInShell(context.programFolder + "insmon.html");
     }
     return false;
+}
+
+bool BridgeStartup::ReadMainFolder(const StartupEnvironment& environment, BridgeContext& context) {
+    if (!RequireParameter(environment, context, "MAIN")) {
+        return false;
+    }
+    context.moneyMainFolder = WithTrailingSeparator(*context.mtParametry.value("MAIN"));
+    return true;
+}
+
+bool BridgeStartup::ReadAccountingParameters(const StartupEnvironment& environment,
+                                             BridgeContext& context) {
+    if (!RequireParameter(environment, context, "AKTROK")) {
+        return false;
+    }
+    ReadYearAndAgenda(context);
+    for (const char* name : {"MVERZE", "AKTDATUMM", "AKTHESLO", "AKTJMENO", "AKTCFGNAME"}) {
+        if (!RequireParameter(environment, context, name)) {
+            return false;
+        }
+    }
+    context.moneyVersionText = *context.mtParametry.value("MVERZE");
+    context.userPassword = *context.mtParametry.value("AKTHESLO");
+    context.userName = *context.mtParametry.value("AKTJMENO");
+    context.configurationName = CleanConfigurationName(*context.mtParametry.value("AKTCFGNAME"));
+    context.agendaCode = FolderCode(context.agendaFolder);
+    context.yearCode = FolderCode(context.yearFolder);
+    return true;
 }
 
 void BridgeStartup::StartLog(const std::string& logFile) {

@@ -29,8 +29,15 @@ struct StartupEnvironment {
 class BridgeStartup {
   public:
     explicit BridgeStartup(Reporter& reporter) : reporter_(reporter) {}
+    virtual ~BridgeStartup() = default;
+    BridgeStartup(const BridgeStartup&) = delete;
+    BridgeStartup& operator=(const BridgeStartup&) = delete;
 
   protected:
+    // The text of the box shown for a missing parameter (without the help
+    // question's answer); each bridge words it its own way.
+    virtual std::string MissingParameterMessage(const std::string& name) const = 0;
+
     // Empties the parameter table and parses the joined arguments into it;
     // with a "/AUTOEXPIMP" row switches on automatic mode and appends the
     // rows of the parameter file found in `parameterFileFolder`.
@@ -38,25 +45,37 @@ class BridgeStartup {
                         const std::filesystem::path& parameterFileFolder);
     // "/ERRORCLOSE": error protocols close themselves too.
     void ApplyErrorClose(BridgeContext& context);
-    // True when the parameter is there; otherwise shows `message` as an error
-    // question and opens "insmon.html" of the program folder on Yes.
+    // True when the parameter is there; otherwise shows its missing-parameter
+    // message as an error question and opens "insmon.html" of the program
+    // folder on Yes.
     bool RequireParameter(const StartupEnvironment& environment, const BridgeContext& context,
-                          const std::string& name, const std::string& message);
+                          const std::string& name);
+    // "MAIN": the accounting system's main folder. False when it is missing
+    // (asked as RequireParameter asks).
+    bool ReadMainFolder(const StartupEnvironment& environment, BridgeContext& context);
+    // "AKTROK" with the year and agenda read from it, then "MVERZE",
+    // "AKTDATUMM", "AKTHESLO", "AKTJMENO" and "AKTCFGNAME" in this order: the
+    // version text, the user's password and name, the cleaned configuration
+    // name and the agenda's and year's folder codes. False at the first one
+    // missing (asked as RequireParameter asks).
+    bool ReadAccountingParameters(const StartupEnvironment& environment, BridgeContext& context);
     // Points the reporter at the log file and starts a fresh log; a log that
     // cannot be deleted is told in a box and start-up goes on.
     void StartLog(const std::string& logFile);
     // Creates each missing folder with its parents; false (reported) when one
     // still does not exist.
     bool CreateFolders(const std::vector<std::string>& folders);
-    // "AKTROK": the year folder, the year's name, the agenda folder, its name
-    // and the data root.
-    void ReadYearAndAgenda(BridgeContext& context);
     // The version check of the accounting system (15 and later); false reported.
     bool CheckMoneyVersion(const StartupEnvironment& environment, const BridgeContext& context);
     // "Agenda: ..." and "Datum a čas: ..." lines of the log.
     void LogAgendaAndTime(const StartupEnvironment& environment, const BridgeContext& context);
 
     Reporter& reporter_;
+
+  private:
+    // "AKTROK": the year folder, the year's name, the agenda folder, its name
+    // and the data root.
+    void ReadYearAndAgenda(BridgeContext& context);
 };
 
 // The parameter's template as the missing-parameter box shows it

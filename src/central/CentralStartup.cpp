@@ -12,16 +12,15 @@
 
 namespace velorin::central {
 
+std::string CentralStartup::MissingParameterMessage(const std::string& name) const {
+    return central::MissingParameterMessage(name);
+}
+
 std::string MissingParameterMessage(const std::string& name) {
     return "Doplněk byl spuštěn s neúplným parametrem - pravděpodobně ho spouštíte jako "
            "samostatný program, nikoliv jako zásuvný modul Money přímo z plochy.\r\r"
            "Chybějící parametr: " +
            ParameterTemplate(name) + "\r\rChcete zobrazit nápovědu?";
-}
-
-bool CentralStartup::requireParameter(const StartupEnvironment& environment,
-                                      const CentralContext& context, const std::string& name) {
-    return RequireParameter(environment, context, name, MissingParameterMessage(name));
 }
 
 bool CentralStartup::checkAgenda(const StartupEnvironment& environment, CentralContext& context) {
@@ -128,34 +127,19 @@ bool CentralStartup::Initialise(const StartupEnvironment& environment, CentralCo
     ReadParameters(environment, context, context.programFolder);
     ApplyErrorClose(context);
 
-    if (!requireParameter(environment, context, "MAIN")) {
+    if (!ReadMainFolder(environment, context)) {
         return false;
     }
-    context.moneyMainFolder = WithTrailingSeparator(*context.mtParametry.value("MAIN"));
     StartLog(context.logFile());
 
     if (!CreateFolders({context.settingsFolder, context.tempFolder, context.lastExportFolder})) {
         return false;
     }
 
-    if (!requireParameter(environment, context, "AKTROK")) {
+    if (!ReadAccountingParameters(environment, context)) {
         return false;
     }
-    ReadYearAndAgenda(context);
-
-    for (const char* name : {"MVERZE", "AKTDATUMM", "AKTHESLO", "AKTJMENO", "AKTCFGNAME"}) {
-        if (!requireParameter(environment, context, name)) {
-            return false;
-        }
-    }
-    context.moneyVersionText = *context.mtParametry.value("MVERZE");
-    context.userPassword = *context.mtParametry.value("AKTHESLO");
-    context.userName = *context.mtParametry.value("AKTJMENO");
-    context.configurationName = CleanConfigurationName(*context.mtParametry.value("AKTCFGNAME"));
     context.configurationSettingsFile = context.settingsFolder + context.configurationName + ".ini";
-
-    context.agendaCode = FolderCode(context.agendaFolder);
-    context.yearCode = FolderCode(context.yearFolder);
 
     if (!checkAgenda(environment, context)) {
         return false;

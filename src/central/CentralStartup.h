@@ -18,8 +18,7 @@ class CentralStartup : public BridgeStartup {
     bool Initialise(const StartupEnvironment& environment, CentralContext& context);
 
   private:
-    bool requireParameter(const StartupEnvironment& environment, const CentralContext& context,
-                          const std::string& name);
+    std::string MissingParameterMessage(const std::string& name) const override;
     bool checkAgenda(const StartupEnvironment& environment, CentralContext& context);
     void readCentralSettings(CentralContext& context);
 };

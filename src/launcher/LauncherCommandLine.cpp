@@ -13,16 +13,6 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Names are ASCII; folding only ASCII keeps every position of the text.
-std::string asciiUpper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 LauncherCommandLine::LauncherCommandLine(const std::vector<std::string>& arguments)

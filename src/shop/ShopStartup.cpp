@@ -34,9 +34,8 @@ std::string MissingParameterMessage(const std::string& name) {
            ParameterTemplate(name) + "\r\rChcete zobrazit nápovědu?";
 }
 
-bool ShopStartup::requireParameter(const StartupEnvironment& environment,
-                                   const ShopContext& context, const std::string& name) {
-    return RequireParameter(environment, context, name, MissingParameterMessage(name));
+std::string ShopStartup::MissingParameterMessage(const std::string& name) const {
+    return shop::MissingParameterMessage(name);
 }
 
 void ReadShopIdentity(ShopContext& context) {
@@ -134,29 +133,12 @@ bool ShopStartup::Initialise(const StartupEnvironment& environment, ShopContext&
         return false;
     }
 
-    if (!requireParameter(environment, context, "MAIN")) {
+    if (!ReadMainFolder(environment, context) || !ReadAccountingParameters(environment, context)) {
         return false;
     }
-    context.moneyMainFolder = WithTrailingSeparator(*context.mtParametry.value("MAIN"));
-    if (!requireParameter(environment, context, "AKTROK")) {
-        return false;
-    }
-    ReadYearAndAgenda(context);
-    for (const char* name : {"MVERZE", "AKTDATUMM", "AKTHESLO", "AKTJMENO", "AKTCFGNAME"}) {
-        if (!requireParameter(environment, context, name)) {
-            return false;
-        }
-    }
-    context.moneyVersionText = *context.mtParametry.value("MVERZE");
-    context.userPassword = *context.mtParametry.value("AKTHESLO");
-    context.userName = *context.mtParametry.value("AKTJMENO");
     if (context.userName.find_first_not_of(' ') == std::string::npos) {
         context.userName = "uživatel bez jména";
     }
-    context.configurationName = CleanConfigurationName(*context.mtParametry.value("AKTCFGNAME"));
-
-    context.agendaCode = FolderCode(context.agendaFolder);
-    context.yearCode = FolderCode(context.yearFolder);
 
     if (!checkAgenda(environment, context)) {
         return false;

@@ -21,8 +21,7 @@ class ShopStartup : public BridgeStartup {
     bool Initialise(const StartupEnvironment& environment, ShopContext& context);
 
   private:
-    bool requireParameter(const StartupEnvironment& environment, const ShopContext& context,
-                          const std::string& name);
+    std::string MissingParameterMessage(const std::string& name) const override;
     bool checkAgenda(const StartupEnvironment& environment, ShopContext& context);
     void readShopSettings(ShopContext& context);
     void applyAutomaticSwitches(ShopContext& context);

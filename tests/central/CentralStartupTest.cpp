@@ -88,6 +88,9 @@ TEST_F(CentralStartupTest, AMissingParameterAsksAboutHelpAndEndsStartUp) {
     const Case cases[] = {{"MAIN", "?MAIN=<Main>?MAIN"},
                           {"AKTROK", "?AKTROK=<AktRok>?AKTROK"},
                           {"MVERZE", "?MVERZE=<MVERZE>?MVERZE"},
+                          {"AKTDATUMM", "?AKTDATUMM=<AktDatumM>?AKTDATUMM"},
+                          {"AKTHESLO", "?AKTHESLO=<AKTHESLO>?AKTHESLO"},
+                          {"AKTJMENO", "?AKTJMENO=<AKTJMENO>?AKTJMENO"},
                           {"AKTCFGNAME", "?AKTCFGNAME=<AKTCFGNAME>?AKTCFGNAME"}};
     for (const Case& c : cases) {
         ui.clearRecords();

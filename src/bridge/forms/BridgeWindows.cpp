@@ -1,5 +1,6 @@
 #include "bridge/forms/BridgeWindows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <iostream>
@@ -7,6 +8,7 @@
 #include "bridge/forms/BridgeWizard.h"
 #include "common/forms/Dialogs.h"
 #include "common/forms/HelpPages.h"
+#include "common/forms/WindowBehaviour.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/ui/ExitStatus.h"
@@ -43,6 +45,15 @@ StartupEnvironment BridgeWindows::environment(const std::string& programFolder,
     };
     environment.now = [formats] { return DateTimeToStr(DateNumbers::now(), formats); };
     return environment;
+}
+
+int BridgeWindows::run(BridgeWizard& mainForm) {
+    working.ShowWorking(false, "", false);
+    mainForm.ShowContext();
+    installWindowBehaviour(&mainForm);
+    mainForm.show();
+    QApplication::exec();
+    return finish(false);
 }
 
 int BridgeWindows::finish(bool startupFailed) {

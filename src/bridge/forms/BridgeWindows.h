@@ -38,6 +38,10 @@ class BridgeWindows {
     // (left to the launcher that started the bridge and waits for it).
     int finish(bool startupFailed);
 
+    // After a successful start-up: the working window away, the main form
+    // with its context shown, the events run until it closes, then finish().
+    int run(BridgeWizard& mainForm);
+
     Dialogs& dialogs;
     TfrmWorking working;
     WidgetUserInterface ui;

@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -93,6 +96,11 @@ void BridgeWizard::installPages(WelcomePage* welcome, QWidget* choice, QWidget* 
     if (lblNapoveda != nullptr) {
         connect(welcome, &WelcomePage::helpClicked, this, &BridgeWizard::lblNapovedaClick);
     }
+    connect(welcome, &WelcomePage::supportClicked, this, [this](const QString& address) {
+        if (openSupportMail) {
+            openSupportMail(address.toStdString());
+        }
+    });
     // The button bar was built before the pages: placed anew it joins the
     // end of the focus chain, so Tab reaches it after them, as it stands
     // below them.
@@ -175,6 +183,22 @@ bool BridgeWizard::Dispatch() {
         default:
             return false;
     }
+}
+
+bool BridgeWizard::importChosen() const {
+    return rbImport->isChecked();
+}
+
+bool BridgeWizard::exportChosen() const {
+    return rbExport->isChecked();
+}
+
+bool BridgeWizard::DispatchChoice() {
+    const bool import = importChosen();
+    const std::string line = OperationLogLine(import);
+    reporter_.WriteLog(bridgeContext_.automaticMode ? "Automatický " + line : line, false,
+                       LogKind::Information);
+    return import ? DispatchChoiceImport() : DispatchChoiceExport();
 }
 
 int BridgeWizard::PreviousPage(int page) const {
@@ -323,6 +347,22 @@ void BridgeWizard::RunAutomatic() {
 void BridgeWizard::UseHelp(Dialogs& dialogs) {
     openHelpTopic = [this, &dialogs](const std::string& topic) {
         OpenHelpTopic(dialogs, this, bridgeContext_.helpFile, topic);
+    };
+}
+
+void BridgeWizard::BrowseImportFile(const std::string& startFolder) {
+    if (!chooseImportFile) {
+        return;
+    }
+    const std::string chosen = chooseImportFile(startFolder);
+    if (!chosen.empty()) {
+        importFile_->setText(QString::fromStdString(chosen));
+    }
+}
+
+void BridgeWizard::UseDesktopMail() {
+    openSupportMail = [](const std::string& address) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
     };
 }
 

@@ -23,6 +23,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 class QTimer;
 
@@ -41,6 +42,8 @@ class BridgeWizard : public QWidget {
     BridgeWizard(BridgeContext& context, Reporter& reporter, QWidget* parent = nullptr);
 
     void ShowPage(int index);
+    // Called once start-up has succeeded: shows the context and the welcome page.
+    virtual void ShowContext() = 0;
     // The welcome page; in automatic mode "Další >" waits for the driver.
     void ShowWelcome();
     int currentPage() const;
@@ -54,6 +57,11 @@ class BridgeWizard : public QWidget {
     QPushButton* btnZavrit = nullptr;
     QPushButton* btnPrerusit = nullptr;
     QTimer* Timer1 = nullptr;
+
+    // The choice page's two operations; each bridge points them at its
+    // choice page's buttons.
+    QRadioButton* rbImport = nullptr;
+    QRadioButton* rbExport = nullptr;
 
     // The welcome and final pages' controls, named as the system refers to them.
     QLabel* lblVerze = nullptr;
@@ -77,6 +85,13 @@ class BridgeWizard : public QWidget {
     std::function<void(const std::string& topic)> openHelpTopic;
     // Help topics open from the bridge's help folder through `dialogs`.
     void UseHelp(Dialogs& dialogs);
+    // Opens the user's mail program with a message to the technical support
+    // (the welcome page's address link).
+    std::function<void(const std::string& address)> openSupportMail;
+    // The support link opens a "mailto:" address with the desktop's mail program.
+    void UseDesktopMail();
+    // Lets the user pick the import file; returns "" when cancelled.
+    std::function<std::string(const std::string& startFolder)> chooseImportFile;
 
   public slots:
     void btnDalsiClick();
@@ -98,11 +113,18 @@ class BridgeWizard : public QWidget {
     // The steps of the dispatcher, by the page that is showing; false keeps
     // the page and the earlier button states.
     virtual bool DispatchWelcome() = 0;
-    virtual bool DispatchChoice() = 0;
     virtual bool DispatchOptions() = 0;  // export options or import preview
     virtual bool DispatchFinal() = 0;
+    // The choice page's two branches: import or export chosen.
+    virtual bool DispatchChoiceImport() = 0;
+    virtual bool DispatchChoiceExport() = 0;
+    // Whether the choice page has import chosen ("Další >" on it: anything
+    // else counts as export).
+    bool importChosen() const;
     // Whether the choice page has export chosen (Back from the final page).
-    virtual bool exportChosen() const = 0;
+    bool exportChosen() const;
+    // The log's line for the operation chosen ("IMPORT ..." or "EXPORT ...").
+    virtual std::string OperationLogLine(bool import) const = 0;
     // Writes the bridge's settings when a person closes the window.
     virtual void SaveSettings() {}
     // The automatic run once `Timer1` has fired: "Další >" once, then up to
@@ -113,6 +135,9 @@ class BridgeWizard : public QWidget {
     // `remoteName`; the text it held before comes back when the choice page
     // refuses to go on or the wizard goes back to it.
     void SetFtpMark(const std::string& remoteName, const std::string& localFile);
+    // "...": the file picked from `startFolder` into the import file field
+    // (cancelled: the field stays).
+    void BrowseImportFile(const std::string& startFolder);
     void RestoreFtpImportFile();
     bool importFileFromFtp_ = false;
     std::string remoteImportName_;
@@ -144,6 +169,9 @@ class BridgeWizard : public QWidget {
 
   private:
     bool Dispatch();
+    // "Další >" on the choice page: the chosen operation's line in the log
+    // ("Automatický " before it in an automatic run), then its branch.
+    bool DispatchChoice();
     int PreviousPage(int page) const;
     QWidget* buildButtonBar();
     void logResult(int result);

@@ -1,10 +1,8 @@
 #include "central/forms/CentralProgram.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QInputDialog>
 #include <QLabel>
-#include <QUrl>
 
 #include "bridge/forms/BridgeWindows.h"
 #include "bridge/run/RunTempFolder.h"
@@ -19,7 +17,6 @@
 #include "common/forms/Dialogs.h"
 #include "common/forms/TfrmFreeText.h"
 #include "common/forms/TfrmWorking.h"
-#include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
 #include "common/mail/CommandMailHandOver.h"
 
@@ -52,9 +49,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
         return QInputDialog::getText(&frmMain, "Admin", "Zadejte administrační kód").toStdString();
     };
     frmMain.UseHelp(dialogs);
-    frmMain.openSupportMail = [](const std::string& address) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
-    };
+    frmMain.UseDesktopMail();
     frmMain.chooseImportFile = [&frmMain](const std::string& startFolder) {
         return ChooseFileToOpen(&frmMain, ShopFileOpenRequest(startFolder));
     };
@@ -105,12 +100,7 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
                                         reporter, fetched);
     };
 
-    working.ShowWorking(false, "", false);
-    frmMain.ShowContext();
-    installWindowBehaviour(&frmMain);
-    frmMain.show();
-    QApplication::exec();
-    return windows.finish(false);
+    return windows.run(frmMain);
 }
 
 }  // namespace velorin::central

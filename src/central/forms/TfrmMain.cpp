@@ -80,22 +80,10 @@ TfrmMain::TfrmMain(CentralContext& context, Reporter& reporter, CentralOperation
 }
 
 void TfrmMain::connectControls() {
-    connect(welcomePage(), &WelcomePage::supportClicked, this, [this](const QString& address) {
-        if (openSupportMail) {
-            openSupportMail(s(address));
-        }
-    });
     connect(rbExport, &QRadioButton::clicked, this, &TfrmMain::rbOperationClick);
     connect(rbImport, &QRadioButton::clicked, this, &TfrmMain::rbOperationClick);
-    connect(btnProchImpSoubor, &QPushButton::clicked, this, [this] {
-        if (!chooseImportFile) {
-            return;
-        }
-        const std::string chosen = chooseImportFile(context_.lastImportFolder);
-        if (!chosen.empty()) {
-            edtImpSoubor->setText(q(chosen));
-        }
-    });
+    connect(btnProchImpSoubor, &QPushButton::clicked, this,
+            [this] { BrowseImportFile(context_.lastImportFolder); });
     connect(btnZFTP, &QPushButton::clicked, this, &TfrmMain::btnZFTPClick);
     connect(btnPridatProd, &QPushButton::clicked, this, &TfrmMain::btnPridatProdClick);
     connect(btnOpravitProd, &QPushButton::clicked, this, &TfrmMain::btnOpravitProdClick);
@@ -123,10 +111,6 @@ void TfrmMain::ShowContext() {
     ShowWelcome();
 }
 
-bool TfrmMain::exportChosen() const {
-    return rbExport->isChecked();
-}
-
 bool TfrmMain::DispatchWelcome() {
     if (!CheckAccessRights(context_.dataRoot, context_.userPassword, moneyTables_, reporter_,
                            rights_)) {
@@ -142,13 +126,9 @@ bool TfrmMain::DispatchWelcome() {
     return true;
 }
 
-bool TfrmMain::DispatchChoice() {
-    const std::string line = rbImport->isChecked()
-                                 ? "IMPORT prodejek z prodejny na skladovou centrálu"
-                                 : "EXPORT zásob ze skladové centrály na prodejnu";
-    reporter_.WriteLog(context_.automaticMode ? "Automatický " + line : line, false,
-                       LogKind::Information);
-    return rbImport->isChecked() ? DispatchChoiceImport() : DispatchChoiceExport();
+std::string TfrmMain::OperationLogLine(bool import) const {
+    return import ? "IMPORT prodejek z prodejny na skladovou centrálu"
+                  : "EXPORT zásob ze skladové centrály na prodejnu";
 }
 
 bool TfrmMain::DispatchChoiceImport() {

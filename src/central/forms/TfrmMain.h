@@ -39,15 +39,11 @@ class TfrmMain : public BridgeWizard {
              MoneyTableSet& moneyTables, RegionalFormats formats, QWidget* parent = nullptr);
 
     // Called once start-up has succeeded: shows the context and the welcome page.
-    void ShowContext();
+    void ShowContext() override;
     // Fills the preview page from the prepared import.
     void ShowImportPreview();
     // Asks for the text of the administration code (input box "Admin").
     std::function<std::string()> askAdminCode;
-    // Opens the user's mail program with a message to the technical support.
-    std::function<void(const std::string& address)> openSupportMail;
-    // Lets the user pick the import file; returns "" when cancelled.
-    std::function<std::string(const std::string& startFolder)> chooseImportFile;
     // Fetches a shop's transfer file from the FTP server; the local file's
     // name is empty when nothing was fetched (reported).
     std::function<FtpFetch()> fetchImportFileFromFtp;
@@ -70,8 +66,6 @@ class TfrmMain : public BridgeWizard {
     std::optional<int> severalShopsExitStatus() const { return severalShopsExitStatus_; }
 
     // The pages' controls, named as the rest of the system refers to them.
-    QRadioButton* rbExport = nullptr;
-    QRadioButton* rbImport = nullptr;
     QTableWidget* grProdejny = nullptr;
     QPushButton* btnPridatProd = nullptr;
     QPushButton* btnOpravitProd = nullptr;
@@ -110,10 +104,11 @@ class TfrmMain : public BridgeWizard {
 
   protected:
     bool DispatchWelcome() override;
-    bool DispatchChoice() override;
     bool DispatchOptions() override;
     bool DispatchFinal() override;
-    bool exportChosen() const override;
+    bool DispatchChoiceImport() override;
+    bool DispatchChoiceExport() override;
+    std::string OperationLogLine(bool import) const override;
     void SaveSettings() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void RunAutomatic() override;
@@ -135,8 +130,6 @@ class TfrmMain : public BridgeWizard {
     ShopRef ShopOf(int id, const std::string& fallbackName) const;
     void FinishSeveralShops(const ChainSummary& summary);
 
-    bool DispatchChoiceExport();
-    bool DispatchChoiceImport();
     bool FetchAutomaticImportFile();
     int Perform();
     int PerformImport();

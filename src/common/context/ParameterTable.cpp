@@ -1,22 +1,14 @@
 #include "common/context/ParameterTable.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "common/text/TextCase.h"
 
 namespace velorin {
 
 namespace {
 
 constexpr std::size_t kMaxValueCharacters = 255;
-
-char asciiUpper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-std::string asciiUpper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return asciiUpper(c); });
-    return text;
-}
 
 bool equalsIgnoreCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "common/forms/CzechQtTexts.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin {
@@ -62,6 +63,16 @@ void PrepareUnattendedRun() {
 
 void SettleProgramPlatform() {
     SetRunsWithoutDisplay(QGuiApplication::platformName() == QStringLiteral("offscreen"));
+}
+
+std::vector<std::string> SettleProgramApplication(int argc, char** argv) {
+    SettleProgramPlatform();
+    LoadCzechQtTexts();
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    return arguments;
 }
 
 bool RunsWithoutDisplay() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velorin {
 
@@ -25,6 +26,11 @@ void PrepareUnattendedRun();
 // a window, so boxes write their text to standard error and end as with their
 // default answer, and modal windows end at once (see QtDialogs).
 void SettleProgramPlatform();
+
+// After the QApplication of a program with windows: SettleProgramPlatform,
+// Qt's own texts in Czech, and the arguments after the program's name as the
+// application left them (without the switches Qt took for itself).
+std::vector<std::string> SettleProgramApplication(int argc, char** argv);
 
 // Whether SettleProgramPlatform found no display. Tests and in-process forms
 // never set it.

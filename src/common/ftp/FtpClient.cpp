@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/text/Codec.h"
+#include "common/text/TextCase.h"
 
 namespace velorin {
 
@@ -16,24 +17,6 @@ constexpr std::size_t kMaxListingBytes = 32u * 1024u * 1024u;
 constexpr std::size_t kMaxNameLength = 255;
 constexpr long kBufferSize = 256L * 1024L;
 constexpr const char* kNotConnected = "Spojení se serverem není navázáno.";
-
-std::string upperAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 // Names travel inside URLs and FTP commands: a line break or NUL would end the
 // command early and let the rest pass as a command of its own.
@@ -762,7 +745,7 @@ bool FtpClient::rename(const std::string& from, const std::string& to) {
 }
 
 bool isNoFilesFoundReply(const std::string& text) {
-    std::string reply = upperAscii(trimmed(text));
+    std::string reply = asciiUpper(std::string(trimLineBlanks(text)));
     if (!reply.empty() && reply.back() == '.') {
         reply.pop_back();
     }

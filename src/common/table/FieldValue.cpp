@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/table/AsciiCase.h"
+#include "common/text/TextCase.h"
 
 namespace velorin {
 
@@ -32,15 +33,6 @@ std::string numberText(double number) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
     return std::string(buffer, result.ptr);
-}
-
-std::string_view trimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 std::int32_t roundToInt32(double number) {
@@ -124,7 +116,7 @@ std::int32_t FieldValue::asInteger() const {
         case Kind::Text:
             return parseNumberText<std::int32_t>(
                 std::get<std::string>(value_),
-                std::string(trimBlanks(std::get<std::string>(value_))), "integer");
+                std::string(trimLineBlanks(std::get<std::string>(value_))), "integer");
     }
     return 0;
 }
@@ -140,7 +132,7 @@ bool FieldValue::asBoolean() const {
         case Kind::Number:
             return std::get<double>(value_) != 0;
         case Kind::Text: {
-            const auto text = trimBlanks(std::get<std::string>(value_));
+            const auto text = trimLineBlanks(std::get<std::string>(value_));
             if (equalsAsciiNoCase(text, "true") || text == "1" || equalsAsciiNoCase(text, "t")) {
                 return true;
             }
@@ -165,7 +157,7 @@ double FieldValue::asFloat() const {
         case Kind::Number:
             return std::get<double>(value_);
         case Kind::Text: {
-            std::string text(trimBlanks(std::get<std::string>(value_)));
+            std::string text(trimLineBlanks(std::get<std::string>(value_)));
             std::replace(text.begin(), text.end(), ',', '.');
             return parseNumberText<double>(std::get<std::string>(value_), std::move(text),
                                            "floating point");

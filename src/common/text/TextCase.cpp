@@ -179,4 +179,24 @@ std::string trim(std::string_view text) {
     return std::string(trimView(text));
 }
 
+std::string_view trimLineBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string asciiUpper(std::string text) {
+    for (char& c : text) {
+        c = asciiUpper(c);
+    }
+    return text;
+}
+
 }  // namespace velorin

@@ -38,4 +38,15 @@ int compareNoCase(std::string_view a, std::string_view b);
 std::string_view trimView(std::string_view text);
 std::string trim(std::string_view text);
 
+// Without leading and trailing spaces, tabs, CRs and LFs only: a vertical tab
+// or form feed stays (a number field holding one is not a number, a server's
+// reply keeps it).
+std::string_view trimLineBlanks(std::string_view text);
+
+// Upper-case form of the ASCII letters "a" to "z"; every other byte is kept,
+// so each position of the text stays where it was (names and switches are
+// ASCII, the values around them may be UTF-8).
+char asciiUpper(char c);
+std::string asciiUpper(std::string text);
+
 }  // namespace velorin

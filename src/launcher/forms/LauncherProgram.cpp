@@ -1,5 +1,4 @@
 #include "launcher/forms/LauncherProgram.h"
-#include "common/forms/CzechQtTexts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -140,12 +139,7 @@ int LauncherMain(LauncherKind kind, int argc, char** argv) {
         PrepareUnattendedRun();
     }
     QApplication app(argc, argv);
-    SettleProgramPlatform();
-    LoadCzechQtTexts();
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.emplace_back(argv[i]);
-    }
+    const std::vector<std::string> arguments = SettleProgramApplication(argc, argv);
     return RunLauncherProgram(kind, QCoreApplication::applicationDirPath().toStdString(),
                               arguments);
 }

@@ -1,17 +1,13 @@
 #include "shop/forms/ShopProgram.h"
 
-#include <QApplication>
-#include <QDesktopServices>
 #include <QInputDialog>
 #include <QLabel>
-#include <QUrl>
 
 #include "bridge/forms/BridgeWindows.h"
 #include "bridge/run/AgendaRunLock.h"
 #include "bridge/run/RunTempFolder.h"
 #include "common/forms/ApplicationTitle.h"
 #include "common/forms/TfrmTextZprava.h"
-#include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
 #include "common/forms/ftp/TfrmSmtp.h"
 #include "common/platform/FileNames.h"
@@ -58,9 +54,7 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
         return ChooseFileToOpen(&frmMain, CentralFileOpenRequest(startFolder));
     };
     frmMain.UseHelp(windows.dialogs);
-    frmMain.openSupportMail = [](const std::string& address) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString("mailto:" + address)));
-    };
+    frmMain.UseDesktopMail();
     frmMain.editMessageText = [&frmMain, &windows](std::string& text) {
         EditMessageText(text, &frmMain, &windows.dialogs);
     };
@@ -102,12 +96,7 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
         return windows.finish(false);
     }
 
-    windows.working.ShowWorking(false, "", false);
-    frmMain.ShowContext();
-    installWindowBehaviour(&frmMain);
-    frmMain.show();
-    QApplication::exec();
-    return windows.finish(false);
+    return windows.run(frmMain);
 }
 
 }  // namespace velorin::shop

@@ -66,11 +66,6 @@ TfrmMain::TfrmMain(ShopContext& context, Reporter& reporter, ShopOperations& ope
 }
 
 void TfrmMain::connectControls() {
-    connect(welcomePage(), &WelcomePage::supportClicked, this, [this](const QString& address) {
-        if (openSupportMail) {
-            openSupportMail(s(address));
-        }
-    });
     connect(btnProchImpSoubor, &QPushButton::clicked, this, &TfrmMain::btnProchImpSouborClick);
     connect(btnZFTP, &QPushButton::clicked, this, &TfrmMain::btnZFTPClick);
     connect(choicePage_, &ShopChoicePage::ftpSettingsClicked, this, &TfrmMain::btnNastavFTPClick);
@@ -115,10 +110,6 @@ void TfrmMain::ShowContext() {
     ShowWelcome();
 }
 
-bool TfrmMain::exportChosen() const {
-    return rbExport->isChecked();
-}
-
 bool TfrmMain::DispatchWelcome() {
     if (!CheckAccessRights(context_.dataRoot, context_.userPassword, moneyTables_, reporter_,
                            rights_)) {
@@ -129,13 +120,9 @@ bool TfrmMain::DispatchWelcome() {
     return true;
 }
 
-bool TfrmMain::DispatchChoice() {
-    const std::string line = rbImport->isChecked()
-                                 ? "IMPORT zásob ze skladové centrály do prodejny"
-                                 : "EXPORT prodejek z prodejny na skladovou centrálu";
-    reporter_.WriteLog(context_.automaticMode ? "Automatický " + line : line, false,
-                       LogKind::Information);
-    return rbImport->isChecked() ? DispatchChoiceImport() : DispatchChoiceExport();
+std::string TfrmMain::OperationLogLine(bool import) const {
+    return import ? "IMPORT zásob ze skladové centrály do prodejny"
+                  : "EXPORT prodejek z prodejny na skladovou centrálu";
 }
 
 bool TfrmMain::DispatchChoiceExport() {
@@ -253,15 +240,7 @@ void TfrmMain::btnNastavFTPClick() {
 }
 
 void TfrmMain::btnProchImpSouborClick() {
-    if (!chooseImportFile) {
-        return;
-    }
-    const std::string current = s(edtImpSoubor->text());
-    const std::string chosen =
-        chooseImportFile(std::filesystem::path(current).parent_path().string());
-    if (!chosen.empty()) {
-        edtImpSoubor->setText(q(chosen));
-    }
+    BrowseImportFile(std::filesystem::path(s(edtImpSoubor->text())).parent_path().string());
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

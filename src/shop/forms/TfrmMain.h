@@ -33,16 +33,12 @@ class TfrmMain : public BridgeWizard {
 
     // Called once start-up has succeeded: shows the context, the settings
     // and the automatic switches, and the welcome page.
-    void ShowContext();
+    void ShowContext() override;
 
     // The FTP module bound to "VlrPSet.ini" (none: FTP is not offered).
     FtpRunner ftp;
     // The SMTP window bound to "VlrPSet.ini" (none: the button does nothing).
     std::function<void()> editSmtpSettings;
-    // Lets the user pick the import file; returns "" when cancelled.
-    std::function<std::string(const std::string& startFolder)> chooseImportFile;
-    // Opens the user's mail program with a message to the technical support.
-    std::function<void(const std::string& address)> openSupportMail;
     // Edits the message for the central (the free-text window).
     std::function<void(std::string& text)> editMessageText;
     // Edits the export file name (input box "Editace hodnoty").
@@ -53,8 +49,6 @@ class TfrmMain : public BridgeWizard {
     const std::string& remoteImportName() const { return remoteImportName_; }
 
     // The pages' controls, named as the rest of the system refers to them.
-    QRadioButton* rbImport = nullptr;
-    QRadioButton* rbExport = nullptr;
     QLineEdit* edtImpSoubor = nullptr;
     QPushButton* btnProchImpSoubor = nullptr;
     QPushButton* btnZFTP = nullptr;
@@ -70,16 +64,15 @@ class TfrmMain : public BridgeWizard {
 
   protected:
     bool DispatchWelcome() override;
-    bool DispatchChoice() override;
     bool DispatchOptions() override;
     bool DispatchFinal() override;
-    bool exportChosen() const override;
+    bool DispatchChoiceImport() override;
+    bool DispatchChoiceExport() override;
+    std::string OperationLogLine(bool import) const override;
     void SaveSettings() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    bool DispatchChoiceExport();
-    bool DispatchChoiceImport();
     int Perform();
     ShopExportOptions ExportOptions() const;
     void connectControls();

@@ -19,6 +19,7 @@
 #include "CentralFixture.h"
 #include "central/CentralStartup.h"
 #include "central/forms/TfrmMain.h"
+#include "common/forms/LinkLabel.h"
 #include "common/forms/QtTestSupport.h"
 #include "common/forms/TabOrder.h"
 #include "common/text/DateTimeFormat.h"
@@ -184,6 +185,40 @@ TEST_F(WizardTest, TheHelpLinkStopsTheTimerAndOpensTheWelcomeTopic) {
     QTest::mouseClick(form->lblNapoveda, Qt::LeftButton);
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_EQ(topics, std::vector<std::string>{"pgMain.htm"});
+}
+
+TEST_F(WizardTest, TheSupportLinkOpensAMailToTheSupport) {
+    startWizard();
+    std::vector<std::string> addresses;
+    form->openSupportMail = [&](const std::string& address) { addresses.push_back(address); };
+    LinkLabel* link = nullptr;
+    for (LinkLabel* label : form->findChildren<LinkLabel*>()) {
+        if (label->text() == "podpora@velorin.cz") {
+            link = label;
+        }
+    }
+    ASSERT_NE(link, nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(addresses, std::vector<std::string>{"podpora@velorin.cz"});
+}
+
+TEST_F(WizardTest, BrowsingStartsInTheLastImportFolderAndACancelKeepsTheField) {
+    startWizard();
+    next();
+    context.lastImportFolder = "/srv/prenos/";
+    form->edtImpSoubor->setText("/jinde/P1.S3P");
+    std::vector<std::string> startFolders;
+    std::string answer;
+    form->chooseImportFile = [&](const std::string& startFolder) {
+        startFolders.push_back(startFolder);
+        return answer;
+    };
+    QTest::mouseClick(form->btnProchImpSoubor, Qt::LeftButton);
+    EXPECT_EQ(form->edtImpSoubor->text(), "/jinde/P1.S3P");
+    answer = "/srv/prenos/P2.S3P";
+    QTest::mouseClick(form->btnProchImpSoubor, Qt::LeftButton);
+    EXPECT_EQ(form->edtImpSoubor->text(), "/srv/prenos/P2.S3P");
+    EXPECT_EQ(startFolders, (std::vector<std::string>{"/srv/prenos/", "/srv/prenos/"}));
 }
 
 TEST_F(WizardTest, AFailedWelcomeStaysWithTheEarlierButtons) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/text/TextCase.h"
@@ -65,6 +66,28 @@ TEST(TextCase, CompareNoCaseOrdersByUpperCaseCodePoints) {
 TEST(TextCase, TrimRemovesBlanksOnly) {
     EXPECT_EQ(velorin::trim(" \t a b \r\n"), "a b");
     EXPECT_EQ(velorin::trim("   "), "");
+}
+
+TEST(TextCase, TrimLineBlanksKeepsVerticalTabAndFormFeed) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {" \t 12 \r\n", "12"}, {"\r\n", ""},      {"", ""},
+        {"\v12", "\v12"},      {"12\f ", "12\f"}, {" a  b ", "a  b"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(velorin::trimLineBlanks(text), expected) << text;
+    }
+}
+
+TEST(TextCase, AsciiUpperFoldsOnlyAsciiLetters) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/autoexpimp", "/AUTOEXPIMP"}, {"aKtRoK=z", "AKTROK=Z"}, {"žluťoučký", "žLUťOUčKý"},
+        {"\xe1\xff", "\xe1\xff"},       {"{}[]`@", "{}[]`@"},     {"", ""},
+    };
+    for (const auto& [text, expected] : cases) {
+        const std::string upper = velorin::asciiUpper(text);
+        EXPECT_EQ(upper, expected) << text;
+        EXPECT_EQ(upper.size(), text.size()) << text;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "ShopWizardHarness.h"
+#include "common/forms/LinkLabel.h"
 #include "common/forms/TabOrder.h"
 #include "shop/forms/pages/ShopExportPage.h"
 #include "shop/forms/pages/ShopImportPage.h"
@@ -42,6 +43,40 @@ TEST_F(ShopWizardTest, WelcomeShowsTheContextAndLeadsToTheChoice) {
     form->rbImport->click();
     EXPECT_TRUE(form->edtImpSoubor->isEnabled());
     EXPECT_TRUE(form->btnZFTP->isEnabled());
+}
+
+TEST_F(ShopWizardTest, TheSupportLinkOpensAMailToTheSupport) {
+    start();
+    std::vector<std::string> addresses;
+    form->openSupportMail = [&](const std::string& address) { addresses.push_back(address); };
+    LinkLabel* link = nullptr;
+    for (LinkLabel* label : form->findChildren<LinkLabel*>()) {
+        if (label->text() == "podpora@velorin.cz") {
+            link = label;
+        }
+    }
+    ASSERT_NE(link, nullptr);
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(addresses, std::vector<std::string>{"podpora@velorin.cz"});
+}
+
+TEST_F(ShopWizardTest, BrowsingStartsInTheFieldsFolderAndACancelKeepsTheField) {
+    start();
+    next();
+    form->rbImport->click();
+    form->edtImpSoubor->setText("/srv/prenos/C1.S3C");
+    std::vector<std::string> startFolders;
+    std::string answer;
+    form->chooseImportFile = [&](const std::string& startFolder) {
+        startFolders.push_back(startFolder);
+        return answer;
+    };
+    QTest::mouseClick(form->btnProchImpSoubor, Qt::LeftButton);
+    EXPECT_EQ(form->edtImpSoubor->text(), "/srv/prenos/C1.S3C");
+    answer = "/jinde/C2.S3C";
+    QTest::mouseClick(form->btnProchImpSoubor, Qt::LeftButton);
+    EXPECT_EQ(form->edtImpSoubor->text(), "/jinde/C2.S3C");
+    EXPECT_EQ(startFolders, (std::vector<std::string>{"/srv/prenos", "/srv/prenos"}));
 }
 
 TEST_F(ShopWizardTest, ChoicePageGuards) {
