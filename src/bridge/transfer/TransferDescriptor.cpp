@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <tuple>
 
 #include "common/ini/IniSnapshot.h"
 #include "common/platform/FileNames.h"
@@ -29,6 +30,26 @@ fs::path existingOrPlain(const fs::path& path) {
 }
 
 }  // namespace
+
+std::string InvalidDescriptorValueText(const std::string& key, const std::string& value,
+                                       const std::string& what) {
+    return "Nesprávný přenosový soubor - hodnota " + key + " v souboru Prenos.def (\"" + value +
+           "\") není platné " + what + " (celé číslo od 1).";
+}
+
+bool IsTransferNumberJump(int lastImported, int number) {
+    return static_cast<long long>(number) - lastImported > kMaxTransferNumberJump;
+}
+
+std::string TransferNumberJumpText(int lastImported, int number, bool fromShop) {
+    return "Číslo tohoto přenosu (" + std::to_string(number) +
+           ") je o více než 100 000 vyšší než číslo naposledy načteného přenosu (" +
+           std::to_string(lastImported) +
+           "). Přenosový soubor je pravděpodobně poškozený nebo podvržený: po jeho importu by "
+           "byly všechny další přenosové soubory " +
+           (fromShop ? "z prodejny" : "ze skladové centrály") +
+           " odmítnuty jako již importované.";
+}
 
 const char* DescriptorType(TransferDirection direction) {
     return direction == TransferDirection::CentralToShop ? "CEN>PROD" : "PROD>CEN";
@@ -80,7 +101,20 @@ int ReadTransferDescriptor(const fs::path& folder, const DescriptorExpectation& 
             MessageBoxType::Warning);
         return -1;
     }
+    // Shops and transfers are numbered from 1: anything else (0, a negative
+    // number, text that is no number) would make a card or a setting that no
+    // genuine file ever matches again.
     descriptor.IDPrenosu = ini.ReadInteger(kMain, "IDPrenosu", 0);
+    for (const auto& [key, value, what] :
+         {std::tuple{"IDProdejny", descriptor.IDProdejny, "číslo prodejny"},
+          std::tuple{"IDPrenosu", descriptor.IDPrenosu, "číslo přenosu"}}) {
+        if (value < 1) {
+            reporter.ReportError(InvalidDescriptorValueText(key, ini.ReadString(kMain, key, ""),
+                                                            what),
+                                 MessageBoxType::Warning);
+            return -1;
+        }
+    }
     descriptor.DatPrenosu = ini.ReadDate(kMain, "DatPrenosu", DateNumbers::today());
     descriptor.CasPrenosu =
         DateNumbers::timePart(ini.ReadTime(kMain, "CasPrenosu", DateNumbers::now()));

@@ -62,9 +62,26 @@ struct DescriptorExpectation {
     std::optional<int> shopId;
 };
 
+// "Nesprávný přenosový soubor - hodnota IDProdejny v souboru Prenos.def
+// (\"abc\") není platné číslo prodejny (celé číslo od 1).": the refusal of a
+// shop or transfer number below 1 or not a number.
+std::string InvalidDescriptorValueText(const std::string& key, const std::string& value,
+                                       const std::string& what);
+
+// A transfer number this far above the last one imported is no genuine next
+// file: once imported, every later genuine file would read as imported before.
+inline constexpr int kMaxTransferNumberJump = 100'000;
+bool IsTransferNumberJump(int lastImported, int number);
+
+// "Číslo tohoto přenosu (" + number + ") je o více než 100 000 vyšší než
+// číslo naposledy načteného přenosu (" + last + ")." and what follows from it,
+// for the central (`fromShop`) or the shop.
+std::string TransferNumberJumpText(int lastImported, int number, bool fromShop);
+
 // Reads "Prenos.def" and "zprava.txt" of `folder` (found regardless of
 // letter case). A missing descriptor is reported as an error, a file of the
-// other direction, another shop or another central as a warning; -1 then.
+// other direction, another shop or another central, or with a shop or
+// transfer number below 1, as a warning; -1 then.
 int ReadTransferDescriptor(const std::filesystem::path& folder,
                            const DescriptorExpectation& expected, Reporter& reporter,
                            const RegionalFormats& formats, TransferDescriptor& descriptor);

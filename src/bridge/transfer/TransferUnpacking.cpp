@@ -21,13 +21,21 @@ int UnpackTransferFile(const fs::path& file, const fs::path& tempFolder,
                        TransferDirection direction, Reporter& reporter) {
     RemoveUnpackedFiles(tempFolder, direction);
     reporter.setAbortFlag(false);
+    const auto tables = direction == TransferDirection::CentralToShop
+                            ? transfer::Direction::CentralToShop
+                            : transfer::Direction::ShopToCentral;
     try {
+        const TransferArchive archive(file);
+        // A file whose tables would unpack to more than they may load is
+        // refused as too large before anything is written.
+        if (const std::string tooLarge = transfer::OversizedMembers(archive, tables);
+            !tooLarge.empty()) {
+            reporter.ReportError(tooLarge);
+            return -1;
+        }
         // Only the direction's members, within the size limits and the free
         // space: a file that holds anything else is refused before extraction.
-        TransferArchive(file).extractAll(
-            tempFolder, transfer::extractionLimits(direction == TransferDirection::CentralToShop
-                                                       ? transfer::Direction::CentralToShop
-                                                       : transfer::Direction::ShopToCentral));
+        archive.extractAll(tempFolder, transfer::extractionLimits(tables));
     } catch (const std::exception& error) {
         reporter.ReportError(error.what());
         return -1;

@@ -20,7 +20,9 @@ void RemoveUnpackedFiles(const std::filesystem::path& tempFolder, TransferDirect
 // overwriting. An archive that cannot be read, holds an entry that is not
 // a plain file name or not one of the direction's, two names that differ only
 // in case, or more than the size limits or the disk allow, is reported with
-// the archive's own text and nothing is extracted; -1 then.
+// the archive's own text and nothing is extracted; one whose tables would
+// unpack to more than the file or one table may load is refused as too large
+// (transfer::OversizedMembers); -1 then.
 [[nodiscard]] int UnpackTransferFile(const std::filesystem::path& file,
                                      const std::filesystem::path& tempFolder,
                                      TransferDirection direction, Reporter& reporter);

@@ -1,6 +1,5 @@
 #include "central/salesimport/SalesPreview.h"
 
-#include <future>
 #include <vector>
 
 #include "central/ImportNotices.h"
@@ -61,6 +60,16 @@ int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
         hideWorking(session.reporter);
         return -1;
     }
+    // The tables load (each on a thread of its own) and their values are
+    // checked before anything, the registry included, is written for the file.
+    if (const std::string failed =
+            transfer::LoadShopToCentralTables(session.context.tempFolder, state.tables);
+        !failed.empty()) {
+        state.tables = transfer::ShopToCentralTables{};
+        hideWorking(session.reporter);
+        session.reporter.ReportError(failed, MessageBoxType::Error);
+        return -1;
+    }
     if (!registry.SelectShop(state.descriptor.IDProdejny)) {
         RecreateDeletedCard(registry, state.descriptor, session.reporter, editCard);
         return -1;
@@ -73,32 +82,6 @@ int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
                            registry.mtProdejny().current())) {
         hideWorking(session.reporter);
         return -1;
-    }
-    // The files load each on a thread of its own; a failure is reported for
-    // the first failing file in the order they are saved in.
-    const auto tables = state.tables.inSaveOrder();
-    std::vector<fs::path> files;
-    std::vector<std::future<bool>> loads;
-    for (const auto& [table, declaration] : tables) {
-        const fs::path wanted = fs::path(session.context.tempFolder) / declaration->fileName;
-        files.push_back(FileNames::findExistingPath(wanted).value_or(wanted));
-        loads.push_back(std::async(std::launch::async, [table = table, file = files.back()] {
-            try {
-                table->loadFromFile(file);
-                return true;
-            } catch (const std::exception&) {
-                return false;
-            }
-        }));
-    }
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-        if (!loads[i].get()) {  // the loads after it finish as `loads` goes
-            hideWorking(session.reporter);
-            session.reporter.ReportError(
-                "Nastala chyba při načítání uložených záznamů ze souboru\r" + files[i].string(),
-                MessageBoxType::Error);
-            return -1;
-        }
     }
     state.tables.mtExpDokl.sort({"Doklad"});
     hideWorking(session.reporter);

@@ -18,9 +18,12 @@ int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor
                           Reporter& reporter) {
     const int current = descriptor.IDPrenosu;
     std::string reason;
+    const bool jump = IsTransferNumberJump(lastImported, current);
     if (lastImported >= current) {
         reason = "Načítáte přenosový soubor, který již byl v minulosti pravděpodobně importován.";
-    } else if (lastImported + 1 < current) {
+    } else if (jump) {
+        reason = TransferNumberJumpText(lastImported, current, true);
+    } else if (static_cast<long long>(lastImported) + 1 < current) {
         reason = "Předchozí přenosový soubor z prodejny pravděpodobně nebyl načten!";
     }
     int result = 0;
@@ -38,6 +41,14 @@ int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor
             // late): the duplicate check tells what is left.
             if (lastImported >= current) {
                 result = kShopFileNumberPassed;
+            }
+            // A number far beyond the last one is refused: booked, it would
+            // make every later genuine file read as imported before.
+            if (jump) {
+                reporter.ReportError(TransferNumberJumpText(lastImported, current, true) +
+                                         "\r\rV automatickém režimu jej nelze importovat.",
+                                     MessageBoxType::Error);
+                return -1;
             }
         } else if (!reporter.ui().askYesNo(text, MessageBoxType::Warning)) {
             return -1;

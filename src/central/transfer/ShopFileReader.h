@@ -27,7 +27,8 @@ inline constexpr int kShopFileNumberPassed = 1;
 // Leaving the preview: a repeated or skipped sequence number is asked about
 // (Yes goes on), a data-format version other than 5 is refused. `lastImported`
 // is the card's `PoslIDImp`. An unattended run asks nothing: a skipped number
-// goes on (0), a passed number gives `kShopFileNumberPassed`, and the caller
+// goes on (0), a number more than 100,000 above the last one is refused as an
+// error, a passed number gives `kShopFileNumberPassed`, and the caller
 // decides once it knows which documents Money already holds. 0,
 // `kShopFileNumberPassed`, or -1.
 int CheckShopFileSequence(int lastImported, const TransferDescriptor& descriptor,

@@ -464,23 +464,46 @@ struct TableFileCodec {
         // their text is charged before they are allocated, and the rest of
         // each record as it is read.
         if (header.recordCount > limits.maxRecords) {
-            throw TableFileError(prefixFor(table.name_) + " holds " +
-                                 std::to_string(header.recordCount) + " records, more than the " +
-                                 std::to_string(limits.maxRecords) + " a table may hold");
+            throw TableFileTooLarge(prefixFor(table.name_) + " holds " +
+                                        std::to_string(header.recordCount) +
+                                        " records, more than the " +
+                                        std::to_string(limits.maxRecords) + " a table may hold",
+                                    false);
         }
         const std::size_t perRecord = tablefile::recordMemory(layout);
         if (header.recordCount > limits.maxMemoryBytes / perRecord) {
-            throw TableFileError(prefixFor(table.name_) + " would need more than the " +
-                                 megabytes(limits.maxMemoryBytes) + " of memory a table may use (" +
-                                 std::to_string(header.recordCount) + " records)");
+            throw TableFileTooLarge(prefixFor(table.name_) + " would need more than the " +
+                                        megabytes(limits.maxMemoryBytes) +
+                                        " of memory a table may use (" +
+                                        std::to_string(header.recordCount) + " records)",
+                                    false);
         }
+        // The budget shared with the other tables of the file is charged the
+        // same; what a refused load took stays taken, for the file is refused.
+        auto sharedTooLarge = [&] {
+            return TableFileTooLarge(prefixFor(table.name_) + " would take the tables read with " +
+                                         "it past the " + megabytes(limits.shared->limit()) +
+                                         " of memory they may use together",
+                                     true);
+        };
         const std::size_t chargedPerRecord = detail::packedFixedBytes(layout);
         std::size_t charged = header.recordCount * perRecord;
+        if (limits.shared != nullptr && !limits.shared->take(charged)) {
+            throw sharedTooLarge();
+        }
+        auto room = [&] {
+            const std::size_t own = limits.maxMemoryBytes - charged;
+            return limits.shared != nullptr ? std::min(own, limits.shared->room()) : own;
+        };
         auto charge = [&](std::size_t bytes) {
             if (bytes > limits.maxMemoryBytes - charged) {
-                throw TableFileError(prefixFor(table.name_) + " would need more than the " +
-                                     megabytes(limits.maxMemoryBytes) +
-                                     " of memory a table may use (its text)");
+                throw TableFileTooLarge(prefixFor(table.name_) + " would need more than the " +
+                                            megabytes(limits.maxMemoryBytes) +
+                                            " of memory a table may use (its text)",
+                                        false);
+            }
+            if (limits.shared != nullptr && !limits.shared->take(bytes)) {
+                throw sharedTooLarge();
             }
             charged += bytes;
         };
@@ -494,7 +517,7 @@ struct TableFileCodec {
                 // Converted text takes up to three bytes a character, and
                 // growing the record may need twice that for a moment: what a
                 // long memo may not exceed.
-                if (raw > (limits.maxMemoryBytes - charged) / 6) {
+                if (raw > room() / 6) {
                     charge(raw * 6);
                 }
             });
@@ -600,6 +623,8 @@ void MemTable::loadFromFile(const std::filesystem::path& path, tablefile::ReadLi
     Reader in(file.stream, file.size);
     try {
         TableFileCodec::decode(in, *this, false, limits);
+    } catch (const TableFileTooLarge& e) {
+        throw TableFileTooLarge(withFileName(e, path), e.wholeBudget());
     } catch (const TableFileError& e) {
         throw TableFileError(withFileName(e, path));
     }
@@ -619,6 +644,8 @@ MemTable MemTable::fromFile(const std::filesystem::path& path, tablefile::ReadLi
     try {
         TableFileCodec::decode(in, table, true, limits);
         return table;
+    } catch (const TableFileTooLarge& e) {
+        throw TableFileTooLarge(withFileName(e, path), e.wholeBudget());
     } catch (const TableFileError& e) {
         throw TableFileError(withFileName(e, path));
     }

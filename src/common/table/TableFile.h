@@ -2,6 +2,7 @@
 // versioned little-endian file (layout in docs/table-file-format.md).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,19 @@ class TableFileError : public TableError {
     using TableError::TableError;
 };
 
+// A table file refused because reading it would take more records or more
+// memory than the reader allows (ReadLimits); the file itself may be sound.
+// `wholeBudget` says that the limit was the one several tables share.
+class TableFileTooLarge : public TableFileError {
+  public:
+    TableFileTooLarge(const std::string& what, bool wholeBudget)
+        : TableFileError(what), wholeBudget_(wholeBudget) {}
+    bool wholeBudget() const { return wholeBudget_; }
+
+  private:
+    bool wholeBudget_;
+};
+
 namespace tablefile {
 
 inline constexpr char kMagic[8] = {'V', 'L', 'R', 'T', 'A', 'B', 'L', 'E'};
@@ -32,9 +46,42 @@ inline constexpr std::uint32_t kMaxFields = 4096;
 inline constexpr std::uint32_t kMaxRecords = 2'000'000;
 inline constexpr std::size_t kMaxTableMemory = std::size_t{192} << 20;
 
+// Memory that the tables of one file share while they are loaded together
+// (on one thread or several): every load charges it what it charges its own
+// table, and the load that would take it past its limit is refused.
+class MemoryBudget {
+  public:
+    explicit MemoryBudget(std::size_t limit) : limit_(limit) {}
+    MemoryBudget(const MemoryBudget&) = delete;
+    MemoryBudget& operator=(const MemoryBudget&) = delete;
+
+    std::size_t limit() const { return limit_; }
+    std::size_t used() const { return used_.load(); }
+    std::size_t room() const {
+        const std::size_t used = used_.load();
+        return used >= limit_ ? 0 : limit_ - used;
+    }
+    // Takes `bytes` when they fit; false and nothing taken otherwise.
+    bool take(std::size_t bytes) {
+        std::size_t used = used_.load();
+        do {
+            if (bytes > limit_ || used > limit_ - bytes) {
+                return false;
+            }
+        } while (!used_.compare_exchange_weak(used, used + bytes));
+        return true;
+    }
+
+  private:
+    std::size_t limit_;
+    std::atomic<std::size_t> used_{0};
+};
+
 struct ReadLimits {
     std::uint32_t maxRecords = kMaxRecords;
     std::size_t maxMemoryBytes = kMaxTableMemory;
+    // Shared with the other tables of the same file; none when null.
+    MemoryBudget* shared = nullptr;
 };
 
 // The memory one record of this field list takes before its text: what the

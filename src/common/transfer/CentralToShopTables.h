@@ -70,7 +70,9 @@ struct CentralToShopTables {
 };
 
 // Loads the ten tables from the unpacked files of `folder` (names found
-// regardless of letter case). "" on success, else the failing file's path.
+// regardless of letter case), one after the other, within the file's bound,
+// and checks their values (TransferFileLoading.h). "" on success, else the
+// Czech text to report.
 std::string LoadCentralToShopTables(const std::filesystem::path& folder,
                                     CentralToShopTables& tables);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -41,5 +42,12 @@ struct ShopToCentralTables {
                 {&mtExpPla3, &shopToCentral::expPla3()}};
     }
 };
+
+// Loads the seven tables from the unpacked files of `folder` (names found
+// regardless of letter case), each on a thread of its own, within the file's
+// bound, and checks their values (TransferFileLoading.h). "" on success, else
+// the Czech text to report, for the first failing table in save order.
+std::string LoadShopToCentralTables(const std::filesystem::path& folder,
+                                    ShopToCentralTables& tables);
 
 }  // namespace velorin::transfer

@@ -1,17 +1,126 @@
 #include "common/transfer/TransferFileLimits.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 namespace velorin::transfer {
+
+namespace {
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// MiB rounded up, so that a size just over a bound never reads as the bound.
+std::string mebibytes(std::uint64_t bytes) {
+    return std::to_string((bytes + kMiB - 1) / kMiB) + " MiB";
+}
+
+// The shares, by archive name. Together they exceed the file's bound on
+// purpose: one large table may take most of it, not every table at once.
+const std::map<std::string, std::size_t>& shares() {
+    static const std::map<std::string, std::size_t> table = {
+        // central to shop
+        {"ImpZas.dat", 144 * kMiB},
+        {"ImpAdr.dat", 64 * kMiB},
+        {"ImpSady.dat", 32 * kMiB},
+        {"ImpPopl.dat", 32 * kMiB},
+        {"ImpPla3.dat", 16 * kMiB},
+        {"ImpSkl.dat", 8 * kMiB},
+        {"ImpSkup.dat", 8 * kMiB},
+        {"ImpHlad.dat", 8 * kMiB},
+        {"ImpPla2.dat", 8 * kMiB},
+        {"ImpASkup.dat", 8 * kMiB},
+        // shop to central
+        {"ExpPol.dat", 144 * kMiB},
+        {"ExpDokl.dat", 112 * kMiB},
+        {"ExpPla1.dat", 64 * kMiB},
+        {"ExpAdr.dat", 64 * kMiB},
+        {"ExpPla3.dat", 16 * kMiB},
+        {"ExpSkl.dat", 8 * kMiB},
+        {"ExpPla2.dat", 8 * kMiB},
+        {"KontrDokl.dat", 1 * kMiB},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::size_t tableShare(const TransferTable& table) {
+    const auto found = shares().find(table.fileName);
+    return found != shares().end() ? found->second : 8 * kMiB;
+}
+
+tablefile::ReadLimits tableReadLimits(const TransferTable& table,
+                                      tablefile::MemoryBudget& fileBudget) {
+    tablefile::ReadLimits limits;
+    limits.maxMemoryBytes = tableShare(table);
+    limits.shared = &fileBudget;
+    return limits;
+}
 
 ExtractionLimits extractionLimits(Direction direction) {
     ExtractionLimits limits;
     limits.expectedMembers = direction == Direction::CentralToShop
                                  ? centralToShop::archiveMembers()
                                  : shopToCentral::archiveMembers();
-    limits.memberCaps = {{std::string(kDescriptorFile), kMaxDescriptorBytes},
-                         {std::string(kMessageFile), kMaxMessageBytes}};
+    // A table never takes less memory than its file holds bytes (its text at
+    // least as long, every record with its handle besides): what may not load
+    // need not be unpacked either.
+    limits.maxMemberBytes = 0;
+    for (const auto& [name, share] : shares()) {
+        if (findByFileName(direction, name) != nullptr) {
+            limits.memberCaps.emplace_back(name, share);
+            limits.maxMemberBytes = std::max<std::uint64_t>(limits.maxMemberBytes, share);
+        }
+    }
+    limits.memberCaps.emplace_back(std::string(kDescriptorFile), kMaxDescriptorBytes);
+    limits.memberCaps.emplace_back(std::string(kMessageFile), kMaxMessageBytes);
+    limits.maxTotalBytes = kMaxFileTableMemory + kMaxDescriptorBytes + kMaxMessageBytes;
     return limits;
+}
+
+std::string OversizedMembers(const TransferArchive& archive, Direction direction) {
+    std::uint64_t tables = 0;
+    for (const ArchiveMember& member : archive.members()) {
+        const TransferTable* table = findByFileName(direction, member.name);
+        if (table == nullptr) {
+            continue;  // not a table: the archive's own checks take it
+        }
+        if (member.size > tableShare(*table)) {
+            return TooLargeFileText("tabulka " + table->fileName + " by po rozbalení měla " +
+                                    mebibytes(member.size) + ", jedna tabulka smí mít nejvýše " +
+                                    mebibytes(tableShare(*table)));
+        }
+        tables += member.size;
+    }
+    if (tables > kMaxFileTableMemory) {
+        return TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " +
+                                mebibytes(tables) + ", celý soubor smí mít nejvýše " +
+                                mebibytes(kMaxFileTableMemory));
+    }
+    return {};
+}
+
+std::string TooLargeFileText(const std::string& what) {
+    return "Přenosový soubor nelze načíst, protože je příliš velký: " + what + ".";
+}
+
+std::string TooLargeTableText(const std::string& fileName, bool wholeFile) {
+    if (wholeFile) {
+        return TooLargeFileText("jeho tabulky by po načtení zabraly v paměti více než " +
+                                mebibytes(kMaxFileTableMemory) +
+                                ", kolik smí zabrat celý soubor (překročeno při načítání tabulky " +
+                                fileName + ")");
+    }
+    const TransferTable* table = findByFileName(Direction::CentralToShop, fileName);
+    if (table == nullptr) {
+        table = findByFileName(Direction::ShopToCentral, fileName);
+    }
+    const std::size_t share = table != nullptr ? tableShare(*table) : 8 * kMiB;
+    return TooLargeFileText("tabulka " + fileName +
+                            " by po načtení zabrala v paměti více než " + mebibytes(share) +
+                            " nebo by měla více než " + std::to_string(tablefile::kMaxRecords) +
+                            " záznamů, kolik smí mít jedna tabulka");
 }
 
 }  // namespace velorin::transfer

@@ -1,21 +1,54 @@
 // What a bridge accepts in a transfer file it receives, in one place so that
 // the central, the shop and vlrinspect refuse exactly the same files: the
-// members of the direction only, the archive's size limits, and the small
-// members' own caps.
+// members of the direction only, what the whole file and each of its tables
+// may unpack to and take in memory once loaded, and the small members' caps.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "common/archive/TransferArchive.h"
+#include "common/table/TableFile.h"
 #include "common/transfer/TransferTables.h"
 
 namespace velorin::transfer {
 
 // "Prenos.def" is a few kilobytes; anything near this is not a descriptor.
 inline constexpr std::uint64_t kMaxDescriptorBytes = 256 * 1024;
-// "zprava.txt" holds what a user typed into the message memo.
-inline constexpr std::uint64_t kMaxMessageBytes = 16 * 1024 * 1024;
+// "zprava.txt" holds what a user typed into the message memo; the memo shows
+// it in memory several times over (the file's text, its UTF-8 and the window's).
+inline constexpr std::uint64_t kMaxMessageBytes = 1024 * 1024;
+
+// What all tables of one file may unpack to and take in memory once loaded,
+// together. A bridge holds every table of the file at once, and with the
+// program itself, the descriptor, the message and the work on the tables it
+// stays below 256 MiB. Each table has a share of it besides (tableShare).
+inline constexpr std::size_t kMaxFileTableMemory = std::size_t{160} << 20;
+
+// The most one table of this direction may unpack to and take in memory: the
+// stock items and the documents with their lines may take most of the file,
+// stores, groups and payment means only a little. "KontrDokl.dat" is always empty.
+std::size_t tableShare(const TransferTable& table);
+
+// The limits a table of a transfer file is read with: its share, and the
+// memory all tables of the file share.
+tablefile::ReadLimits tableReadLimits(const TransferTable& table,
+                                      tablefile::MemoryBudget& fileBudget);
 
 ExtractionLimits extractionLimits(Direction direction);
+
+// The archive's members against the file's and each table's share, by the
+// sizes they declare (extraction stops a member that unpacks to more): ""
+// when they fit, else the Czech refusal (TooLargeFileText).
+std::string OversizedMembers(const TransferArchive& archive, Direction direction);
+
+// "Přenosový soubor nelze načíst, protože je příliš velký: " + what + ".":
+// the refusal of a file over the bound, the same at unpacking and at loading.
+std::string TooLargeFileText(const std::string& what);
+
+// The refusal of a table whose loading went over its share or the file's
+// bound (`wholeFile`), by the table's archive name.
+std::string TooLargeTableText(const std::string& fileName, bool wholeFile);
 
 }  // namespace velorin::transfer

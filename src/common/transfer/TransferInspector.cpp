@@ -16,6 +16,7 @@
 #include "common/text/Codec.h"
 #include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferTables.h"
+#include "common/transfer/TransferValueRules.h"
 
 namespace velorin::transfer {
 
@@ -208,6 +209,12 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
     for (const std::string& p : archive.problems(limits)) {
         problems.push_back(p + ": the bridges refuse the file");
     }
+    if (direction) {
+        if (const std::string tooLarge = OversizedMembers(archive, *direction);
+            !tooLarge.empty()) {
+            problems.push_back("the bridges refuse the file as too large: " + tooLarge);
+        }
+    }
 
     out << "\nDescriptor " << kDescriptorFile << ":\n";
     if (findMember(archive, kDescriptorFile) == nullptr) {
@@ -264,6 +271,9 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
         } else {
             out << "  (missing)\n";
         }
+        // The tables are read one at a time here, but charged to one budget as
+        // the bridges, which hold them all at once, charge them.
+        tablefile::MemoryBudget fileBudget(kMaxFileTableMemory);
         for (const ArchiveMember& m : archive.members()) {
             if (!endsWithNoCase(m.name, ".dat")) {
                 continue;
@@ -281,11 +291,20 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
                 // other fields is refused at its header.
                 if (declared != nullptr) {
                     MemTable table = declared->create();
-                    table.loadFromFile(path);
+                    table.loadFromFile(path, tableReadLimits(*declared, fileBudget));
                     describeTable(table, out);
+                    if (const auto bad = FindValueProblem(table, *declared)) {
+                        const std::string text = ValueProblemText(*bad);
+                        out << "  refused: " << escapeCellText(text) << "\n";
+                        problems.push_back(m.name + ": the bridges refuse the file: " + text);
+                    }
                 } else {
                     describeTable(MemTable::fromFile(path), out);
                 }
+            } catch (const TableFileTooLarge& e) {
+                const std::string text = TooLargeTableText(m.name, e.wholeBudget());
+                out << "  does not load: " << escapeCellText(text) << "\n";
+                problems.push_back(m.name + " does not load: " + text);
             } catch (const TableError& e) {
                 if (const auto layout = fileLayout(path)) {
                     describeLayout(*layout, out);

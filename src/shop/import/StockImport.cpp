@@ -85,8 +85,7 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
     if (runs_++ > 0) {
         const std::string failed = LoadCentralToShopTables(options.tempFolder, tables);
         if (!failed.empty()) {
-            reporter.ReportError("Nastala chyba při načítání uložených záznamů ze souboru\r" +
-                                 failed);
+            reporter.ReportError(failed);
             return -1;
         }
     }

@@ -45,8 +45,7 @@ Outcome LoadCentralFile(const ShopContext& context, Reporter& reporter,
     const std::string failed = LoadCentralToShopTables(context.tempFolder, loaded.tables);
     if (!failed.empty()) {
         reporter.ui().showWorking(false, "", false);
-        reporter.ReportError("Nastala chyba při načítání uložených záznamů ze souboru\r" + failed,
-                             MessageBoxType::Error);
+        reporter.ReportError(failed, MessageBoxType::Error);
         loaded.tables = transfer::CentralToShopTables{};
         return fail(context);
     }
@@ -73,6 +72,21 @@ Outcome CheckBeforeImport(const ShopContext& context, const TransferDescriptor& 
             "způsobit situaci, kdy stav zásob nebude odpovídat skutečnosti. Chcete-li "
             "aktualizovat stav zásob, požádejte skladovou centrálu o nový přenosový soubor.\r\r"
             "Chcete přesto pokračovat?";
+        reporter.WriteLog(question, false, LogKind::Information);
+        if (!reporter.ui().askYesNo(question, MessageBoxType::Warning)) {
+            return Outcome::Failed;
+        }
+    }
+    // A number far beyond the last one is no genuine next file: imported, it
+    // would make every later file of the central read as imported before.
+    if (IsTransferNumberJump(lastImported, descriptor.IDPrenosu)) {
+        const std::string text = TransferNumberJumpText(lastImported, descriptor.IDPrenosu, false);
+        if (context.automaticMode) {
+            reporter.ReportError(text + "\r\rV automatickém režimu jej nelze importovat.",
+                                 MessageBoxType::Error);
+            return fail(context);
+        }
+        const std::string question = text + "\r\rChcete přesto pokračovat?";
         reporter.WriteLog(question, false, LogKind::Information);
         if (!reporter.ui().askYesNo(question, MessageBoxType::Warning)) {
             return Outcome::Failed;

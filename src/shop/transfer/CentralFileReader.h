@@ -36,7 +36,8 @@ struct CentralTransferFile {
 
 // Leaving the preview: a transfer number not above "IDPoslImpPrenosu" of
 // "VlrPSet.ini" is asked about (in automatic mode it ends the run with the
-// information protocol), a format version other than 5 is refused.
+// information protocol), one more than 100,000 above it is asked about (and
+// refused in automatic mode), a format version other than 5 is refused.
 [[nodiscard]] Outcome CheckBeforeImport(const ShopContext& context,
                                         const TransferDescriptor& descriptor, Reporter& reporter);
 

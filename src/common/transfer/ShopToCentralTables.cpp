@@ -1,0 +1,12 @@
+#include "common/transfer/ShopToCentralTables.h"
+
+#include "common/transfer/TransferFileLoading.h"
+
+namespace velorin::transfer {
+
+std::string LoadShopToCentralTables(const std::filesystem::path& folder,
+                                    ShopToCentralTables& tables) {
+    return LoadTransferTables(folder, tables.inSaveOrder(), TableLoading::AtOnce);
+}
+
+}  // namespace velorin::transfer

@@ -1,0 +1,34 @@
+// Loading the tables of an unpacked transfer file the way both bridges and
+// vlrinspect do: every table from its file into its declared layout, each
+// within its share and all of them together within the file's bound (the
+// bridges hold them all at once), then every value held against its rule.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/table/MemTable.h"
+#include "common/transfer/TransferTables.h"
+
+namespace velorin::transfer {
+
+// OneByOne loads the tables in the given order; AtOnce loads each on a
+// thread of its own and reports the first failure in the given order.
+enum class TableLoading { OneByOne, AtOnce };
+
+// "" when every table loaded and every value keeps its rule. Otherwise the
+// Czech text the reader reports: a table file that does not load
+// ("Nastala chyba při načítání uložených záznamů ze souboru\r" + its path), a
+// file over the bound (TooLargeTableText) or a value Money cannot hold
+// (ValueProblemText). The tables are then left as far as they got.
+std::string LoadTransferTables(const std::filesystem::path& folder,
+                               const std::vector<std::pair<MemTable*, const TransferTable*>>& tables,
+                               TableLoading loading = TableLoading::OneByOne);
+
+// The load failure text: "Nastala chyba při načítání uložených záznamů ze
+// souboru\r" + path.
+std::string LoadFailureText(const std::filesystem::path& file);
+
+}  // namespace velorin::transfer
