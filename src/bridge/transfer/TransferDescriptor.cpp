@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <tuple>
 
 #include "common/ini/IniSnapshot.h"
 #include "common/platform/FileNames.h"
@@ -101,20 +100,17 @@ int ReadTransferDescriptor(const fs::path& folder, const DescriptorExpectation& 
             MessageBoxType::Warning);
         return -1;
     }
-    // Shops and transfers are numbered from 1: anything else (0, a negative
-    // number, text that is no number) would make a card or a setting that no
-    // genuine file ever matches again.
-    descriptor.IDPrenosu = ini.ReadInteger(kMain, "IDPrenosu", 0);
-    for (const auto& [key, value, what] :
-         {std::tuple{"IDProdejny", descriptor.IDProdejny, "číslo prodejny"},
-          std::tuple{"IDPrenosu", descriptor.IDPrenosu, "číslo přenosu"}}) {
-        if (value < 1) {
-            reporter.ReportError(InvalidDescriptorValueText(key, ini.ReadString(kMain, key, ""),
-                                                            what),
-                                 MessageBoxType::Warning);
-            return -1;
-        }
+    // Shops are numbered from 1: anything else (0, a negative number, text
+    // that is no number) would make a shop card or an identity that no
+    // genuine file ever matches.
+    if (descriptor.IDProdejny < 1) {
+        reporter.ReportError(InvalidDescriptorValueText("IDProdejny",
+                                                        ini.ReadString(kMain, "IDProdejny", ""),
+                                                        "číslo prodejny"),
+                             MessageBoxType::Warning);
+        return -1;
     }
+    descriptor.IDPrenosu = ini.ReadInteger(kMain, "IDPrenosu", 0);
     descriptor.DatPrenosu = ini.ReadDate(kMain, "DatPrenosu", DateNumbers::today());
     descriptor.CasPrenosu =
         DateNumbers::timePart(ini.ReadTime(kMain, "CasPrenosu", DateNumbers::now()));

@@ -64,7 +64,7 @@ struct DescriptorExpectation {
 
 // "Nesprávný přenosový soubor - hodnota IDProdejny v souboru Prenos.def
 // (\"abc\") není platné číslo prodejny (celé číslo od 1).": the refusal of a
-// shop or transfer number below 1 or not a number.
+// shop number below 1 or not a number.
 std::string InvalidDescriptorValueText(const std::string& key, const std::string& value,
                                        const std::string& what);
 
@@ -80,8 +80,8 @@ std::string TransferNumberJumpText(int lastImported, int number, bool fromShop);
 
 // Reads "Prenos.def" and "zprava.txt" of `folder` (found regardless of
 // letter case). A missing descriptor is reported as an error, a file of the
-// other direction, another shop or another central, or with a shop or
-// transfer number below 1, as a warning; -1 then.
+// other direction, another shop or another central, or with a shop number
+// below 1, as a warning; -1 then.
 int ReadTransferDescriptor(const std::filesystem::path& folder,
                            const DescriptorExpectation& expected, Reporter& reporter,
                            const RegionalFormats& formats, TransferDescriptor& descriptor);

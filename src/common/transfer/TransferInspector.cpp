@@ -301,10 +301,6 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
                 } else {
                     describeTable(MemTable::fromFile(path), out);
                 }
-            } catch (const TableFileTooLarge& e) {
-                const std::string text = TooLargeTableText(m.name, e.wholeBudget());
-                out << "  does not load: " << escapeCellText(text) << "\n";
-                problems.push_back(m.name + " does not load: " + text);
             } catch (const TableError& e) {
                 if (const auto layout = fileLayout(path)) {
                     describeLayout(*layout, out);
@@ -314,6 +310,10 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
                 if (const auto at = reason.find(" (" + path.string() + ")");
                     at != std::string::npos) {
                     reason.erase(at);
+                }
+                // The reader's detail, then what the bridges say about a file over the bound.
+                if (const auto* tooLarge = dynamic_cast<const TableFileTooLarge*>(&e)) {
+                    reason += " (" + TooLargeTableText(m.name, tooLarge->wholeBudget()) + ")";
                 }
                 reason = escapeCellText(reason);
                 out << "  does not load: " << reason << "\n";

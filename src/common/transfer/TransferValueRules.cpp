@@ -15,27 +15,29 @@ using K = ValueKind;
 
 // The fields whose rule is not the one of their type. Every currency field
 // not listed is an amount, every date field a date; every other whole
-// number is taken as it comes.
+// number is taken as it comes. The shop's import refuses a central's record
+// without its keys itself, before it writes anything, with the same words;
+// the central's keys are required here.
 // clang-format off: one table a line, as the layouts are declared.
 const std::map<std::string, std::vector<FieldRule>>& listedRules() {
     static const std::map<std::string, std::vector<FieldRule>> rules = {
         // central to shop
-        {"ImpSkl.dat", {{"IDSkladu", K::Key, true}}},
-        {"ImpZas.dat", {{"Cislo", K::Key, true}, {"Sklad", K::Key, true}, {"Skupina", K::Count},
+        {"ImpSkl.dat", {{"IDSkladu", K::Key}}},
+        {"ImpZas.dat", {{"Cislo", K::Key}, {"Sklad", K::Key}, {"Skupina", K::Count},
                         {"NakDPH", K::Percent}, {"ProdDPH", K::Percent}, {"Zasoba", K::Quantity},
                         {"RozdilZas", K::Quantity}, {"ZarDoba", K::Count}, {"DesMist", K::Count},
                         {"Hmotnost", K::Quantity}, {"Objem", K::Quantity}}},
-        {"ImpSady.dat", {{"CisKmK", K::Key, true}, {"CisDruh", K::Count}, {"Poradi", K::Count, true},
+        {"ImpSady.dat", {{"CisKmK", K::Key}, {"CisDruh", K::Count}, {"Poradi", K::Count},
                          {"CKmKKomp", K::Key}, {"CSkKomp", K::Count}, {"CDruhKomp", K::Count},
                          {"PocMJ", K::Quantity}}},
-        {"ImpPopl.dat", {{"CisKmK", K::Key, true}, {"CisDruh", K::Count}, {"Poradi", K::Count, true},
+        {"ImpPopl.dat", {{"CisKmK", K::Key}, {"CisDruh", K::Count}, {"Poradi", K::Count},
                          {"CKmKKomp", K::Key}, {"CSkKomp", K::Count}, {"CDruhKomp", K::Count},
                          {"PocMJ", K::Quantity}}},
-        {"ImpSkup.dat", {{"Cislo", K::Key, true}, {"Sklad", K::Key, true}, {"MasterSkup", K::Count},
+        {"ImpSkup.dat", {{"Cislo", K::Key}, {"Sklad", K::Key}, {"MasterSkup", K::Count},
                          {"CisloSkup", K::Count}}},
         {"ImpPla2.dat", {{"Mnozstvi", K::Count}}},
-        {"ImpPla3.dat", {{"Datum", K::Date, true}, {"Kurz", K::Rate}}},
-        {"ImpASkup.dat", {{"Skupina", K::Count, true}}},
+        {"ImpPla3.dat", {{"Datum", K::Date}, {"Kurz", K::Rate}}},
+        {"ImpASkup.dat", {{"Skupina", K::Count}}},
         {"ImpAdr.dat", {{"Skupina", K::Count}}},
         // shop to central
         {"ExpDokl.dat", {{"ID", K::Key, true}, {"Cislo", K::Key, true}, {"DCislo", K::Count},

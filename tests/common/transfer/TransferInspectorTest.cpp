@@ -42,6 +42,7 @@ class TransferInspectorTest : public ::testing::Test {
                 table.append();
                 table.field("ID") = 1;
                 table.field("Doklad") = "PR0001";
+                table.field("Cislo") = 1;
                 table.field("Datum") = 42735.0;
                 table.field("Pozn") = "první\r\ndruhý";
                 table.post();
@@ -130,7 +131,7 @@ TEST_F(TransferInspectorTest, PrintsATableByMemberOrTableName) {
         std::getline(lines, header);
         std::getline(lines, row);
         EXPECT_EQ(header.substr(0, 23), "ID\tDoklad\tCislo\tTyp\tDat");
-        EXPECT_TRUE(row.starts_with("1\tPR0001\t\t\t2016-12-31\t\t\t\t")) << row;
+        EXPECT_TRUE(row.starts_with("1\tPR0001\t1\t\t2016-12-31\t\t\t\t")) << row;
         EXPECT_TRUE(contains(row, "\tprvní\\r\\ndruhý\t")) << row;
     }
     std::ostringstream out;

@@ -109,7 +109,8 @@ const BadInput kBadInputs[] = {
          h.file.tables.mtExpSkl.field("PlatnoDo") = 3000000.0;
          h.file.tables.mtExpSkl.post();
      },
-     "ImpSkl.dat v poli PlatnoDo datum, které Money neumí uložit"},
+     "ImpSkl.dat na řádku 3 v poli PlatnoDo hodnotu 3e+06, která není datum v rozsahu, který "
+     "Money uchovává"},
     {"an address whose GUID is not one",
      [](ImportedAgenda& h) {
          h.file.tables.mtExpAdr.last();

@@ -31,7 +31,12 @@ struct Harness {
     int import(StockImport& importRun) {
         file.save(shop.temp);
         transfer::CentralToShopTables tables;
-        EXPECT_EQ(LoadCentralToShopTables(shop.temp, tables), "");
+        // A file the loading refuses never reaches the import, as in the reader.
+        if (const std::string failed = LoadCentralToShopTables(shop.temp, tables);
+            !failed.empty()) {
+            reporter.ReportError(failed);
+            return -1;
+        }
         MoneyTableSet money(4, [this] { return CreateFailingTable(plan); });
         StockImportOptions options = shop.options(file.values);
         if (adjust)
