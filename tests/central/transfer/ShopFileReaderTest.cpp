@@ -216,6 +216,40 @@ TEST_F(ShopFileReaderTest, TheShopSideChecksItsOwnIdAndItsCentral) {
               "prodejnu (nesprávný GUID).");
 }
 
+TEST_F(ShopFileReaderTest, AShopNumberBelowOneOrNoNumberIsRefused) {
+    // An unattended central would otherwise make a card with ID 0 for it.
+    for (const char* value : {"0", "abc", "-3", ""}) {
+        SCOPED_TRACE(value);
+        const fs::path folder = agenda.root / "descriptor";
+        fs::create_directories(folder);
+        fs::remove(folder / "Prenos.def");
+        {
+            IniFile ini(folder / "Prenos.def");
+            ini.WriteString("MAIN", "Typ", "PROD>CEN");
+            ini.WriteString("MAIN", "IDProdejny", value);
+            ini.WriteInteger("MAIN", "IDPrenosu", 3);
+            ini.WriteString("MAIN", "GUIDCentraly", kCentralGuid);
+        }
+        agenda.ui.clearRecords();
+        DescriptorExpectation expected{TransferDirection::ShopToCentral, kCentralGuid, {}};
+        TransferDescriptor descriptor;
+        EXPECT_EQ(ReadTransferDescriptor(folder, expected, agenda.reporter,
+                                         RegionalFormats::czech(), descriptor),
+                  -1);
+        EXPECT_EQ(lastMessage(), "Nesprávný přenosový soubor - hodnota IDProdejny v souboru "
+                                 "Prenos.def (\"" +
+                                     std::string(value) +
+                                     "\") není platné číslo prodejny (celé číslo od 1).");
+        // The same for a shop that has no number yet.
+        expected = {TransferDirection::CentralToShop, "", {}};
+        IniFile(folder / "Prenos.def").WriteString("MAIN", "Typ", "CEN>PROD");
+        EXPECT_EQ(ReadTransferDescriptor(folder, expected, agenda.reporter,
+                                         RegionalFormats::czech(), descriptor),
+                  -1);
+        EXPECT_NE(lastMessage().find("není platné číslo prodejny"), std::string::npos);
+    }
+}
+
 TEST_F(ShopFileReaderTest, ADamagedFileIsReportedWithTheArchiveText) {
     const fs::path file = agenda.root / "broken.S3P";
     TransferTestAgenda::writeFile(file, "this is no archive");
@@ -296,6 +330,14 @@ TEST_F(ShopFileReaderTest, SequenceQuestion) {
         {"older file, No", 7, 6, false, -1, repeat},
         {"4 then 6, Yes", 4, 6, true, 0, gap},
         {"4 then 6, No", 4, 6, false, -1, gap},
+        {"100,000 above the last, a gap", 4, 100'004, true, 0, gap},
+        {"more than 100,000 above, Yes", 4, 100'005, true, 0,
+         "Číslo tohoto přenosu (100005) je o více než 100 000 vyšší než číslo naposledy "
+         "načteného přenosu (4). Přenosový soubor je pravděpodobně poškozený nebo podvržený: po "
+         "jeho importu by byly všechny další přenosové soubory z prodejny odmítnuty jako již "
+         "importované."},
+        {"the highest number, No", 0, 2'147'483'647, false, -1,
+         "Číslo tohoto přenosu (2147483647) je o více než 100 000 vyšší"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,8 +356,12 @@ TEST_F(ShopFileReaderTest, SequenceQuestion) {
         ASSERT_EQ(agenda.ui.questions.size(), 1u);
         const std::string text = kSequenceHead + std::to_string(c.last) +
                                  "\rČíslo tohoto přenosu: " + std::to_string(c.current) + "\r\r" +
-                                 c.reason + "\r\rChcete přesto pokračovat?";
-        EXPECT_EQ(agenda.ui.questions[0].text, text);
+                                 c.reason;
+        EXPECT_EQ(agenda.ui.questions[0].text.rfind(text, 0), 0u) << agenda.ui.questions[0].text;
+        EXPECT_TRUE(agenda.ui.questions[0].text.ends_with("\r\rChcete přesto pokračovat?"));
+        if (c.reason == repeat || c.reason == gap) {
+            EXPECT_EQ(agenda.ui.questions[0].text, text + "\r\rChcete přesto pokračovat?");
+        }
         EXPECT_EQ(agenda.ui.questions[0].type, MessageBoxType::Warning);
         EXPECT_NE(agenda.reporter.logText().find(c.reason), std::string::npos);
         EXPECT_FALSE(agenda.reporter.errorFlag());
@@ -340,6 +386,12 @@ TEST_F(ShopFileReaderTest, AnUnattendedImportAsksNothing) {
         {"older file that came late", 7, 6, 5, kShopFileNumberPassed, ""},
         {"a passed number in another format", 7, 6, 4, -1, "jiný datový identifikátor (4)"},
         {"another format", 5, 6, 4, -1, "jiný datový identifikátor (4)"},
+        {"a gap of 100,000 is booked", 0, 100'000, 5, 0, ""},
+        {"more than 100,000 above the last",
+         6, 100'007, 5, -1,
+         "Číslo tohoto přenosu (100007) je o více než 100 000 vyšší než číslo naposledy "
+         "načteného přenosu (6)"},
+        {"the highest number", 1, 2'147'483'647, 5, -1, "V automatickém režimu jej nelze importovat."},
     };
     agenda.reporter.setAutomaticMode(true);
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "ShopFixture.h"
 #include "common/archive/TransferArchive.h"
@@ -31,7 +32,23 @@ struct FileSpec {
     std::string extraEntry;    // add a member of this name
     bool wrongFields = false;  // "ImpZas.dat" with the layout of "ImpSkl.dat"
     bool descriptor = true;
+    // Changes the tables before they are saved.
+    std::function<void(transfer::CentralToShopTables&)> spoil;
 };
+
+// Sets one field of the stock item `row` (1-based) of a file being built.
+std::function<void(transfer::CentralToShopTables&)> stockItem(int row, const char* field,
+                                                              FieldValue value) {
+    return [=](transfer::CentralToShopTables& tables) {
+        tables.mtExpZas.first();
+        for (int i = 1; i < row; ++i) {
+            tables.mtExpZas.next();
+        }
+        tables.mtExpZas.edit();
+        tables.mtExpZas.field(field) = value;
+        tables.mtExpZas.post();
+    };
+}
 
 class CentralFileReaderTest : public ::testing::Test {
   protected:
@@ -47,6 +64,9 @@ class CentralFileReaderTest : public ::testing::Test {
         for (int i = 0; i < spec.stockItems; ++i) {
             tables.mtExpZas.append();
             tables.mtExpZas.post();
+        }
+        if (spec.spoil) {
+            spec.spoil(tables);
         }
         std::vector<fs::path> entries;
         for (const auto& [table, definition] : tables.inSaveOrder()) {
@@ -131,6 +151,31 @@ TEST_F(CentralFileReaderTest, BadFilesAreRefusedWithTheirMessageAndLeaveNothingB
          "Nastala chyba při načítání uložených záznamů ze souboru\r" + temp + "ImpZas.dat"},
         {"an extra member", [](FileSpec& f) { f.extraEntry = "ImpNavic.dat"; },
          "Přenosový soubor "},
+        {"shop number 0", [](FileSpec& f) { f.shopId = 0; },
+         "Nesprávný přenosový soubor - hodnota IDProdejny v souboru Prenos.def (\"0\") není "
+         "platné číslo prodejny (celé číslo od 1)."},
+        {"an endless stock",
+         [](FileSpec& f) {
+             f.spoil = stockItem(2, "Zasoba", std::numeric_limits<double>::infinity());
+         },
+         "Přenosový soubor obsahuje v tabulce ImpZas.dat na řádku 2 v poli Zasoba hodnotu "
+         "nekonečno, která není konečné číslo. Import nelze provést."},
+        {"a stock that is no number",
+         [](FileSpec& f) {
+             f.spoil = stockItem(3, "Zasoba", std::numeric_limits<double>::quiet_NaN());
+         },
+         "Přenosový soubor obsahuje v tabulce ImpZas.dat na řádku 3 v poli Zasoba hodnotu NaN, "
+         "která není číslo. Import nelze provést."},
+        {"card 0 in store 0",
+         [](FileSpec& f) {
+             f.spoil = [](transfer::CentralToShopTables& t) {
+                 stockItem(1, "Sklad", FieldValue(std::int32_t{0}))(t);
+                 stockItem(1, "Cislo", FieldValue(std::int32_t{0}))(t);
+             };
+         },
+         "Přenosový soubor obsahuje v tabulce ImpZas.dat na řádku 1 v poli Cislo hodnotu 0 mimo "
+         "rozsah, který Money v tomto poli uchová (od 1 do 2 147 483 647). Import nelze "
+         "provést."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +257,45 @@ TEST_F(CentralFileReaderTest, LeavingThePreviewAsksAboutAnImportedFileAndRefuses
                   std::string::npos);
     }
     EXPECT_TRUE(tempIsClean()) << "a file that can never be imported leaves nothing unpacked";
+}
+
+TEST_F(CentralFileReaderTest, ANumberFarAboveTheLastImportedIsAskedAboutOrRefused) {
+    {
+        IniFile settings(fixture.settingsFile());
+        settings.WriteInteger("MAIN", "IDPoslImpPrenosu", 12);
+    }
+    TransferDescriptor descriptor;
+    descriptor.IDVer = 5;
+    descriptor.IDPrenosu = 100'012;  // a gap the shop takes without asking
+    EXPECT_TRUE(succeeded(CheckBeforeImport(context, descriptor, reporter)));
+    EXPECT_TRUE(ui.questions.empty());
+
+    const std::string jump =
+        "Číslo tohoto přenosu (100013) je o více než 100 000 vyšší než číslo naposledy "
+        "načteného přenosu (12). Přenosový soubor je pravděpodobně poškozený nebo podvržený: po "
+        "jeho importu by byly všechny další přenosové soubory ze skladové centrály odmítnuty "
+        "jako již importované.";
+    descriptor.IDPrenosu = 100'013;
+    for (const bool answer : {false, true}) {
+        ui.queueAnswer(answer);
+        EXPECT_EQ(succeeded(CheckBeforeImport(context, descriptor, reporter)), answer);
+        ASSERT_FALSE(ui.questions.empty());
+        EXPECT_EQ(ui.questions.back().text, jump + "\r\rChcete přesto pokračovat?");
+        EXPECT_EQ(ui.questions.back().type, MessageBoxType::Warning);
+        EXPECT_FALSE(reporter.errorFlag());
+    }
+
+    ui.clearRecords();
+    context.automaticMode = true;
+    reporter.setAutomaticMode(true);
+    ASSERT_TRUE(succeeded(read(makeFile({.transfer = 100'013}))));
+    EXPECT_TRUE(failed(CheckBeforeImport(context, descriptor, reporter)));
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(reporter.errorFlag());
+    ASSERT_EQ(ui.protocols.size(), 1u);
+    EXPECT_EQ(ui.protocols[0].kind, LogKind::Error);
+    EXPECT_NE(ui.protocols[0].logText.find(jump), std::string::npos);
+    EXPECT_TRUE(tempIsClean());
 }
 
 TEST_F(CentralFileReaderTest, InAutomaticModeAnImportedFileEndsTheRunWithInformation) {
