@@ -39,16 +39,16 @@ std::atomic<long long> liveBytes{0};
 std::atomic<long long> peakBytes{0};
 
 void onMalloc(const volatile void*, std::size_t size) {
-    const long long now = liveBytes.fetch_add(static_cast<long long>(size)) +
-                          static_cast<long long>(size);
+    const long long now =
+        liveBytes.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
     long long peak = peakBytes.load();
     while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
     }
 }
 
 void onFree(const volatile void* pointer) {
-    liveBytes.fetch_sub(static_cast<long long>(
-        __sanitizer_get_allocated_size(const_cast<const void*>(pointer))));
+    liveBytes.fetch_sub(
+        static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(pointer))));
 }
 
 class NullBuffer : public std::streambuf {
@@ -64,8 +64,8 @@ void readAsBridge(const fs::path& file, const fs::path& temp, velorin::Reporter&
     velorin::DescriptorExpectation expected;
     expected.direction = direction;
     velorin::TransferDescriptor descriptor;
-    if (velorin::ReadTransferDescriptor(temp, expected, reporter,
-                                        velorin::RegionalFormats::czech(), descriptor) != 0) {
+    if (velorin::ReadTransferDescriptor(temp, expected, reporter, velorin::RegionalFormats::czech(),
+                                        descriptor) != 0) {
         return;
     }
     if (direction == velorin::TransferDirection::CentralToShop) {

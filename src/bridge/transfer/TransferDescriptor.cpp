@@ -46,8 +46,7 @@ std::string TransferNumberJumpText(int lastImported, int number, bool fromShop) 
            std::to_string(lastImported) +
            "). Přenosový soubor je pravděpodobně poškozený nebo podvržený: po jeho importu by "
            "byly všechny další přenosové soubory " +
-           (fromShop ? "z prodejny" : "ze skladové centrály") +
-           " odmítnuty jako již importované.";
+           (fromShop ? "z prodejny" : "ze skladové centrály") + " odmítnuty jako již importované.";
 }
 
 const char* DescriptorType(TransferDirection direction) {
@@ -104,10 +103,10 @@ int ReadTransferDescriptor(const fs::path& folder, const DescriptorExpectation& 
     // that is no number) would make a shop card or an identity that no
     // genuine file ever matches.
     if (descriptor.IDProdejny < 1) {
-        reporter.ReportError(InvalidDescriptorValueText("IDProdejny",
-                                                        ini.ReadString(kMain, "IDProdejny", ""),
-                                                        "číslo prodejny"),
-                             MessageBoxType::Warning);
+        reporter.ReportError(
+            InvalidDescriptorValueText("IDProdejny", ini.ReadString(kMain, "IDProdejny", ""),
+                                       "číslo prodejny"),
+            MessageBoxType::Warning);
         return -1;
     }
     descriptor.IDPrenosu = ini.ReadInteger(kMain, "IDPrenosu", 0);

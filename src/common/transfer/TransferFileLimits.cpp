@@ -94,9 +94,8 @@ std::string OversizedMembers(const TransferArchive& archive, Direction direction
         tables += member.size;
     }
     if (tables > kMaxFileTableMemory) {
-        return TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " +
-                                mebibytes(tables) + ", celý soubor smí mít nejvýše " +
-                                mebibytes(kMaxFileTableMemory));
+        return TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " + mebibytes(tables) +
+                                ", celý soubor smí mít nejvýše " + mebibytes(kMaxFileTableMemory));
     }
     return {};
 }
@@ -117,9 +116,9 @@ std::string TooLargeTableText(const std::string& fileName, bool wholeFile) {
         table = findByFileName(Direction::ShopToCentral, fileName);
     }
     const std::size_t share = table != nullptr ? tableShare(*table) : 8 * kMiB;
-    return TooLargeFileText("tabulka " + fileName +
-                            " by po načtení zabrala v paměti více než " + mebibytes(share) +
-                            " nebo by měla více než " + std::to_string(tablefile::kMaxRecords) +
+    return TooLargeFileText("tabulka " + fileName + " by po načtení zabrala v paměti více než " +
+                            mebibytes(share) + " nebo by měla více než " +
+                            std::to_string(tablefile::kMaxRecords) +
                             " záznamů, kolik smí mít jedna tabulka");
 }
 

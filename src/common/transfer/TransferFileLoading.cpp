@@ -33,9 +33,9 @@ std::string LoadFailureText(const fs::path& file) {
     return "Nastala chyba při načítání uložených záznamů ze souboru\r" + file.string();
 }
 
-std::string LoadTransferTables(const fs::path& folder,
-                               const std::vector<std::pair<MemTable*, const TransferTable*>>& tables,
-                               TableLoading loading) {
+std::string LoadTransferTables(
+    const fs::path& folder, const std::vector<std::pair<MemTable*, const TransferTable*>>& tables,
+    TableLoading loading) {
     tablefile::MemoryBudget budget(kMaxFileTableMemory);
     std::vector<fs::path> files;
     for (const auto& [table, declaration] : tables) {

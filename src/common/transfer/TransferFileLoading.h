@@ -23,9 +23,10 @@ enum class TableLoading { OneByOne, AtOnce };
 // ("Nastala chyba při načítání uložených záznamů ze souboru\r" + its path), a
 // file over the bound (TooLargeTableText) or a value Money cannot hold
 // (ValueProblemText). The tables are then left as far as they got.
-std::string LoadTransferTables(const std::filesystem::path& folder,
-                               const std::vector<std::pair<MemTable*, const TransferTable*>>& tables,
-                               TableLoading loading = TableLoading::OneByOne);
+std::string LoadTransferTables(
+    const std::filesystem::path& folder,
+    const std::vector<std::pair<MemTable*, const TransferTable*>>& tables,
+    TableLoading loading = TableLoading::OneByOne);
 
 // The load failure text: "Nastala chyba při načítání uložených záznamů ze
 // souboru\r" + path.

@@ -210,8 +210,7 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
         problems.push_back(p + ": the bridges refuse the file");
     }
     if (direction) {
-        if (const std::string tooLarge = OversizedMembers(archive, *direction);
-            !tooLarge.empty()) {
+        if (const std::string tooLarge = OversizedMembers(archive, *direction); !tooLarge.empty()) {
             problems.push_back("the bridges refuse the file as too large: " + tooLarge);
         }
     }

@@ -47,7 +47,7 @@ struct FieldRule {
 std::optional<FieldRule> ruleFor(const TransferTable& table, std::string_view field);
 
 struct ValueProblem {
-    std::string fileName;  // "ImpZas.dat"
+    std::string fileName;    // "ImpZas.dat"
     std::size_t record = 0;  // 1-based, in the file's order
     std::string field;
     std::string reason;  // Czech, "hodnotu inf, která není konečné číslo"

@@ -236,10 +236,10 @@ TEST_F(ShopFileReaderTest, AShopNumberBelowOneOrNoNumberIsRefused) {
         EXPECT_EQ(ReadTransferDescriptor(folder, expected, agenda.reporter,
                                          RegionalFormats::czech(), descriptor),
                   -1);
-        EXPECT_EQ(lastMessage(), "Nesprávný přenosový soubor - hodnota IDProdejny v souboru "
-                                 "Prenos.def (\"" +
-                                     std::string(value) +
-                                     "\") není platné číslo prodejny (celé číslo od 1).");
+        EXPECT_EQ(lastMessage(),
+                  "Nesprávný přenosový soubor - hodnota IDProdejny v souboru "
+                  "Prenos.def (\"" +
+                      std::string(value) + "\") není platné číslo prodejny (celé číslo od 1).");
         // The same for a shop that has no number yet.
         expected = {TransferDirection::CentralToShop, "", {}};
         IniFile(folder / "Prenos.def").WriteString("MAIN", "Typ", "CEN>PROD");
@@ -387,11 +387,11 @@ TEST_F(ShopFileReaderTest, AnUnattendedImportAsksNothing) {
         {"a passed number in another format", 7, 6, 4, -1, "jiný datový identifikátor (4)"},
         {"another format", 5, 6, 4, -1, "jiný datový identifikátor (4)"},
         {"a gap of 100,000 is booked", 0, 100'000, 5, 0, ""},
-        {"more than 100,000 above the last",
-         6, 100'007, 5, -1,
+        {"more than 100,000 above the last", 6, 100'007, 5, -1,
          "Číslo tohoto přenosu (100007) je o více než 100 000 vyšší než číslo naposledy "
          "načteného přenosu (6)"},
-        {"the highest number", 1, 2'147'483'647, 5, -1, "V automatickém režimu jej nelze importovat."},
+        {"the highest number", 1, 2'147'483'647, 5, -1,
+         "V automatickém režimu jej nelze importovat."},
     };
     agenda.reporter.setAutomaticMode(true);
     for (const auto& c : cases) {

@@ -67,8 +67,9 @@ TEST(TransferValueRules, ValuesMoneyCannotHoldAreRefusedNamingTheirPlace) {
         std::string reason;  // after "na řádku 2 "; empty: accepted
     };
     const std::string amounts = "(od -999 999 999 999,9999 do 999 999 999 999,9999)";
-    const std::string dates = "která není datum v rozsahu, který Money uchovává (od 31.12.1899 do "
-                              "31.12.9999)";
+    const std::string dates =
+        "která není datum v rozsahu, který Money uchovává (od 31.12.1899 do "
+        "31.12.9999)";
     const Case cases[] = {
         {"an amount of 1e300", shopToCentral::expDokl(), "Celkem", 1e300,
          "v poli Celkem hodnotu 1e+300 mimo rozsah, který Money v tomto poli uchová " + amounts},
@@ -148,17 +149,18 @@ TEST(TransferValueRules, TheCentralsKeysMustBePresent) {
         ASSERT_TRUE(problem.has_value());
         EXPECT_EQ(problem->record, 1u);
         EXPECT_EQ(problem->field, key);
-        EXPECT_EQ(ValueProblemText(*problem), "Přenosový soubor obsahuje v tabulce ExpPol.dat na "
-                                              "řádku 1 záznam bez hodnoty pole " +
-                                                  std::string(key) + ". Import nelze provést.");
+        EXPECT_EQ(ValueProblemText(*problem),
+                  "Přenosový soubor obsahuje v tabulce ExpPol.dat na "
+                  "řádku 1 záznam bez hodnoty pole " +
+                      std::string(key) + ". Import nelze provést.");
     }
     const MemTable complete = receiptLines("");
     EXPECT_FALSE(FindValueProblem(complete, shopToCentral::expPol()).has_value());
 }
 
 TEST(TransferValueRules, EveryNumberAndDateFieldOfEveryTableHasARange) {
-    for (const auto* tables : {&centralToShop::tablesInArchiveOrder(),
-                               &shopToCentral::tablesInArchiveOrder()}) {
+    for (const auto* tables :
+         {&centralToShop::tablesInArchiveOrder(), &shopToCentral::tablesInArchiveOrder()}) {
         for (const TransferTable* t : *tables) {
             for (const FieldDef& f : t->layout) {
                 if (!isNumberType(f.type)) {

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "common/archive/TransferArchive.h"
+#include "common/context/MoneyTableSet.h"
 #include "common/ini/IniFile.h"
 #include "common/settings/TS3IniFile.h"
 #include "common/table/MemTable.h"
@@ -23,12 +24,11 @@
 #include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferTables.h"
 #include "common/ui/Reporter.h"
-#include "common/context/MoneyTableSet.h"
 #include "shop/export/SalesExport.h"
 #include "shop/import/ShopImportFixture.h"
 #include "support/BridgeRun.h"
-#include "support/StandInMoney.h"
 #include "support/ScriptedUserInterface.h"
+#include "support/StandInMoney.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
@@ -60,7 +60,7 @@ void rewrite(const fs::path& file, const fs::path& folder, const fs::path& targe
 
 // Sets one field of the first record of the table file `name`.
 std::function<void(const fs::path&)> firstRecord(const transfer::TransferTable& table,
-                                                  const char* field, FieldValue value) {
+                                                 const char* field, FieldValue value) {
     return [&table, field, value](const fs::path& folder) {
         MemTable rows = table.create();
         rows.loadFromFile(folder / table.fileName);
@@ -94,13 +94,13 @@ std::string nullRecords(const transfer::TransferTable& table, std::uint32_t coun
 // The large tables of a shop file each full of null records up to nine
 // tenths of its share: each fits, together they pass the file's bound.
 void nullRecordsNearTheirShares(const fs::path& folder) {
-    for (const auto* t : {&transfer::shopToCentral::expDokl(), &transfer::shopToCentral::expPol(),
-                          &transfer::shopToCentral::expPla1(), &transfer::shopToCentral::expAdr()}) {
+    for (const auto* t :
+         {&transfer::shopToCentral::expDokl(), &transfer::shopToCentral::expPol(),
+          &transfer::shopToCentral::expPla1(), &transfer::shopToCentral::expAdr()}) {
         const std::size_t records =
             transfer::tableShare(*t) / 10 * 9 / tablefile::recordMemory(t->layout);
-        std::ofstream(folder / t->fileName, std::ios::binary | std::ios::trunc)
-            << nullRecords(*t, static_cast<std::uint32_t>(
-                                   std::min<std::size_t>(records, tablefile::kMaxRecords)));
+        std::ofstream(folder / t->fileName, std::ios::binary | std::ios::trunc) << nullRecords(
+            *t, static_cast<std::uint32_t>(std::min<std::size_t>(records, tablefile::kMaxRecords)));
     }
 }
 
@@ -151,8 +151,7 @@ class HostileFiles : public ::testing::Test {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         const velorin::testing::ToolRun r = velorin::testing::runProgram(
-            fs::path(VELORIN_BIN_DIR) / name, arguments,
-            {.environment = env, .timeoutMs = 300000});
+            fs::path(VELORIN_BIN_DIR) / name, arguments, {.environment = env, .timeoutMs = 300000});
         ASSERT_TRUE(r.finished && r.exitCode == 0) << name << "\n" << r.output;
     }
 
@@ -174,8 +173,8 @@ class HostileFiles : public ::testing::Test {
                          "?/ISOUBOR=" + file.string() + "?/ISOUBOR", expected);
     }
     std::string importAtCentral(const fs::path& file, int expected) {
-        return runBridge("vlrcen", centralYear, program,
-                         "?/ISOUBOR=" + file.string() + "?/ISOUBOR", expected);
+        return runBridge("vlrcen", centralYear, program, "?/ISOUBOR=" + file.string() + "?/ISOUBOR",
+                         expected);
     }
 
     // The shop's sales export, as the export page's "OK" runs it.
@@ -206,8 +205,7 @@ class HostileFiles : public ::testing::Test {
     std::string centralState() const {
         std::string state = readBytes(central / "VlrProdC.tld");
         for (const char* table : {"SKSEZDOK", "SKSEZPOL", "SZOBDOKL", "SZOBPOL", "SKSEZZAS"}) {
-            const fs::path folder =
-                std::string(table) == "SKSEZZAS" ? central : centralYear;
+            const fs::path folder = std::string(table) == "SKSEZZAS" ? central : centralYear;
             state += std::to_string(TableRows(folder / table).size()) + ";";
         }
         return state;
@@ -238,8 +236,7 @@ TEST_F(HostileFiles, TheShopRefusesAStockFileWithValuesMoneyCannotHold) {
     };
     const auto& zas = transfer::centralToShop::expZas();
     const Case cases[] = {
-        {"an endless stock",
-         firstRecord(zas, "Zasoba", std::numeric_limits<double>::infinity()),
+        {"an endless stock", firstRecord(zas, "Zasoba", std::numeric_limits<double>::infinity()),
          "Přenosový soubor obsahuje v tabulce ImpZas.dat na řádku 1 v poli Zasoba hodnotu "
          "nekonečno, která není konečné číslo. Import nelze provést."},
         {"a stock that is no number",
@@ -247,8 +244,7 @@ TEST_F(HostileFiles, TheShopRefusesAStockFileWithValuesMoneyCannotHold) {
          "v poli Zasoba hodnotu NaN, která není číslo"},
         {"card 0", firstRecord(zas, "Cislo", FieldValue(std::int32_t{0})),
          "v poli Cislo hodnotu 0 mimo rozsah"},
-        {"a store's date of 1e12",
-         firstRecord(transfer::centralToShop::expSkl(), "PlatnoOd", 1e12),
+        {"a store's date of 1e12", firstRecord(transfer::centralToShop::expSkl(), "PlatnoOd", 1e12),
          "ImpSkl.dat na řádku 1 v poli PlatnoOd hodnotu 1e+12, která není datum"},
         {"shop number 0", descriptorKey("IDProdejny", "0"),
          "hodnota IDProdejny v souboru Prenos.def (\"0\") není platné číslo prodejny"},
@@ -277,8 +273,8 @@ TEST_F(HostileFiles, TheShopRefusesAStockFileWithValuesMoneyCannotHold) {
 
 TEST_F(HostileFiles, TheCentralRefusesASalesFileWithValuesMoneyCannotHold) {
     importAtShop(centralFile, 0);
-    run("money-admin", {"sample", "shop", shop.string(), "--receipts", "5", "--cash-documents",
-                        "2", "--lines", "2", "--seed", "3"});
+    run("money-admin", {"sample", "shop", shop.string(), "--receipts", "5", "--cash-documents", "2",
+                        "--lines", "2", "--seed", "3"});
     const fs::path genuine = exportAtShop();
     ASSERT_TRUE(fs::exists(genuine));
     const auto& dokl = transfer::shopToCentral::expDokl();
@@ -296,7 +292,8 @@ TEST_F(HostileFiles, TheCentralRefusesASalesFileWithValuesMoneyCannotHold) {
          "ExpDokl.dat na řádku 1 v poli Datum hodnotu NaN, která není číslo"},
         {"a date of -1e9", firstRecord(dokl, "Datum", -1e9),
          "v poli Datum hodnotu -1e+09, která není datum"},
-        {"card 0", firstRecord(transfer::shopToCentral::expPol(), "IDKarty", FieldValue(std::int32_t{0})),
+        {"card 0",
+         firstRecord(transfer::shopToCentral::expPol(), "IDKarty", FieldValue(std::int32_t{0})),
          "ExpPol.dat na řádku 1 v poli IDKarty hodnotu 0 mimo rozsah"},
         {"shop number 0", descriptorKey("IDProdejny", "0"),
          "hodnota IDProdejny v souboru Prenos.def (\"0\") není platné číslo prodejny"},
