@@ -91,12 +91,11 @@ std::string nullRecords(const transfer::TransferTable& table, std::uint32_t coun
     return bytes + std::string(tablefile::kEndMark, sizeof tablefile::kEndMark);
 }
 
-// The large tables of a shop file each full of null records up to nine
-// tenths of its share: each fits, together they pass the file's bound.
-void nullRecordsNearTheirShares(const fs::path& folder) {
-    for (const auto* t :
-         {&transfer::shopToCentral::expDokl(), &transfer::shopToCentral::expPol(),
-          &transfer::shopToCentral::expPla1(), &transfer::shopToCentral::expAdr()}) {
+// The large tables of a file each full of null records up to nine tenths of
+// its share: each fits, together they pass the file's bound.
+void nullRecordsNearTheirShares(const fs::path& folder,
+                                const std::vector<const transfer::TransferTable*>& tables) {
+    for (const transfer::TransferTable* t : tables) {
         const std::size_t records =
             transfer::tableShare(*t) / 10 * 9 / tablefile::recordMemory(t->layout);
         std::ofstream(folder / t->fileName, std::ios::binary | std::ios::trunc) << nullRecords(
@@ -248,6 +247,14 @@ TEST_F(HostileFiles, TheShopRefusesAStockFileWithValuesMoneyCannotHold) {
          "ImpSkl.dat na řádku 1 v poli PlatnoOd hodnotu 1e+12, která není datum"},
         {"shop number 0", descriptorKey("IDProdejny", "0"),
          "hodnota IDProdejny v souboru Prenos.def (\"0\") není platné číslo prodejny"},
+        {"tables that together pass the file's bound",
+         [](const fs::path& folder) {
+             nullRecordsNearTheirShares(
+                 folder, {&transfer::centralToShop::expZas(), &transfer::centralToShop::expAdr()});
+         },
+         "Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky by po načtení "
+         "zabraly v paměti více než 160 MiB, kolik smí zabrat celý soubor (překročeno při "
+         "načítání tabulky ImpAdr.dat)."},
     };
     const std::string before = shopState();
     for (const Case& c : cases) {
@@ -301,7 +308,12 @@ TEST_F(HostileFiles, TheCentralRefusesASalesFileWithValuesMoneyCannotHold) {
          "hodnota IDProdejny v souboru Prenos.def (\"abc\") není platné číslo prodejny"},
         {"a number far beyond the last", descriptorKey("IDPrenosu", "2147483647"),
          "Číslo tohoto přenosu (2147483647) je o více než 100 000 vyšší"},
-        {"tables that together pass the file's bound", nullRecordsNearTheirShares,
+        {"tables that together pass the file's bound",
+         [](const fs::path& folder) {
+             nullRecordsNearTheirShares(
+                 folder, {&transfer::shopToCentral::expDokl(), &transfer::shopToCentral::expPol(),
+                          &transfer::shopToCentral::expPla1(), &transfer::shopToCentral::expAdr()});
+         },
          "Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky by po načtení "
          "zabraly v paměti více než 160 MiB, kolik smí zabrat celý soubor"},
     };
