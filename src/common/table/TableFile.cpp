@@ -491,9 +491,25 @@ struct TableFileCodec {
         if (limits.shared != nullptr && !limits.shared->take(charged)) {
             throw sharedTooLarge();
         }
+        // The records' own bytes go to the shared budget some 64 KiB at a
+        // time, so that tables loaded on several threads seldom meet there.
+        constexpr std::size_t kSharedStep = std::size_t{64} << 10;
+        std::size_t unshared = 0;
+        auto share = [&] {
+            if (limits.shared != nullptr && unshared != 0) {
+                if (!limits.shared->take(unshared)) {
+                    throw sharedTooLarge();
+                }
+                unshared = 0;
+            }
+        };
         auto room = [&] {
             const std::size_t own = limits.maxMemoryBytes - charged;
-            return limits.shared != nullptr ? std::min(own, limits.shared->room()) : own;
+            if (limits.shared == nullptr) {
+                return own;
+            }
+            const std::size_t left = limits.shared->room();
+            return std::min(own, left > unshared ? left - unshared : 0);
         };
         auto charge = [&](std::size_t bytes) {
             if (bytes > limits.maxMemoryBytes - charged) {
@@ -502,10 +518,11 @@ struct TableFileCodec {
                                             " of memory a table may use (its text)",
                                         false);
             }
-            if (limits.shared != nullptr && !limits.shared->take(bytes)) {
-                throw sharedTooLarge();
-            }
             charged += bytes;
+            unshared += bytes;
+            if (unshared >= kSharedStep) {
+                share();
+            }
         };
         std::vector<std::string> rows;
         rows.reserve(header.recordCount);
@@ -526,6 +543,7 @@ struct TableFileCodec {
             }
             rows.push_back(record.finish());
         }
+        share();
         in.setContext("the end mark");
         const auto end = in.take(sizeof tablefile::kEndMark);
         if (std::memcmp(end.data(), tablefile::kEndMark, sizeof tablefile::kEndMark) != 0) {

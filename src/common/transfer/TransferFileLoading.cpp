@@ -13,18 +13,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "" or the refusal of this one table.
-std::string loadOne(const fs::path& file, MemTable& table, const TransferTable& declaration,
+// What loading one table came to: "" or why it did not load, and "" or its
+// first value that breaks its rule (checked on the thread that loaded it).
+struct TableResult {
+    std::string loadFailure;
+    std::string valueProblem;
+
+    bool failed() const { return !loadFailure.empty() || !valueProblem.empty(); }
+};
+
+TableResult loadOne(const fs::path& file, MemTable& table, const TransferTable& declaration,
                     tablefile::MemoryBudget& budget) {
     try {
         table = declaration.create();
         table.loadFromFile(file, tableReadLimits(declaration, budget));
-        return {};
     } catch (const TableFileTooLarge& error) {
-        return TooLargeTableText(declaration.fileName, error.wholeBudget());
+        return {TooLargeTableText(declaration.fileName, error.wholeBudget()), {}};
     } catch (const std::exception&) {
-        return LoadFailureText(file);
+        return {LoadFailureText(file), {}};
     }
+    if (const auto problem = FindValueProblem(table, declaration)) {
+        return {{}, ValueProblemText(*problem)};
+    }
+    return {};
 }
 
 }  // namespace
@@ -42,37 +53,38 @@ std::string LoadTransferTables(
         const fs::path wanted = folder / declaration->fileName;
         files.push_back(FileNames::findExistingPath(wanted).value_or(wanted));
     }
+    std::vector<TableResult> results;
     if (loading == TableLoading::AtOnce) {
-        std::vector<std::future<std::string>> loads;
+        std::vector<std::future<TableResult>> loads;
         for (std::size_t i = 0; i < tables.size(); ++i) {
             loads.push_back(std::async(std::launch::async, [&, i] {
                 return loadOne(files[i], *tables[i].first, *tables[i].second, budget);
             }));
         }
-        std::string failure;
         for (auto& load : loads) {  // every load ends before `budget` goes
-            std::string result = load.get();
-            if (failure.empty()) {
-                failure = std::move(result);
-            }
-        }
-        if (!failure.empty()) {
-            return failure;
+            results.push_back(load.get());
         }
     } else {
         for (std::size_t i = 0; i < tables.size(); ++i) {
-            if (std::string failure =
-                    loadOne(files[i], *tables[i].first, *tables[i].second, budget);
-                !failure.empty()) {
-                return failure;
+            results.push_back(loadOne(files[i], *tables[i].first, *tables[i].second, budget));
+            if (results.back().failed()) {
+                break;
             }
         }
     }
-    std::vector<std::pair<const MemTable*, const TransferTable*>> loaded;
-    for (const auto& [table, declaration] : tables) {
-        loaded.emplace_back(table, declaration);
+    // A file that does not load (or not within its bound) is refused as such,
+    // whichever of its tables was checked first.
+    for (const TableResult& result : results) {
+        if (!result.loadFailure.empty()) {
+            return result.loadFailure;
+        }
     }
-    return CheckTransferValues(loaded);
+    for (const TableResult& result : results) {
+        if (!result.valueProblem.empty()) {
+            return result.valueProblem;
+        }
+    }
+    return {};
 }
 
 }  // namespace velorin::transfer

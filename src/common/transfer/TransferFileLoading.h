@@ -1,7 +1,7 @@
-// Loading the tables of an unpacked transfer file the way both bridges and
-// vlrinspect do: every table from its file into its declared layout, each
-// within its share and all of them together within the file's bound (the
-// bridges hold them all at once), then every value held against its rule.
+// Loading the tables of an unpacked transfer file the way both bridges do:
+// every table from its file into its declared layout, each within its share
+// and all of them together within the file's bound (the bridges hold them
+// all at once), and every value held against its rule.
 #pragma once
 
 #include <filesystem>
@@ -19,10 +19,12 @@ namespace velorin::transfer {
 enum class TableLoading { OneByOne, AtOnce };
 
 // "" when every table loaded and every value keeps its rule. Otherwise the
-// Czech text the reader reports: a table file that does not load
-// ("Nastala chyba při načítání uložených záznamů ze souboru\r" + its path), a
-// file over the bound (TooLargeTableText) or a value Money cannot hold
-// (ValueProblemText). The tables are then left as far as they got.
+// Czech text the reader reports: for the first table in the given order that
+// did not load, a table file that does not load ("Nastala chyba při načítání
+// uložených záznamů ze souboru\r" + its path) or a file over the bound
+// (TooLargeTableText); else for the first with a value Money cannot hold
+// (ValueProblemText). Each table's values are checked as soon as it is
+// loaded. The tables are then left as far as they got.
 std::string LoadTransferTables(
     const std::filesystem::path& folder,
     const std::vector<std::pair<MemTable*, const TransferTable*>>& tables,

@@ -126,8 +126,14 @@ std::string numberText(double value) {
     return text;
 }
 
-// Why `value` breaks the rule of `kind`; "" when it keeps it.
-std::string breach(double value, ValueKind kind, FieldType type) {
+// Whether `value` is within `range` (and a whole day where one is wanted):
+// checked for every value, so nothing is built here. NaN fails both comparisons.
+bool keeps(double value, const ValueRange& range, bool wholeDays) {
+    return value >= range.min && value <= range.max && (!wholeDays || value == std::floor(value));
+}
+
+// Why `value` breaks the rule of `kind`.
+std::string breach(double value, ValueKind kind) {
     const std::string shown = "hodnotu " + numberText(value);
     if (std::isnan(value)) {
         return shown + ", která není číslo";
@@ -141,15 +147,9 @@ std::string breach(double value, ValueKind kind, FieldType type) {
             return shown + ", která není datum v rozsahu, který Money uchovává (" +
                    rangeText(kind) + ")";
         }
-        if (type == FieldType::Date && value != std::floor(value)) {
-            return shown + ", která není celý den";
-        }
-        return {};
+        return shown + ", která není celý den";
     }
-    if (value < range.min || value > range.max) {
-        return shown + " mimo rozsah, který Money v tomto poli uchová (" + rangeText(kind) + ")";
-    }
-    return {};
+    return shown + " mimo rozsah, který Money v tomto poli uchová (" + rangeText(kind) + ")";
 }
 
 }  // namespace
@@ -219,6 +219,8 @@ std::optional<ValueProblem> FindValueProblem(const MemTable& table,
         std::size_t index;
         FieldRule rule;
         FieldType type;
+        ValueRange range;
+        bool wholeDays;
     };
     std::vector<Checked> checked;
     for (std::size_t i = 0; i < table.fieldCount(); ++i) {
@@ -226,7 +228,8 @@ std::optional<ValueProblem> FindValueProblem(const MemTable& table,
         const auto rule = ruleFor(declaration, def.name);
         // A whole number of any value fits Money's whole numbers.
         if (rule && (rule->kind != K::Any || rule->required)) {
-            checked.push_back({i, *rule, def.type});
+            checked.push_back({i, *rule, def.type, rangeOf(rule->kind),
+                               rule->kind == K::Date && def.type == FieldType::Date});
         }
     }
     if (checked.empty()) {
@@ -236,9 +239,9 @@ std::optional<ValueProblem> FindValueProblem(const MemTable& table,
     for (const Record& row : table.records()) {
         ++number;
         for (const Checked& c : checked) {
-            const std::string& name = table.fieldDef(c.index).name;
             if (row.isNull(c.index)) {
                 if (c.rule.required) {
+                    const std::string& name = table.fieldDef(c.index).name;
                     return ValueProblem{declaration.fileName, number, name,
                                         "záznam bez hodnoty pole " + name};
                 }
@@ -247,9 +250,10 @@ std::optional<ValueProblem> FindValueProblem(const MemTable& table,
             const double value = c.type == FieldType::Integer || c.type == FieldType::AutoInc
                                      ? static_cast<double>(row.asInteger(c.index))
                                      : row.asFloat(c.index);
-            if (std::string why = breach(value, c.rule.kind, c.type); !why.empty()) {
+            if (!keeps(value, c.range, c.wholeDays)) {
+                const std::string& name = table.fieldDef(c.index).name;
                 return ValueProblem{declaration.fileName, number, name,
-                                    "v poli " + name + " " + why};
+                                    "v poli " + name + " " + breach(value, c.rule.kind)};
             }
         }
     }
