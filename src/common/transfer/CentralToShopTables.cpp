@@ -6,7 +6,7 @@ namespace velorin::transfer {
 
 std::string LoadCentralToShopTables(const std::filesystem::path& folder,
                                     CentralToShopTables& tables) {
-    return LoadTransferTables(folder, tables.inSaveOrder());
+    return LoadTransferTables(folder, tables.inSaveOrder(), Direction::CentralToShop);
 }
 
 }  // namespace velorin::transfer

@@ -6,7 +6,8 @@ namespace velorin::transfer {
 
 std::string LoadShopToCentralTables(const std::filesystem::path& folder,
                                     ShopToCentralTables& tables) {
-    return LoadTransferTables(folder, tables.inSaveOrder(), TableLoading::AtOnce);
+    return LoadTransferTables(folder, tables.inSaveOrder(), Direction::ShopToCentral,
+                              TableLoading::AtOnce);
 }
 
 }  // namespace velorin::transfer

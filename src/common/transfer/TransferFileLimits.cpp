@@ -20,8 +20,8 @@ std::string mebibytes(std::uint64_t bytes) {
 const std::map<std::string, std::size_t>& shares() {
     static const std::map<std::string, std::size_t> table = {
         // central to shop
-        {"ImpZas.dat", 144 * kMiB},
-        {"ImpAdr.dat", 64 * kMiB},
+        {"ImpZas.dat", 128 * kMiB},
+        {"ImpAdr.dat", 48 * kMiB},
         {"ImpSady.dat", 32 * kMiB},
         {"ImpPopl.dat", 32 * kMiB},
         {"ImpPla3.dat", 16 * kMiB},
@@ -31,10 +31,10 @@ const std::map<std::string, std::size_t>& shares() {
         {"ImpPla2.dat", 8 * kMiB},
         {"ImpASkup.dat", 8 * kMiB},
         // shop to central
-        {"ExpPol.dat", 144 * kMiB},
-        {"ExpDokl.dat", 112 * kMiB},
-        {"ExpPla1.dat", 64 * kMiB},
-        {"ExpAdr.dat", 64 * kMiB},
+        {"ExpPol.dat", 64 * kMiB},
+        {"ExpDokl.dat", 48 * kMiB},
+        {"ExpPla1.dat", 24 * kMiB},
+        {"ExpAdr.dat", 24 * kMiB},
         {"ExpPla3.dat", 16 * kMiB},
         {"ExpSkl.dat", 8 * kMiB},
         {"ExpPla2.dat", 8 * kMiB},
@@ -44,6 +44,11 @@ const std::map<std::string, std::size_t>& shares() {
 }
 
 }  // namespace
+
+std::size_t fileTableMemory(Direction direction) {
+    return direction == Direction::CentralToShop ? kMaxCentralFileTableMemory
+                                                 : kMaxShopFileTableMemory;
+}
 
 std::size_t tableShare(const TransferTable& table) {
     const auto found = shares().find(table.fileName);
@@ -75,7 +80,7 @@ ExtractionLimits extractionLimits(Direction direction) {
     }
     limits.memberCaps.emplace_back(std::string(kDescriptorFile), kMaxDescriptorBytes);
     limits.memberCaps.emplace_back(std::string(kMessageFile), kMaxMessageBytes);
-    limits.maxTotalBytes = kMaxFileTableMemory + kMaxDescriptorBytes + kMaxMessageBytes;
+    limits.maxTotalBytes = fileTableMemory(direction) + kMaxDescriptorBytes + kMaxMessageBytes;
     return limits;
 }
 
@@ -93,9 +98,10 @@ std::string OversizedMembers(const TransferArchive& archive, Direction direction
         }
         tables += member.size;
     }
-    if (tables > kMaxFileTableMemory) {
+    if (tables > fileTableMemory(direction)) {
         return TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " + mebibytes(tables) +
-                                ", celý soubor smí mít nejvýše " + mebibytes(kMaxFileTableMemory));
+                                ", celý soubor smí mít nejvýše " +
+                                mebibytes(fileTableMemory(direction)));
     }
     return {};
 }
@@ -105,15 +111,17 @@ std::string TooLargeFileText(const std::string& what) {
 }
 
 std::string TooLargeTableText(const std::string& fileName, bool wholeFile) {
+    Direction direction = Direction::CentralToShop;
+    const TransferTable* table = findByFileName(direction, fileName);
+    if (table == nullptr) {
+        direction = Direction::ShopToCentral;
+        table = findByFileName(direction, fileName);
+    }
     if (wholeFile) {
         return TooLargeFileText("jeho tabulky by po načtení zabraly v paměti více než " +
-                                mebibytes(kMaxFileTableMemory) +
+                                mebibytes(fileTableMemory(direction)) +
                                 ", kolik smí zabrat celý soubor (překročeno při načítání tabulky " +
                                 fileName + ")");
-    }
-    const TransferTable* table = findByFileName(Direction::CentralToShop, fileName);
-    if (table == nullptr) {
-        table = findByFileName(Direction::ShopToCentral, fileName);
     }
     const std::size_t share = table != nullptr ? tableShare(*table) : 8 * kMiB;
     return TooLargeFileText("tabulka " + fileName + " by po načtení zabrala v paměti více než " +

@@ -23,8 +23,14 @@ inline constexpr std::uint64_t kMaxMessageBytes = 1024 * 1024;
 // What all tables of one file may unpack to and take in memory once loaded,
 // together. A bridge holds every table of the file at once, and with the
 // program itself, the descriptor, the message and the work on the tables it
-// stays below 256 MiB. Each table has a share of it besides (tableShare).
-inline constexpr std::size_t kMaxFileTableMemory = std::size_t{160} << 20;
+// stays below 256 MiB. The shop's stock import needs about a third beside its
+// tables (300,000 stock items: 126 MiB loaded, 189 MiB at its peak without
+// the windows); the central's sales import about 1.7 times the tables beside
+// them (50,000 receipts of five lines: 76 MiB loaded, vlrcen at 244 MiB).
+// Each table has a share of it besides (tableShare).
+inline constexpr std::size_t kMaxCentralFileTableMemory = std::size_t{144} << 20;
+inline constexpr std::size_t kMaxShopFileTableMemory = std::size_t{72} << 20;
+std::size_t fileTableMemory(Direction direction);
 
 // The most one table of this direction may unpack to and take in memory: the
 // stock items and the documents with their lines may take most of the file,
@@ -48,7 +54,7 @@ std::string OversizedMembers(const TransferArchive& archive, Direction direction
 std::string TooLargeFileText(const std::string& what);
 
 // The refusal of a table whose loading went over its share or the file's
-// bound (`wholeFile`), by the table's archive name.
+// bound (`wholeFile`), by the table's archive name (which tells the direction).
 std::string TooLargeTableText(const std::string& fileName, bool wholeFile);
 
 }  // namespace velorin::transfer

@@ -46,8 +46,8 @@ std::string LoadFailureText(const fs::path& file) {
 
 std::string LoadTransferTables(
     const fs::path& folder, const std::vector<std::pair<MemTable*, const TransferTable*>>& tables,
-    TableLoading loading) {
-    tablefile::MemoryBudget budget(kMaxFileTableMemory);
+    Direction direction, TableLoading loading) {
+    tablefile::MemoryBudget budget(fileTableMemory(direction));
     std::vector<fs::path> files;
     for (const auto& [table, declaration] : tables) {
         const fs::path wanted = folder / declaration->fileName;

@@ -27,7 +27,7 @@ enum class TableLoading { OneByOne, AtOnce };
 // loaded. The tables are then left as far as they got.
 std::string LoadTransferTables(
     const std::filesystem::path& folder,
-    const std::vector<std::pair<MemTable*, const TransferTable*>>& tables,
+    const std::vector<std::pair<MemTable*, const TransferTable*>>& tables, Direction direction,
     TableLoading loading = TableLoading::OneByOne);
 
 // The load failure text: "Nastala chyba při načítání uložených záznamů ze

@@ -272,7 +272,8 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
         }
         // The tables are read one at a time here, but charged to one budget as
         // the bridges, which hold them all at once, charge them.
-        tablefile::MemoryBudget fileBudget(kMaxFileTableMemory);
+        tablefile::MemoryBudget fileBudget(
+            fileTableMemory(direction.value_or(Direction::CentralToShop)));
         for (const ArchiveMember& m : archive.members()) {
             if (!endsWithNoCase(m.name, ".dat")) {
                 continue;

@@ -239,7 +239,7 @@ TEST_F(WholeFileBound, TablesThatEachFitTheirShareAreRefusedTogether) {
     ShopToCentralTables tables;
     const std::string refusal = LoadShopToCentralTables(folder, tables);
     EXPECT_EQ(refusal.rfind("Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky "
-                            "by po načtení zabraly v paměti více než 160 MiB, kolik smí zabrat "
+                            "by po načtení zabraly v paměti více než 72 MiB, kolik smí zabrat "
                             "celý soubor (překročeno při načítání tabulky Exp",
                             0),
               0u)

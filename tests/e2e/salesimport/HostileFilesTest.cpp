@@ -253,7 +253,7 @@ TEST_F(HostileFiles, TheShopRefusesAStockFileWithValuesMoneyCannotHold) {
                  folder, {&transfer::centralToShop::expZas(), &transfer::centralToShop::expAdr()});
          },
          "Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky by po načtení "
-         "zabraly v paměti více než 160 MiB, kolik smí zabrat celý soubor (překročeno při "
+         "zabraly v paměti více než 144 MiB, kolik smí zabrat celý soubor (překročeno při "
          "načítání tabulky ImpAdr.dat)."},
     };
     const std::string before = shopState();
@@ -315,7 +315,7 @@ TEST_F(HostileFiles, TheCentralRefusesASalesFileWithValuesMoneyCannotHold) {
                           &transfer::shopToCentral::expPla1(), &transfer::shopToCentral::expAdr()});
          },
          "Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky by po načtení "
-         "zabraly v paměti více než 160 MiB, kolik smí zabrat celý soubor"},
+         "zabraly v paměti více než 72 MiB, kolik smí zabrat celý soubor"},
     };
     const std::string before = centralState();
     for (const Case& c : cases) {
