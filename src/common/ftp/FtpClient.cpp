@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/text/Codec.h"
+#include "common/text/PercentEncoding.h"
 #include "common/text/TextCase.h"
 
 namespace velorin {
@@ -27,22 +28,6 @@ bool safeName(const std::string& name) {
 bool safeHost(const std::string& host) {
     return !host.empty() &&
            host.find_first_of(std::string(" \t\r\n\0/?#@\\", 11)) == std::string::npos;
-}
-
-std::string percentEncoded(const std::string& text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 0xF];
-        }
-    }
-    return out;
 }
 
 // Names on the wire are UTF-8; a listing in an 8-bit code page is read as

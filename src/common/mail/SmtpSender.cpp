@@ -9,6 +9,8 @@
 #include <iterator>
 #include <random>
 
+#include "common/text/PercentEncoding.h"
+
 namespace velorin {
 
 namespace {
@@ -85,19 +87,7 @@ std::string encodedHeader(const std::string& text) {
 
 // RFC 2231: filename*=UTF-8''%C5%99...
 std::string extendedValue(const std::string& text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out = "UTF-8''";
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 0xF];
-        }
-    }
-    return out;
+    return "UTF-8''" + percentEncoded(text);
 }
 
 std::string quotedAscii(const std::string& text) {
