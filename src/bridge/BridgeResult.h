@@ -1,26 +1,12 @@
-// The result of a bridge operation: done, or failed after the user has been
-// told why (through ReportError or the operation's own box). The operations
-// interfaces the wizards call return it, and the compiler insists that it is
-// looked at. The steps below them keep the 0 / -1 of the perform step.
+// What a bridge run leaves for its result panel, and the Outcome its
+// operations return.
 #pragma once
 
 #include <string>
 
+#include "common/ui/Outcome.h"
+
 namespace velorin {
-
-enum class [[nodiscard]] Outcome{Done, Failed};
-
-inline bool succeeded(Outcome outcome) {
-    return outcome == Outcome::Done;
-}
-inline bool failed(Outcome outcome) {
-    return outcome == Outcome::Failed;
-}
-
-// The result panel's number: 0 for a finished run, -1 for a failed one.
-inline int resultCode(Outcome outcome) {
-    return succeeded(outcome) ? 0 : -1;
-}
 
 // From the older 0 / -1 results of the steps below the operations layer.
 inline Outcome fromResultCode(int result) {
