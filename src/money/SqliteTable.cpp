@@ -14,10 +14,9 @@ namespace money {
 
 namespace {
 
+// Names and GUID texts may stand between spaces (a tab belongs to the text).
 std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
+    return velorin::trimAnyOf(s, " ");
 }
 
 std::string textColumn(sqlite3_stmt* st, int col) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "common/text/TextCase.h"
+
 namespace money {
 
 namespace {
@@ -17,25 +19,9 @@ constexpr double kInt32Max = static_cast<double>(std::numeric_limits<std::int32_
     throw VariantConversionError(what);
 }
 
+// Numbers, dates and booleans in text may stand between spaces and tabs.
 std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-bool equalsNoCaseAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
+    return velorin::trimAnyOf(s, " \t");
 }
 
 // Whole decimal number with an optional sign; nullopt-like failure via bool.
@@ -251,9 +237,9 @@ bool Variant::toBool() const {
             return false;
         case Type::Text: {
             std::string_view text = trimBlanks(std::get<std::string>(value_));
-            if (equalsNoCaseAscii(text, "true"))
+            if (velorin::equalsAsciiNoCase(text, "true"))
                 return true;
-            if (equalsNoCaseAscii(text, "false"))
+            if (velorin::equalsAsciiNoCase(text, "false"))
                 return false;
             double d;
             if (!parseNumber(text, d))

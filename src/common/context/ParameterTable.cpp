@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::size_t kMaxValueCharacters = 255;
 
-bool equalsIgnoreCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiUpper(x) == asciiUpper(y);
-           });
-}
-
 std::size_t findIgnoreCase(const std::string& haystack, const std::string& needle) {
     auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
                           [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
@@ -45,7 +39,7 @@ void ParameterTable::append(std::string name, std::string value) {
 
 const ParameterTable::Row* ParameterTable::find(const std::string& name) const {
     for (const Row& row : rows_) {
-        if (equalsIgnoreCase(row.Nazev, name)) {
+        if (equalsAsciiNoCase(row.Nazev, name)) {
             return &row;
         }
     }

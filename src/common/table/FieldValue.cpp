@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "common/table/AsciiCase.h"
 #include "common/text/TextCase.h"
 
 namespace velorin {

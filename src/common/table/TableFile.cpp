@@ -9,11 +9,11 @@
 #include <istream>
 #include <system_error>
 
-#include "common/table/AsciiCase.h"
 #include "common/table/MemTable.h"
 #include "common/table/TableFileReader.h"
 #include "common/table/TableFileWriter.h"
 #include "common/text/Codec.h"
+#include "common/text/TextCase.h"
 
 namespace velorin {
 

@@ -180,11 +180,15 @@ std::string trim(std::string_view text) {
 }
 
 std::string_view trimLineBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
+    return trimAnyOf(text, " \t\r\n");
+}
+
+std::string_view trimAnyOf(std::string_view text, std::string_view blanks) {
+    const auto first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) {
         return {};
     }
-    const auto last = text.find_last_not_of(" \t\r\n");
+    const auto last = text.find_last_not_of(blanks);
     return text.substr(first, last - first + 1);
 }
 
@@ -197,6 +201,18 @@ std::string asciiUpper(std::string text) {
         c = asciiUpper(c);
     }
     return text;
+}
+
+bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace velorin

@@ -43,10 +43,19 @@ std::string trim(std::string_view text);
 // reply keeps it).
 std::string_view trimLineBlanks(std::string_view text);
 
+// Without the leading and trailing bytes that `blanks` lists: the table
+// engine's names and GUID texts lose spaces only (a tab is part of the name),
+// its numbers spaces and tabs.
+std::string_view trimAnyOf(std::string_view text, std::string_view blanks);
+
 // Upper-case form of the ASCII letters "a" to "z"; every other byte is kept,
 // so each position of the text stays where it was (names and switches are
 // ASCII, the values around them may be UTF-8).
 char asciiUpper(char c);
 std::string asciiUpper(std::string text);
+
+// True when the two texts differ at most in the case of ASCII letters
+// ("True" and "TRUE"; "č" and "Č" differ).
+bool equalsAsciiNoCase(std::string_view a, std::string_view b);
 
 }  // namespace velorin

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <map>
 
-#include "common/table/AsciiCase.h"
 #include "common/text/DateNumbers.h"
+#include "common/text/TextCase.h"
 
 namespace velorin::transfer {
 

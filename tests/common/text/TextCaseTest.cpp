@@ -78,6 +78,38 @@ TEST(TextCase, TrimLineBlanksKeepsVerticalTabAndFormFeed) {
     }
 }
 
+TEST(TextCase, TrimAnyOfRemovesOnlyTheListedBytes) {
+    struct Case {
+        std::string text;
+        std::string blanks;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {" \tA b\t ", " ", "\tA b\t"},
+        {" \tA b\t ", " \t", "A b"},
+        {"\n12\n", " \t", "\n12\n"},
+        {"    ", " ", ""},
+        {"", " ", ""},
+        {"xxaxx", "x", "a"},
+        {"a", "", "a"},
+    };
+    for (const auto& [text, blanks, expected] : cases) {
+        EXPECT_EQ(velorin::trimAnyOf(text, blanks), expected) << text;
+    }
+}
+
+TEST(TextCase, EqualsAsciiNoCaseFoldsOnlyAsciiLetters) {
+    const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+        {"True", "TRUE", true}, {"t", "T", true},  {"IDSkladu", "idskladu", true},
+        {"", "", true},         {"č", "Č", false}, {"true", "true ", false},
+        {"@[", "`{", false},    {"a", "b", false}, {"\xe1", "\xc1", false},
+    };
+    for (const auto& [a, b, expected] : cases) {
+        EXPECT_EQ(velorin::equalsAsciiNoCase(a, b), expected) << a << " vs " << b;
+        EXPECT_EQ(velorin::equalsAsciiNoCase(b, a), expected) << b << " vs " << a;
+    }
+}
+
 TEST(TextCase, AsciiUpperFoldsOnlyAsciiLetters) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"/autoexpimp", "/AUTOEXPIMP"}, {"aKtRoK=z", "AKTROK=Z"}, {"žluťoučký", "žLUťOUčKý"},

@@ -387,6 +387,9 @@ TEST_F(EngineCases, GuidFieldsAndGuidKeys) {
     EXPECT_EQ(table->Value("Číslo").toInt(), 99);
     EXPECT_NE(table->Seek(table->GuidKey(Guid::generate().toString())), kStatusFound);
     EXPECT_NE(table->Seek(table->GuidKey("not a guid")), kStatusFound);
+    // Spaces around a GUID text are blanks; a tab is not.
+    EXPECT_EQ(table->Seek(table->GuidKey(" " + guids[1].toString() + "  ")), kStatusFound);
+    EXPECT_NE(table->Seek(table->GuidKey("\t" + guids[1].toString())), kStatusFound);
     EXPECT_THROW(table->SetGuidField("Sklad", guids[0]), EngineError);
 }
 
@@ -396,7 +399,8 @@ TEST_F(EngineCases, IndexExpressionsAndTheirErrors) {
     EXPECT_EQ(walkFromHere(table->First()), (Walk{"1/2/y", "2/1/x"}));
     EXPECT_EQ(table->SetIndex("Datum +Sklad"), kStatusOk);  // the field is "Datum "
     EXPECT_EQ(table->SetIndex("Posl.N.Cen+SDPH Nákup+GUID+Pozn"), kStatusOk);
-    for (const char* bad : {"Sklad+Nic", "", "+", "Sklad+", "Cislo", "Sklad Číslo"})
+    for (const char* bad :
+         {"Sklad+Nic", "", "+", "Sklad+", "Cislo", "Sklad Číslo", "Sklad+\tČíslo", "Sklad\t+Číslo"})
         EXPECT_NE(table->SetIndex(bad), kStatusOk) << bad;
 
     // The index is kept in the file for every later user.

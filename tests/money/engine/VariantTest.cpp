@@ -33,6 +33,11 @@ TEST(Variant, ConversionsFollowTheEngineRules) {
         {Variant("1e3"), "1e3", std::nullopt, true, 1000.0},
         {Variant("TRUE"), "TRUE", std::nullopt, true, std::nullopt},
         {Variant(" false "), " false ", std::nullopt, false, std::nullopt},
+        // Spaces and tabs around a number or a boolean are blanks; a line break is not.
+        {Variant("\t12 \t"), "\t12 \t", 12, true, 12.0},
+        {Variant("\tTrue"), "\tTrue", std::nullopt, true, std::nullopt},
+        {Variant("12\n"), "12\n", std::nullopt, std::nullopt, std::nullopt},
+        {Variant("\r\nfalse"), "\r\nfalse", std::nullopt, std::nullopt, std::nullopt},
         {Variant("0"), "0", 0, false, 0.0},
         {Variant("99999999999"), "99999999999", std::nullopt, true, 99999999999.0},
         {Variant(42), "42", 42, true, 42.0},
