@@ -198,40 +198,6 @@ struct ReceiptBooking::Line {
     double after = 0;
 };
 
-// The numbers of the fields of `SKSEZPOL` that every line sets: the lines are
-// the most records a run writes.
-struct ReceiptBooking::LineFields {
-    explicit LineFields(TBFTable& t)
-        : typDokladu(t.FieldIndex("TypDokladu")),
-          cDokladu(t.FieldIndex("CDokladu")),
-          typPolozky(t.FieldIndex("TypPolozky")),
-          cisloPoloz(t.FieldIndex("CisloPoloz")),
-          poradi(t.FieldIndex("Poradi")),
-          cSkladu(t.FieldIndex("CSkladu")),
-          cKmenKarty(t.FieldIndex("CKmenKarty")),
-          nazev(t.FieldIndex("Nazev")),
-          mj(t.FieldIndex("MJ")),
-          pocetMJ(t.FieldIndex("PocetMJ")),
-          dph(t.FieldIndex("DPH")),
-          datum(t.FieldIndex("Datum")),
-          datSkPoh(t.FieldIndex("DatSkPoh")),
-          cisDokl(t.FieldIndex("CisDokl")),
-          typSkDok(t.FieldIndex("TypSkDok")),
-          plu(t.FieldIndex("PLU")),
-          cena(t.FieldIndex("Cena")),
-          cenaTyp(t.FieldIndex("CenaTyp")),
-          sleva(t.FieldIndex("Sleva")),
-          cenovaHlad(t.FieldIndex("CenovaHlad")),
-          vratka(t.FieldIndex("Vratka")),
-          zkratka(t.FieldIndex("Zkratka")),
-          katalog(t.FieldIndex("Katalog")),
-          barCode(t.FieldIndex("BarCode")) {}
-
-    int typDokladu, cDokladu, typPolozky, cisloPoloz, poradi, cSkladu, cKmenKarty, nazev, mj,
-        pocetMJ, dph, datum, datSkPoh, cisDokl, typSkDok, plu, cena, cenaTyp, sleva, cenovaHlad,
-        vratka, zkratka, katalog, barCode;
-};
-
 // A receipt of the group as it is written: its element, its numbers and its
 // lines with their movements.
 struct ReceiptBooking::Receipt {
@@ -251,7 +217,6 @@ ReceiptBooking::ReceiptBooking(const fs::path& agendaFolder, const fs::path& yea
       documents_(openTable(yearFolder, "SKSEZDOK", "CisloDokla")),
       bookedNumbers_(openTable(yearFolder, "SKSEZDOK", "CisloDokla")),
       lines_(openTable(yearFolder, "SKSEZPOL", nullptr)),
-      lineFields_(std::make_unique<const LineFields>(*lines_)),
       movements_(openTable(yearFolder, "SKSEZPOH", nullptr)),
       stock_(openTable(agendaFolder, "SKSEZZAS", "Sklad+Cislo")),
       cards_(openTable(agendaFolder, "SKKMKART", "GUID")),
@@ -630,32 +595,32 @@ void ReceiptBooking::writeLines(const Receipt& receipt) {
         ++position;
         const pugi::xml_node& item = line.item;
         TBFTable& t = *lines_;
-        const LineFields& f = *lineFields_;
+        auto f = [&t, this](const char* name) { return lineFields_(t, name); };
         t.Append();
-        t.SetFieldValueAt(f.typDokladu, "S");
-        t.SetFieldValueAt(f.cDokladu, receipt.cDokladu);
-        t.SetFieldValueAt(f.typPolozky, "K");
-        t.SetFieldValueAt(f.cisloPoloz, position);
-        t.SetFieldValueAt(f.poradi, position);
-        t.SetFieldValueAt(f.cSkladu, line.store);
-        t.SetFieldValueAt(f.cKmenKarty, line.card);
-        t.SetFieldValueAt(f.nazev, textAt(item, "Nazev"));
-        t.SetFieldValueAt(f.mj, textAt(item, "KmKarta/MJ"));
-        t.SetFieldValueAt(f.pocetMJ, line.quantity);
-        t.SetFieldValueAt(f.dph, numberAt(item, "DPH"));
-        t.SetFieldValueAt(f.datum, date);
-        t.SetFieldValueAt(f.datSkPoh, stockDate);
-        t.SetFieldValueAt(f.cisDokl, receipt.number);
-        t.SetFieldValueAt(f.typSkDok, "P");
-        t.SetFieldValueAt(f.plu, textAt(item, "KmKarta/UzivCode"));
-        t.SetFieldValueAt(f.cena, numberAt(item, "Cena"));
-        t.SetFieldValueAt(f.cenaTyp, integerAt(item, "CenaTyp"));
-        t.SetFieldValueAt(f.sleva, numberAt(item, "Sleva"));
-        t.SetFieldValueAt(f.cenovaHlad, textAt(item, "CenovaHlad"));
-        t.SetFieldValueAt(f.vratka, line.isReturn);
-        t.SetFieldValueAt(f.zkratka, textAt(item, "KmKarta/Zkrat"));
-        t.SetFieldValueAt(f.katalog, textAt(item, "KmKarta/Katalog"));
-        t.SetFieldValueAt(f.barCode, textAt(item, "KmKarta/BarCode"));
+        t.SetFieldValueAt(f("TypDokladu"), "S");
+        t.SetFieldValueAt(f("CDokladu"), receipt.cDokladu);
+        t.SetFieldValueAt(f("TypPolozky"), "K");
+        t.SetFieldValueAt(f("CisloPoloz"), position);
+        t.SetFieldValueAt(f("Poradi"), position);
+        t.SetFieldValueAt(f("CSkladu"), line.store);
+        t.SetFieldValueAt(f("CKmenKarty"), line.card);
+        t.SetFieldValueAt(f("Nazev"), textAt(item, "Nazev"));
+        t.SetFieldValueAt(f("MJ"), textAt(item, "KmKarta/MJ"));
+        t.SetFieldValueAt(f("PocetMJ"), line.quantity);
+        t.SetFieldValueAt(f("DPH"), numberAt(item, "DPH"));
+        t.SetFieldValueAt(f("Datum"), date);
+        t.SetFieldValueAt(f("DatSkPoh"), stockDate);
+        t.SetFieldValueAt(f("CisDokl"), receipt.number);
+        t.SetFieldValueAt(f("TypSkDok"), "P");
+        t.SetFieldValueAt(f("PLU"), textAt(item, "KmKarta/UzivCode"));
+        t.SetFieldValueAt(f("Cena"), numberAt(item, "Cena"));
+        t.SetFieldValueAt(f("CenaTyp"), integerAt(item, "CenaTyp"));
+        t.SetFieldValueAt(f("Sleva"), numberAt(item, "Sleva"));
+        t.SetFieldValueAt(f("CenovaHlad"), textAt(item, "CenovaHlad"));
+        t.SetFieldValueAt(f("Vratka"), line.isReturn);
+        t.SetFieldValueAt(f("Zkratka"), textAt(item, "KmKarta/Zkrat"));
+        t.SetFieldValueAt(f("Katalog"), textAt(item, "KmKarta/Katalog"));
+        t.SetFieldValueAt(f("BarCode"), textAt(item, "KmKarta/BarCode"));
         if (t.Post() != kStatusOk) {
             throw EngineError("Položku dokladu nelze uložit.");
         }

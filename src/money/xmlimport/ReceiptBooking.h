@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/table/FieldNumbers.h"
 #include "money/TBFTable.h"
 #include "money/xmlimport/ImportReport.h"
 #include "money/xmlimport/ProcessingConfig.h"
@@ -53,7 +54,6 @@ class ReceiptBooking {
   private:
     struct Line;
     struct Receipt;
-    struct LineFields;
     void removeUnfinishedReceipts();
     void bookGroup(const std::vector<pugi::xml_node>& group, ImportReport& report);
     void book(const pugi::xml_node& prodejka, ImportReport& report);
@@ -74,13 +74,16 @@ class ReceiptBooking {
     // booked (the group's own wait in `groupNumbers_`), read from one
     // snapshot while the group's documents are written through `documents_`.
     std::unique_ptr<TBFTable> bookedNumbers_;
-    std::unique_ptr<TBFTable> lines_;               // SKSEZPOL
-    std::unique_ptr<const LineFields> lineFields_;  // the lines' field numbers, found once
-    std::unique_ptr<TBFTable> movements_;           // SKSEZPOH
-    std::unique_ptr<TBFTable> stock_;               // SKSEZZAS
-    std::unique_ptr<TBFTable> cards_;               // SKKMKART
-    std::unique_ptr<TBFTable> stores_;              // SKSEZSKL
-    std::unique_ptr<TBFTable> partners_;            // ADRESARF
+    std::unique_ptr<TBFTable> lines_;  // SKSEZPOL
+    // The numbers of the fields every line sets: the lines are the most
+    // records a run writes.
+    velorin::FieldNumbers<TBFTable, int> lineFields_{
+        [](TBFTable& table, const char* name) { return table.FieldIndex(name); }};
+    std::unique_ptr<TBFTable> movements_;  // SKSEZPOH
+    std::unique_ptr<TBFTable> stock_;      // SKSEZZAS
+    std::unique_ptr<TBFTable> cards_;      // SKKMKART
+    std::unique_ptr<TBFTable> stores_;     // SKSEZSKL
+    std::unique_ptr<TBFTable> partners_;   // ADRESARF
     bool currencyFields_ = false;
     int numberSize_ = 0;  // of `CisloDokla`: longer numbers are stored cut
     struct NoCaseLess {
