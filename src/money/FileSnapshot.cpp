@@ -3,12 +3,12 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "money/SqliteHandles.h"
+#include "money/TableFile.h"
 
 namespace money {
 
@@ -23,12 +23,6 @@ struct Entry {
     std::string copyName;
     fs::path original;
 };
-
-bool isTableName(const fs::path& file) {
-    std::string ext = file.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext == ".DAT";
-}
 
 // Copies one SQLite database into another with the backup API; the
 // destination is replaced page by page inside its own transaction, so a
@@ -104,7 +98,7 @@ class FolderSnapshot final : public FileSnapshot {
             const fs::path copy = folder_ / entry.copyName;
             removeWithSidecars(copy);
             std::string error;
-            if (isTableName(original) && fs::is_regular_file(original, ec) &&
+            if (tablefile::hasTableExtension(original) && fs::is_regular_file(original, ec) &&
                 isDatabase(original)) {
                 if (!backupDatabase(original, copy, error))
                     throw SnapshotError("cannot copy " + original.string() + ": " + error);

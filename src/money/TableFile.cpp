@@ -16,11 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool endsWithDat(const std::string& name) {
-    if (name.size() < 4)
-        return false;
-    std::string ext = name.substr(name.size() - 4);
-    return ext[0] == '.' && (ext[1] == 'd' || ext[1] == 'D') && (ext[2] == 'a' || ext[2] == 'A') &&
-           (ext[3] == 't' || ext[3] == 'T');
+    return name.size() >= 4 &&
+           velorin::equalsAsciiNoCase(std::string_view(name).substr(name.size() - 4), ".DAT");
 }
 
 const char* columnDeclaration(FieldType type) {
@@ -115,6 +112,10 @@ bool readFields(sqlite3* db, TableSchema& schema) {
 }  // namespace
 
 namespace tablefile {
+
+bool hasTableExtension(const fs::path& file) {
+    return velorin::equalsAsciiNoCase(file.extension().string(), ".DAT");
+}
 
 fs::path resolvePath(const std::string& path) {
     fs::path file = endsWithDat(path) ? fs::path(path) : fs::path(path + ".DAT");

@@ -27,6 +27,9 @@ inline constexpr int kFormat = 1;
 // differs only in letter case does, that one is returned.
 std::filesystem::path resolvePath(const std::string& path);
 
+// True when the file's extension is ".DAT" in any letter case.
+bool hasTableExtension(const std::filesystem::path& file);
+
 // The SQLite column name of the field at `position`.
 std::string columnName(int position);
 

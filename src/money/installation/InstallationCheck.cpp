@@ -11,17 +11,6 @@ namespace money {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool isTableFileName(const fs::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return extension == ".DAT";
-}
-
-}  // namespace
-
 int checkInstallation(const fs::path& folder, std::ostream& out) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
@@ -31,7 +20,7 @@ int checkInstallation(const fs::path& folder, std::ostream& out) {
     for (auto it = fs::recursive_directory_iterator(
              folder, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && isTableFileName(it->path())) {
+        if (it->is_regular_file(ec) && tablefile::hasTableExtension(it->path())) {
             files.push_back(it->path());
         }
     }

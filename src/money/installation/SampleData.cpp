@@ -28,6 +28,7 @@ using sample::padded;
 using sample::plusDays;
 using sample::Random;
 using sample::TableWriter;
+using sample::yearFolders;
 
 // EAN-13 with its check digit.
 std::string ean13(long long body12) {
@@ -593,15 +594,7 @@ SampleSummary generateCentralSample(const SampleOptions& options) {
     writePaymentMeans(options.agendaDir, random, summary);
     writeAddresses(options.agendaDir, options.addresses, random, summary);
 
-    std::vector<fs::path> years;
-    for (const auto& entry : fs::directory_iterator(options.agendaDir)) {
-        std::string name = entry.path().filename().string();
-        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
-        if (entry.is_directory() && name.rfind("ROK.", 0) == 0)
-            years.push_back(entry.path());
-    }
-    std::sort(years.begin(), years.end());
-    for (const auto& year : years) writeYear(year, summary);
+    for (const auto& year : yearFolders(options.agendaDir)) writeYear(year, summary);
     return summary;
 }
 

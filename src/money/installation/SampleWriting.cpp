@@ -1,6 +1,9 @@
 #include "money/installation/SampleWriting.h"
 
+#include <algorithm>
+
 #include "common/text/DateNumbers.h"
+#include "common/text/TextCase.h"
 #include "money/catalogue/MoneyTables.h"
 
 namespace money::sample {
@@ -54,6 +57,17 @@ void TableWriter::post() {
 long long TableWriter::finish() {
     batch_->commit();
     return count_;
+}
+
+std::vector<fs::path> yearFolders(const fs::path& agendaDir) {
+    std::vector<fs::path> years;
+    for (const auto& entry : fs::directory_iterator(agendaDir)) {
+        const std::string name = velorin::asciiUpper(entry.path().filename().string());
+        if (entry.is_directory() && name.rfind("ROK.", 0) == 0)
+            years.push_back(entry.path());
+    }
+    std::sort(years.begin(), years.end());
+    return years;
 }
 
 }  // namespace money::sample

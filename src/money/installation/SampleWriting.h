@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "money/Guid.h"
 #include "money/TBFTable.h"
@@ -52,6 +53,9 @@ DayNumber dayOf(int year, int month, int day);
 DayNumber plusDays(DayNumber day, int days);
 // The number with leading zeros up to `width` digits.
 std::string padded(long long number, int width);
+
+// The agenda's year folders ("ROK.<code>", any letter case), sorted.
+std::vector<std::filesystem::path> yearFolders(const std::filesystem::path& agendaDir);
 
 // Recreates one table empty (keeping the field form an existing file has)
 // and appends records to it.

@@ -20,6 +20,7 @@ using sample::padded;
 using sample::plusDays;
 using sample::Random;
 using sample::TableWriter;
+using sample::yearFolders;
 
 struct StockItem {
     int card;
@@ -266,15 +267,8 @@ SampleSummary generateShopSample(const ShopSampleOptions& options) {
         throw std::runtime_error("the agenda has no stock items to sell");
 
     Random random(options.seed);
-    std::vector<fs::path> years;
-    for (const auto& entry : fs::directory_iterator(options.agendaDir)) {
-        std::string name = entry.path().filename().string();
-        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
-        if (entry.is_directory() && name.rfind("ROK.", 0) == 0)
-            years.push_back(entry.path());
-    }
-    std::sort(years.begin(), years.end());
-    for (const auto& year : years) writeYear(year, options, ref, random, summary);
+    for (const auto& year : yearFolders(options.agendaDir))
+        writeYear(year, options, ref, random, summary);
     summary["XMLENTEX"] = TableWriter(options.agendaDir, "XMLENTEX").finish();
     return summary;
 }

@@ -1,6 +1,7 @@
 // Sample data: deterministic, complete for a stock export, consistent.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "money/TBFTable.h"
 #include "money/installation/Installation.h"
 #include "money/installation/SampleData.h"
+#include "money/installation/SampleWriting.h"
 #include "money/installation/TableDump.h"
 #include "support/TempFolder.h"
 
@@ -186,6 +188,16 @@ TEST_F(SampleDataTest, HoldsWhatAStockExportReads) {
             EXPECT_GT(t->RecordCount(), 0) << list;
         }
     }
+}
+
+TEST(SampleWriting, YearFoldersAreTheRokFoldersInAnyCaseSorted) {
+    TempFolder folder;
+    for (const char* name : {"ROK.2025", "rok.2024", "Rok.2023", "ROKY", "XROK.2022"})
+        fs::create_directory(folder.path() / name);
+    std::ofstream(folder.path() / "ROK.2021");  // a file, not a year
+    const std::vector<fs::path> expected = {folder.path() / "ROK.2025", folder.path() / "Rok.2023",
+                                            folder.path() / "rok.2024"};
+    EXPECT_EQ(money::sample::yearFolders(folder.path()), expected);
 }
 
 TEST_F(SampleDataTest, KeepsTheFormOfGroupTablesWithoutGroupNumber) {

@@ -8,6 +8,7 @@
 #include "money/ReadSnapshot.h"
 #include "money/TBFTable.h"
 #include "money/TableBatch.h"
+#include "money/TableFile.h"
 #include "support/TempFolder.h"
 
 using namespace money;
@@ -127,6 +128,16 @@ TEST_F(EngineCases, OpenTakesThePathWithOrWithoutExtensionInAnyCase) {
         ASSERT_EQ(other->Open(dir.file(name)), kStatusOk) << name;
         EXPECT_EQ(other->RecordCount(), 1) << name;
     }
+}
+
+TEST(TableFileNames, TheTableExtensionIsDatInAnyLetterCase) {
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"SKSEZZAS.DAT", true}, {"dir/sksezzas.dat", true}, {"A.Dat", true}, {"A.DAT.bak", false},
+        {"A.DA", false},        {"A.DATA", false},          {".DAT", false}, {"A.DAT/x", false},
+        {"A.ĎAT", false},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(tablefile::hasTableExtension(name), expected) << name;
 }
 
 TEST_F(EngineCases, FieldListKeepsOrderAndSpellingAndMatchesNamesCaseInsensitively) {
