@@ -14,6 +14,7 @@
 #include "common/table/TableFile.h"
 #include "common/table/TableText.h"
 #include "common/text/Codec.h"
+#include "common/text/TextCase.h"
 #include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferTables.h"
 #include "common/transfer/TransferValueRules.h"
@@ -24,19 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + 32);
-        }
-    }
-    return out;
-}
-
 bool endsWithNoCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
-           lower(text.substr(text.size() - suffix.size())) == lower(suffix);
+           equalsAsciiNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 enum class FileKind { Zip, Table, Unknown };
@@ -124,11 +115,12 @@ std::optional<std::string> descriptorValue(std::string_view bytes, std::string_v
             line.pop_back();
         }
         if (!line.empty() && line.front() == '[') {
-            inMain = lower(line) == "[main]";
+            inMain = equalsAsciiNoCase(line, "[main]");
             continue;
         }
         const auto eq = line.find('=');
-        if (inMain && eq != std::string::npos && lower(line.substr(0, eq)) == lower(key)) {
+        if (inMain && eq != std::string::npos &&
+            equalsAsciiNoCase(std::string_view(line).substr(0, eq), key)) {
             return line.substr(eq + 1);
         }
     }
@@ -149,7 +141,7 @@ void describeTable(const MemTable& table, std::ostream& out) {
 
 const ArchiveMember* findMember(const TransferArchive& archive, std::string_view name) {
     for (const ArchiveMember& m : archive.members()) {
-        if (lower(m.name) == lower(name)) {
+        if (equalsAsciiNoCase(m.name, name)) {
             return &m;
         }
     }
@@ -343,7 +335,7 @@ int inspectTableFile(const fs::path& file, std::ostream& out) {
         return kInspectProblems;
     }
     // The shop registry keeps its layout version in a four-byte marker beside it.
-    if (lower(file.filename().string()) == "vlrprodc.tld") {
+    if (equalsAsciiNoCase(file.filename().string(), "vlrprodc.tld")) {
         const fs::path marker = file.parent_path() / "VlrPC#.tld";
         std::ifstream in(marker, std::ios::binary);
         unsigned char b[5] = {};
@@ -391,7 +383,7 @@ int printTable(const fs::path& file, std::string_view table, std::ostream& out, 
     try {
         switch (detectKind(file)) {
             case FileKind::Table: {
-                if (table != "-" && lower(table) != lower(file.filename().string())) {
+                if (table != "-" && !equalsAsciiNoCase(table, file.filename().string())) {
                     err << file.string() << " is a single table file: give \"-\" as the table\n";
                     return kInspectProblems;
                 }
@@ -410,7 +402,7 @@ int printTable(const fs::path& file, std::string_view table, std::ostream& out, 
                                              : &shopToCentral::tablesInArchiveOrder();
                     for (const TransferTable* t :
                          tables ? *tables : std::vector<const TransferTable*>{}) {
-                        if (lower(t->tableName) == lower(table)) {
+                        if (equalsAsciiNoCase(t->tableName, table)) {
                             member = t->fileName;
                         }
                     }

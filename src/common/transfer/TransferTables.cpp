@@ -1,5 +1,7 @@
 #include "common/transfer/TransferTables.h"
 
+#include "common/text/TextCase.h"
+
 namespace velorin::transfer {
 
 namespace {
@@ -310,18 +312,8 @@ const TransferTable* findByFileName(Direction direction, std::string_view fileNa
     const auto& tables = direction == Direction::CentralToShop
                              ? centralToShop::tablesInArchiveOrder()
                              : shopToCentral::tablesInArchiveOrder();
-    auto lower = [](std::string_view s) {
-        std::string out(s);
-        for (char& c : out) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c + 32);
-            }
-        }
-        return out;
-    };
-    const std::string wanted = lower(fileName);
     for (const TransferTable* t : tables) {
-        if (lower(t->fileName) == wanted) {
+        if (equalsAsciiNoCase(t->fileName, fileName)) {
             return t;
         }
     }

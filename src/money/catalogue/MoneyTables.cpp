@@ -4,20 +4,13 @@
 #include "money/catalogue/MoneyTables.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
+
+#include "common/text/TextCase.h"
 
 namespace money {
 
 namespace {
-
-// Table names are ASCII.
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) ==
-               std::toupper(static_cast<unsigned char>(y));
-    });
-}
 
 using Fields = std::vector<CatalogueField>;
 
@@ -313,7 +306,7 @@ const std::vector<CatalogueTable>& moneyTables() {
 
 const CatalogueTable* findMoneyTable(std::string_view name) {
     for (const auto& table : moneyTables()) {
-        if (sameName(table.name, name))
+        if (velorin::equalsAsciiNoCase(table.name, name))  // table names are ASCII
             return &table;
     }
     return nullptr;
