@@ -9,13 +9,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string withoutTrailingSeparator(std::string folder) {
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
-        folder.pop_back();
-    }
-    return folder;
-}
-
 bool markedReadOnly(const fs::path& file) {
     std::error_code ec;
     const auto permissions = fs::status(file, ec).permissions();
@@ -35,7 +28,8 @@ bool WriteInstallerIni(const fs::path& installerFolder, const std::string& money
         }
     }
     try {
-        IniFile(file).WriteString("MAIN", "MoneyPath", withoutTrailingSeparator(moneyFolder));
+        IniFile(file).WriteString("MAIN", "MoneyPath",
+                                  FileNames::withoutTrailingSeparators(moneyFolder));
     } catch (const std::exception&) {
         error = "Nastala chyba při zápisu do souboru " + file.string();
         return false;

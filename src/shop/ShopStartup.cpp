@@ -18,13 +18,6 @@ std::string folderUnder(const std::string& parent, const std::string& name) {
     return WithTrailingSeparator(FileNames::pathForWriting(fs::path(parent) / name).string());
 }
 
-std::string withoutTrailingSeparators(std::string folder) {
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
-        folder.pop_back();
-    }
-    return folder;
-}
-
 }  // namespace
 
 std::string MissingParameterMessage(const std::string& name) {
@@ -51,7 +44,8 @@ void ReadShopIdentity(ShopContext& context) {
 void ShopStartup::readShopSettings(ShopContext& context) {
     IniFile settings(FileNames::pathForWriting(context.settingsFile()));
     ShopWizardSettings& wizard = context.wizard;
-    wizard.ExpSlozka = withoutTrailingSeparators(settings.ReadString("SETTING", "ExpSlozka", ""));
+    wizard.ExpSlozka =
+        FileNames::withoutTrailingSeparators(settings.ReadString("SETTING", "ExpSlozka", ""));
     wizard.EmailAdresa = settings.ReadString("SETTING", "EmailAdresa", "");
     wizard.NazevSouboru = settings.ReadString("SETTING", "NazevSouboru", "");
     wizard.UlozitDoSlozky = settings.ReadBool("SETTING", "UlozitDoSlozky", false);

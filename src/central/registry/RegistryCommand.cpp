@@ -21,6 +21,7 @@
 #include "common/context/AccountingYears.h"
 #include "common/context/MoneyFolders.h"
 #include "common/ini/IniFile.h"
+#include "common/platform/FileNames.h"
 #include "common/platform/PasswordInput.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
@@ -344,10 +345,7 @@ class RegistryTool {
             std::error_code ec;
             const std::filesystem::path absolute = std::filesystem::absolute(*folder, ec);
             card.ExpSlozka = ec ? *folder : absolute.string();
-            while (card.ExpSlozka.size() > 1 &&
-                   (card.ExpSlozka.back() == '/' || card.ExpSlozka.back() == '\\')) {
-                card.ExpSlozka.pop_back();
-            }
+            card.ExpSlozka = FileNames::withoutTrailingSeparators(std::move(card.ExpSlozka));
         } else if (email) {
             card.delivery = Delivery::Email;
             card.EmailAdr = *email;

@@ -5,18 +5,12 @@
 #include <system_error>
 
 #include "common/context/MoneyFolders.h"
+#include "common/platform/FileNames.h"
 #include "common/text/TextCase.h"
 
 namespace velorin::central {
 
 namespace {
-
-std::string withoutTrailingSeparator(std::string folder) {
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
-        folder.pop_back();
-    }
-    return folder;
-}
 
 std::string extensionOf(const std::string& fileName) {
     const std::size_t dot = fileName.rfind('.');
@@ -50,7 +44,7 @@ ShopCard ReadShopCard(const Record& record) {
     card.delivery = record.asBoolean("NahratNaFTP")  ? Delivery::Ftp
                     : record.asBoolean("UlozitDoSl") ? Delivery::Folder
                                                      : Delivery::Email;
-    card.ExpSlozka = withoutTrailingSeparator(record.asString("ExpSlozka"));
+    card.ExpSlozka = FileNames::withoutTrailingSeparators(record.asString("ExpSlozka"));
     card.EmailAdr = record.asString("EmailAdr");
     card.NazevSoub = record.asString("NazevSoub");
     card.PoslExport = record.asString("PoslExport");

@@ -12,19 +12,8 @@ namespace velorin {
 
 namespace {
 
-bool isSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
 bool startsWithIgnoreCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && equalsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
-std::string withoutTrailingSeparators(std::string path) {
-    while (path.size() > 1 && isSeparator(path.back())) {
-        path.pop_back();
-    }
-    return path;
 }
 
 // Splits "a/b/c" into "a/b" and "c".
@@ -39,11 +28,12 @@ std::pair<std::string, std::string> splitLast(const std::string& path) {
 }  // namespace
 
 std::string WithTrailingSeparator(std::string folder) {
-    return FileNames::withTrailingSeparator(withoutTrailingSeparators(std::move(folder))).string();
+    return FileNames::withTrailingSeparator(FileNames::withoutTrailingSeparators(std::move(folder)))
+        .string();
 }
 
 DerivedFolders DeriveFromYearFolder(const std::string& yearFolder) {
-    const std::string year = withoutTrailingSeparators(trim(yearFolder));
+    const std::string year = FileNames::withoutTrailingSeparators(trim(yearFolder));
     const auto [agenda, yearName] = splitLast(year);
     if (!startsWithIgnoreCase(yearName, "ROK") || agenda.empty()) {
         return {};
@@ -57,7 +47,7 @@ DerivedFolders DeriveFromYearFolder(const std::string& yearFolder) {
 }
 
 std::string FolderCode(const std::string& folder) {
-    const auto [parent, name] = splitLast(withoutTrailingSeparators(folder));
+    const auto [parent, name] = splitLast(FileNames::withoutTrailingSeparators(folder));
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) {
         return {};

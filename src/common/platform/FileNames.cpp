@@ -103,4 +103,11 @@ fs::path FileNames::withTrailingSeparator(const fs::path& path) {
     return fs::path(native + fs::path::preferred_separator);
 }
 
+std::string FileNames::withoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) {
+        path.pop_back();
+    }
+    return path;
+}
+
 }  // namespace velorin

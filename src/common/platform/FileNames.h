@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace velorin {
 
@@ -28,6 +29,10 @@ struct FileNames {
     // The path with one trailing separator ("C:\Money" -> "C:\Money\",
     // "/srv/money" -> "/srv/money/"); an empty path stays empty.
     static std::filesystem::path withTrailingSeparator(const std::filesystem::path& path);
+
+    // The text without its trailing "/" and "\\" ("C:\\Money\\" -> "C:\\Money");
+    // a path that is only a separator keeps it ("/" stays "/").
+    static std::string withoutTrailingSeparators(std::string path);
 };
 
 }  // namespace velorin

@@ -1,6 +1,10 @@
 // Finding files regardless of letter case on a case-sensitive file system.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "common/platform/FileNames.h"
 #include "support/TempFolder.h"
 
@@ -60,6 +64,21 @@ TEST(FileNames, TrailingSeparator) {
     EXPECT_EQ(FileNames::withTrailingSeparator("/srv/money/").native(), "/srv/money/");
     EXPECT_EQ(FileNames::withTrailingSeparator("rel").native(), "rel/");
     EXPECT_EQ(FileNames::withTrailingSeparator("").native(), "");
+}
+
+TEST(FileNames, WithoutTrailingSeparatorsKeepsALoneOne) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/srv/money/", "/srv/money"},
+        {"C:\\Money\\/\\", "C:\\Money"},
+        {"rel", "rel"},
+        {"/", "/"},
+        {"\\\\", "\\"},
+        {"", ""},
+        {"a/b c ", "a/b c "},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(FileNames::withoutTrailingSeparators(path), expected) << path;
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "common/forms/WindowBehaviour.h"
 #include "common/forms/ftp/TfrmFtpModul.h"
 #include "common/forms/ftp/TfrmSmtp.h"
+#include "common/platform/FileNames.h"
 #include "common/text/TextCase.h"
 
 namespace velorin::central {
@@ -269,10 +270,7 @@ ShopCard TfrmKartaProdejny::ReadCard() const {
                     : rbUlozitDoSlozky->isChecked() ? Delivery::Folder
                                                     : Delivery::Email;
     card.ExpSlozka = s(edtExpSlozka->text());
-    while (card.ExpSlozka.size() > 1 &&
-           (card.ExpSlozka.back() == '/' || card.ExpSlozka.back() == '\\')) {
-        card.ExpSlozka.pop_back();
-    }
+    card.ExpSlozka = FileNames::withoutTrailingSeparators(std::move(card.ExpSlozka));
     card.EmailAdr = s(edtEmailAdresa->text());
     card.NazevSoub = s(edtNazevSouboru->text());
     card.PoslExport = s(edtPoslExport->text());
