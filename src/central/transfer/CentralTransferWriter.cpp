@@ -86,15 +86,6 @@ int lookUpSeries(const CentralContext& context, const std::vector<std::string>& 
     return 0;
 }
 
-// The path to write a file of the run under its own spelling, after every
-// other spelling of the name has been removed (the archive takes the names
-// as they are on disk).
-fs::path freshPath(const fs::path& folder, const std::string& name) {
-    while (FileNames::removeIgnoreCase(folder / name)) {
-    }
-    return folder / name;
-}
-
 }  // namespace
 
 CentralTransferWriter::CentralTransferWriter(std::function<double()> clock)
@@ -108,7 +99,7 @@ void CentralTransferWriter::DeleteRunFiles(const CentralContext& context) {
     }
     names.insert(names.end(), {kDescriptorFileName, "Zprava.txt", kPackedFileName});
     for (const auto& name : names) {
-        freshPath(temp, name);
+        FileNames::clearedForWriting(temp / name);
     }
 }
 
@@ -122,7 +113,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
     const double today = DateNumbers::datePart(now);
 
     // Descriptor, section MAIN.
-    const fs::path descriptorPath = freshPath(temp, kDescriptorFileName);
+    const fs::path descriptorPath = FileNames::clearedForWriting(temp / kDescriptorFileName);
     if (FileNames::existsIgnoreCase(descriptorPath)) {
         reporter.ReportError("Nelze přepsat soubor " + descriptorPath.string());
         return -1;
@@ -193,7 +184,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
     }
 
     // The message.
-    const fs::path messagePath = freshPath(temp, kMessageFileName);
+    const fs::path messagePath = FileNames::clearedForWriting(temp / kMessageFileName);
     try {
         SaveMessageFile(messagePath, sendMessage ? message : std::string());
     } catch (const std::exception&) {
@@ -207,7 +198,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
         if (tables.written.count(declaration->fileName) != 0) {
             continue;
         }
-        const fs::path path = freshPath(temp, declaration->fileName);
+        const fs::path path = FileNames::clearedForWriting(temp / declaration->fileName);
         try {
             table->saveToFile(path);
         } catch (const std::exception&) {
@@ -218,7 +209,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
 
     // Pack.
     reporter.setAbortFlag(false);
-    const fs::path packed = freshPath(temp, kPackedFileName);
+    const fs::path packed = FileNames::clearedForWriting(temp / kPackedFileName);
     if (FileNames::existsIgnoreCase(packed)) {
         reporter.ReportError("Chyba : nelze přepsat tempový soubor " + packed.string());
         return -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/archive/TransferArchive.h"
+#include "common/text/TextCase.h"
 
 namespace velorin::zip {
 
@@ -28,11 +29,6 @@ constexpr std::uint32_t kExternalAttributes = 0100644u << 16;
 constexpr std::uint64_t kMaxSize = 0xFFFFFFFFu;
 constexpr std::size_t kMaxMembers = 0xFFFF;
 constexpr std::size_t kMaxNameLength = 0xFFFF;
-
-bool isAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 }  // namespace
 

@@ -92,6 +92,12 @@ fs::path FileNames::pathForWriting(const fs::path& path) {
     return folder ? *folder / path.filename() : path;
 }
 
+fs::path FileNames::clearedForWriting(const fs::path& path) {
+    while (removeIgnoreCase(path)) {
+    }
+    return path;
+}
+
 fs::path FileNames::withTrailingSeparator(const fs::path& path) {
     if (path.empty()) {
         return path;

@@ -21,6 +21,10 @@ struct FileNames {
     // or it could not be deleted.
     static bool removeIgnoreCase(const std::filesystem::path& path);
 
+    // `path` after every entry that names the same file regardless of case
+    // has been deleted: a new file there gets the spelling the caller chose.
+    static std::filesystem::path clearedForWriting(const std::filesystem::path& path);
+
     // Where to write `path`: the existing entry if there is one, otherwise the
     // path with its folder found regardless of case and its own name spelled
     // as given (new files get the spelling the caller chose).

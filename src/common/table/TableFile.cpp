@@ -22,15 +22,6 @@ using detail::PackedRecordWriter;
 
 namespace {
 
-bool isAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 class Writer {
   public:
     explicit Writer(std::string& out) : out_(out) {}

@@ -54,6 +54,9 @@ std::string_view trimAnyOf(std::string_view text, std::string_view blanks);
 char asciiUpper(char c);
 std::string asciiUpper(std::string text);
 
+// True when every byte is ASCII (below 0x80).
+bool isAscii(std::string_view text);
+
 // True when the two texts differ at most in the case of ASCII letters
 // ("True" and "TRUE"; "č" and "Č" differ).
 bool equalsAsciiNoCase(std::string_view a, std::string_view b);

@@ -34,20 +34,11 @@ const SnapshotTexts& exportSnapshotTexts() {
     return texts;
 }
 
-// The path to write a file of the run under its own spelling, after every
-// other spelling of the name has been removed (the archive takes the names
-// as they are on disk).
-fs::path freshPath(const fs::path& folder, const std::string& name) {
-    while (FileNames::removeIgnoreCase(folder / name)) {
-    }
-    return folder / name;
-}
-
 void deleteRunFiles(const fs::path& temp) {
     for (const transfer::TransferTable* table : transfer::shopToCentral::tablesInArchiveOrder())
-        freshPath(temp, table->fileName);
+        FileNames::clearedForWriting(temp / table->fileName);
     for (const char* name : {kDescriptorFileName, kMessageFileName, kPackedFileName})
-        freshPath(temp, name);
+        FileNames::clearedForWriting(temp / name);
 }
 
 [[noreturn]] void fail(Reporter& reporter, const std::string& message) {
@@ -57,7 +48,7 @@ void deleteRunFiles(const fs::path& temp) {
 
 void saveTable(const MemTable& table, const fs::path& temp, const std::string& name,
                MoneyTableSet& moneyTables, Reporter& reporter) {
-    const fs::path path = freshPath(temp, name);
+    const fs::path path = FileNames::clearedForWriting(temp / name);
     try {
         table.saveToFile(path);
     } catch (const std::exception&) {
@@ -78,7 +69,7 @@ void protect(money::FileSnapshot& snapshot, const fs::path& file, Reporter& repo
 // The descriptor "Prenos.def" of the run; the transfer number it carries.
 int writeDescriptor(const SalesExportOptions& options, const fs::path& temp, double now,
                     money::FileSnapshot& snapshot, Reporter& reporter) {
-    const fs::path path = freshPath(temp, kDescriptorFileName);
+    const fs::path path = FileNames::clearedForWriting(temp / kDescriptorFileName);
     if (FileNames::existsIgnoreCase(path))
         fail(reporter, "Nelze přepsat soubor " + path.string());
 
@@ -213,14 +204,14 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
         reporter.setAbortFlag(false);
 
         const int number = writeDescriptor(options, temp, now, *snapshot, reporter);
-        const fs::path messagePath = freshPath(temp, kMessageFileName);
+        const fs::path messagePath = FileNames::clearedForWriting(temp / kMessageFileName);
         try {
             SaveMessageFile(messagePath, options.sendMessage ? options.message : std::string());
         } catch (const std::exception&) {
             fail(reporter, "Nastala chyba při ukládání souboru\r" + messagePath.string());
         }
 
-        const fs::path packed = freshPath(temp, kPackedFileName);
+        const fs::path packed = FileNames::clearedForWriting(temp / kPackedFileName);
         if (FileNames::existsIgnoreCase(packed))
             fail(reporter, "Chyba : nelze přepsat tempový soubor " + packed.string());
         std::vector<fs::path> members;

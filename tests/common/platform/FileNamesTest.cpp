@@ -1,6 +1,7 @@
 // Finding files regardless of letter case on a case-sensitive file system.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,19 @@ TEST(FileNames, NewFilesKeepTheirSpellingInTheExistingFolder) {
     writeBytes(tmp / "Setting/DEFAULT.INI", "");
     EXPECT_EQ(FileNames::pathForWriting(tmp / "setting/Default.ini"), tmp / "Setting/DEFAULT.INI");
     EXPECT_EQ(FileNames::pathForWriting(tmp / "missing/x.ini"), tmp / "missing/x.ini");
+}
+
+TEST(FileNames, ClearedForWritingDeletesEverySpellingOfTheNameOnly) {
+    TempFolder tmp;
+    for (const char* name :
+         {"Zprava.txt", "ZPRAVA.TXT", "zprava.Txt", "Zprava.txt.bak", "Jiná.txt"})
+        writeBytes(tmp / name, "x");
+    EXPECT_EQ(FileNames::clearedForWriting(tmp / "zprava.TXT"), tmp / "zprava.TXT");
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(tmp.path()))
+        left.insert(entry.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"Zprava.txt.bak", "Jiná.txt"}));
+    EXPECT_EQ(FileNames::clearedForWriting(tmp / "missing.txt"), tmp / "missing.txt");
 }
 
 TEST(FileNames, TrailingSeparator) {

@@ -98,6 +98,16 @@ TEST(TextCase, TrimAnyOfRemovesOnlyTheListedBytes) {
     }
 }
 
+TEST(TextCase, IsAsciiRefusesEveryByteFromHex80) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"ImpZas.dat", true}, {"", true},       {std::string("a\0\x7f", 3), true},
+        {"Čísla", false},     {"a\x80", false}, {"\xff", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(velorin::isAscii(text), expected) << text;
+    }
+}
+
 TEST(TextCase, EqualsAsciiNoCaseFoldsOnlyAsciiLetters) {
     const std::vector<std::tuple<std::string, std::string, bool>> cases = {
         {"True", "TRUE", true}, {"t", "T", true},  {"IDSkladu", "idskladu", true},
