@@ -43,7 +43,37 @@ const std::map<std::string, std::size_t>& shares() {
     return table;
 }
 
+// What the streamed tables of a central's file may unpack to: each record
+// of "ImpZas.dat" takes about 440 bytes, and a table holds at most
+// tablefile::kMaxRecords of them.
+const std::map<std::string, std::uint64_t>& streamedShares() {
+    static const std::map<std::string, std::uint64_t> table = {
+        {"ImpZas.dat", std::uint64_t{2048} * kMiB},
+        {"ImpAdr.dat", std::uint64_t{512} * kMiB},
+        {"ImpSady.dat", std::uint64_t{256} * kMiB},
+        {"ImpPopl.dat", std::uint64_t{256} * kMiB},
+    };
+    return table;
+}
+
+std::uint64_t fileUnpackedBytes(Direction direction) {
+    return direction == Direction::CentralToShop ? kMaxCentralFileUnpackedBytes
+                                                 : fileTableMemory(direction);
+}
+
 }  // namespace
+
+bool centralToShopStreamed(const TransferTable& table) {
+    return streamedShares().count(table.fileName) > 0 &&
+           findByFileName(Direction::CentralToShop, table.fileName) == &table;
+}
+
+std::uint64_t unpackedShare(const TransferTable& table) {
+    if (centralToShopStreamed(table)) {
+        return streamedShares().at(table.fileName);
+    }
+    return tableShare(table);
+}
 
 std::size_t fileTableMemory(Direction direction) {
     return direction == Direction::CentralToShop ? kMaxCentralFileTableMemory
@@ -71,37 +101,46 @@ ExtractionLimits extractionLimits(Direction direction) {
     // A table never takes less memory than its file holds bytes (its text at
     // least as long, every record with its handle besides): what may not load
     // need not be unpacked either.
+    // A streamed table only needs room on the disk.
     limits.maxMemberBytes = 0;
-    for (const auto& [name, share] : shares()) {
-        if (findByFileName(direction, name) != nullptr) {
-            limits.memberCaps.emplace_back(name, share);
-            limits.maxMemberBytes = std::max<std::uint64_t>(limits.maxMemberBytes, share);
+    for (const auto& entry : shares()) {
+        if (const TransferTable* table = findByFileName(direction, entry.first)) {
+            const std::uint64_t cap = unpackedShare(*table);
+            limits.memberCaps.emplace_back(entry.first, cap);
+            limits.maxMemberBytes = std::max<std::uint64_t>(limits.maxMemberBytes, cap);
         }
     }
     limits.memberCaps.emplace_back(std::string(kDescriptorFile), kMaxDescriptorBytes);
     limits.memberCaps.emplace_back(std::string(kMessageFile), kMaxMessageBytes);
-    limits.maxTotalBytes = fileTableMemory(direction) + kMaxDescriptorBytes + kMaxMessageBytes;
+    limits.maxTotalBytes = fileUnpackedBytes(direction) + kMaxDescriptorBytes + kMaxMessageBytes;
     return limits;
 }
 
 std::string OversizedMembers(const TransferArchive& archive, Direction direction) {
     std::uint64_t tables = 0;
+    std::uint64_t heldWhole = 0;
     for (const ArchiveMember& member : archive.members()) {
         const TransferTable* table = findByFileName(direction, member.name);
         if (table == nullptr) {
             continue;  // not a table: the archive's own checks take it
         }
-        if (member.size > tableShare(*table)) {
+        if (member.size > unpackedShare(*table)) {
             return TooLargeFileText("tabulka " + table->fileName + " by po rozbalení měla " +
                                     mebibytes(member.size) + ", jedna tabulka smí mít nejvýše " +
-                                    mebibytes(tableShare(*table)));
+                                    mebibytes(unpackedShare(*table)));
         }
         tables += member.size;
+        heldWhole += centralToShopStreamed(*table) ? 0 : member.size;
     }
-    if (tables > fileTableMemory(direction)) {
+    if (heldWhole > fileTableMemory(direction)) {
+        return TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " +
+                                mebibytes(heldWhole) + ", celý soubor smí mít nejvýše " +
+                                mebibytes(fileTableMemory(direction)));
+    }
+    if (tables > fileUnpackedBytes(direction)) {
         return TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " + mebibytes(tables) +
                                 ", celý soubor smí mít nejvýše " +
-                                mebibytes(fileTableMemory(direction)));
+                                mebibytes(fileUnpackedBytes(direction)));
     }
     return {};
 }

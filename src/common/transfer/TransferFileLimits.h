@@ -20,15 +20,22 @@ inline constexpr std::uint64_t kMaxDescriptorBytes = 256 * 1024;
 // it in memory several times over (the file's text, its UTF-8 and the window's).
 inline constexpr std::uint64_t kMaxMessageBytes = 1024 * 1024;
 
-// What all tables of one file may unpack to and take in memory once loaded,
-// together. A bridge holds every table of the file at once, and with the
-// program itself, the descriptor, the message and the work on the tables it
-// stays below 256 MiB. The shop's stock import needs about a third beside its
-// tables (300,000 stock items: 126 MiB loaded, 189 MiB at its peak without
-// the windows); the central's sales import about 1.7 times the tables beside
-// them (50,000 receipts of five lines: 76 MiB loaded, vlrcen at 244 MiB).
-// Each table has a share of it besides (tableShare).
+// What all tables of one file that are held whole may unpack to and take in
+// memory once loaded, together. A bridge holds those tables at once, and with
+// the program itself, the descriptor, the message and the work on the tables
+// it stays below 256 MiB. The central's sales import needs about 1.7 times
+// the tables beside them (50,000 receipts of five lines: 76 MiB loaded, vlrcen
+// at 244 MiB). The shop reads the central's stock items, sets, fees and firms
+// as streams (centralToShopStreamed) and holds only the small tables, which
+// their shares keep far below this; a reader that loads a central's file
+// whole (vlrinspect) is held to it all the same. Each table has a share of it
+// besides (tableShare).
 inline constexpr std::size_t kMaxCentralFileTableMemory = std::size_t{144} << 20;
+// What a central's file may unpack to in all: its streamed tables take no
+// memory that grows with them, only room on the disk, so this is a bound
+// against archives made to fill it (a million cards, 1.49 million stock
+// items, unpack to about 700 MB).
+inline constexpr std::uint64_t kMaxCentralFileUnpackedBytes = std::uint64_t{3} << 30;
 inline constexpr std::size_t kMaxShopFileTableMemory = std::size_t{72} << 20;
 std::size_t fileTableMemory(Direction direction);
 
@@ -36,6 +43,14 @@ std::size_t fileTableMemory(Direction direction);
 // stock items and the documents with their lines may take most of the file,
 // stores, groups and payment means only a little. "KontrDokl.dat" is always empty.
 std::size_t tableShare(const TransferTable& table);
+
+// The central's tables that the shop reads as streams, never whole: the
+// stock items, sets, fees and firms.
+bool centralToShopStreamed(const TransferTable& table);
+
+// What one member of the file may unpack to: a streamed table's bound on the
+// disk, every other table's share.
+std::uint64_t unpackedShare(const TransferTable& table);
 
 // The limits a table of a transfer file is read with: its share, and the
 // memory all tables of the file share.

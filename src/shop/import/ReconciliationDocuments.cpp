@@ -1,7 +1,10 @@
 #include "shop/import/ReconciliationDocuments.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "common/text/DateNumbers.h"
@@ -273,7 +276,90 @@ std::string DocumentNumberText(int number) {
     return text;
 }
 
-void WriteReconciliationDocuments(const StockImportOptions& options, const MemTable& mtExpZas,
+// The fixed part of a change in its temporary file; the name's and the
+// unit's bytes follow it.
+struct StoredChange {
+    std::int32_t store;
+    std::int32_t card;
+    std::int32_t decimals;
+    std::uint32_t nameSize;
+    std::uint32_t unitSize;
+    double quantity;
+    double vat;
+    double central;
+};
+
+QuantityChanges::QuantityChanges(ImportSession& session) : session_(session) {}
+
+QuantityChanges::Spill& QuantityChanges::open(Spill& spill) {
+    if (!spill.file) {
+        spill.file.reset(std::tmpfile());
+        if (!spill.file)
+            session_.fail(std::string("Nastala chyba při vytváření dočasného souboru: ") +
+                          std::strerror(errno));
+    }
+    return spill;
+}
+
+void QuantityChanges::add(const Record& item, double difference) {
+    Spill& spill = open(difference > 0 ? receipts_ : issues_);
+    const std::string name = item.asString("Popis");
+    const std::string unit = item.asString("MJ");
+    const StoredChange stored{item.asInteger("Sklad"),
+                              item.asInteger("Cislo"),
+                              item.asInteger("DesMist"),
+                              static_cast<std::uint32_t>(name.size()),
+                              static_cast<std::uint32_t>(unit.size()),
+                              difference > 0 ? difference : -difference,
+                              item.asFloat("NakDPH"),
+                              item.asFloat("Zasoba")};
+    std::FILE* file = spill.file.get();
+    if (std::fwrite(&stored, sizeof stored, 1, file) != 1 ||
+        std::fwrite(name.data(), 1, name.size(), file) != name.size() ||
+        std::fwrite(unit.data(), 1, unit.size(), file) != unit.size())
+        session_.fail(std::string("Nastala chyba při zápisu do dočasného souboru: ") +
+                      std::strerror(errno));
+    ++spill.count;
+}
+
+// Reads the changes of one kind back in the order they were booked.
+class ChangeReader {
+  public:
+    ChangeReader(QuantityChanges& changes, bool receipts, ImportSession& session)
+        : spill_(receipts ? changes.receipts_ : changes.issues_), session_(session) {
+        if (spill_.file && std::fflush(spill_.file.get()) == 0)
+            std::rewind(spill_.file.get());
+    }
+    std::size_t count() const { return spill_.count; }
+
+    Line next() {
+        std::FILE* file = spill_.file.get();
+        StoredChange stored{};
+        Line line{};
+        bool read = file != nullptr && std::fread(&stored, sizeof stored, 1, file) == 1;
+        if (read) {
+            line.name.resize(stored.nameSize);
+            line.unit.resize(stored.unitSize);
+            read = std::fread(line.name.data(), 1, line.name.size(), file) == line.name.size() &&
+                   std::fread(line.unit.data(), 1, line.unit.size(), file) == line.unit.size();
+        }
+        if (!read)
+            session_.fail("Nastala chyba při čtení dočasného souboru změn zásob.");
+        line.store = stored.store;
+        line.card = stored.card;
+        line.quantity = stored.quantity;
+        line.vat = stored.vat;
+        line.central = stored.central;
+        line.decimals = stored.decimals;
+        return line;
+    }
+
+  private:
+    QuantityChanges::Spill& spill_;
+    ImportSession& session_;
+};
+
+void WriteReconciliationDocuments(const StockImportOptions& options, QuantityChanges& changes,
                                   ImportSession& session) {
     session.status(kStatusReconciliation);
     // The document date: the day the central made the file.
@@ -285,26 +371,16 @@ void WriteReconciliationDocuments(const StockImportOptions& options, const MemTa
     DocumentWriter writer(options, session, date);
 
     for (Kind kind : {Kind::Receipt, Kind::Issue}) {
-        std::vector<Record> rows;
-        for (const Record& row : mtExpZas.records()) {
-            const double difference = RoundedQuantity(row.asFloat("RozdilZas"));
-            if (kind == Kind::Receipt ? difference > 0 : difference < 0)
-                rows.push_back(row);
-        }
-        if (rows.empty())
+        ChangeReader lines(changes, kind == Kind::Receipt, session);
+        if (lines.count() == 0)
             continue;
-        const int count = static_cast<int>(rows.size());
+        const int count = static_cast<int>(lines.count());
         session.progress(0, count);
         session.processEvents();
         std::vector<Line> buffer;
         buffer.reserve(kLinesPerDocument);
         for (int i = 0; i < count; ++i) {
-            const Record& row = rows[static_cast<std::size_t>(i)];
-            const double difference = RoundedQuantity(row.asFloat("RozdilZas"));
-            buffer.push_back({row.asInteger("Sklad"), row.asInteger("Cislo"), row.asString("Popis"),
-                              row.asString("MJ"), kind == Kind::Receipt ? difference : -difference,
-                              row.asFloat("NakDPH"), row.asFloat("Zasoba"),
-                              row.asInteger("DesMist")});
+            buffer.push_back(lines.next());
             if (static_cast<int>(buffer.size()) == kLinesPerDocument) {
                 writer.write(kind, buffer);
                 buffer.clear();

@@ -7,6 +7,7 @@
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
 #include "money/Guid.h"
+#include "shop/import/CentralFileTables.h"
 
 namespace velorin::shop {
 
@@ -132,30 +133,35 @@ void ImportAddressBook(const StockImportOptions& options, transfer::CentralToSho
         session.post(kTable1);
     }
     session.closeAll();
-    if (tables.mtExpAdr.isEmpty())
+    if (CentralTableStream(options.tempFolder, transfer::centralToShop::expAdr()).recordCount() ==
+        0)
         return;
 
     // Every GUID must be one before the first firm is written.
-    int rowNumber = 1;
-    for (const Record& row : tables.mtExpAdr.records()) {
-        if (!money::Guid::parse(row.asString("GUID")))
-            session.fail("Přenosový soubor obsahuje v tabulce ImpAdr.dat na řádku " +
-                         std::to_string(rowNumber) + " (firma \"" + row.asString("Nazev") +
-                         "\") neplatný GUID \"" + row.asString("GUID") +
-                         "\". Import nelze provést.");
-        ++rowNumber;
+    {
+        CentralTableStream addresses(options.tempFolder, transfer::centralToShop::expAdr());
+        while (addresses.next()) {
+            const Record row = addresses.current();
+            if (!money::Guid::parse(row.asString("GUID")))
+                session.fail("Přenosový soubor obsahuje v tabulce ImpAdr.dat na řádku " +
+                             std::to_string(addresses.number()) + " (firma \"" +
+                             row.asString("Nazev") + "\") neplatný GUID \"" +
+                             row.asString("GUID") + "\". Import nelze provést.");
+        }
     }
 
     money::TBFTable& firms = session.open(kTable1, options.agendaFolder, "ADRESARF");
     session.setIndex(kTable1, "Cislo");
     int highest = firms.Last() == money::kStatusOk ? firms.Value("Cislo").toInt() : 0;
     session.setIndex(kTable1, "GUID");
-    const int count = static_cast<int>(tables.mtExpAdr.recordCount());
+    CentralTableStream addresses(options.tempFolder, transfer::centralToShop::expAdr());
+    const int count = static_cast<int>(addresses.recordCount());
     session.progress(0, count);
     session.processEvents();
     session.beginBatch(kTable1);
     int index = 0;
-    for (const Record& row : tables.mtExpAdr.records()) {
+    while (addresses.next()) {
+        const Record row = addresses.current();
         const std::string guid = row.asString("GUID");
         if (firms.Seek(firms.GuidKey(guid)) != money::kStatusFound) {
             firms.Append();

@@ -8,6 +8,7 @@
 #include "common/platform/FileNames.h"
 #include "common/text/DateNumbers.h"
 #include "money/FileSnapshot.h"
+#include "shop/import/CentralFileTables.h"
 #include "shop/import/ImportConstants.h"
 #include "shop/import/ImportSession.h"
 #include "shop/import/ReconciliationDocuments.h"
@@ -83,7 +84,7 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
     if (RecoverInterruptedImport(options.agendaFolder, reporter) < 0)
         return -1;
     if (runs_++ > 0) {
-        const std::string failed = LoadCentralToShopTables(options.tempFolder, tables);
+        const std::string failed = LoadCentralFileTables(options.tempFolder, tables);
         if (!failed.empty()) {
             reporter.ReportError(failed);
             return -1;
@@ -91,7 +92,12 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
     }
 
     // Refusals that need nothing written first.
-    std::string problem = MissingTransferKeys(tables);
+    std::string problem;
+    try {
+        problem = MissingTransferKeys(options.tempFolder, tables);
+    } catch (const CentralFileUnreadable& error) {
+        problem = error.what();
+    }
     const std::vector<ImportedSeries> series = ParseNumberSeries(options.file, problem);
     if (!problem.empty()) {
         reporter.ReportError(problem);
@@ -113,14 +119,14 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
         ApplyAddressGroupSettings(options, session);
 
         session.closeAll();
-        tables.mtExpZas.clearFilter();
         ImportStores(options, tables, slave, session);
         session.closeAll();
-        ImportStockItems(options, tables, session);
+        QuantityChanges changes(session);
+        ImportStockItems(options, changes, session);
         session.closeAll();
         ImportStockGroups(options, tables, session);
         session.closeAll();
-        WriteReconciliationDocuments(options, tables.mtExpZas, session);
+        WriteReconciliationDocuments(options, changes, session);
 
         session.closeAll();
         writeShopSettings(options, session);
@@ -128,6 +134,12 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
         counts_ = session.counts();
     } catch (const ImportFailed&) {
         moneyTables.closeAll();
+        RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter);
+        return -1;
+    } catch (const CentralFileUnreadable& error) {
+        // The unpacked file changed under the run after it was read through.
+        moneyTables.closeAll();
+        reporter.ReportError(error.what());
         RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter);
         return -1;
     } catch (const std::exception& error) {

@@ -9,6 +9,7 @@
 #include "common/context/MoneyTableSet.h"
 #include "common/transfer/CentralToShopTables.h"
 #include "common/ui/Reporter.h"
+#include "shop/import/CentralFileTables.h"
 #include "shop/import/ImportSession.h"
 #include "shop/import/StockImportOptions.h"
 
@@ -29,9 +30,10 @@ inline constexpr const char* kSnapshotFolderName = "VlrPImport";
 
 class StockImport {
   public:
-    // Runs the import on `tables` (loaded from options.tempFolder). A second
-    // run on the same object (after a failure) reloads the tables from the
-    // unpacked files first. Uses the four objects of `moneyTables` and closes
+    // Runs the import on `tables` (loaded from options.tempFolder by
+    // LoadCentralFileTables); the stock items, sets, fees and firms are read
+    // from their files there as they are written. A second run on the same
+    // object (after a failure) reloads the tables from the unpacked files first. Uses the four objects of `moneyTables` and closes
     // them all before it returns. 0 on success; -1 after the failure was
     // reported and the agenda returned to its state before the run.
     int Run(const StockImportOptions& options, transfer::CentralToShopTables& tables,

@@ -1,10 +1,13 @@
 #include "shop/import/StockTablesImport.h"
 
-#include <map>
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "common/text/TextCase.h"
+#include "shop/import/CentralFileTables.h"
 #include "shop/import/Quantities.h"
 
 namespace velorin::shop {
@@ -72,19 +75,44 @@ void writeItem(ImportSession& session, const Record& row) {
         session.set(kTable1, field, session.value(row, field, kFile));
 }
 
+// A component of a set or a fee as the transfer file has it: all that
+// making the Money table equal needs, a few bytes a row.
+struct Component {
+    std::int32_t card;   // CisKmK
+    std::int32_t order;  // Poradi
+    std::int32_t part;   // CKmKKomp
+    std::int32_t store;  // CSkKomp
+    double units;        // PocMJ
+
+    std::pair<std::int32_t, std::int32_t> key() const { return {card, order}; }
+};
+
 // Makes a component table (`SKSEZSAD`, `SKSZPOPL`) on the object equal to
-// the transfer table, matched by card and order; then empties the transfer table.
-void makeComponentsEqual(ImportSession& session, std::size_t slot, MemTable& components) {
-    components.sort({"CisKmK", "Poradi"});
-    std::vector<Record> rows = components.records();
-    std::vector<bool> used(rows.size(), false);
-    std::map<std::pair<int, int>, std::vector<std::size_t>> byKey;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        byKey[{rows[i].asInteger("CisKmK"), rows[i].asInteger("Poradi")}].push_back(i);
-    const auto writeRow = [&](const Record& row) {
-        session.set(slot, "CKmKKomp", row.asInteger("CKmKKomp"));
-        session.set(slot, "CSkKomp", row.asInteger("CSkKomp"));
-        session.set(slot, "PocMJ", row.asFloat("PocMJ"));
+// the transfer table, matched by card and order: a Money row takes the first
+// row of the file with its key not taken yet (in the file's order), a Money
+// row without one goes, and the rows left over are appended by key.
+void makeComponentsEqual(ImportSession& session, std::size_t slot,
+                         const std::filesystem::path& folder,
+                         const transfer::TransferTable& declaration) {
+    std::vector<Component> rows;
+    {
+        CentralTableStream stream(folder, declaration);
+        rows.reserve(stream.recordCount());
+        while (stream.next()) {
+            const Record row = stream.current();
+            rows.push_back({row.asInteger("CisKmK"), row.asInteger("Poradi"),
+                            row.asInteger("CKmKKomp"), row.asInteger("CSkKomp"),
+                            row.asFloat("PocMJ")});
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Component& a, const Component& b) { return a.key() < b.key(); });
+    // taken[i] at the first row of a key: how many rows of the key are used.
+    std::vector<std::uint32_t> taken(rows.size(), 0);
+    const auto writeRow = [&](const Component& row) {
+        session.set(slot, "CKmKKomp", row.part);
+        session.set(slot, "CSkKomp", row.store);
+        session.set(slot, "PocMJ", row.units);
         session.post(slot);
     };
     money::TBFTable& table = session[slot];
@@ -92,11 +120,16 @@ void makeComponentsEqual(ImportSession& session, std::size_t slot, MemTable& com
     if (table.RecordCount() > 0) {
         int status = table.First();
         while (status == money::kStatusOk) {
-            auto found = byKey.find({table.Value("CisKmK").toInt(), table.Value("Poradi").toInt()});
-            if (found != byKey.end() && !found->second.empty()) {
-                const std::size_t i = found->second.front();
-                found->second.erase(found->second.begin());
-                used[i] = true;
+            const Component wanted{table.Value("CisKmK").toInt(), table.Value("Poradi").toInt(),
+                                   0, 0, 0};
+            const auto first = std::lower_bound(
+                rows.begin(), rows.end(), wanted,
+                [](const Component& a, const Component& b) { return a.key() < b.key(); });
+            const std::size_t start = static_cast<std::size_t>(first - rows.begin());
+            const std::size_t i = start + (first != rows.end() ? taken[start] : 0);
+            if (first != rows.end() && first->key() == wanted.key() && i < rows.size() &&
+                rows[i].key() == wanted.key()) {
+                ++taken[start];
                 writeRow(rows[i]);
                 status = table.Next();
             } else {
@@ -104,47 +137,67 @@ void makeComponentsEqual(ImportSession& session, std::size_t slot, MemTable& com
             }
         }
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (used[i])
-            continue;
-        table.Append();
-        session.set(slot, "CisKmK", rows[i].asInteger("CisKmK"));
-        session.set(slot, "Poradi", rows[i].asInteger("Poradi"));
-        writeRow(rows[i]);
+    for (std::size_t start = 0; start < rows.size();) {
+        std::size_t end = start;
+        while (end < rows.size() && rows[end].key() == rows[start].key()) ++end;
+        for (std::size_t i = start + taken[start]; i < end; ++i) {
+            table.Append();
+            session.set(slot, "CisKmK", rows[i].card);
+            session.set(slot, "Poradi", rows[i].order);
+            writeRow(rows[i]);
+        }
+        start = end;
     }
     session.commit(slot);
-    components.close();
-    components.open();
+}
+
+// The first record of `row`'s table without one of its key fields, as the
+// message naming the table file; "" when it has them.
+std::string missingKey(const Record& row, std::size_t number, const std::string& file,
+                       std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+        if (row.isNull(key) || row.asString(key).empty())
+            return "Přenosový soubor obsahuje v tabulce " + file + " na řádku " +
+                   std::to_string(number) + " záznam bez hodnoty pole " + key +
+                   ". Import nelze provést.";
+    return {};
 }
 
 }  // namespace
 
-std::string MissingTransferKeys(const transfer::CentralToShopTables& tables) {
-    const auto check = [](const MemTable& table, const char* file,
-                          std::initializer_list<const char*> keys) -> std::string {
-        std::size_t number = 0;
-        for (const Record& row : table.records()) {
-            ++number;
-            for (const char* key : keys)
-                if (row.isNull(key) || row.asString(key).empty())
-                    return "Přenosový soubor obsahuje v tabulce " + std::string(file) +
-                           " na řádku " + std::to_string(number) + " záznam bez hodnoty pole " +
-                           key + ". Import nelze provést.";
+std::string MissingTransferKeys(const std::filesystem::path& folder,
+                                const transfer::CentralToShopTables& tables) {
+    using namespace transfer::centralToShop;
+    const auto check = [&](const MemTable& table, const transfer::TransferTable& declaration,
+                           std::initializer_list<const char*> keys) -> std::string {
+        if (IsStreamedTable(declaration)) {
+            CentralTableStream stream(folder, declaration);
+            while (stream.next())
+                if (std::string problem =
+                        missingKey(stream.current(), stream.number(), declaration.fileName, keys);
+                    !problem.empty())
+                    return problem;
+            return {};
         }
+        std::size_t number = 0;
+        for (const Record& row : table.records())
+            if (std::string problem = missingKey(row, ++number, declaration.fileName, keys);
+                !problem.empty())
+                return problem;
         return {};
     };
-    for (const std::string& problem :
-         {check(tables.mtExpSkl, "ImpSkl.dat", {"IDSkladu"}),
-          check(tables.mtExpZas, "ImpZas.dat", {"Cislo", "Sklad"}),
-          check(tables.mtExpSady, "ImpSady.dat", {"CisKmK", "Poradi"}),
-          check(tables.mtExpPopl, "ImpPopl.dat", {"CisKmK", "Poradi"}),
-          check(tables.mtExpSkup, "ImpSkup.dat", {"Cislo", "Sklad"}),
-          check(tables.mtExpHlad, "ImpHlad.dat", {"Zkrat"}),
-          check(tables.mtExpPla2, "ImpPla2.dat", {"Kod"}),
-          check(tables.mtExpPla3, "ImpPla3.dat", {"Kod", "Datum", "Typ"}),
-          check(tables.mtExpASkup, "ImpASkup.dat", {"Skupina"}),
-          check(tables.mtExpAdr, "ImpAdr.dat", {"GUID"})})
-        if (!problem.empty())
+    const std::pair<const MemTable*, const transfer::TransferTable*> order[] = {
+        {&tables.mtExpSkl, &expSkl()},   {&tables.mtExpZas, &expZas()},
+        {&tables.mtExpSady, &expSady()}, {&tables.mtExpPopl, &expPopl()},
+        {&tables.mtExpSkup, &expSkup()}, {&tables.mtExpHlad, &expHlad()},
+        {&tables.mtExpPla2, &expPla2()}, {&tables.mtExpPla3, &expPla3()},
+        {&tables.mtExpASkup, &expASkup()}, {&tables.mtExpAdr, &expAdr()}};
+    const std::initializer_list<const char*> keys[] = {
+        {"IDSkladu"}, {"Cislo", "Sklad"}, {"CisKmK", "Poradi"}, {"CisKmK", "Poradi"},
+        {"Cislo", "Sklad"}, {"Zkrat"}, {"Kod"}, {"Kod", "Datum", "Typ"}, {"Skupina"}, {"GUID"}};
+    for (std::size_t i = 0; i < std::size(order); ++i)
+        if (std::string problem = check(*order[i].first, *order[i].second, keys[i]);
+            !problem.empty())
             return problem;
     return {};
 }
@@ -181,7 +234,7 @@ void ImportStores(const StockImportOptions& options, transfer::CentralToShopTabl
     }
 }
 
-void ImportStockItems(const StockImportOptions& options, transfer::CentralToShopTables& tables,
+void ImportStockItems(const StockImportOptions& options, QuantityChanges& changes,
                       ImportSession& session) {
     session.status(kStatusStock);
     money::TBFTable& items = session.open(kTable1, options.agendaFolder, "SKSEZZAS");
@@ -193,15 +246,14 @@ void ImportStockItems(const StockImportOptions& options, transfer::CentralToShop
     session.open(kTable4, options.agendaFolder, "SKSZPOPL");
     session.setIndex(kTable4, "CisKmK");
 
-    MemTable& zas = tables.mtExpZas;
-    const int count = static_cast<int>(zas.recordCount());
+    CentralTableStream stock(options.tempFolder, transfer::centralToShop::expZas());
+    const int count = static_cast<int>(stock.recordCount());
     session.progress(0, count);
     if (count > 0) {
         session.beginBatch(kTable1);
         session.beginBatch(kTable2);
-        int row = 0;
-        for (zas.first(); !zas.eof(); zas.next(), ++row) {
-            const Record item = zas.current();
+        for (int row = 0; stock.next(); ++row) {
+            const Record item = stock.current();
             const int card = item.asInteger("Cislo");
             const int store = item.asInteger("Sklad");
             if (cards.Seek(card) != money::kStatusFound)
@@ -218,17 +270,16 @@ void ImportStockItems(const StockImportOptions& options, transfer::CentralToShop
             session.post(kTable1);
             ++session.counts().items;
 
-            const double quantity = item.asFloat("Zasoba");
-            zas.edit();
-            zas.field("RozdilZas") = RoundedQuantity(quantity - previous);
-            zas.post();
+            const double difference = RoundedQuantity(item.asFloat("Zasoba") - previous);
+            if (difference != 0)
+                changes.add(item, difference);
             session.step(row);
         }
         session.commit(kTable1);
         session.commit(kTable2);
     }
-    makeComponentsEqual(session, kTable3, tables.mtExpSady);
-    makeComponentsEqual(session, kTable4, tables.mtExpPopl);
+    makeComponentsEqual(session, kTable3, options.tempFolder, transfer::centralToShop::expSady());
+    makeComponentsEqual(session, kTable4, options.tempFolder, transfer::centralToShop::expPopl());
 }
 
 void ImportStockGroups(const StockImportOptions& options, transfer::CentralToShopTables& tables,

@@ -7,6 +7,7 @@
 #include "common/platform/FileNames.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/version/Version.h"
+#include "shop/import/CentralFileTables.h"
 
 namespace velorin::shop {
 
@@ -42,7 +43,7 @@ Outcome LoadCentralFile(const ShopContext& context, Reporter& reporter,
         0) {
         return fail(context);
     }
-    const std::string failed = LoadCentralToShopTables(context.tempFolder, loaded.tables);
+    const std::string failed = LoadCentralFileTables(context.tempFolder, loaded.tables);
     if (!failed.empty()) {
         reporter.ui().showWorking(false, "", false);
         reporter.ReportError(failed, MessageBoxType::Error);

@@ -247,14 +247,15 @@ TEST_F(HostileFiles, TheShopRefusesAStockFileWithValuesMoneyCannotHold) {
          "ImpSkl.dat na řádku 1 v poli PlatnoOd hodnotu 1e+12, která není datum"},
         {"shop number 0", descriptorKey("IDProdejny", "0"),
          "hodnota IDProdejny v souboru Prenos.def (\"0\") není platné číslo prodejny"},
-        {"tables that together pass the file's bound",
+        // The shop reads its stock items and firms as streams, so together they
+        // no longer pass a bound; their records without keys are refused.
+        {"stock items and firms that held whole would pass the file's bound",
          [](const fs::path& folder) {
              nullRecordsNearTheirShares(
                  folder, {&transfer::centralToShop::expZas(), &transfer::centralToShop::expAdr()});
          },
-         "Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky by po načtení "
-         "zabraly v paměti více než 144 MiB, kolik smí zabrat celý soubor (překročeno při "
-         "načítání tabulky ImpAdr.dat)."},
+         "Přenosový soubor obsahuje v tabulce ImpZas.dat na řádku 1 záznam bez hodnoty pole "
+         "Cislo. Import nelze provést."},
     };
     const std::string before = shopState();
     for (const Case& c : cases) {

@@ -126,7 +126,9 @@ TEST_F(CentralFileReaderTest, ASoundFileIsLoadedForThePreview) {
     EXPECT_EQ(loaded.descriptor.IDProdejny, 7);
     EXPECT_TRUE(loaded.descriptor.Zprava);
     EXPECT_EQ(loaded.descriptor.message, "Nové ceny od pondělí.");
-    EXPECT_EQ(loaded.tables.mtExpZas.recordCount(), 3);
+    // The stock items are counted from their file, not held.
+    EXPECT_EQ(loaded.tables.recordCount(loaded.tables.mtExpZas), 3u);
+    EXPECT_TRUE(loaded.tables.mtExpZas.isEmpty());
     EXPECT_EQ(TransferCreatedText(loaded.descriptor, RegionalFormats::czech()),
               "13.12.2026 v 18:02 hod");
     EXPECT_TRUE(ui.messages.empty());

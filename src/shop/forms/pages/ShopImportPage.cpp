@@ -45,7 +45,7 @@ void ShopImportPage::showPreview(const CentralTransferFile& file, const Regional
     const TransferDescriptor& descriptor = file.descriptor;
     lblIDPrenosu->setText(QString::number(descriptor.IDPrenosu));
     lblDatumCasPrenosu->setText(QString::fromStdString(TransferCreatedText(descriptor, formats)));
-    lblPocetKaretVPrenosu->setText(QString::number(file.tables.mtExpZas.recordCount()));
+    lblPocetKaretVPrenosu->setText(QString::number(file.tables.recordCount(file.tables.mtExpZas)));
     memImpTextZprava->setPlainText(displayText(descriptor.message));
     lblImpTextZpravaNadpis->setVisible(descriptor.Zprava);
     memImpTextZprava->setVisible(descriptor.Zprava);

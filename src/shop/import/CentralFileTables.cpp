@@ -1,0 +1,133 @@
+#include "shop/import/CentralFileTables.h"
+
+#include <exception>
+#include <optional>
+
+#include "common/platform/FileNames.h"
+#include "common/transfer/TransferFileLimits.h"
+#include "common/transfer/TransferFileLoading.h"
+#include "common/transfer/TransferValueRules.h"
+
+namespace velorin::shop {
+
+namespace fs = std::filesystem;
+using transfer::TransferTable;
+
+namespace {
+
+// Records checked against the value rules at a time while a streamed table
+// is read through.
+constexpr std::size_t kCheckedTogether = 1024;
+
+fs::path unpackedFile(const fs::path& folder, const TransferTable& declaration) {
+    const fs::path wanted = folder / declaration.fileName;
+    return FileNames::findExistingPath(wanted).value_or(wanted);
+}
+
+// What reading one streamed record costs at most: its text within the
+// table's share; nothing is charged to the file's bound, as nothing stays.
+tablefile::ReadLimits streamLimits(const TransferTable& declaration) {
+    tablefile::ReadLimits limits;
+    limits.maxMemoryBytes = transfer::tableShare(declaration);
+    return limits;
+}
+
+// Reads a streamed table through; its record count goes into `count`. A
+// file that does not read to its end is refused as such even when a value
+// before the damage breaks its rule, as loading it whole refuses it.
+std::string readThrough(const fs::path& file, const TransferTable& declaration,
+                        std::size_t& count) {
+    std::optional<transfer::ValueProblem> problem;
+    try {
+        TableFileReader reader(file, declaration.layout, declaration.fileName,
+                               streamLimits(declaration));
+        MemTable batch = declaration.create();
+        std::size_t before = 0;  // records read before the batch
+        const auto check = [&] {
+            if (!problem && !batch.isEmpty()) {
+                if (auto found = transfer::FindValueProblem(batch, declaration)) {
+                    found->record += before;
+                    problem = std::move(found);
+                }
+            }
+            before += batch.recordCount();
+            batch.emptyTable();
+        };
+        while (reader.next(batch)) {
+            if (batch.recordCount() == kCheckedTogether)
+                check();
+        }
+        check();
+        count = reader.recordsRead();
+    } catch (const TableFileTooLarge& error) {
+        return transfer::TooLargeTableText(declaration.fileName, error.wholeBudget());
+    } catch (const std::exception&) {
+        return transfer::LoadFailureText(file);
+    }
+    return problem ? transfer::ValueProblemText(*problem) : std::string();
+}
+
+std::string loadWhole(const fs::path& file, MemTable& table, const TransferTable& declaration,
+                      tablefile::MemoryBudget& budget) {
+    try {
+        table = declaration.create();
+        table.loadFromFile(file, transfer::tableReadLimits(declaration, budget));
+    } catch (const TableFileTooLarge& error) {
+        return transfer::TooLargeTableText(declaration.fileName, error.wholeBudget());
+    } catch (const std::exception&) {
+        return transfer::LoadFailureText(file);
+    }
+    if (const auto problem = transfer::FindValueProblem(table, declaration))
+        return transfer::ValueProblemText(*problem);
+    return {};
+}
+
+}  // namespace
+
+bool IsStreamedTable(const TransferTable& table) {
+    return transfer::centralToShopStreamed(table);
+}
+
+std::string LoadCentralFileTables(const fs::path& folder, transfer::CentralToShopTables& tables) {
+    tables.stream = true;
+    tables.written.clear();
+    tablefile::MemoryBudget budget(transfer::fileTableMemory(transfer::Direction::CentralToShop));
+    for (const auto& [table, declaration] : tables.inSaveOrder()) {
+        const fs::path file = unpackedFile(folder, *declaration);
+        std::string failed;
+        if (IsStreamedTable(*declaration)) {
+            *table = declaration->create();
+            std::size_t count = 0;
+            failed = readThrough(file, *declaration, count);
+            tables.written[declaration->fileName] = count;
+        } else {
+            failed = loadWhole(file, *table, *declaration, budget);
+        }
+        if (!failed.empty())
+            return failed;
+    }
+    return {};
+}
+
+CentralTableStream::CentralTableStream(const fs::path& folder, const TransferTable& declaration)
+    : declaration_(declaration),
+      path_(unpackedFile(folder, declaration)),
+      buffer_(declaration.create()) {
+    try {
+        reader_ = std::make_unique<TableFileReader>(path_, declaration.layout,
+                                                    declaration.fileName, streamLimits(declaration));
+    } catch (const std::exception&) {
+        throw CentralFileUnreadable(transfer::LoadFailureText(path_));
+    }
+}
+
+bool CentralTableStream::next() {
+    try {
+        buffer_.emptyTable();
+        return reader_->next(buffer_);
+    } catch (const std::exception&) {
+        throw CentralFileUnreadable(transfer::LoadFailureText(path_));
+    }
+}
+
+}  // namespace velorin::shop
