@@ -1,13 +1,15 @@
-// Cost of the shop's stock import (constants, stores, N stock items with
-// their cards, the snapshot of every touched table and the reconciliation
-// documents of the changed quantities) on a shop that already holds the same
-// N items, half of them with another quantity, beside the limit on this
-// machine: one transaction of the sqlite3 C API that upserts the same rows
-// into the same table files (items by store and card, cards by number).
+// Cost of the shop's stock import (constants, stores, the stock items of N
+// cards on 3 stores with their cards, the snapshot of every touched table and
+// the reconciliation documents of the changed quantities) on a shop that
+// already holds the same items, half of them with another quantity, beside
+// the limit on this machine: one transaction of the sqlite3 C API that
+// upserts the same rows into the same table files (items by store and card,
+// cards by number). The central's file is written into the shop's temporary
+// folder first (its own phase); the import loads it as the bridge does.
 // Each phase runs as a child process so its wall time and peak memory are
 // its own; the limit runs on a copy of the agenda as it was before the import.
 //
-//   stock_import_bench [--items N ...] [--keep DIR]
+//   stock_import_bench [--cards N ...] [--keep DIR]
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -24,10 +26,12 @@
 #include "common/context/MoneyTableSet.h"
 #include "common/ini/IniFile.h"
 #include "common/text/DateNumbers.h"
+#include "common/table/TableFileWriter.h"
 #include "common/transfer/CentralToShopTables.h"
 #include "common/ui/Reporter.h"
 #include "money/TableFile.h"
 #include "money/installation/Installation.h"
+#include "shop/import/CentralFileTables.h"
 #include "shop/import/StockImport.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +42,7 @@ namespace {
 using bench::ChildResult;
 using bench::runChild;
 
-constexpr int kStores = 2;
+constexpr int kStores = 3;
 
 fs::path agendaOf(const fs::path& dir) {
     return dir / "prog" / "DATA" / "AGENDA.PRO";
@@ -47,9 +51,9 @@ fs::path tempOf(const fs::path& dir) {
     return dir / "Temp";
 }
 
-// The synthetic central's stock item `card` (1..N) in round 1 (what the shop
-// holds) or 2 (the measured file): every second item changes, half of those
-// up, half down.
+// The synthetic central's stock item of `card` (1..N) in `store` in round 1
+// (what the shop holds) or 2 (the measured file): every second item
+// changes, half of those up, half down.
 struct Item {
     int card = 0;
     int store = 0;
@@ -58,14 +62,14 @@ struct Item {
     double price = 0;
 };
 
-Item itemOf(int card, int round) {
+Item itemOf(int card, int store, int round) {
     Item item;
     item.card = card;
-    item.store = 1 + card % kStores;
-    item.quantity = 10 + card % 50;
-    if (round == 2 && card % 4 == 0)
+    item.store = store;
+    item.quantity = 10 + (card + store) % 50;
+    if (round == 2 && (card + store) % 4 == 0)
         item.quantity += 3;
-    else if (round == 2 && card % 4 == 2)
+    else if (round == 2 && (card + store) % 4 == 2)
         item.quantity -= 1;
     item.name = "Zboží " + std::to_string(card);
     item.shortName = "Z" + std::to_string(card);
@@ -73,7 +77,22 @@ Item itemOf(int card, int round) {
     return item;
 }
 
-void fillTables(transfer::CentralToShopTables& tables, int items, int round) {
+// The stores a card is kept in: one for every card, a second for every other
+// card (1.5 items a card, as a chain's central of 3 stores has about).
+template <typename Visit>
+void forEachItem(int cards, int round, Visit visit) {
+    for (int card = 1; card <= cards; ++card) {
+        const int first = 1 + card % kStores;
+        visit(itemOf(card, first, round));
+        if (card % 2 == 0)
+            visit(itemOf(card, 1 + (first % kStores), round));
+    }
+}
+
+// Writes the central's file of N cards into the temporary folder: the
+// stores whole, the stock items a piece at a time, the other tables empty.
+int writeFile(const fs::path& dir, int cards, int round) {
+    transfer::CentralToShopTables tables;
     for (int store = 1; store <= kStores; ++store) {
         MemTable& t = tables.mtExpSkl;
         t.append();
@@ -93,9 +112,13 @@ void fillTables(transfer::CentralToShopTables& tables, int items, int round) {
         t.field("SlaveMask") = 0;
         t.post();
     }
+    const auto& zas = transfer::centralToShop::expZas();
+    for (const auto& [table, declaration] : tables.inSaveOrder())
+        if (declaration != &zas)
+            table->saveToFile(tempOf(dir) / declaration->fileName);
     MemTable& t = tables.mtExpZas;
-    for (int card = 1; card <= items; ++card) {
-        const Item item = itemOf(card, round);
+    TableFileWriter writer(tempOf(dir) / zas.fileName, t.layout());
+    forEachItem(cards, round, [&](const Item& item) {
         t.append();
         t.field("Cislo") = item.card;
         t.field("Sklad") = item.store;
@@ -113,7 +136,12 @@ void fillTables(transfer::CentralToShopTables& tables, int items, int round) {
         t.field("Zkratka0") = "MO";
         t.field("Cena01") = item.price;
         t.post();
-    }
+        if (t.recordCount() >= 1024)
+            writer.write(t);
+    });
+    writer.write(t);
+    writer.finish();
+    return 0;
 }
 
 int prepare(const fs::path& dir) {
@@ -135,7 +163,7 @@ int prepare(const fs::path& dir) {
     return 0;
 }
 
-int runImport(const fs::path& dir, int items, int round) {
+int runImport(const fs::path& dir, int round) {
     bench::SilentUserInterface ui;
     Reporter reporter(dir / "VlrPLog.txt", ui);
     reporter.setAutomaticMode(true);
@@ -152,7 +180,11 @@ int runImport(const fs::path& dir, int items, int round) {
     file.shopName = "Prodejna";
     file.centralGuid = "{11111111-2222-3333-4444-555555555555}";
     transfer::CentralToShopTables tables;
-    fillTables(tables, items, round);
+    if (const std::string failed = shop::LoadCentralFileTables(options.tempFolder, tables);
+        !failed.empty()) {
+        std::cerr << failed << "\n";
+        return 1;
+    }
     MoneyTableSet money(4);
     shop::StockImport import;
     if (import.Run(options, tables, money, reporter) != 0) {
@@ -256,14 +288,13 @@ struct Binder {
     }
 };
 
-int limit(const fs::path& dir, int items) {
+int limit(const fs::path& dir, int cards) {
     Upsert stock(agendaOf(dir) / "SKSEZZAS", {"Sklad", "Cislo"},
                  {"Sklad", "Cislo", "Skupina", "Druh zas.", "Zásoba", "Popis", "Zkrat", "MJ",
                   "NakDPH", "ProdDPH", "Zkratka0", "Cena01"});
-    Upsert cards(agendaOf(dir) / "SKKMKART", {"Cislo"},
+    Upsert cardTable(agendaOf(dir) / "SKKMKART", {"Cislo"},
                  {"Cislo", "Popis", "Zkrat", "MJ", "DesMist", "SDPH Nákup", "SDPH Prod."});
-    for (int card = 1; card <= items; ++card) {
-        const Item item = itemOf(card, 2);
+    forEachItem(cards, 2, [&](const Item& item) {
         Binder s{stock};
         s.integer(item.store);
         s.integer(item.card);
@@ -280,7 +311,7 @@ int limit(const fs::path& dir, int items) {
         s.key(0, item.store);
         s.key(1, item.card);
         stock.run();
-        Binder c{cards};
+        Binder c{cardTable};
         c.integer(item.card);
         c.text(item.name);
         c.text(item.shortName);
@@ -289,18 +320,22 @@ int limit(const fs::path& dir, int items) {
         c.real(21.0);
         c.real(21.0);
         c.key(0, item.card);
-        cards.run();
-    }
+        cardTable.run();
+    });
     stock.commit();
-    cards.commit();
+    cardTable.commit();
     return 0;
 }
 
 struct Row {
-    int items = 0;
+    int cards = 0;
     ChildResult ours;
     ChildResult limit;
 };
+
+double mib(long kib) {
+    return kib / 1024.0;
+}
 
 }  // namespace
 
@@ -308,8 +343,10 @@ int main(int argc, char** argv) {
     const std::string self = fs::canonical("/proc/self/exe").string();
     if (argc >= 3 && std::string(argv[1]) == "prepare")
         return prepare(argv[2]);
-    if (argc >= 5 && std::string(argv[1]) == "import")
-        return runImport(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc >= 5 && std::string(argv[1]) == "write")
+        return writeFile(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc >= 4 && std::string(argv[1]) == "import")
+        return runImport(argv[2], std::atoi(argv[3]));
     if (argc >= 4 && std::string(argv[1]) == "limit")
         return limit(argv[2], std::atoi(argv[3]));
 
@@ -319,7 +356,7 @@ int main(int argc, char** argv) {
     bool keep = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--items")
+        if (option == "--cards")
             sizes.push_back(std::atoi(argv[i + 1]));
         else if (option == "--keep")
             base = argv[i + 1], keep = true;
@@ -328,38 +365,47 @@ int main(int argc, char** argv) {
         sizes = {10000, 100000};
 
     std::vector<Row> rows;
-    for (int items : sizes) {
-        const fs::path dir = base / std::to_string(items);
-        const fs::path limitDir = base / (std::to_string(items) + "-limit");
-        std::cerr << "preparing a shop with " << items << " items ...\n";
+    for (int cards : sizes) {
+        const std::string n = std::to_string(cards);
+        const fs::path dir = base / n;
+        const fs::path limitDir = base / (n + "-limit");
+        std::cerr << "preparing a shop with the items of " << cards << " cards ...\n";
         runChild({self, "prepare", dir.string()});
-        runChild({self, "import", dir.string(), std::to_string(items), "1"});
+        runChild({self, "write", dir.string(), n, "1"});
+        runChild({self, "import", dir.string(), "1"});
+        runChild({self, "write", dir.string(), n, "2"});
         fs::remove_all(limitDir);
         fs::copy(dir, limitDir, fs::copy_options::recursive);
         Row row;
-        row.items = items;
+        row.cards = cards;
         std::cerr << "importing ...\n";
-        row.ours = runChild({self, "import", dir.string(), std::to_string(items), "2"});
+        row.ours = runChild({self, "import", dir.string(), "2"});
         std::cerr << "limit ...\n";
-        row.limit = runChild({self, "limit", limitDir.string(), std::to_string(items)});
+        row.limit = runChild({self, "limit", limitDir.string(), n});
         rows.push_back(row);
+        if (!keep) {
+            fs::remove_all(dir);
+            fs::remove_all(limitDir);
+        }
     }
 
-    std::printf("\n%8s | %-24s | %-24s | %6s | %6s\n", "items", "import (all steps)",
+    std::printf("\n%9s | %-36s | %-24s | %6s | %6s\n", "cards", "import (all steps): resident, anon",
                 "limit (sqlite3 upsert)", "ratio", "CPU");
     for (const Row& r : rows)
-        std::printf("%8d | %7.2f s %9.1f MiB | %7.2f s %9.1f MiB | %5.2fx | %5.2fx\n", r.items,
-                    r.ours.seconds, r.ours.peakKiB / 1024.0, r.limit.seconds,
-                    r.limit.peakKiB / 1024.0, r.ours.seconds / r.limit.seconds,
+        std::printf("%9d | %7.2f s %9.1f MiB %9.1f MiB | %7.2f s %9.1f MiB | %5.2fx | %5.2fx\n",
+                    r.cards, r.ours.seconds, mib(r.ours.peakKiB), mib(r.ours.peakAnonKiB),
+                    r.limit.seconds, mib(r.limit.peakKiB), r.ours.seconds / r.limit.seconds,
                     r.ours.cpuSeconds / r.limit.cpuSeconds);
     if (rows.size() >= 2) {
         const Row& a = rows.front();
         const Row& b = rows.back();
         std::printf(
-            "\ngrowth %d -> %d items: import %.2fx (CPU %.2fx), limit %.2fx (items %.1fx)\n",
-            a.items, b.items, b.ours.seconds / a.ours.seconds,
-            b.ours.cpuSeconds / a.ours.cpuSeconds, b.limit.seconds / a.limit.seconds,
-            double(b.items) / a.items);
+            "\ngrowth %d -> %d cards: time %.2fx (CPU %.2fx), resident %.2fx, anonymous %.2fx; "
+            "limit %.2fx (cards %.1fx)\n",
+            a.cards, b.cards, b.ours.seconds / a.ours.seconds,
+            b.ours.cpuSeconds / a.ours.cpuSeconds, double(b.ours.peakKiB) / a.ours.peakKiB,
+            double(b.ours.peakAnonKiB) / a.ours.peakAnonKiB, b.limit.seconds / a.limit.seconds,
+            double(b.cards) / a.cards);
     }
     if (!keep)
         fs::remove_all(base);

@@ -151,6 +151,32 @@ const BadInput kBadInputs[] = {
      },
      "seznam \"NazevCR\" v souboru Prenos.def má méně položek než seznam řad \"PrefixCR\" "
      "(chybí položka pro řadu \"B\")"},
+    {"a quantity Money cannot hold in the last of 1,531 stock items",
+     [](ImportedAgenda& h) {
+         for (int card = 1000; card < 2500; ++card) h.file.addItem(1, card, 4);
+         h.file.tables.mtExpZas.last();
+         h.file.tables.mtExpZas.edit();
+         h.file.tables.mtExpZas.field("Zasoba") = 1e12;
+         h.file.tables.mtExpZas.post();
+     },
+     "ImpZas.dat na řádku 1531 v poli Zasoba hodnotu 1e+12 mimo rozsah"},
+    {"a stock file cut short after it was loaded",
+     [](ImportedAgenda& h) {
+         h.adjust = [](StockImportOptions& options) {
+             const fs::path file = options.tempFolder / "ImpZas.dat";
+             fs::resize_file(file, fs::file_size(file) / 2);
+         };
+     },
+     "Nastala chyba při načítání uložených záznamů ze souboru"},
+    {"a stock file cut short while the import writes",
+     [](ImportedAgenda& h) {
+         h.ui.onProcessEvents = [&h] {
+             const fs::path file = h.shop.temp / "ImpZas.dat";
+             if (h.ui.processEventsCalls == 1)
+                 fs::resize_file(file, fs::file_size(file) / 2);
+         };
+     },
+     "Nastala chyba při načítání uložených záznamů ze souboru"},
 };
 
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
