@@ -2,8 +2,11 @@
 
 #include <exception>
 #include <future>
+#include <optional>
+#include <utility>
 
 #include "common/platform/FileNames.h"
+#include "common/table/TableFileReader.h"
 #include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferValueRules.h"
 
@@ -42,6 +45,44 @@ TableResult loadOne(const fs::path& file, MemTable& table, const TransferTable& 
 
 std::string LoadFailureText(const fs::path& file) {
     return "Nastala chyba při načítání uložených záznamů ze souboru\r" + file.string();
+}
+
+std::string ReadTransferTableThrough(const fs::path& file, const TransferTable& declaration,
+                                     std::size_t& count) {
+    // Records checked against the value rules at a time.
+    constexpr std::size_t kCheckedTogether = 1024;
+    // Reading one record costs at most its text within the table's share;
+    // nothing is charged to the file's bound, as nothing stays.
+    tablefile::ReadLimits limits;
+    limits.maxMemoryBytes = tableShare(declaration);
+    std::optional<ValueProblem> problem;
+    try {
+        TableFileReader reader(file, declaration.layout, declaration.fileName, limits);
+        MemTable batch = declaration.create();
+        std::size_t before = 0;  // records read before the batch
+        const auto check = [&] {
+            if (!problem && !batch.isEmpty()) {
+                if (auto found = FindValueProblem(batch, declaration)) {
+                    found->record += before;
+                    problem = std::move(found);
+                }
+            }
+            before += batch.recordCount();
+            batch.emptyTable();
+        };
+        while (reader.next(batch)) {
+            if (batch.recordCount() == kCheckedTogether) {
+                check();
+            }
+        }
+        check();
+        count = reader.recordsRead();
+    } catch (const TableFileTooLarge& error) {
+        return TooLargeTableText(declaration.fileName, error.wholeBudget());
+    } catch (const std::exception&) {
+        return LoadFailureText(file);
+    }
+    return problem ? ValueProblemText(*problem) : std::string();
 }
 
 std::string LoadTransferTables(

@@ -4,6 +4,7 @@
 // all at once), and every value held against its rule.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -33,5 +34,13 @@ std::string LoadTransferTables(
 // The load failure text: "Nastala chyba při načítání uložených záznamů ze
 // souboru\r" + path.
 std::string LoadFailureText(const std::filesystem::path& file);
+
+// Reads a table that its receiver takes as a stream (never whole) through
+// its file once, a piece at a time, with every check loading it makes and
+// every value rule: "" and its record count in `count`, else the text
+// LoadTransferTables would give for it. A file that does not read to its end
+// is refused as such, even when a value before the damage breaks its rule.
+std::string ReadTransferTableThrough(const std::filesystem::path& file,
+                                     const TransferTable& declaration, std::size_t& count);
 
 }  // namespace velorin::transfer

@@ -16,6 +16,7 @@
 #include "common/text/Codec.h"
 #include "common/text/TextCase.h"
 #include "common/transfer/TransferFileLimits.h"
+#include "common/transfer/TransferFileLoading.h"
 #include "common/transfer/TransferTables.h"
 #include "common/transfer/TransferValueRules.h"
 
@@ -281,7 +282,18 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
             try {
                 // A declared table is read against its layout, so a file of
                 // other fields is refused at its header.
-                if (declared != nullptr) {
+                if (declared != nullptr && centralToShopStreamed(*declared)) {
+                    // Read through as the shop reads it, never held whole.
+                    std::size_t records = 0;
+                    const std::string refusal = ReadTransferTableThrough(path, *declared, records);
+                    if (refusal.empty()) {
+                        describeLayout(declared->layout, out);
+                        out << "  records: " << records << "\n";
+                    } else {
+                        out << "  refused: " << escapeCellText(refusal) << "\n";
+                        problems.push_back(m.name + ": the bridges refuse the file: " + refusal);
+                    }
+                } else if (declared != nullptr) {
                     MemTable table = declared->create();
                     table.loadFromFile(path, tableReadLimits(*declared, fileBudget));
                     describeTable(table, out);

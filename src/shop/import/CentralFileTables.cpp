@@ -1,7 +1,6 @@
 #include "shop/import/CentralFileTables.h"
 
 #include <exception>
-#include <optional>
 
 #include "common/platform/FileNames.h"
 #include "common/transfer/TransferFileLimits.h"
@@ -15,10 +14,6 @@ using transfer::TransferTable;
 
 namespace {
 
-// Records checked against the value rules at a time while a streamed table
-// is read through.
-constexpr std::size_t kCheckedTogether = 1024;
-
 fs::path unpackedFile(const fs::path& folder, const TransferTable& declaration) {
     const fs::path wanted = folder / declaration.fileName;
     return FileNames::findExistingPath(wanted).value_or(wanted);
@@ -30,41 +25,6 @@ tablefile::ReadLimits streamLimits(const TransferTable& declaration) {
     tablefile::ReadLimits limits;
     limits.maxMemoryBytes = transfer::tableShare(declaration);
     return limits;
-}
-
-// Reads a streamed table through; its record count goes into `count`. A
-// file that does not read to its end is refused as such even when a value
-// before the damage breaks its rule, as loading it whole refuses it.
-std::string readThrough(const fs::path& file, const TransferTable& declaration,
-                        std::size_t& count) {
-    std::optional<transfer::ValueProblem> problem;
-    try {
-        TableFileReader reader(file, declaration.layout, declaration.fileName,
-                               streamLimits(declaration));
-        MemTable batch = declaration.create();
-        std::size_t before = 0;  // records read before the batch
-        const auto check = [&] {
-            if (!problem && !batch.isEmpty()) {
-                if (auto found = transfer::FindValueProblem(batch, declaration)) {
-                    found->record += before;
-                    problem = std::move(found);
-                }
-            }
-            before += batch.recordCount();
-            batch.emptyTable();
-        };
-        while (reader.next(batch)) {
-            if (batch.recordCount() == kCheckedTogether)
-                check();
-        }
-        check();
-        count = reader.recordsRead();
-    } catch (const TableFileTooLarge& error) {
-        return transfer::TooLargeTableText(declaration.fileName, error.wholeBudget());
-    } catch (const std::exception&) {
-        return transfer::LoadFailureText(file);
-    }
-    return problem ? transfer::ValueProblemText(*problem) : std::string();
 }
 
 std::string loadWhole(const fs::path& file, MemTable& table, const TransferTable& declaration,
@@ -98,7 +58,7 @@ std::string LoadCentralFileTables(const fs::path& folder, transfer::CentralToSho
         if (IsStreamedTable(*declaration)) {
             *table = declaration->create();
             std::size_t count = 0;
-            failed = readThrough(file, *declaration, count);
+            failed = transfer::ReadTransferTableThrough(file, *declaration, count);
             tables.written[declaration->fileName] = count;
         } else {
             failed = loadWhole(file, *table, *declaration, budget);
