@@ -134,15 +134,19 @@ int ImportSession::textSize(std::size_t slot, const std::string& field) {
 
 money::Variant ImportSession::value(const Record& row, std::string_view field,
                                     const std::string& fileName) {
-    const std::size_t index = row.table().fieldIndex(field);
+    return value(row, row.table().fieldIndex(field), fileName);
+}
+
+money::Variant ImportSession::value(const Record& row, std::size_t index,
+                                    const std::string& fileName) {
+    const std::string& field = row.table().fieldDef(index).name;
     const FieldValue value = row.value(index);
     const FieldType type = row.table().fieldDef(index).type;
     if ((type == FieldType::Date || type == FieldType::DateTime) && !value.isNull()) {
         const money::DayNumber day = DateNumbers::toMoneyDay(value.asFloat());
         if (!(day.value >= 0 && day.value < kLastMoneyDay + 1)) {
             tables_.closeAll();
-            fail("Přenosový soubor obsahuje v tabulce " + fileName + " v poli " +
-                 std::string(field) + " datum, které Money neumí uložit (" + value.asString() +
+            fail("Přenosový soubor obsahuje v tabulce " + fileName + " v poli " + field + " datum, které Money neumí uložit (" + value.asString() +
                  ").");
         }
         return money::Variant(day);

@@ -74,6 +74,8 @@ class ImportSession {
     // numbers (null as the empty date). A date Money cannot hold ends the run
     // with a message naming the transfer file.
     money::Variant value(const Record& row, std::string_view field, const std::string& fileName);
+    // The same by the field's index in the row's table.
+    money::Variant value(const Record& row, std::size_t field, const std::string& fileName);
 
     Reporter& reporter() { return reporter_; }
     ImportCounts& counts() { return counts_; }

@@ -46,11 +46,41 @@ constexpr bool kCardTypeFlags[7][5] = {
 };
 constexpr const char* kCardTypeFlagNames[5] = {"Sada", "EvZas", "ZaCenSad", "EvDruhy", "EvVyrCis"};
 
+// A Money field written from the transfer field at `index` of "ImpZas.dat".
+struct CopiedField {
+    std::string money;
+    std::size_t index;
+};
+
+// The fields copied as they are, each with its place in the stock items'
+// layout, found once rather than by name for every item.
+std::vector<CopiedField> copiedFields(const std::vector<std::string>& names) {
+    const MemTable layout = transfer::centralToShop::expZas().create();
+    std::vector<CopiedField> fields;
+    for (const std::string& name : names) fields.push_back({name, layout.fieldIndex(name)});
+    return fields;
+}
+
+const std::vector<CopiedField>& cardFieldsBefore() {
+    static const std::vector<CopiedField> fields =
+        copiedFields({"Cislo", "Popis", "Zkrat", "MJ", "UzivCode", "Katalog", "BarCode", "BCTyp",
+                      "TypZarDoby", "ZarDoba"});
+    return fields;
+}
+const std::vector<CopiedField>& cardFieldsAfter() {
+    static const std::vector<CopiedField> fields = copiedFields(
+        {"Popis1", "Pozn1", "Popis2", "Pozn2", "Popis3", "Pozn3", "Hmotnost", "Objem"});
+    return fields;
+}
+const std::vector<CopiedField>& itemFields() {
+    static const std::vector<CopiedField> fields = copiedFields(sameNamedItemFields());
+    return fields;
+}
+
 void writeCard(ImportSession& session, const Record& row) {
-    constexpr const char* kFile = "ImpZas.dat";
-    for (const char* field : {"Cislo", "Popis", "Zkrat", "MJ", "UzivCode", "Katalog", "BarCode",
-                              "BCTyp", "TypZarDoby", "ZarDoba"})
-        session.set(kTable2, field, session.value(row, field, kFile));
+    static const std::string kFile = "ImpZas.dat";
+    for (const CopiedField& field : cardFieldsBefore())
+        session.set(kTable2, field.money, session.value(row, field.index, kFile));
     const int type = row.asInteger("TypKarty");
     if (type >= 1 && type <= 7)
         for (int f = 0; f < 5; ++f)
@@ -58,21 +88,20 @@ void writeCard(ImportSession& session, const Record& row) {
     session.set(kTable2, "DesMist", row.asInteger("DesMist"));
     session.set(kTable2, "SDPH Nákup", row.asFloat("NakDPH"));
     session.set(kTable2, "SDPH Prod.", row.asFloat("ProdDPH"));
-    for (const char* field :
-         {"Popis1", "Pozn1", "Popis2", "Pozn2", "Popis3", "Pozn3", "Hmotnost", "Objem"})
-        session.set(kTable2, field, session.value(row, field, kFile));
+    for (const CopiedField& field : cardFieldsAfter())
+        session.set(kTable2, field.money, session.value(row, field.index, kFile));
 }
 
 void writeItem(ImportSession& session, const Record& row) {
-    constexpr const char* kFile = "ImpZas.dat";
+    static const std::string kFile = "ImpZas.dat";
     session.set(kTable1, "Cislo", row.asInteger("Cislo"));
     session.set(kTable1, "Sklad", row.asInteger("Sklad"));
     session.set(kTable1, "Skupina", row.asInteger("Skupina"));
     session.set(kTable1, "Druh zas.", row.asString("DruhZas"));
     session.set(kTable1, "Zásoba", row.asFloat("Zasoba"));
     session.set(kTable1, "Posl.N.Cen", row.asFloat("PoslNC"));
-    for (const std::string& field : sameNamedItemFields())
-        session.set(kTable1, field, session.value(row, field, kFile));
+    for (const CopiedField& field : itemFields())
+        session.set(kTable1, field.money, session.value(row, field.index, kFile));
 }
 
 // A component of a set or a fee as the transfer file has it: all that
