@@ -25,8 +25,8 @@
 #include "SilentUserInterface.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/ini/IniFile.h"
-#include "common/text/DateNumbers.h"
 #include "common/table/TableFileWriter.h"
+#include "common/text/DateNumbers.h"
 #include "common/transfer/CentralToShopTables.h"
 #include "common/ui/Reporter.h"
 #include "money/TableFile.h"
@@ -293,7 +293,7 @@ int limit(const fs::path& dir, int cards) {
                  {"Sklad", "Cislo", "Skupina", "Druh zas.", "Zásoba", "Popis", "Zkrat", "MJ",
                   "NakDPH", "ProdDPH", "Zkratka0", "Cena01"});
     Upsert cardTable(agendaOf(dir) / "SKKMKART", {"Cislo"},
-                 {"Cislo", "Popis", "Zkrat", "MJ", "DesMist", "SDPH Nákup", "SDPH Prod."});
+                     {"Cislo", "Popis", "Zkrat", "MJ", "DesMist", "SDPH Nákup", "SDPH Prod."});
     forEachItem(cards, 2, [&](const Item& item) {
         Binder s{stock};
         s.integer(item.store);
@@ -389,8 +389,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("\n%9s | %-36s | %-24s | %6s | %6s\n", "cards", "import (all steps): resident, anon",
-                "limit (sqlite3 upsert)", "ratio", "CPU");
+    std::printf("\n%9s | %-36s | %-24s | %6s | %6s\n", "cards",
+                "import (all steps): resident, anon", "limit (sqlite3 upsert)", "ratio", "CPU");
     for (const Row& r : rows)
         std::printf("%9d | %7.2f s %9.1f MiB %9.1f MiB | %7.2f s %9.1f MiB | %5.2fx | %5.2fx\n",
                     r.cards, r.ours.seconds, mib(r.ours.peakKiB), mib(r.ours.peakAnonKiB),

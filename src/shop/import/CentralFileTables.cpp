@@ -74,8 +74,8 @@ CentralTableStream::CentralTableStream(const fs::path& folder, const TransferTab
       path_(unpackedFile(folder, declaration)),
       buffer_(declaration.create()) {
     try {
-        reader_ = std::make_unique<TableFileReader>(path_, declaration.layout,
-                                                    declaration.fileName, streamLimits(declaration));
+        reader_ = std::make_unique<TableFileReader>(path_, declaration.layout, declaration.fileName,
+                                                    streamLimits(declaration));
     } catch (const std::exception&) {
         throw CentralFileUnreadable(transfer::LoadFailureText(path_));
     }

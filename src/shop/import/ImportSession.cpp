@@ -146,8 +146,8 @@ money::Variant ImportSession::value(const Record& row, std::size_t index,
         const money::DayNumber day = DateNumbers::toMoneyDay(value.asFloat());
         if (!(day.value >= 0 && day.value < kLastMoneyDay + 1)) {
             tables_.closeAll();
-            fail("Přenosový soubor obsahuje v tabulce " + fileName + " v poli " + field + " datum, které Money neumí uložit (" + value.asString() +
-                 ").");
+            fail("Přenosový soubor obsahuje v tabulce " + fileName + " v poli " + field +
+                 " datum, které Money neumí uložit (" + value.asString() + ").");
         }
         return money::Variant(day);
     }

@@ -145,8 +145,8 @@ void ImportAddressBook(const StockImportOptions& options, transfer::CentralToSho
             if (!money::Guid::parse(row.asString("GUID")))
                 session.fail("Přenosový soubor obsahuje v tabulce ImpAdr.dat na řádku " +
                              std::to_string(addresses.number()) + " (firma \"" +
-                             row.asString("Nazev") + "\") neplatný GUID \"" +
-                             row.asString("GUID") + "\". Import nelze provést.");
+                             row.asString("Nazev") + "\") neplatný GUID \"" + row.asString("GUID") +
+                             "\". Import nelze provést.");
         }
     }
 

@@ -33,9 +33,9 @@ class StockImport {
     // Runs the import on `tables` (loaded from options.tempFolder by
     // LoadCentralFileTables); the stock items, sets, fees and firms are read
     // from their files there as they are written. A second run on the same
-    // object (after a failure) reloads the tables from the unpacked files first. Uses the four objects of `moneyTables` and closes
-    // them all before it returns. 0 on success; -1 after the failure was
-    // reported and the agenda returned to its state before the run.
+    // object (after a failure) reloads the tables from the unpacked files first. Uses the four
+    // objects of `moneyTables` and closes them all before it returns. 0 on success; -1 after the
+    // failure was reported and the agenda returned to its state before the run.
     int Run(const StockImportOptions& options, transfer::CentralToShopTables& tables,
             MoneyTableSet& moneyTables, Reporter& reporter);
 

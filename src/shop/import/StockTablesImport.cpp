@@ -149,8 +149,8 @@ void makeComponentsEqual(ImportSession& session, std::size_t slot,
     if (table.RecordCount() > 0) {
         int status = table.First();
         while (status == money::kStatusOk) {
-            const Component wanted{table.Value("CisKmK").toInt(), table.Value("Poradi").toInt(),
-                                   0, 0, 0};
+            const Component wanted{table.Value("CisKmK").toInt(), table.Value("Poradi").toInt(), 0,
+                                   0, 0};
             const auto first = std::lower_bound(
                 rows.begin(), rows.end(), wanted,
                 [](const Component& a, const Component& b) { return a.key() < b.key(); });
@@ -216,14 +216,21 @@ std::string MissingTransferKeys(const std::filesystem::path& folder,
         return {};
     };
     const std::pair<const MemTable*, const transfer::TransferTable*> order[] = {
-        {&tables.mtExpSkl, &expSkl()},   {&tables.mtExpZas, &expZas()},
-        {&tables.mtExpSady, &expSady()}, {&tables.mtExpPopl, &expPopl()},
-        {&tables.mtExpSkup, &expSkup()}, {&tables.mtExpHlad, &expHlad()},
-        {&tables.mtExpPla2, &expPla2()}, {&tables.mtExpPla3, &expPla3()},
+        {&tables.mtExpSkl, &expSkl()},     {&tables.mtExpZas, &expZas()},
+        {&tables.mtExpSady, &expSady()},   {&tables.mtExpPopl, &expPopl()},
+        {&tables.mtExpSkup, &expSkup()},   {&tables.mtExpHlad, &expHlad()},
+        {&tables.mtExpPla2, &expPla2()},   {&tables.mtExpPla3, &expPla3()},
         {&tables.mtExpASkup, &expASkup()}, {&tables.mtExpAdr, &expAdr()}};
-    const std::initializer_list<const char*> keys[] = {
-        {"IDSkladu"}, {"Cislo", "Sklad"}, {"CisKmK", "Poradi"}, {"CisKmK", "Poradi"},
-        {"Cislo", "Sklad"}, {"Zkrat"}, {"Kod"}, {"Kod", "Datum", "Typ"}, {"Skupina"}, {"GUID"}};
+    const std::initializer_list<const char*> keys[] = {{"IDSkladu"},
+                                                       {"Cislo", "Sklad"},
+                                                       {"CisKmK", "Poradi"},
+                                                       {"CisKmK", "Poradi"},
+                                                       {"Cislo", "Sklad"},
+                                                       {"Zkrat"},
+                                                       {"Kod"},
+                                                       {"Kod", "Datum", "Typ"},
+                                                       {"Skupina"},
+                                                       {"GUID"}};
     for (std::size_t i = 0; i < std::size(order); ++i)
         if (std::string problem = check(*order[i].first, *order[i].second, keys[i]);
             !problem.empty())

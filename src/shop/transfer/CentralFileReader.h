@@ -30,7 +30,9 @@ struct CentralTransferFile {
                                         Reporter& reporter);
 
 // Reads the descriptor with its checks ("CEN>PROD", this shop once it has an
-// ID, this shop's central once it has one) and loads the ten tables.
+// ID, this shop's central once it has one) and loads the ten tables: the
+// small ones whole, the stock items, sets, fees and firms read through and
+// counted (LoadCentralFileTables), so the preview shows what the file holds.
 [[nodiscard]] Outcome LoadCentralFile(const ShopContext& context, Reporter& reporter,
                                       const RegionalFormats& formats, CentralTransferFile& loaded);
 

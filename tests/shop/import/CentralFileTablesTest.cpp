@@ -66,8 +66,8 @@ TEST_F(CentralFileTablesTest, TheMostStockItemsATableMayHoldLoadAsAStream) {
 TEST_F(CentralFileTablesTest, RefusalsNameTheirRecordAndDamageComesFirst) {
     struct Case {
         const char* what;
-        int badRecord;    // 1-based; 0 for none
-        bool cutShort;    // the file ends before its end mark
+        int badRecord;  // 1-based; 0 for none
+        bool cutShort;  // the file ends before its end mark
         std::string refusal;
     };
     const Case cases[] = {
@@ -89,8 +89,7 @@ TEST_F(CentralFileTablesTest, RefusalsNameTheirRecordAndDamageComesFirst) {
             table.field("CisKmK") = i;
             table.field("Poradi") = 1;
             table.field("CKmKKomp") = 1;
-            table.field("PocMJ") =
-                i == c.badRecord ? std::numeric_limits<double>::infinity() : 1.0;
+            table.field("PocMJ") = i == c.badRecord ? std::numeric_limits<double>::infinity() : 1.0;
             table.post();
         }
         const fs::path file = folder / sets.fileName;

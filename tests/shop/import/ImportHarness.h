@@ -32,8 +32,7 @@ struct Harness {
         file.save(shop.temp);
         transfer::CentralToShopTables tables;
         // A file the loading refuses never reaches the import, as in the reader.
-        if (const std::string failed = LoadCentralFileTables(shop.temp, tables);
-            !failed.empty()) {
+        if (const std::string failed = LoadCentralFileTables(shop.temp, tables); !failed.empty()) {
             reporter.ReportError(failed);
             return -1;
         }
