@@ -124,7 +124,7 @@ void prepareCentral(const fs::path& dir, int shops, int cards) {
         cardsTable.field("PoslIDImp") = FieldValue(std::int32_t{0});
         cardsTable.post();
     }
-    check(registry.Save(), "save the registry");
+    check(succeeded(registry.Save()), "save the registry");
     for (const char* folder : {"Temp", "LastExp", "Setting", "PrintFrm"}) {
         fs::create_directories(bridgeOf(dir) / folder);
     }

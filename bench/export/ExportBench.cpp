@@ -119,8 +119,8 @@ int runExport(const fs::path& dir, int stores, bool whole, bool earlierPacking) 
     fs::create_directories(outOf(dir));
 
     const auto t0 = std::chrono::steady_clock::now();
-    if (central::StockExport().FillTables(context, card.current(), filter, {}, tables, money,
-                                          reporter) != 0) {
+    if (failed(central::StockExport().FillTables(context, card.current(), filter, {}, tables, money,
+                                                 reporter))) {
         std::cerr << reporter.logText() << "\n";
         return 1;
     }

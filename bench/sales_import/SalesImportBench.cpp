@@ -93,7 +93,7 @@ int prepare(const fs::path& dir, int receipts, int lines, int cash) {
         cards.field("Nazev") = FieldValue(std::string("Prodejna"));
         cards.field("PoslIDImp") = FieldValue(std::int32_t{0});
         cards.post();
-        if (!registry.Save()) {
+        if (failed(registry.Save())) {
             return 1;
         }
     }

@@ -5,8 +5,8 @@
 
 namespace velorin {
 
-bool CheckAccessRights(const std::string& dataRoot, const std::string& password,
-                       MoneyTableSet& tables, Reporter& reporter, TPristupVar& rights) {
+Outcome CheckAccessRights(const std::string& dataRoot, const std::string& password,
+                          MoneyTableSet& tables, Reporter& reporter, TPristupVar& rights) {
     UserInterface& ui = reporter.ui();
     ui.showWorking(true, "Ověření přístupových práv\rčekejte prosím...", false);
     rights = TPristupVar{};
@@ -19,7 +19,7 @@ bool CheckAccessRights(const std::string& dataRoot, const std::string& password,
         tables.closeAll();
         reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT",
                              MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
     money::TBFTable& users = tables[0];
     try {
@@ -41,23 +41,23 @@ bool CheckAccessRights(const std::string& dataRoot, const std::string& password,
         reporter.ReportError(
             "Nastala chyba při otevírání databáze " + path + ".DAT\r" + error.what(),
             MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
     tables.close(0);
     ui.showWorking(false, "", false);
-    return true;
+    return Outcome::Done;
 }
 
-bool HasFullRights(const TPristupVar& rights, Reporter& reporter) {
+Outcome HasFullRights(const TPristupVar& rights, Reporter& reporter) {
     if (rights.exportRight == "A" && rights.importRight == "A") {
-        return true;
+        return Outcome::Done;
     }
     reporter.ReportError(
         "Pro tuto operaci nemáte v Money dostatečná oprávnění - plný přístup k funkcím "
         "\"Sklady/Registrační pokladny/Export dat\" a \"Sklady/Registrační pokladny/Import "
         "pohybů\".",
         MessageBoxType::Error);
-    return false;
+    return Outcome::Failed;
 }
 
 namespace {

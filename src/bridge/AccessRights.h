@@ -24,16 +24,16 @@ struct TPristupVar {
 // Reads the rights of the user whose password is `password` from
 // dataRoot + "PRISTUP" using table object 0 of `tables`. A user who is not
 // found keeps full rights (the bridge runs signed in by the accounting
-// system). False (reported) when the table cannot be opened.
-bool CheckAccessRights(const std::string& dataRoot, const std::string& password,
-                       MoneyTableSet& tables, Reporter& reporter, TPristupVar& rights);
+// system). Failed (reported) when the table cannot be opened.
+Outcome CheckAccessRights(const std::string& dataRoot, const std::string& password,
+                          MoneyTableSet& tables, Reporter& reporter, TPristupVar& rights);
 
 // The wizards' guards of the choice page: the export right, the import right
 // must be "A"; otherwise reported as an error naming the function.
 Outcome RequireExportRight(const TPristupVar& rights, Reporter& reporter);
 Outcome RequireImportRight(const TPristupVar& rights, Reporter& reporter);
 
-// True when both rights are "A"; otherwise reports why as an error.
-bool HasFullRights(const TPristupVar& rights, Reporter& reporter);
+// Done when both rights are "A"; otherwise reports why as an error.
+Outcome HasFullRights(const TPristupVar& rights, Reporter& reporter);
 
 }  // namespace velorin

@@ -2,15 +2,15 @@
 
 namespace velorin {
 
-bool ListAccountingYears(const std::string& agendaFolder, Reporter& reporter,
-                         std::vector<AccountingYear>& years) {
+Outcome ListAccountingYears(const std::string& agendaFolder, Reporter& reporter,
+                            std::vector<AccountingYear>& years) {
     years = CollectAccountingYears(agendaFolder);
     if (years.empty()) {
         reporter.ReportError("Chyba: vybraná agenda neobsahuje žádný účetní rok.",
                              MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
 }  // namespace velorin

@@ -85,35 +85,36 @@ void BridgeStartup::ApplyErrorClose(BridgeContext& context) {
     }
 }
 
-bool BridgeStartup::RequireParameter(const StartupEnvironment& environment,
-                                     const BridgeContext& context, const std::string& name) {
+Outcome BridgeStartup::RequireParameter(const StartupEnvironment& environment,
+                                        const BridgeContext& context, const std::string& name) {
     if (context.mtParametry.contains(name)) {
-        return true;
+        return Outcome::Done;
     }
     if (reporter_.ui().askYesNo(MissingParameterMessage(name), MessageBoxType::Error) &&
         environment.openInShell) {
         environment.openInShell(context.programFolder + "insmon.html");
     }
-    return false;
+    return Outcome::Failed;
 }
 
-bool BridgeStartup::ReadMainFolder(const StartupEnvironment& environment, BridgeContext& context) {
-    if (!RequireParameter(environment, context, "MAIN")) {
-        return false;
+Outcome BridgeStartup::ReadMainFolder(const StartupEnvironment& environment,
+                                      BridgeContext& context) {
+    if (failed(RequireParameter(environment, context, "MAIN"))) {
+        return Outcome::Failed;
     }
     context.moneyMainFolder = WithTrailingSeparator(*context.mtParametry.value("MAIN"));
-    return true;
+    return Outcome::Done;
 }
 
-bool BridgeStartup::ReadAccountingParameters(const StartupEnvironment& environment,
-                                             BridgeContext& context) {
-    if (!RequireParameter(environment, context, "AKTROK")) {
-        return false;
+Outcome BridgeStartup::ReadAccountingParameters(const StartupEnvironment& environment,
+                                                BridgeContext& context) {
+    if (failed(RequireParameter(environment, context, "AKTROK"))) {
+        return Outcome::Failed;
     }
     ReadYearAndAgenda(context);
     for (const char* name : {"MVERZE", "AKTDATUMM", "AKTHESLO", "AKTJMENO", "AKTCFGNAME"}) {
-        if (!RequireParameter(environment, context, name)) {
-            return false;
+        if (failed(RequireParameter(environment, context, name))) {
+            return Outcome::Failed;
         }
     }
     context.moneyVersionText = *context.mtParametry.value("MVERZE");
@@ -122,7 +123,7 @@ bool BridgeStartup::ReadAccountingParameters(const StartupEnvironment& environme
     context.configurationName = CleanConfigurationName(*context.mtParametry.value("AKTCFGNAME"));
     context.agendaCode = FolderCode(context.agendaFolder);
     context.yearCode = FolderCode(context.yearFolder);
-    return true;
+    return Outcome::Done;
 }
 
 void BridgeStartup::StartLog(const std::string& logFile) {
@@ -133,7 +134,7 @@ void BridgeStartup::StartLog(const std::string& logFile) {
     }
 }
 
-bool BridgeStartup::CreateFolders(const std::vector<std::string>& folders) {
+Outcome BridgeStartup::CreateFolders(const std::vector<std::string>& folders) {
     for (const std::string& folder : folders) {
         std::error_code ec;
         if (!fs::is_directory(folder, ec)) {
@@ -141,10 +142,10 @@ bool BridgeStartup::CreateFolders(const std::vector<std::string>& folders) {
         }
         if (!fs::is_directory(folder, ec)) {
             reporter_.ReportError("Nelze vytvořit adresář " + folder, MessageBoxType::Error);
-            return false;
+            return Outcome::Failed;
         }
     }
-    return true;
+    return Outcome::Done;
 }
 
 void BridgeStartup::ReadYearAndAgenda(BridgeContext& context) {
@@ -156,8 +157,8 @@ void BridgeStartup::ReadYearAndAgenda(BridgeContext& context) {
     context.dataRoot = derived.dataRoot;
 }
 
-bool BridgeStartup::CheckMoneyVersion(const StartupEnvironment& environment,
-                                      const BridgeContext& context) {
+Outcome BridgeStartup::CheckMoneyVersion(const StartupEnvironment& environment,
+                                         const BridgeContext& context) {
     const double version = MoneyVersionNumber(context.moneyVersionText, environment.formats);
     if (version != 0 && version < 15) {
         reporter_.ReportError(
@@ -166,9 +167,9 @@ bool BridgeStartup::CheckMoneyVersion(const StartupEnvironment& environment,
                 FloatToStr(version, environment.formats) + "\r" +
                 "Podporovaná verze Money: " + FloatToStr(15, environment.formats) + " a vyšší",
             MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
 void BridgeStartup::LogAgendaAndTime(const StartupEnvironment& environment,

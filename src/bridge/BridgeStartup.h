@@ -12,6 +12,7 @@
 
 #include "bridge/BridgeContext.h"
 #include "common/text/RegionalFormats.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin {
@@ -45,28 +46,28 @@ class BridgeStartup {
                         const std::filesystem::path& parameterFileFolder);
     // "/ERRORCLOSE": error protocols close themselves too.
     void ApplyErrorClose(BridgeContext& context);
-    // True when the parameter is there; otherwise shows its missing-parameter
+    // Done when the parameter is there; otherwise shows its missing-parameter
     // message as an error question and opens "insmon.html" of the program
     // folder on Yes.
-    bool RequireParameter(const StartupEnvironment& environment, const BridgeContext& context,
-                          const std::string& name);
-    // "MAIN": the accounting system's main folder. False when it is missing
+    Outcome RequireParameter(const StartupEnvironment& environment, const BridgeContext& context,
+                             const std::string& name);
+    // "MAIN": the accounting system's main folder. Failed when it is missing
     // (asked as RequireParameter asks).
-    bool ReadMainFolder(const StartupEnvironment& environment, BridgeContext& context);
+    Outcome ReadMainFolder(const StartupEnvironment& environment, BridgeContext& context);
     // "AKTROK" with the year and agenda read from it, then "MVERZE",
     // "AKTDATUMM", "AKTHESLO", "AKTJMENO" and "AKTCFGNAME" in this order: the
     // version text, the user's password and name, the cleaned configuration
-    // name and the agenda's and year's folder codes. False at the first one
+    // name and the agenda's and year's folder codes. Failed at the first one
     // missing (asked as RequireParameter asks).
-    bool ReadAccountingParameters(const StartupEnvironment& environment, BridgeContext& context);
+    Outcome ReadAccountingParameters(const StartupEnvironment& environment, BridgeContext& context);
     // Points the reporter at the log file and starts a fresh log; a log that
     // cannot be deleted is told in a box and start-up goes on.
     void StartLog(const std::string& logFile);
-    // Creates each missing folder with its parents; false (reported) when one
+    // Creates each missing folder with its parents; Failed (reported) when one
     // still does not exist.
-    bool CreateFolders(const std::vector<std::string>& folders);
-    // The version check of the accounting system (15 and later); false reported.
-    bool CheckMoneyVersion(const StartupEnvironment& environment, const BridgeContext& context);
+    Outcome CreateFolders(const std::vector<std::string>& folders);
+    // The version check of the accounting system (15 and later); Failed reported.
+    Outcome CheckMoneyVersion(const StartupEnvironment& environment, const BridgeContext& context);
     // "Agenda: ..." and "Datum a čas: ..." lines of the log.
     void LogAgendaAndTime(const StartupEnvironment& environment, const BridgeContext& context);
 

@@ -23,9 +23,10 @@ std::string MissingParameterMessage(const std::string& name) {
            ParameterTemplate(name) + "\r\rChcete zobrazit nápovědu?";
 }
 
-bool CentralStartup::checkAgenda(const StartupEnvironment& environment, CentralContext& context) {
-    if (!CheckMoneyVersion(environment, context)) {
-        return false;
+Outcome CentralStartup::checkAgenda(const StartupEnvironment& environment,
+                                    CentralContext& context) {
+    if (failed(CheckMoneyVersion(environment, context))) {
+        return Outcome::Failed;
     }
 
     const std::string agendaIni = context.agendaFolder + "Agenda.ini";
@@ -36,7 +37,7 @@ bool CentralStartup::checkAgenda(const StartupEnvironment& environment, CentralC
                 "Aktuálně vybraná agenda je nastavena jako \"Prodejna\".\r\rModul [Skladová "
                 "centrála] lze spustit pouze v agendě, která není opatřena tímto příznakem.",
                 MessageBoxType::Warning);
-            return false;
+            return Outcome::Failed;
         }
     }
 
@@ -66,7 +67,7 @@ bool CentralStartup::checkAgenda(const StartupEnvironment& environment, CentralC
             ReadSeveralFilesSwitches(context);
         }
     }
-    return true;
+    return Outcome::Done;
 }
 
 // "/ISLOZKA folder" takes the folder's files that match "/ISOUBOR" (every
@@ -114,7 +115,7 @@ void CentralStartup::readCentralSettings(CentralContext& context) {
     }
 }
 
-bool CentralStartup::Initialise(const StartupEnvironment& environment, CentralContext& context) {
+Outcome CentralStartup::Initialise(const StartupEnvironment& environment, CentralContext& context) {
     context.programFolder = WithTrailingSeparator(environment.programFolder);
     // The help: HTML pages in "napoveda/vlrcen" beside the program.
     context.helpFile =
@@ -127,25 +128,26 @@ bool CentralStartup::Initialise(const StartupEnvironment& environment, CentralCo
     ReadParameters(environment, context, context.programFolder);
     ApplyErrorClose(context);
 
-    if (!ReadMainFolder(environment, context)) {
-        return false;
+    if (failed(ReadMainFolder(environment, context))) {
+        return Outcome::Failed;
     }
     StartLog(context.logFile());
 
-    if (!CreateFolders({context.settingsFolder, context.tempFolder, context.lastExportFolder})) {
-        return false;
+    if (failed(CreateFolders(
+            {context.settingsFolder, context.tempFolder, context.lastExportFolder}))) {
+        return Outcome::Failed;
     }
 
-    if (!ReadAccountingParameters(environment, context)) {
-        return false;
+    if (failed(ReadAccountingParameters(environment, context))) {
+        return Outcome::Failed;
     }
     context.configurationSettingsFile = context.settingsFolder + context.configurationName + ".ini";
 
-    if (!checkAgenda(environment, context)) {
-        return false;
+    if (failed(checkAgenda(environment, context))) {
+        return Outcome::Failed;
     }
     LogAgendaAndTime(environment, context);
-    return true;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::central

@@ -13,13 +13,13 @@ class CentralStartup : public BridgeStartup {
   public:
     using BridgeStartup::BridgeStartup;
 
-    // Fills `context`; false when start-up must end the process (the user has
+    // Fills `context`; Failed when start-up must end the process (the user has
     // been told why).
-    bool Initialise(const StartupEnvironment& environment, CentralContext& context);
+    Outcome Initialise(const StartupEnvironment& environment, CentralContext& context);
 
   private:
     std::string MissingParameterMessage(const std::string& name) const override;
-    bool checkAgenda(const StartupEnvironment& environment, CentralContext& context);
+    Outcome checkAgenda(const StartupEnvironment& environment, CentralContext& context);
     void readCentralSettings(CentralContext& context);
 };
 

@@ -172,7 +172,7 @@ void ShopRegistry::WriteMarker() const {
     }
 }
 
-bool ShopRegistry::Load() {
+Outcome ShopRegistry::Load() {
     table_.close();
     table_.open();
     const std::string file = registryFile();
@@ -186,7 +186,7 @@ bool ShopRegistry::Load() {
             reporter_.ReportError(
                 "Nastala chyba při načítání uložených záznamů ze souboru\r" + file,
                 MessageBoxType::Error);
-            return false;
+            return Outcome::Failed;
         }
     }
     // Without its marker a registry counts as current, unless its fields show
@@ -202,11 +202,11 @@ bool ShopRegistry::Load() {
             reporter_.ReportError(
                 "Při převodu databáze " + file + " došlo k následující chybě:\r\r" + error.what(),
                 MessageBoxType::Error);
-            return false;
+            return Outcome::Failed;
         }
-        if (!Convert()) {
+        if (failed(Convert())) {
             baseline_ = table_;
-            return false;
+            return Outcome::Failed;
         }
         try {
             WriteMarker();
@@ -220,11 +220,11 @@ bool ShopRegistry::Load() {
         baseline_ = table_;
         reporter_.ReportError("Nastala chyba při načítání uložených záznamů ze souboru\r" + file,
                               MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
     table_.first();
     baseline_ = table_;
-    return true;
+    return Outcome::Done;
 }
 
 bool IsOlderRegistryLayout(const TableLayout& layout) {
@@ -250,7 +250,7 @@ bool IsOlderRegistryLayout(const TableLayout& layout) {
     return true;
 }
 
-bool ShopRegistry::Convert() {
+Outcome ShopRegistry::Convert() {
     const MemTable& old = table_;
     MemTable converted(ShopRegistryLayout(), "mtProdejny");
     converted.copyRecordsFrom(old);
@@ -284,26 +284,26 @@ bool ShopRegistry::Convert() {
         reporter_.ReportError(
             "Při převodu databáze " + file + " došlo k následující chybě:\r\r" + error.what(),
             MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
-bool ShopRegistry::Save() {
+Outcome ShopRegistry::Save() {
     return writeChanges(nullptr);
 }
 
-bool ShopRegistry::UpdateCard(int id, const std::function<void(MemTable& cards)>& change) {
+Outcome ShopRegistry::UpdateCard(int id, const std::function<void(MemTable& cards)>& change) {
     return writeChanges([this, id, &change](MemTable& fresh) {
         if (!fresh.locate("ID", FieldValue(std::int32_t{id}))) {
             reporter_.ReportError("Prodejna s ID " + std::to_string(id) + " neexistuje.",
                                   MessageBoxType::Error);
-            return false;
+            return Outcome::Failed;
         }
         fresh.edit();
         change(fresh);
         fresh.post();
-        return true;
+        return Outcome::Done;
     });
 }
 
@@ -357,7 +357,7 @@ std::string ShopRegistry::mergeChangesInto(MemTable& fresh) const {
     return {};
 }
 
-bool ShopRegistry::writeChanges(const std::function<bool(MemTable& fresh)>& change) {
+Outcome ShopRegistry::writeChanges(const std::function<Outcome(MemTable& fresh)>& change) {
     KeepPosition keep(table_);
     const std::string file = registryFile();
     try {
@@ -371,10 +371,10 @@ bool ShopRegistry::writeChanges(const std::function<bool(MemTable& fresh)>& chan
         const std::string refused = mergeChangesInto(fresh);
         if (!refused.empty()) {
             reporter_.ReportError(refused, MessageBoxType::Error);
-            return false;
+            return Outcome::Failed;
         }
-        if (change && !change(fresh)) {
-            return false;
+        if (change && failed(change(fresh))) {
+            return Outcome::Failed;
         }
         fresh.saveToFile(file);
         WriteMarker();
@@ -382,9 +382,9 @@ bool ShopRegistry::writeChanges(const std::function<bool(MemTable& fresh)>& chan
         baseline_ = table_;
     } catch (const std::exception&) {
         reporter_.ReportError("Nastala chyba při ukládání souboru\r" + file, MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
 int ShopRegistry::NextShopId() const {

@@ -16,6 +16,7 @@
 
 #include "common/table/MemTable.h"
 #include "common/text/SeriesList.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -39,19 +40,19 @@ class ShopRegistry {
     void setAgendaFolder(std::string agendaFolder) { agendaFolder_ = std::move(agendaFolder); }
 
     // Empties the registry and loads the file when there is one, converting an
-    // older layout. False when reported.
-    [[nodiscard]] bool Load();
+    // older layout. Failed when reported.
+    Outcome Load();
     // Writes what changed since the registry was loaded or last saved (new
     // cards, deleted cards, changed fields) onto the file as it is now, and
     // the marker; the table then holds the file as written and the current
-    // card stays current. False when reported (a new card whose ID another
+    // card stays current. Failed when reported (a new card whose ID another
     // run has taken meanwhile is refused).
-    [[nodiscard]] bool Save();
+    Outcome Save();
     // Changes one card as the file holds it now: `change` edits the card with
     // that ID (the table is in edit state and is posted afterwards), then it
     // is saved as Save does. For counters that must grow from the stored
-    // value. False when reported (no such card, a failed save).
-    [[nodiscard]] bool UpdateCard(int id, const std::function<void(MemTable& cards)>& change);
+    // value. Failed when reported (no such card, a failed save).
+    Outcome UpdateCard(int id, const std::function<void(MemTable& cards)>& change);
 
     MemTable& mtProdejny() { return table_; }
     const MemTable& mtProdejny() const { return table_; }
@@ -64,9 +65,9 @@ class ShopRegistry {
     bool SelectShop(int id);
 
   private:
-    bool Convert();
+    Outcome Convert();
     // Save with `change` applied to the fresh table before it is written.
-    bool writeChanges(const std::function<bool(MemTable& fresh)>& change);
+    Outcome writeChanges(const std::function<Outcome(MemTable& fresh)>& change);
     // Copies this run's changes (table_ against baseline_) into `fresh`;
     // the refusal's text, or "".
     std::string mergeChangesInto(MemTable& fresh) const;

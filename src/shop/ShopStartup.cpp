@@ -83,25 +83,25 @@ void ShopStartup::applyAutomaticSwitches(ShopContext& context) {
     }
 }
 
-bool ShopStartup::checkAgenda(const StartupEnvironment& environment, ShopContext& context) {
-    if (!CheckMoneyVersion(environment, context)) {
-        return false;
+Outcome ShopStartup::checkAgenda(const StartupEnvironment& environment, ShopContext& context) {
+    if (failed(CheckMoneyVersion(environment, context))) {
+        return Outcome::Failed;
     }
     const std::string agendaIni = context.agendaFolder + "Agenda.ini";
     if (!TS3IniFile(agendaIni).ReadBool("VLN_PROD", "Prodejna", false)) {
         reporter_.ReportError("Aktuálně vybraná agenda není nastavena jako \"Prodejna\".",
                               MessageBoxType::Warning);
-        return false;
+        return Outcome::Failed;
     }
     readShopSettings(context);
     ReadShopIdentity(context);
     if (context.automaticMode) {
         applyAutomaticSwitches(context);
     }
-    return true;
+    return Outcome::Done;
 }
 
-bool ShopStartup::Initialise(const StartupEnvironment& environment, ShopContext& context) {
+Outcome ShopStartup::Initialise(const StartupEnvironment& environment, ShopContext& context) {
     context.programFolder = WithTrailingSeparator(environment.programFolder);
     // The help: HTML pages in "napoveda/vlrprod" beside the program.
     context.helpFile = folderUnder(folderUnder(context.programFolder, "napoveda"), "vlrprod");
@@ -117,33 +117,35 @@ bool ShopStartup::Initialise(const StartupEnvironment& environment, ShopContext&
     if (context.mtParametry.rows().empty()) {
         reporter_.ui().showMessage("Interní součást programu Velorin - nelze spustit samostatně.",
                                    MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
     ApplyErrorClose(context);
     StartLog(FileNames::pathForWriting(context.logFile()).string());
 
-    if (!CreateFolders({context.settingsFolder, context.tempFolder, context.lastExportFolder,
-                        context.archiveFolder})) {
-        return false;
+    if (failed(CreateFolders({context.settingsFolder, context.tempFolder, context.lastExportFolder,
+                              context.archiveFolder}))) {
+        return Outcome::Failed;
     }
 
-    if (!ReadMainFolder(environment, context) || !ReadAccountingParameters(environment, context)) {
-        return false;
+    if (failed(ReadMainFolder(environment, context)) ||
+        failed(ReadAccountingParameters(environment, context))) {
+        return Outcome::Failed;
     }
     if (context.userName.find_first_not_of(' ') == std::string::npos) {
         context.userName = "uživatel bez jména";
     }
 
-    if (!checkAgenda(environment, context)) {
-        return false;
+    if (failed(checkAgenda(environment, context))) {
+        return Outcome::Failed;
     }
     LogAgendaAndTime(environment, context);
-    return true;
+    return Outcome::Done;
 }
 
-bool AutomaticImportPreCheck(const ShopContext& context, const FtpRunner& ftp, Reporter& reporter) {
+Outcome AutomaticImportPreCheck(const ShopContext& context, const FtpRunner& ftp,
+                                Reporter& reporter) {
     if (!context.automaticMode || context.wizard.exportSelected) {
-        return true;
+        return Outcome::Done;
     }
     const std::string& file = context.wizard.ImpSoubor;
     reporter.WriteLog("Očekávaný soubor ze skladové centrály: " + file);
@@ -151,13 +153,13 @@ bool AutomaticImportPreCheck(const ShopContext& context, const FtpRunner& ftp, R
         reporter.WriteLog("");
         reporter.WriteLog(message, true, kind);
         reporter.setErrorFlag(true);
-        return false;
+        return Outcome::Failed;
     };
     if (context.wizard.importFileOnFtp) {
         bool exists = false;
-        if (RemoteFileExists(file, ftp, exists) < 0) {
+        if (failed(RemoteFileExists(file, ftp, exists))) {
             reporter.setErrorFlag(true);
-            return false;
+            return Outcome::Failed;
         }
         if (!exists) {
             reporter.markNothingToDo();
@@ -166,7 +168,7 @@ bool AutomaticImportPreCheck(const ShopContext& context, const FtpRunner& ftp, R
                 "skladové centrály.",
                 LogKind::Information);
         }
-        return true;
+        return Outcome::Done;
     }
     std::error_code ec;
     const fs::path folder = fs::path(file).parent_path();
@@ -182,7 +184,7 @@ bool AutomaticImportPreCheck(const ShopContext& context, const FtpRunner& ftp, R
             "V tuto chvíli není k dispozici žádný aktualizační soubor ze skladové centrály.",
             LogKind::Information);
     }
-    return true;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::shop

@@ -16,13 +16,13 @@ class ShopStartup : public BridgeStartup {
   public:
     using BridgeStartup::BridgeStartup;
 
-    // Fills `context`; false when start-up must end the process (the user has
+    // Fills `context`; Failed when start-up must end the process (the user has
     // been told why).
-    bool Initialise(const StartupEnvironment& environment, ShopContext& context);
+    Outcome Initialise(const StartupEnvironment& environment, ShopContext& context);
 
   private:
     std::string MissingParameterMessage(const std::string& name) const override;
-    bool checkAgenda(const StartupEnvironment& environment, ShopContext& context);
+    Outcome checkAgenda(const StartupEnvironment& environment, ShopContext& context);
     void readShopSettings(ShopContext& context);
     void applyAutomaticSwitches(ShopContext& context);
 };
@@ -35,8 +35,9 @@ void ReadShopIdentity(ShopContext& context);
 std::string MissingParameterMessage(const std::string& name);
 
 // In automatic mode with import chosen: the expected file must be there (on
-// the server with the FTP mark, else on disk). False when the run must end;
+// the server with the FTP mark, else on disk). Failed when the run must end;
 // the protocol has told why and the error flag is set.
-bool AutomaticImportPreCheck(const ShopContext& context, const FtpRunner& ftp, Reporter& reporter);
+Outcome AutomaticImportPreCheck(const ShopContext& context, const FtpRunner& ftp,
+                                Reporter& reporter);
 
 }  // namespace velorin::shop

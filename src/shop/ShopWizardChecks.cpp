@@ -81,7 +81,7 @@ FtpFetchRequest ShopFtpRequest(const ShopContext& context) {
 
 Outcome FetchExpectedFile(const ShopContext& context, const std::string& remoteName,
                           const FtpRunner& ftp, Reporter& reporter, FtpFetch& fetched) {
-    if (FetchNamedFile(ShopFtpRequest(context), remoteName, ftp, fetched) < 0) {
+    if (failed(FetchNamedFile(ShopFtpRequest(context), remoteName, ftp, fetched))) {
         reporter.setErrorFlag(true);
         return Outcome::Failed;
     }

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 class CentralStartupTest : public ::testing::Test {
   protected:
-    bool start(const std::string& parameters) {
+    Outcome start(const std::string& parameters) {
         context = CentralContext{};
         return CentralStartup(reporter).Initialise(fixture.environment(parameters), context);
     }
@@ -28,7 +28,7 @@ class CentralStartupTest : public ::testing::Test {
 };
 
 TEST_F(CentralStartupTest, BuildsTheContextFromTheParameterString) {
-    ASSERT_TRUE(start(fixture.parameterString()));
+    ASSERT_EQ(start(fixture.parameterString()), Outcome::Done);
     const std::string sep(1, fs::path::preferred_separator);
     EXPECT_EQ(context.moneyMainFolder, fixture.moneyMain.string() + sep);
     EXPECT_EQ(context.yearFolder, fixture.yearFolder.string() + sep);
@@ -54,26 +54,26 @@ TEST_F(CentralStartupTest, BuildsTheContextFromTheParameterString) {
 }
 
 TEST_F(CentralStartupTest, TheCentralGuidIsMadeOnceAndThenKept) {
-    ASSERT_TRUE(start(fixture.parameterString()));
+    ASSERT_EQ(start(fixture.parameterString()), Outcome::Done);
     const std::string guid = context.centralGuid;
     EXPECT_EQ(guid.size(), 38u);
     EXPECT_EQ(guid.front(), '{');
     EXPECT_NE(CentralFixture::readFile(fixture.agendaFolder / "VlrCSet.ini").find(guid),
               std::string::npos);
-    ASSERT_TRUE(start(fixture.parameterString()));
+    ASSERT_EQ(start(fixture.parameterString()), Outcome::Done);
     EXPECT_EQ(context.centralGuid, guid);
 }
 
 TEST_F(CentralStartupTest, TheLogStartsEmptyAtEveryStart) {
     CentralFixture::writeFile(fixture.moneyMain / "VlrCLog.txt", "stará zpráva\r\n");
-    ASSERT_TRUE(start(fixture.parameterString()));
+    ASSERT_EQ(start(fixture.parameterString()), Outcome::Done);
     EXPECT_EQ(log().find("stará"), std::string::npos);
 }
 
 TEST_F(CentralStartupTest, ALogThatCannotBeDeletedIsReportedAndStartUpGoesOn) {
     // A folder in the log's place cannot be deleted like a file.
     fs::create_directories(fixture.moneyMain / "VlrCLog.txt" / "inside");
-    EXPECT_TRUE(start(fixture.parameterString()));
+    EXPECT_EQ(start(fixture.parameterString()), Outcome::Done);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages[0].text,
               "Nelze přepsat logovací soubor " + (fixture.moneyMain / "VlrCLog.txt").string());
@@ -96,7 +96,7 @@ TEST_F(CentralStartupTest, AMissingParameterAsksAboutHelpAndEndsStartUp) {
         ui.clearRecords();
         fixture.opened.clear();
         ui.queueAnswer(true);
-        EXPECT_FALSE(start(fixture.parameterString(c.omit))) << c.omit;
+        EXPECT_EQ(start(fixture.parameterString(c.omit)), Outcome::Failed) << c.omit;
         ASSERT_EQ(ui.questions.size(), 1u) << c.omit;
         EXPECT_NE(ui.questions[0].text.find("Chybějící parametr: " + c.expectedTemplate +
                                             "\r\rChcete zobrazit nápovědu?"),
@@ -111,7 +111,7 @@ TEST_F(CentralStartupTest, AMissingParameterAsksAboutHelpAndEndsStartUp) {
 
 TEST_F(CentralStartupTest, AStringWhoseFirstEqualsComesFirstLacksMain) {
     ui.queueAnswer(false);
-    EXPECT_FALSE(start("x=1 " + fixture.parameterString()));
+    EXPECT_EQ(start("x=1 " + fixture.parameterString()), Outcome::Failed);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_NE(ui.questions[0].text.find("?MAIN=<Main>?MAIN"), std::string::npos);
     EXPECT_TRUE(fixture.opened.empty());
@@ -123,11 +123,11 @@ TEST_F(CentralStartupTest, OldMoneyVersionsAreRefused) {
     for (const auto& [version, accepted] : cases) {
         ui.clearRecords();
         fixture.version = version;
-        EXPECT_EQ(start(fixture.parameterString()), accepted) << version;
+        EXPECT_EQ(succeeded(start(fixture.parameterString())), accepted) << version;
     }
     fixture.version = "14,5";
     ui.clearRecords();
-    start(fixture.parameterString());
+    static_cast<void>(start(fixture.parameterString()));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text,
               "Tato verze Money není v tomto programu podporována. Proveďte upgrade na novější "
@@ -140,7 +140,7 @@ TEST_F(CentralStartupTest, AShopAgendaIsRefused) {
     CentralFixture::writeFile(
         fixture.agendaFolder / "Agenda.ini",
         "[Údaje o firmě]\r\nNázev-obchodní=Prodejna\r\n[VLN_PROD]\r\nProdejna=1\r\n");
-    EXPECT_FALSE(start(fixture.parameterString()));
+    EXPECT_EQ(start(fixture.parameterString()), Outcome::Failed);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].type, MessageBoxType::Warning);
     EXPECT_NE(ui.messages[0].text.find("nastavena jako \"Prodejna\""), std::string::npos);
@@ -149,11 +149,11 @@ TEST_F(CentralStartupTest, AShopAgendaIsRefused) {
 TEST_F(CentralStartupTest, ASlaveAgendaGivesItsSlaveNumber) {
     CentralFixture::writeFile(fixture.agendaFolder / "Agenda.ini",
                               "[Export/Import]\r\nStav=slave\r\n");
-    ASSERT_TRUE(start(fixture.parameterString()));
+    ASSERT_EQ(start(fixture.parameterString()), Outcome::Done);
     EXPECT_EQ(context.slaveNumber, 1);
     CentralFixture::writeFile(fixture.agendaFolder / "Agenda.ini",
                               "[Export/Import]\r\nStav=SLAVE\r\nČíslo slave=4\r\n");
-    ASSERT_TRUE(start(fixture.parameterString()));
+    ASSERT_EQ(start(fixture.parameterString()), Outcome::Done);
     EXPECT_EQ(context.slaveNumber, 4);
 }
 
@@ -162,7 +162,8 @@ TEST_F(CentralStartupTest, TheAutomaticParameterFileIsReadAndDeleted) {
     CentralFixture::writeFile(file,
                               "[MAIN]\r\nPARAM=?/IDPRODEJNY=3?/IDPRODEJNY ?/JENZMENY=?/JENZMENY "
                               "?/ERRORCLOSE=?/ERRORCLOSE\r\n");
-    ASSERT_TRUE(start(fixture.parameterString("", "?/AUTOEXPIMP=~param1?/AUTOEXPIMP")));
+    ASSERT_EQ(start(fixture.parameterString("", "?/AUTOEXPIMP=~param1?/AUTOEXPIMP")),
+              Outcome::Done);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(context.automaticMode);
     EXPECT_TRUE(reporter.automaticMode());
@@ -176,7 +177,8 @@ TEST_F(CentralStartupTest, TheAutomaticParameterFileIsReadAndDeleted) {
 TEST_F(CentralStartupTest, AParameterFileNameLeadingOutOfTheProgramFolderIsNotTouched) {
     const fs::path outside = fixture.root / "keep.ini";
     CentralFixture::writeFile(outside, "[MAIN]\r\nPARAM=?/IDPRODEJNY=3?/IDPRODEJNY\r\n");
-    ASSERT_TRUE(start(fixture.parameterString("", "?/AUTOEXPIMP=../keep.ini?/AUTOEXPIMP")));
+    ASSERT_EQ(start(fixture.parameterString("", "?/AUTOEXPIMP=../keep.ini?/AUTOEXPIMP")),
+              Outcome::Done);
     EXPECT_TRUE(fs::exists(outside));
     EXPECT_TRUE(context.automaticMode);
     EXPECT_EQ(context.requestedShop, 0);
@@ -185,7 +187,7 @@ TEST_F(CentralStartupTest, AParameterFileNameLeadingOutOfTheProgramFolderIsNotTo
 TEST_F(CentralStartupTest, ANonNumericShopIdMeansNone) {
     CentralFixture::writeFile(fixture.programFolder / "~p",
                               "[MAIN]\r\nPARAM=?/IDPRODEJNY=abc?/IDPRODEJNY\r\n");
-    ASSERT_TRUE(start(fixture.parameterString("", "?/AUTOEXPIMP=~p?/AUTOEXPIMP")));
+    ASSERT_EQ(start(fixture.parameterString("", "?/AUTOEXPIMP=~p?/AUTOEXPIMP")), Outcome::Done);
     EXPECT_EQ(context.requestedShop, 0);
     EXPECT_FALSE(context.changesOnly);
 }
@@ -218,7 +220,7 @@ TEST_F(CentralStartupTest, SwitchesForSeveralShopsAreToldFromThoseOfOneShop) {
         SCOPED_TRACE(c.switches);
         CentralFixture::writeFile(fixture.programFolder / "~p",
                                   "[MAIN]\r\nPARAM=" + c.switches + "?/DELETE=?/DELETE\r\n");
-        ASSERT_TRUE(start(fixture.parameterString("", "?/AUTOEXPIMP=~p?/AUTOEXPIMP")));
+        ASSERT_EQ(start(fixture.parameterString("", "?/AUTOEXPIMP=~p?/AUTOEXPIMP")), Outcome::Done);
         EXPECT_EQ(context.exportSelection.has_value(), c.severalExports);
         EXPECT_EQ(context.automaticImportFolder, c.folder);
         EXPECT_EQ(context.automaticImportPattern, c.pattern);
@@ -233,7 +235,7 @@ TEST_F(CentralStartupTest, SwitchesForSeveralShopsAreToldFromThoseOfOneShop) {
 
 TEST_F(CentralStartupTest, AFolderThatCannotBeCreatedEndsStartUp) {
     CentralFixture::writeFile(fixture.programFolder / "Temp", "not a folder");
-    EXPECT_FALSE(start(fixture.parameterString()));
+    EXPECT_EQ(start(fixture.parameterString()), Outcome::Failed);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text.rfind("Nelze vytvořit adresář ", 0), 0u);
     EXPECT_NE(log().find("Nelze vytvořit adresář "), std::string::npos);
@@ -247,9 +249,9 @@ TEST_F(CentralStartupTest, AYearFolderOutsideAnAgendaLeavesTheAgendaEmpty) {
     // The agenda's files are then named without a folder, i.e. in the working folder.
     const fs::path previous = fs::current_path();
     fs::current_path(fixture.root);
-    const bool started = start(parameters);
+    const Outcome started = start(parameters);
     fs::current_path(previous);
-    ASSERT_TRUE(started);
+    ASSERT_EQ(started, Outcome::Done);
     EXPECT_TRUE(fs::exists(fixture.root / "VlrCSet.ini"));
     EXPECT_EQ(context.agendaFolder, "");
     EXPECT_EQ(context.dataRoot, "");
@@ -258,7 +260,7 @@ TEST_F(CentralStartupTest, AYearFolderOutsideAnAgendaLeavesTheAgendaEmpty) {
 
 class AccessRightsTest : public CentralStartupTest {
   protected:
-    void SetUp() override { ASSERT_TRUE(start(fixture.parameterString())); }
+    void SetUp() override { ASSERT_EQ(start(fixture.parameterString()), Outcome::Done); }
     MoneyTableSet tables{3};
     TPristupVar rights;
 };
@@ -267,24 +269,25 @@ TEST_F(AccessRightsTest, TheFirstUserWithThePasswordGivesTheRights) {
     fixture.addUser("Jiný", "jine", "N", "N");
     fixture.addUser("Novák", "tajne=heslo", "a", "N");
     fixture.addUser("Druhý", "tajne=heslo", "N", "A");
-    ASSERT_TRUE(
-        CheckAccessRights(context.dataRoot, context.userPassword, tables, reporter, rights));
+    ASSERT_EQ(CheckAccessRights(context.dataRoot, context.userPassword, tables, reporter, rights),
+              Outcome::Done);
     EXPECT_EQ(rights.exportRight, "A");
     EXPECT_EQ(rights.importRight, "N");
     EXPECT_FALSE(tables.isMarked(0));
-    EXPECT_FALSE(HasFullRights(rights, reporter));
+    EXPECT_EQ(HasFullRights(rights, reporter), Outcome::Failed);
     EXPECT_NE(ui.messages.back().text.find("plný přístup k funkcím"), std::string::npos);
 }
 
 TEST_F(AccessRightsTest, AnUnknownUserHasFullRights) {
     fixture.addUser("Jiný", "jine", "N", "N");
-    ASSERT_TRUE(CheckAccessRights(context.dataRoot, "nikdo", tables, reporter, rights));
-    EXPECT_TRUE(HasFullRights(rights, reporter));
+    ASSERT_EQ(CheckAccessRights(context.dataRoot, "nikdo", tables, reporter, rights),
+              Outcome::Done);
+    EXPECT_EQ(HasFullRights(rights, reporter), Outcome::Done);
 }
 
 TEST_F(AccessRightsTest, AMissingUserTableIsReported) {
     fs::remove(fixture.dataRoot / "PRISTUP.DAT");
-    EXPECT_FALSE(CheckAccessRights(context.dataRoot, "x", tables, reporter, rights));
+    EXPECT_EQ(CheckAccessRights(context.dataRoot, "x", tables, reporter, rights), Outcome::Failed);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text,
               "Nastala chyba při otevírání databáze " + context.dataRoot + "PRISTUP.DAT");
@@ -292,9 +295,9 @@ TEST_F(AccessRightsTest, AMissingUserTableIsReported) {
 }
 
 TEST_F(CentralStartupTest, AccountingYearsAreListedFromTheYearFolders) {
-    ASSERT_TRUE(start(fixture.parameterString()));
+    ASSERT_EQ(start(fixture.parameterString()), Outcome::Done);
     std::vector<AccountingYear> years;
-    ASSERT_TRUE(ListAccountingYears(context.agendaFolder, reporter, years));
+    ASSERT_EQ(ListAccountingYears(context.agendaFolder, reporter, years), Outcome::Done);
     ASSERT_EQ(years.size(), 2u);
     EXPECT_EQ(years[0].YearNumber, "2025");
     EXPECT_EQ(years[0].YearName, "2025");
@@ -302,7 +305,7 @@ TEST_F(CentralStartupTest, AccountingYearsAreListedFromTheYearFolders) {
 
     const fs::path empty = fixture.root / "AGENDA.X";
     fs::create_directories(empty);
-    EXPECT_FALSE(ListAccountingYears(empty.string() + "/", reporter, years));
+    EXPECT_EQ(ListAccountingYears(empty.string() + "/", reporter, years), Outcome::Failed);
     EXPECT_EQ(ui.messages.back().text, "Chyba: vybraná agenda neobsahuje žádný účetní rok.");
 }
 

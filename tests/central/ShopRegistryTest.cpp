@@ -47,7 +47,7 @@ class ShopRegistryTest : public ::testing::Test {
 
 TEST_F(ShopRegistryTest, AnAgendaWithoutARegistryHasNoShops) {
     ShopRegistry registry(agenda(), reporter);
-    ASSERT_TRUE(registry.Load());
+    ASSERT_EQ(registry.Load(), Outcome::Done);
     EXPECT_EQ(registry.mtProdejny().recordCount(), 0u);
     EXPECT_EQ(registry.NextShopId(), 1);
     EXPECT_EQ(registry.mtProdejny().fieldCount(), 32u);
@@ -55,16 +55,16 @@ TEST_F(ShopRegistryTest, AnAgendaWithoutARegistryHasNoShops) {
 
 TEST_F(ShopRegistryTest, SavedCardsLoadBackWithTheMarker) {
     ShopRegistry registry(agenda(), reporter);
-    ASSERT_TRUE(registry.Load());
+    ASSERT_EQ(registry.Load(), Outcome::Done);
     addShop(registry.mtProdejny(), 1, "Brno", "PR#YY#;");
     addShop(registry.mtProdejny(), 5, "Olomouc", "OL;");
     registry.SelectShop(1);
-    ASSERT_TRUE(registry.Save());
+    ASSERT_EQ(registry.Save(), Outcome::Done);
     EXPECT_EQ(registry.mtProdejny().current().asInteger("ID"), 1);
     EXPECT_EQ(markerBytes(), std::string("\x04\x00\x00\x00", 4));
 
     ShopRegistry again(agenda(), reporter);
-    ASSERT_TRUE(again.Load());
+    ASSERT_EQ(again.Load(), Outcome::Done);
     EXPECT_EQ(again.mtProdejny().recordCount(), 2u);
     EXPECT_EQ(again.NextShopId(), 6);
     ASSERT_TRUE(again.SelectShop(5));
@@ -109,7 +109,8 @@ TEST_F(ShopRegistryTest, AnOlderRegistryIsConverted) {
 
 void ShopRegistryTest::expectConvertedRegistry() {
     ShopRegistry registry(agenda(), reporter);
-    ASSERT_TRUE(registry.Load()) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(registry.Load(), Outcome::Done)
+        << (ui.messages.empty() ? "" : ui.messages.back().text);
     const Record card = registry.mtProdejny().current();
     EXPECT_EQ(card.asString("CisRady"), "PR");
     EXPECT_EQ(card.asString("PrefixCR"), "");
@@ -129,7 +130,7 @@ TEST_F(ShopRegistryTest, AnUnknownLayoutWithoutMarkerIsStillRefused) {
     other.push_back({"Navic", FieldType::Integer, 0});
     MemTable(other).saveToFile(folder / kRegistryFileName);
     ShopRegistry registry(agenda(), reporter);
-    EXPECT_FALSE(registry.Load());
+    EXPECT_EQ(registry.Load(), Outcome::Failed);
     EXPECT_FALSE(IsOlderRegistryLayout(other));
     EXPECT_FALSE(IsOlderRegistryLayout(ShopRegistryLayout()));
     EXPECT_FALSE(IsOlderRegistryLayout({ShopRegistryLayout()[0]}));
@@ -138,7 +139,7 @@ TEST_F(ShopRegistryTest, AnUnknownLayoutWithoutMarkerIsStillRefused) {
 TEST_F(ShopRegistryTest, ADamagedRegistryIsReported) {
     std::ofstream(folder / kRegistryFileName) << "not a table";
     ShopRegistry registry(agenda(), reporter);
-    EXPECT_FALSE(registry.Load());
+    EXPECT_EQ(registry.Load(), Outcome::Failed);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Nastala chyba při načítání uložených záznamů ze souboru\r" +
                                        (folder / kRegistryFileName).string());
@@ -203,12 +204,12 @@ class RegistryBesideAnotherRun : public ShopRegistryTest {
   protected:
     void SetUp() override {
         ShopRegistry setup(agenda(), reporter);
-        ASSERT_TRUE(setup.Load());
+        ASSERT_EQ(setup.Load(), Outcome::Done);
         addShop(setup.mtProdejny(), 1, "Brno", "BR;");
         addShop(setup.mtProdejny(), 2, "Olomouc", "OL;");
-        ASSERT_TRUE(setup.Save());
-        ASSERT_TRUE(first.Load());
-        ASSERT_TRUE(second.Load());
+        ASSERT_EQ(setup.Save(), Outcome::Done);
+        ASSERT_EQ(first.Load(), Outcome::Done);
+        ASSERT_EQ(second.Load(), Outcome::Done);
     }
     static void set(ShopRegistry& registry, int id, const std::string& field, FieldValue value) {
         ASSERT_TRUE(registry.SelectShop(id));
@@ -219,7 +220,7 @@ class RegistryBesideAnotherRun : public ShopRegistryTest {
     // The cards on disk: ID -> (name, PoslIDExp, PoslIDImp).
     std::map<int, std::tuple<std::string, int, int>> onDisk() {
         ShopRegistry registry(agenda(), reporter);
-        EXPECT_TRUE(registry.Load());
+        EXPECT_EQ(registry.Load(), Outcome::Done);
         std::map<int, std::tuple<std::string, int, int>> cards;
         for (const Record& card : registry.mtProdejny().records())
             cards[card.asInteger("ID")] = {card.asString("Nazev"), card.asInteger("PoslIDExp"),
@@ -267,8 +268,8 @@ TEST_F(RegistryBesideAnotherRun, EachRunWritesOnlyTheCardsAndFieldsItChanged) {
         SetUp();
         c.firstChange(first);
         c.secondChange(second);
-        ASSERT_TRUE(first.Save());
-        ASSERT_TRUE(second.Save());
+        ASSERT_EQ(first.Save(), Outcome::Done);
+        ASSERT_EQ(second.Save(), Outcome::Done);
         EXPECT_EQ(onDisk(), c.expected);
         // Each run holds the file as written afterwards: the last one all of it.
         Cards held;
@@ -282,8 +283,8 @@ TEST_F(RegistryBesideAnotherRun, EachRunWritesOnlyTheCardsAndFieldsItChanged) {
 TEST_F(RegistryBesideAnotherRun, ANewCardWhoseIdAnotherRunTookIsRefused) {
     addShop(first.mtProdejny(), 3, "Zlín", "ZL;");
     addShop(second.mtProdejny(), 3, "Jihlava", "JI;");
-    ASSERT_TRUE(first.Save());
-    EXPECT_FALSE(second.Save());
+    ASSERT_EQ(first.Save(), Outcome::Done);
+    EXPECT_EQ(second.Save(), Outcome::Failed);
     EXPECT_EQ(std::get<0>(onDisk().at(3)), "Zlín");
     ASSERT_FALSE(ui.messageTexts().empty());
     EXPECT_EQ(ui.messageTexts().back(),
@@ -295,15 +296,18 @@ TEST_F(RegistryBesideAnotherRun, ANewCardWhoseIdAnotherRunTookIsRefused) {
 // copy is older: a counter grows from the stored value.
 TEST_F(RegistryBesideAnotherRun, UpdateCardWorksOnTheStoredCard) {
     set(first, 1, "PoslIDImp", std::int32_t{5});
-    ASSERT_TRUE(first.Save());
-    ASSERT_TRUE(second.UpdateCard(1, [](MemTable& cards) {
-        cards.field("PoslIDImp") = std::int32_t{cards.current().asInteger("PoslIDImp") + 1};
-    }));
+    ASSERT_EQ(first.Save(), Outcome::Done);
+    ASSERT_EQ(second.UpdateCard(1,
+                                [](MemTable& cards) {
+                                    cards.field("PoslIDImp") =
+                                        std::int32_t{cards.current().asInteger("PoslIDImp") + 1};
+                                }),
+              Outcome::Done);
     EXPECT_EQ(std::get<2>(onDisk().at(1)), 6);
     ASSERT_TRUE(second.SelectShop(1));
     EXPECT_EQ(second.mtProdejny().current().asInteger("PoslIDImp"), 6);
 
-    EXPECT_FALSE(second.UpdateCard(9, [](MemTable&) {}));
+    EXPECT_EQ(second.UpdateCard(9, [](MemTable&) {}), Outcome::Failed);
     EXPECT_EQ(ui.messageTexts().back(), "Prodejna s ID 9 neexistuje.");
 }
 
@@ -313,7 +317,7 @@ TEST_F(RegistryBesideAnotherRun, ASaveWaitsForTheLockAndOtherwiseWritesNothing) 
         FileLock::acquire(fs::path(agenda()) / kRegistryLockFileName, LockMode::Exclusive);
     ASSERT_NE(held, nullptr);
     set(first, 1, "PoslIDExp", std::int32_t{1});
-    EXPECT_FALSE(first.Save());
+    EXPECT_EQ(first.Save(), Outcome::Failed);
     EXPECT_EQ(std::get<1>(onDisk().at(1)), 0);
 }
 

@@ -18,12 +18,12 @@ namespace fs = std::filesystem;
 
 class ShopStartupTest : public ::testing::Test {
   protected:
-    bool start(const std::string& parameters) {
+    Outcome start(const std::string& parameters) {
         context = ShopContext{};
         return ShopStartup(reporter).Initialise(fixture.environment(parameters), context);
     }
     // An automatic start: the parameter file in "VLN_PROD" holds `parameters`.
-    bool startAutomatic(const std::string& parameters) {
+    Outcome startAutomatic(const std::string& parameters) {
         const fs::path folder = fixture.programFolder / "Vln_prod";
         fs::create_directories(folder);
         ShopFixture::writeFile(folder / "auto.ini", "[MAIN]\r\nPARAM=" + parameters + "\r\n");
@@ -37,7 +37,7 @@ class ShopStartupTest : public ::testing::Test {
 };
 
 TEST_F(ShopStartupTest, BuildsTheContextAndItsFoldersUnderVlnProd) {
-    ASSERT_TRUE(start(fixture.parameterString())) << ui.messageTexts().front();
+    ASSERT_EQ(start(fixture.parameterString()), Outcome::Done) << ui.messageTexts().front();
     const std::string sep(1, fs::path::preferred_separator);
     EXPECT_EQ(context.agendaFolder, fixture.agendaFolder.string() + sep);
     EXPECT_EQ(context.dataRoot, fixture.dataRoot.string() + sep);
@@ -58,7 +58,7 @@ TEST_F(ShopStartupTest, BuildsTheContextAndItsFoldersUnderVlnProd) {
 }
 
 TEST_F(ShopStartupTest, WithoutAnyParameterItRefusesToRunAloneAndLogsNothing) {
-    EXPECT_FALSE(start(""));
+    EXPECT_EQ(start(""), Outcome::Failed);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Interní součást programu Velorin - nelze spustit samostatně.");
     EXPECT_FALSE(fs::exists(fixture.logFile()));
@@ -66,7 +66,7 @@ TEST_F(ShopStartupTest, WithoutAnyParameterItRefusesToRunAloneAndLogsNothing) {
 
 TEST_F(ShopStartupTest, AMissingParameterAsksAboutHelpWithTheShopsText) {
     ui.queueAnswer(true);
-    EXPECT_FALSE(start(fixture.parameterString("AKTHESLO")));
+    EXPECT_EQ(start(fixture.parameterString("AKTHESLO")), Outcome::Failed);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].text,
               "Doplněk byl spuštěn s neúplným parametrem - pravděpodobně ho spouštíte jako "
@@ -81,8 +81,9 @@ TEST(ShopStartupAgenda, AnAgendaNotMarkedAsAShopIsRefused) {
     velorin::test::ScriptedUserInterface ui;
     Reporter reporter("", ui);
     ShopContext context;
-    EXPECT_FALSE(
-        ShopStartup(reporter).Initialise(fixture.environment(fixture.parameterString()), context));
+    EXPECT_EQ(
+        ShopStartup(reporter).Initialise(fixture.environment(fixture.parameterString()), context),
+        Outcome::Failed);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Aktuálně vybraná agenda není nastavena jako \"Prodejna\".");
     EXPECT_EQ(ui.messages[0].type, MessageBoxType::Warning);
@@ -97,7 +98,7 @@ TEST_F(ShopStartupTest, IdentityAndSettingsComeFromVlrPSetAndAgendaIni) {
         IniFile agenda(fixture.agendaFolder / "Agenda.ini");
         agenda.WriteString("VLN_PROD", "GUIDCentraly", "{ABC}");
     }
-    ASSERT_TRUE(start(fixture.parameterString()));
+    ASSERT_EQ(start(fixture.parameterString()), Outcome::Done);
     EXPECT_EQ(context.shopId, 7);
     EXPECT_EQ(context.shopName, "Brno střed");
     EXPECT_EQ(context.centralGuid, "{ABC}");
@@ -136,7 +137,7 @@ TEST_F(ShopStartupTest, AutomaticSwitches) {
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(startAutomatic(fixture.parameterString("", c.extra)));
+        ASSERT_EQ(startAutomatic(fixture.parameterString("", c.extra)), Outcome::Done);
         EXPECT_TRUE(context.automaticMode);
         EXPECT_EQ(context.wizard.exportSelected, c.exportSelected);
         EXPECT_EQ(context.wizard.exportNotYetExported, c.exportSelected);
@@ -152,9 +153,9 @@ TEST_F(ShopStartupTest, AutomaticSwitches) {
 
 class PreCheckTest : public ShopStartupTest {
   protected:
-    bool preCheck(const std::string& extra, const FtpRunner& ftp = {}) {
-        if (!startAutomatic(fixture.parameterString("", extra))) {
-            return false;
+    Outcome preCheck(const std::string& extra, const FtpRunner& ftp = {}) {
+        if (failed(startAutomatic(fixture.parameterString("", extra)))) {
+            return Outcome::Failed;
         }
         reporter.setErrorFlag(false);
         return AutomaticImportPreCheck(context, ftp, reporter);
@@ -164,7 +165,7 @@ class PreCheckTest : public ShopStartupTest {
 
 TEST_F(PreCheckTest, AMissingFileEndsWithAnInformationProtocol) {
     const std::string file = (fixture.temp / "C.S3C").string();
-    EXPECT_FALSE(preCheck("?/ISOUBOR=" + file + "?/ISOUBOR"));
+    EXPECT_EQ(preCheck("?/ISOUBOR=" + file + "?/ISOUBOR"), Outcome::Failed);
     EXPECT_TRUE(reporter.errorFlag());
     ASSERT_FALSE(ui.protocols.empty());
     EXPECT_EQ(ui.protocols.back().kind, LogKind::Information);
@@ -176,7 +177,7 @@ TEST_F(PreCheckTest, AMissingFileEndsWithAnInformationProtocol) {
 
 TEST_F(PreCheckTest, AMissingNetworkFolderEndsWithAnErrorProtocol) {
     const std::string folder = (fixture.temp / "share").string();
-    EXPECT_FALSE(preCheck("?/ISOUBOR=" + folder + "/C.S3C?/ISOUBOR"));
+    EXPECT_EQ(preCheck("?/ISOUBOR=" + folder + "/C.S3C?/ISOUBOR"), Outcome::Failed);
     ASSERT_FALSE(ui.protocols.empty());
     EXPECT_EQ(ui.protocols.back().kind, LogKind::Error);
     EXPECT_NE(log().find("CHYBA: složka " + folder + " neexistuje nebo není přístupná."),
@@ -185,20 +186,22 @@ TEST_F(PreCheckTest, AMissingNetworkFolderEndsWithAnErrorProtocol) {
 
 TEST_F(PreCheckTest, AFilePresentOrAnExportGoesOn) {
     ShopFixture::writeFile(fixture.temp / "C.S3C", "zip");
-    EXPECT_TRUE(preCheck("?/ISOUBOR=" + (fixture.temp / "C.S3C").string() + "?/ISOUBOR"));
-    EXPECT_TRUE(preCheck("?/EXPORT=?/EXPORT"));
+    EXPECT_EQ(preCheck("?/ISOUBOR=" + (fixture.temp / "C.S3C").string() + "?/ISOUBOR"),
+              Outcome::Done);
+    EXPECT_EQ(preCheck("?/EXPORT=?/EXPORT"), Outcome::Done);
     EXPECT_TRUE(ui.protocols.empty());
 }
 
 TEST_F(PreCheckTest, OnFtpTheServerIsAskedForTheFile) {
     struct Case {
         const char* name;
-        int result;
+        Outcome result;
         std::string listedAs;
         bool goesOn;
     };
-    for (const Case& c : {Case{"listed", 0, "c.s3c", true}, Case{"not listed", 0, "", false},
-                          Case{"FTP failed", -1, "", false}}) {
+    for (const Case& c : {Case{"listed", Outcome::Done, "c.s3c", true},
+                          Case{"not listed", Outcome::Done, "", false},
+                          Case{"FTP failed", Outcome::Failed, "", false}}) {
         SCOPED_TRACE(c.name);
         ui.protocols.clear();
         std::vector<std::pair<int, std::string>> calls;
@@ -210,7 +213,7 @@ TEST_F(PreCheckTest, OnFtpTheServerIsAskedForTheFile) {
             remote = c.listedAs;
             return c.result;
         };
-        EXPECT_EQ(preCheck("?/FTP=?/FTP ?/ISOUBOR=C.S3C?/ISOUBOR", ftp), c.goesOn);
+        EXPECT_EQ(succeeded(preCheck("?/FTP=?/FTP ?/ISOUBOR=C.S3C?/ISOUBOR", ftp)), c.goesOn);
         EXPECT_EQ(calls, (std::vector<std::pair<int, std::string>>{{6, "C.S3C"}}));
         EXPECT_EQ(reporter.errorFlag(), !c.goesOn);
         EXPECT_EQ(ui.protocols.size(), c.name == std::string("not listed") ? 1u : 0u);

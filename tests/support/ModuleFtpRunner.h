@@ -32,7 +32,7 @@ inline FtpRunner ModuleFtpRunner(Reporter& reporter, std::filesystem::path setti
         module.setAllowCancel(allowCancel);
         const auto step = module.start();
         remote = module.remoteName();
-        return step == FtpModule::Step::Ok ? 0 : -1;
+        return step == FtpModule::Step::Ok ? Outcome::Done : Outcome::Failed;
     };
 }
 

@@ -67,15 +67,15 @@ const std::vector<std::string>& TableEntries(TransferDirection direction) {
     return direction == TransferDirection::CentralToShop ? centralToShop : shopToCentral;
 }
 
-int ReadTransferDescriptor(const fs::path& folder, const DescriptorExpectation& expected,
-                           Reporter& reporter, const RegionalFormats& formats,
-                           TransferDescriptor& descriptor) {
+Outcome ReadTransferDescriptor(const fs::path& folder, const DescriptorExpectation& expected,
+                               Reporter& reporter, const RegionalFormats& formats,
+                               TransferDescriptor& descriptor) {
     const bool atCentral = expected.direction == TransferDirection::ShopToCentral;
     const auto found = FileNames::findExistingPath(folder / kDescriptorFileName);
     if (!found) {
         reporter.ReportError("Nelze nalézt soubor " + (folder / kDescriptorFileName).string(),
                              MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
     // Parsed once, and no larger than a descriptor can be: a damaged or
     // hostile file reads as empty and fails as a file of another direction.
@@ -89,7 +89,7 @@ int ReadTransferDescriptor(const fs::path& folder, const DescriptorExpectation& 
                       : "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který není "
                         "určen pro aktualizaci dat ze skladové centrály.",
             MessageBoxType::Warning);
-        return -1;
+        return Outcome::Failed;
     }
     descriptor.IDProdejny = ini.ReadInteger(kMain, "IDProdejny", 0);
     if (expected.shopId && *expected.shopId != descriptor.IDProdejny) {
@@ -97,7 +97,7 @@ int ReadTransferDescriptor(const fs::path& folder, const DescriptorExpectation& 
             "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který je "
             "určen pro jinou prodejnu.",
             MessageBoxType::Warning);
-        return -1;
+        return Outcome::Failed;
     }
     // Shops are numbered from 1: anything else (0, a negative number, text
     // that is no number) would make a shop card or an identity that no
@@ -107,7 +107,7 @@ int ReadTransferDescriptor(const fs::path& folder, const DescriptorExpectation& 
             InvalidDescriptorValueText("IDProdejny", ini.ReadString(kMain, "IDProdejny", ""),
                                        "číslo prodejny"),
             MessageBoxType::Warning);
-        return -1;
+        return Outcome::Failed;
     }
     descriptor.IDPrenosu = ini.ReadInteger(kMain, "IDPrenosu", 0);
     descriptor.DatPrenosu = ini.ReadDate(kMain, "DatPrenosu", DateNumbers::today());
@@ -139,9 +139,9 @@ int ReadTransferDescriptor(const fs::path& folder, const DescriptorExpectation& 
                       : "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který není "
                         "určen pro tuto prodejnu (nesprávný GUID).",
             MessageBoxType::Warning);
-        return -1;
+        return Outcome::Failed;
     }
-    return 0;
+    return Outcome::Done;
 }
 
 void SaveMessageFile(const fs::path& file, const std::string& text) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/text/RegionalFormats.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin {
@@ -81,10 +82,10 @@ std::string TransferNumberJumpText(int lastImported, int number, bool fromShop);
 // Reads "Prenos.def" and "zprava.txt" of `folder` (found regardless of
 // letter case). A missing descriptor is reported as an error, a file of the
 // other direction, another shop or another central, or with a shop number
-// below 1, as a warning; -1 then.
-int ReadTransferDescriptor(const std::filesystem::path& folder,
-                           const DescriptorExpectation& expected, Reporter& reporter,
-                           const RegionalFormats& formats, TransferDescriptor& descriptor);
+// below 1, as a warning; Failed then.
+Outcome ReadTransferDescriptor(const std::filesystem::path& folder,
+                               const DescriptorExpectation& expected, Reporter& reporter,
+                               const RegionalFormats& formats, TransferDescriptor& descriptor);
 
 // The message file: UTF-8 text with "\n" (or "\r\n") line breaks saved as
 // windows-1250 lines each ended by CR LF; an empty text gives an empty file.

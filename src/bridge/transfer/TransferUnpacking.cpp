@@ -17,8 +17,8 @@ void RemoveUnpackedFiles(const fs::path& tempFolder, TransferDirection direction
     }
 }
 
-int UnpackTransferFile(const fs::path& file, const fs::path& tempFolder,
-                       TransferDirection direction, Reporter& reporter) {
+Outcome UnpackTransferFile(const fs::path& file, const fs::path& tempFolder,
+                           TransferDirection direction, Reporter& reporter) {
     RemoveUnpackedFiles(tempFolder, direction);
     reporter.setAbortFlag(false);
     const auto tables = direction == TransferDirection::CentralToShop
@@ -31,16 +31,16 @@ int UnpackTransferFile(const fs::path& file, const fs::path& tempFolder,
         if (const std::string tooLarge = transfer::OversizedMembers(archive, tables);
             !tooLarge.empty()) {
             reporter.ReportError(tooLarge);
-            return -1;
+            return Outcome::Failed;
         }
         // Only the direction's members, within the size limits and the free
         // space: a file that holds anything else is refused before extraction.
         archive.extractAll(tempFolder, transfer::extractionLimits(tables));
     } catch (const std::exception& error) {
         reporter.ReportError(error.what());
-        return -1;
+        return Outcome::Failed;
     }
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "bridge/transfer/TransferDescriptor.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin {
@@ -22,9 +23,9 @@ void RemoveUnpackedFiles(const std::filesystem::path& tempFolder, TransferDirect
 // in case, or more than the size limits or the disk allow, is reported with
 // the archive's own text and nothing is extracted; one whose tables would
 // unpack to more than the file or one table may load is refused as too large
-// (transfer::OversizedMembers); -1 then.
-[[nodiscard]] int UnpackTransferFile(const std::filesystem::path& file,
-                                     const std::filesystem::path& tempFolder,
-                                     TransferDirection direction, Reporter& reporter);
+// (transfer::OversizedMembers); Failed then.
+Outcome UnpackTransferFile(const std::filesystem::path& file,
+                           const std::filesystem::path& tempFolder, TransferDirection direction,
+                           Reporter& reporter);
 
 }  // namespace velorin

@@ -35,51 +35,51 @@ bool HasFtpServer(const std::string& settingsFile) {
     return !settings.ReadString(kFtpSection, "FTPServer", "").empty();
 }
 
-int FetchChosenFile(const FtpFetchRequest& request, const FtpRunner& ftp, UserInterface& ui,
-                    FtpFetch& fetched) {
+Outcome FetchChosenFile(const FtpFetchRequest& request, const FtpRunner& ftp, UserInterface& ui,
+                        FtpFetch& fetched) {
     if (!HasFtpServer(request.settingsFile)) {
         ui.showMessage(request.missingServerText, MessageBoxType::Information);
-        return -1;
+        return Outcome::Failed;
     }
     const std::string local = FreeTemporaryName(request.tempFolder, request.localExtension);
     if (local.empty() || !ftp) {
-        return -1;
+        return Outcome::Failed;
     }
     std::string remote = request.remoteExtension;
-    if (ftp(modeNumber(FtpMode::ChooseAndDownload), local, true, remote) != 0) {
-        return -1;
+    if (failed(ftp(modeNumber(FtpMode::ChooseAndDownload), local, true, remote))) {
+        return Outcome::Failed;
     }
     fetched.localFile = local;
     fetched.remoteName = remote;
-    return 0;
+    return Outcome::Done;
 }
 
-int FetchNamedFile(const FtpFetchRequest& request, const std::string& remoteName,
-                   const FtpRunner& ftp, FtpFetch& fetched) {
+Outcome FetchNamedFile(const FtpFetchRequest& request, const std::string& remoteName,
+                       const FtpRunner& ftp, FtpFetch& fetched) {
     const std::string local = FreeTemporaryName(request.tempFolder, request.localExtension);
     if (local.empty() || !ftp) {
-        return -1;
+        return Outcome::Failed;
     }
     std::string remote = remoteName;
-    if (ftp(modeNumber(FtpMode::DownloadIfPresent), local, false, remote) != 0) {
-        return -1;
+    if (failed(ftp(modeNumber(FtpMode::DownloadIfPresent), local, false, remote))) {
+        return Outcome::Failed;
     }
     fetched.localFile = remote.empty() ? std::string() : local;
     fetched.remoteName = remote;
-    return 0;
+    return Outcome::Done;
 }
 
-int RemoteFileExists(const std::string& remoteName, const FtpRunner& ftp, bool& exists) {
+Outcome RemoteFileExists(const std::string& remoteName, const FtpRunner& ftp, bool& exists) {
     exists = false;
     if (!ftp) {
-        return -1;
+        return Outcome::Failed;
     }
     std::string remote = remoteName;
-    if (ftp(modeNumber(FtpMode::Exists), "", false, remote) != 0) {
-        return -1;
+    if (failed(ftp(modeNumber(FtpMode::Exists), "", false, remote))) {
+        return Outcome::Failed;
     }
     exists = !remote.empty();
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin

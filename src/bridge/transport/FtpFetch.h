@@ -7,16 +7,17 @@
 #include <functional>
 #include <string>
 
+#include "common/ui/Outcome.h"
 #include "common/ui/UserInterface.h"
 
 namespace velorin {
 
 // The FTP module (RunFtpModule bound to the agenda's settings file and the
 // reporter): mode (1-6, as FtpMode), local file, whether the user may cancel,
-// and the remote name the module may change. 0 when the FTP window closed
+// and the remote name the module may change. Done when the FTP window closed
 // with OK.
-using FtpRunner = std::function<int(int mode, const std::string& localPath, bool allowCancel,
-                                    std::string& remoteName)>;
+using FtpRunner = std::function<Outcome(int mode, const std::string& localPath, bool allowCancel,
+                                        std::string& remoteName)>;
 
 // The first "tmp<n><extension>" (n = 1..999999) not present in the folder,
 // as a full path; empty when all are taken.
@@ -42,19 +43,19 @@ struct FtpFetch {
 bool HasFtpServer(const std::string& settingsFile);
 
 // "z FTP": lets the user pick a file on the server and downloads it to a new
-// temporary name. -1 when no server is set (the user is told), no free name
-// exists, or the FTP window did not end with a download.
-int FetchChosenFile(const FtpFetchRequest& request, const FtpRunner& ftp, UserInterface& ui,
-                    FtpFetch& fetched);
+// temporary name. Failed when no server is set (the user is told), no free
+// name exists, or the FTP window did not end with a download.
+Outcome FetchChosenFile(const FtpFetchRequest& request, const FtpRunner& ftp, UserInterface& ui,
+                        FtpFetch& fetched);
 
-// The automatic fetch of a named file (download if present). -1 when the FTP
-// operation failed; 0 with `fetched.remoteName` empty when the server has no
-// such file, else 0 with the name as the server lists it.
-int FetchNamedFile(const FtpFetchRequest& request, const std::string& remoteName,
-                   const FtpRunner& ftp, FtpFetch& fetched);
+// The automatic fetch of a named file (download if present). Failed when the
+// FTP operation failed; Done with `fetched.remoteName` empty when the server
+// has no such file, else Done with the name as the server lists it.
+Outcome FetchNamedFile(const FtpFetchRequest& request, const std::string& remoteName,
+                       const FtpRunner& ftp, FtpFetch& fetched);
 
-// Whether the server has the file: -1 when the FTP operation failed, else 0
-// with `exists` set.
-int RemoteFileExists(const std::string& remoteName, const FtpRunner& ftp, bool& exists);
+// Whether the server has the file: Failed when the FTP operation failed, else
+// Done with `exists` set.
+Outcome RemoteFileExists(const std::string& remoteName, const FtpRunner& ftp, bool& exists);
 
 }  // namespace velorin

@@ -93,7 +93,7 @@ class ExportRun {
           reporter_(reporter),
           ui_(reporter.ui()) {}
 
-    int run() {
+    Outcome run() {
         // Every step opens what it reads through a ScopedTable, closed when the
         // step ends, also on a failure; the caller's objects start closed.
         money_.closeAll();
@@ -107,15 +107,15 @@ class ExportRun {
             AddressBook();
             PriceLevels();
         } catch (const RunFailed&) {
-            return -1;
+            return Outcome::Failed;
         } catch (const std::exception& error) {
             // An engine call refused (a field missing from the table, a value
             // that does not convert): the agenda is not what the export reads.
             reporter_.ReportError("Nastala chyba při čtení databáze " + currentTable_ + ".DAT\r" +
                                   error.what());
-            return -1;
+            return Outcome::Failed;
         }
-        return 0;
+        return Outcome::Done;
     }
 
   private:
@@ -574,10 +574,10 @@ class ExportRun {
 
 }  // namespace
 
-int StockExport::FillTables(const CentralContext& context, const Record& shopCard,
-                            const MemTable& storeFilter, const ExportOptions& options,
-                            CentralToShopTables& tables, MoneyTableSet& moneyTables,
-                            Reporter& reporter) {
+Outcome StockExport::FillTables(const CentralContext& context, const Record& shopCard,
+                                const MemTable& storeFilter, const ExportOptions& options,
+                                CentralToShopTables& tables, MoneyTableSet& moneyTables,
+                                Reporter& reporter) {
     return ExportRun(context, shopCard, storeFilter, options, tables, moneyTables, reporter).run();
 }
 

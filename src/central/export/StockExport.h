@@ -13,6 +13,7 @@
 #include "common/context/MoneyTableSet.h"
 #include "common/table/MemTable.h"
 #include "common/transfer/CentralToShopTables.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -31,12 +32,12 @@ class StockExport {
     // returns. Progress goes to reporter.ui(); "Přerušit" is the reporter's
     // abort flag. With `tables.stream` the stock items, sets, fees and
     // addresses go into their files in the context's temporary folder as they
-    // are read (see CentralToShopTables). 0 on success; -1 after the failure
-    // was reported (an abort and a "No" to the missing stock card question
-    // fail without a message).
-    int FillTables(const CentralContext& context, const Record& shopCard,
-                   const MemTable& storeFilter, const ExportOptions& options,
-                   CentralToShopTables& tables, MoneyTableSet& moneyTables, Reporter& reporter);
+    // are read (see CentralToShopTables). Failed after the failure was
+    // reported (an abort and a "No" to the missing stock card question fail
+    // without a message).
+    Outcome FillTables(const CentralContext& context, const Record& shopCard,
+                       const MemTable& storeFilter, const ExportOptions& options,
+                       CentralToShopTables& tables, MoneyTableSet& moneyTables, Reporter& reporter);
 };
 
 // The first result text of an export: "Celkový počet vyexportovaných zásob: " + count.

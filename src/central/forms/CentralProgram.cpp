@@ -57,7 +57,8 @@ int RunCentralProgram(const std::string& programFolder, const std::vector<std::s
     working.ShowWorking(true, "Spouštění zásuvného modulu\rčekejte prosím...", false);
 
     CentralStartup startup(reporter);
-    if (!startup.Initialise(windows.environment(programFolder, arguments, formats), context)) {
+    if (failed(
+            startup.Initialise(windows.environment(programFolder, arguments, formats), context))) {
         return windows.finish(true);
     }
     // This run's own temporary folder: two runs never share "#Prodejky.xml"

@@ -112,8 +112,8 @@ void TfrmMain::ShowContext() {
 }
 
 bool TfrmMain::DispatchWelcome() {
-    if (!CheckAccessRights(context_.dataRoot, context_.userPassword, moneyTables_, reporter_,
-                           rights_)) {
+    if (failed(CheckAccessRights(context_.dataRoot, context_.userPassword, moneyTables_, reporter_,
+                                 rights_))) {
         return false;
     }
     if (failed(operations_.loadShopRegistry())) {
@@ -175,7 +175,7 @@ void TfrmMain::ShowImportPreview() {
 bool TfrmMain::FetchAutomaticImportFile() {
     const std::string remote = trim(s(edtImpSoubor->text()));
     FtpFetch fetched;
-    if (!fetchNamedImportFile || fetchNamedImportFile(remote, fetched) < 0) {
+    if (!fetchNamedImportFile || failed(fetchNamedImportFile(remote, fetched))) {
         reporter_.setErrorFlag(true);
         return false;
     }
@@ -290,7 +290,7 @@ bool TfrmMain::DispatchFinal() {
 
 int TfrmMain::Perform() {
     std::vector<AccountingYear> mtYear;
-    if (!ListAccountingYears(context_.agendaFolder, reporter_, mtYear)) {
+    if (failed(ListAccountingYears(context_.agendaFolder, reporter_, mtYear))) {
         return -1;
     }
     if (rbImport->isChecked()) {

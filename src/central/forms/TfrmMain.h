@@ -49,7 +49,7 @@ class TfrmMain : public BridgeWizard {
     std::function<FtpFetch()> fetchImportFileFromFtp;
     // The unattended import's named file on the server (see
     // CentralBridgeOperations::fetchNamedImportFile).
-    std::function<int(const std::string& remoteName, FtpFetch& fetched)> fetchNamedImportFile;
+    std::function<Outcome(const std::string& remoteName, FtpFetch& fetched)> fetchNamedImportFile;
     // "Tisk protokolu": prints the result protocol (print job 1).
     std::function<void(const std::string& text)> printProtocol;
     // "Detaily": opens a file with the desktop's program.

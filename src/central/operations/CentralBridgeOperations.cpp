@@ -28,7 +28,7 @@ CentralBridgeOperations::CentralBridgeOperations(const CentralContext& context, 
 
 Outcome CentralBridgeOperations::loadShopRegistry() {
     registry_.setAgendaFolder(context_.agendaFolder);
-    return fromBool(registry_.Load());
+    return registry_.Load();
 }
 
 std::vector<ShopSummary> SummariseShops(const MemTable& mtProdejny) {
@@ -66,13 +66,13 @@ std::vector<ShopStatusRow> CentralBridgeOperations::shopStatuses() const {
     return rows;
 }
 
-bool CentralBridgeOperations::selectShop(int shopId) {
+Outcome CentralBridgeOperations::selectShop(int shopId) {
     if (registry_.SelectShop(shopId)) {
-        return true;
+        return Outcome::Done;
     }
     reporter_.ReportError("Prodejna s ID " + std::to_string(shopId) + " neexistuje.",
                           MessageBoxType::Error);
-    return false;
+    return Outcome::Failed;
 }
 
 Outcome CentralBridgeOperations::beginRun() {
@@ -85,22 +85,23 @@ Outcome CentralBridgeOperations::beginRun() {
     }
     // Another run may have changed the cards since the welcome page.
     registry_.setAgendaFolder(context_.agendaFolder);
-    return fromBool(registry_.Load());
+    return registry_.Load();
 }
 
 Outcome CentralBridgeOperations::prepareExport(int shopId) {
-    if (failed(beginRun()) || !selectShop(shopId)) {
+    if (failed(beginRun()) || failed(selectShop(shopId))) {
         return Outcome::Failed;
     }
     const Record card = registry_.mtProdejny().current();
-    return fromBool(
-        LoadStoreFilter({context_, moneyTables_, reporter_}, card, mtSkladyFiltr_) &&
-        CheckNumberSeries({context_, moneyTables_, reporter_}, registry_.mtProdejny().current()));
+    if (failed(LoadStoreFilter({context_, moneyTables_, reporter_}, card, mtSkladyFiltr_))) {
+        return Outcome::Failed;
+    }
+    return CheckNumberSeries({context_, moneyTables_, reporter_}, registry_.mtProdejny().current());
 }
 
 Outcome CentralBridgeOperations::runExport(int shopId, const ExportOptions& options) {
     results_ = ResultTexts{};
-    if (!selectShop(shopId)) {
+    if (failed(selectShop(shopId))) {
         return Outcome::Failed;
     }
     UserInterface& ui = reporter_.ui();
@@ -111,21 +112,21 @@ Outcome CentralBridgeOperations::runExport(int shopId, const ExportOptions& opti
     tables_ = CentralToShopTables{};
     tables_.stream = true;
     StockExport stockExport;
-    if (stockExport.FillTables(context_, registry_.mtProdejny().current(), mtSkladyFiltr_, options,
-                               tables_, moneyTables_, reporter_) < 0) {
+    if (failed(stockExport.FillTables(context_, registry_.mtProdejny().current(), mtSkladyFiltr_,
+                                      options, tables_, moneyTables_, reporter_))) {
         return Outcome::Failed;
     }
 
     ui.setProgress("Dokončení přenosu... [prosím čekejte]", 0, 0);
     // The registry may have moved while the tables were filled; the shop was
     // found above and nothing deletes cards during a run.
-    if (!selectShop(shopId)) {
+    if (failed(selectShop(shopId))) {
         return Outcome::Failed;
     }
     CentralTransferWriter writer;
     undeliveredExportDate_ = 0;
-    if (writer.Write(context_, registry_, options.sendMessage, options.message, tables_,
-                     moneyTables_, reporter_, formats_) < 0) {
+    if (failed(writer.Write(context_, registry_, options.sendMessage, options.message, tables_,
+                            moneyTables_, reporter_, formats_))) {
         return Outcome::Failed;
     }
     undeliveredExportDate_ = writer.exportDate();
@@ -136,13 +137,12 @@ Outcome CentralBridgeOperations::runExport(int shopId, const ExportOptions& opti
 }
 
 Outcome CentralBridgeOperations::deliverExport(int shopId) {
-    if (!selectShop(shopId)) {
+    if (failed(selectShop(shopId))) {
         return Outcome::Failed;
     }
     DeliveryTarget target = DeliveryTarget::FromCard(registry_.mtProdejny());
     target.changesOnly = changesOnlyExport_;
-    const Outcome delivered =
-        fromResultCode(DeliverExport(context_, target, services_, reporter_, results_));
+    const Outcome delivered = DeliverExport(context_, target, services_, reporter_, results_);
     if (delivered != Outcome::Done || undeliveredExportDate_ == 0) {
         return delivered;
     }
@@ -152,19 +152,19 @@ Outcome CentralBridgeOperations::deliverExport(int shopId) {
     card.field("PoslExpDat") = FieldValue(undeliveredExportDate_);
     card.post();
     undeliveredExportDate_ = 0;
-    return registry_.Save() ? Outcome::Done : Outcome::Failed;
+    return registry_.Save();
 }
 
 FtpFetch CentralBridgeOperations::fetchImportFileFromFtp() {
     FtpFetch fetched;
-    if (FetchFromFtp(context_, services_.ftp, reporter_.ui(), fetched) < 0) {
+    if (failed(FetchFromFtp(context_, services_.ftp, reporter_.ui(), fetched))) {
         return {};
     }
     return fetched;
 }
 
-int CentralBridgeOperations::fetchNamedImportFile(const std::string& remoteName,
-                                                  FtpFetch& fetched) {
+Outcome CentralBridgeOperations::fetchNamedImportFile(const std::string& remoteName,
+                                                      FtpFetch& fetched) {
     fetched = FtpFetch{};
     return FetchNamedFile(ShopFileFetchRequest(context_), remoteName, services_.ftp, fetched);
 }
@@ -175,8 +175,8 @@ Outcome CentralBridgeOperations::prepareImport(const std::string& transferFile) 
     if (failed(beginRun())) {
         return Outcome::Failed;
     }
-    if (UnpackTransferFile(transferFile, context_.tempFolder, TransferDirection::ShopToCentral,
-                           reporter_) < 0) {
+    if (failed(UnpackTransferFile(transferFile, context_.tempFolder,
+                                  TransferDirection::ShopToCentral, reporter_))) {
         return Outcome::Failed;
     }
     // Nobody could fill in a card dialog during an unattended run: the card
@@ -198,7 +198,7 @@ void CentralBridgeOperations::removePreviewDocument(int index) {
 }
 
 Outcome CentralBridgeOperations::checkImport() {
-    if (!selectShop(sales_.shopId)) {
+    if (failed(selectShop(sales_.shopId))) {
         return Outcome::Failed;
     }
     const int lastImported = registry_.mtProdejny().current().asInteger("PoslIDImp");

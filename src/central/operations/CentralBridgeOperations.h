@@ -62,9 +62,9 @@ class CentralBridgeOperations : public CentralOperations {
     // name when nothing was fetched (the user was told why).
     FtpFetch fetchImportFileFromFtp();
     // An unattended import's named file on the server, downloaded to a new
-    // temporary file: -1 when the FTP operation failed (reported); 0 with an
-    // empty local name when the server has no such file.
-    int fetchNamedImportFile(const std::string& remoteName, FtpFetch& fetched);
+    // temporary file: Failed when the FTP operation failed (reported); Done
+    // with an empty local name when the server has no such file.
+    Outcome fetchNamedImportFile(const std::string& remoteName, FtpFetch& fetched);
 
     ShopRegistry& registry() { return registry_; }
     const CentralToShopTables& exportTables() const { return tables_; }
@@ -74,7 +74,8 @@ class CentralBridgeOperations : public CentralOperations {
     Outcome beginRun() override;
 
   private:
-    bool selectShop(int shopId);
+    // Makes the card current; Failed (reported) when there is none.
+    Outcome selectShop(int shopId);
 
     // The context, the reporter and the table objects, as the steps take them.
     MoneySession money() const { return {context_, moneyTables_, reporter_}; }

@@ -134,7 +134,7 @@ class RegistryTool {
             return 1;
         }
         registry_.setAgendaFolder(context_.agendaFolder);
-        if (!registry_.Load()) {
+        if (failed(registry_.Load())) {
             return 1;
         }
 
@@ -177,14 +177,14 @@ class RegistryTool {
             }
         }
         context_.userPassword = password.value_or("");
-        if (!CheckAccessRights(context_.dataRoot, context_.userPassword, tables_, reporter_,
-                               rights_)) {
+        if (failed(CheckAccessRights(context_.dataRoot, context_.userPassword, tables_, reporter_,
+                                     rights_))) {
             return false;
         }
         if (rights_.anyUser && !rights_.userFound && !password) {
             context_.userPassword = readPasswordFromInput("Heslo: ").value_or("");
-            if (!CheckAccessRights(context_.dataRoot, context_.userPassword, tables_, reporter_,
-                                   rights_)) {
+            if (failed(CheckAccessRights(context_.dataRoot, context_.userPassword, tables_,
+                                         reporter_, rights_))) {
                 return false;
             }
         }
@@ -240,7 +240,7 @@ class RegistryTool {
     }
 
     int remove(int id) {
-        if (!HasFullRights(rights_, reporter_)) {
+        if (failed(HasFullRights(rights_, reporter_))) {
             return 1;
         }
         if (!command_.flag("--yes").value_or(false)) {
@@ -249,12 +249,12 @@ class RegistryTool {
             err_ << warning << "\n(potvrďte volbou --yes)\n";
             return 1;
         }
-        return DeleteShopCard(registry_, id) ? 0 : 1;
+        return succeeded(DeleteShopCard(registry_, id)) ? 0 : 1;
     }
 
     // Adds a card (no ID) or edits the card with the ID.
     int change(std::optional<int> id) {
-        if (!HasFullRights(rights_, reporter_)) {
+        if (failed(HasFullRights(rights_, reporter_))) {
             return 1;
         }
         ShopCard card;
@@ -263,8 +263,8 @@ class RegistryTool {
             card = ReadShopCard(record);
             MemTable stores;
             MemTable groups;
-            if (!LoadStoreFilter({context_, tables_, reporter_}, record, stores) ||
-                !LoadGroupFilter({context_, tables_, reporter_}, record, groups)) {
+            if (failed(LoadStoreFilter({context_, tables_, reporter_}, record, stores)) ||
+                failed(LoadGroupFilter({context_, tables_, reporter_}, record, groups))) {
                 return 1;
             }
             for (const Record& store : stores.records()) {
@@ -298,7 +298,7 @@ class RegistryTool {
             return 1;
         }
         WriteShopCard(card, registry_.mtProdejny(), !id);
-        if (!registry_.Save()) {
+        if (failed(registry_.Save())) {
             return 1;
         }
         if (!id) {

@@ -228,9 +228,9 @@ std::string DeleteShopQuestion(const std::string& name) {
     return "Opravdu chcete smazat prodejnu " + name + "?";
 }
 
-bool DeleteShopCard(ShopRegistry& registry, int id) {
+Outcome DeleteShopCard(ShopRegistry& registry, int id) {
     if (!registry.SelectShop(id)) {
-        return false;
+        return Outcome::Failed;
     }
     registry.mtProdejny().deleteRecord();
     return registry.Save();

@@ -97,8 +97,8 @@ inline constexpr const char* kDeleteShopWarning =
     "možné z této prodejny importovat a exportovat data.\r\rOpravdu chcete pokračovat?";
 std::string DeleteShopQuestion(const std::string& name);
 
-// Deletes the card with that ID and saves the registry; false when there is
+// Deletes the card with that ID and saves the registry; Failed when there is
 // no such card or the save failed (reported).
-[[nodiscard]] bool DeleteShopCard(ShopRegistry& registry, int id);
+Outcome DeleteShopCard(ShopRegistry& registry, int id);
 
 }  // namespace velorin::central

@@ -59,12 +59,12 @@ std::vector<std::pair<int, int>> ParseGroupFilter(const std::string& filtrSkup) 
 // calls `appendEach` with it; every entry that the table lacks is skipped
 // there. False (reported) when the table cannot be read.
 template <typename AppendEach>
-bool LoadFilter(MoneyTableSet& tables, Reporter& reporter, const std::string& path,
-                const std::string& index, MemTable& filter, AppendEach appendEach) {
+Outcome LoadFilter(MoneyTableSet& tables, Reporter& reporter, const std::string& path,
+                   const std::string& index, MemTable& filter, AppendEach appendEach) {
     UserInterface& ui = reporter.ui();
     ui.showWorking(true, "Načtení konfigurace\rčekejte prosím...", false);
     if (!openIndexed(tables, reporter, path, index)) {
-        return false;
+        return Outcome::Failed;
     }
     try {
         appendEach(tables[0]);
@@ -73,20 +73,20 @@ bool LoadFilter(MoneyTableSet& tables, Reporter& reporter, const std::string& pa
         ui.showWorking(false, "", false);
         reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT",
                              MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
     tables.closeAll();
     ui.showWorking(false, "", false);
     filter.first();
-    return true;
+    return Outcome::Done;
 }
 
-bool LoadStoreFilter(const MoneySession& session, const std::string& filtrSkl,
-                     MemTable& mtSkladyFiltr) {
+Outcome LoadStoreFilter(const MoneySession& session, const std::string& filtrSkl,
+                        MemTable& mtSkladyFiltr) {
     const auto& [context, tables, reporter] = session;
     mtSkladyFiltr = MemTable(StoreFilterLayout(), "mtSkladyFiltr");
     if (filtrSkl.empty()) {
-        return true;
+        return Outcome::Done;
     }
     return LoadFilter(tables, reporter, StoreTablePath(context), "Číslo", mtSkladyFiltr,
                       [&](money::TBFTable& stores) {
@@ -101,16 +101,16 @@ bool LoadStoreFilter(const MoneySession& session, const std::string& filtrSkl,
                       });
 }
 
-bool LoadStoreFilter(const MoneySession& session, const Record& shop, MemTable& mtSkladyFiltr) {
+Outcome LoadStoreFilter(const MoneySession& session, const Record& shop, MemTable& mtSkladyFiltr) {
     return LoadStoreFilter(session, shop.asString("FiltrSkl"), mtSkladyFiltr);
 }
 
-bool LoadGroupFilter(const MoneySession& session, const std::string& filtrSkup,
-                     MemTable& mtSkupinyFiltr) {
+Outcome LoadGroupFilter(const MoneySession& session, const std::string& filtrSkup,
+                        MemTable& mtSkupinyFiltr) {
     const auto& [context, tables, reporter] = session;
     mtSkupinyFiltr = MemTable(GroupFilterLayout(), "mtSkupinyFiltr");
     if (filtrSkup.empty()) {
-        return true;
+        return Outcome::Done;
     }
     return LoadFilter(tables, reporter, GroupTablePath(context), "Sklad+Číslo", mtSkupinyFiltr,
                       [&](money::TBFTable& groups) {
@@ -127,17 +127,17 @@ bool LoadGroupFilter(const MoneySession& session, const std::string& filtrSkup,
                       });
 }
 
-bool LoadGroupFilter(const MoneySession& session, const Record& shop, MemTable& mtSkupinyFiltr) {
+Outcome LoadGroupFilter(const MoneySession& session, const Record& shop, MemTable& mtSkupinyFiltr) {
     return LoadGroupFilter(session, shop.asString("FiltrSkup"), mtSkupinyFiltr);
 }
 
-bool CheckNumberSeries(const MoneySession& session, const std::string& cisRady) {
+Outcome CheckNumberSeries(const MoneySession& session, const std::string& cisRady) {
     const auto& [context, tables, reporter] = session;
     UserInterface& ui = reporter.ui();
     ui.showWorking(true, "Kontrola číselné řady\rčekejte prosím...", false);
     const std::string path = SeriesTablePath(context);
     if (!openIndexed(tables, reporter, path, "Rada")) {
-        return false;
+        return Outcome::Failed;
     }
     std::string failure;
     try {
@@ -163,17 +163,17 @@ bool CheckNumberSeries(const MoneySession& session, const std::string& cisRady) 
     ui.showWorking(false, "", false);
     if (!failure.empty()) {
         reporter.ReportError(failure, MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
-bool CheckNumberSeries(const MoneySession& session, const Record& shop) {
+Outcome CheckNumberSeries(const MoneySession& session, const Record& shop) {
     return CheckNumberSeries(session, shop.asString("CisRady"));
 }
 
-bool CheckAnalyticCodes(const MoneySession& session, const std::string& stredisko,
-                        const std::string& zakazka, const std::string& cinnost) {
+Outcome CheckAnalyticCodes(const MoneySession& session, const std::string& stredisko,
+                           const std::string& zakazka, const std::string& cinnost) {
     Reporter& reporter = session.reporter;
     const struct {
         const std::string& code;
@@ -188,13 +188,13 @@ bool CheckAnalyticCodes(const MoneySession& session, const std::string& stredisk
     for (const auto& check : checks) {
         if (!check.code.empty() && !CodeExists(session, check.kind, check.code)) {
             reporter.ReportError(check.prefix + check.code + check.suffix, MessageBoxType::Warning);
-            return false;
+            return Outcome::Failed;
         }
     }
-    return true;
+    return Outcome::Done;
 }
 
-bool CheckAnalyticCodes(const MoneySession& session, const Record& shop) {
+Outcome CheckAnalyticCodes(const MoneySession& session, const Record& shop) {
     return CheckAnalyticCodes(session, shop.asString("Stredisko"), shop.asString("Zakazka"),
                               shop.asString("Cinnost"));
 }

@@ -9,34 +9,35 @@
 #include "central/MoneySession.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/table/MemTable.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
 
 // Fills `mtSkladyFiltr` (StoreFilterLayout) from a `FiltrSkl` text "n;n;":
 // each listed store found in SKSEZSKL (index "Číslo") with its name; stores
-// that no longer exist are skipped. False when the table fails (reported).
-bool LoadStoreFilter(const MoneySession& session, const std::string& filtrSkl,
-                     MemTable& mtSkladyFiltr);
-bool LoadStoreFilter(const MoneySession& session, const Record& shop, MemTable& mtSkladyFiltr);
+// that no longer exist are skipped. Failed when the table fails (reported).
+Outcome LoadStoreFilter(const MoneySession& session, const std::string& filtrSkl,
+                        MemTable& mtSkladyFiltr);
+Outcome LoadStoreFilter(const MoneySession& session, const Record& shop, MemTable& mtSkladyFiltr);
 
 // Fills `mtSkupinyFiltr` (GroupFilterLayout) from a `FiltrSkup` text
 // "g$s;g$s;" through SKSEZSKP (index "Sklad+Číslo").
-bool LoadGroupFilter(const MoneySession& session, const std::string& filtrSkup,
-                     MemTable& mtSkupinyFiltr);
-bool LoadGroupFilter(const MoneySession& session, const Record& shop, MemTable& mtSkupinyFiltr);
+Outcome LoadGroupFilter(const MoneySession& session, const std::string& filtrSkup,
+                        MemTable& mtSkupinyFiltr);
+Outcome LoadGroupFilter(const MoneySession& session, const Record& shop, MemTable& mtSkupinyFiltr);
 
 // Every series of `cisRady` (year placeholders expanded) must exist in
 // CISRADY of the year folder and be meant for stock sales receipts (`SJ`).
-// The first failure is reported as an error; false then.
-bool CheckNumberSeries(const MoneySession& session, const std::string& cisRady);
-bool CheckNumberSeries(const MoneySession& session, const Record& shop);
+// The first failure is reported as an error; Failed then.
+Outcome CheckNumberSeries(const MoneySession& session, const std::string& cisRady);
+Outcome CheckNumberSeries(const MoneySession& session, const Record& shop);
 
 // Each non-empty `Stredisko`, `Zakazka`, `Cinnost` of the card must exist;
-// the first missing one is reported as a warning; false then.
-bool CheckAnalyticCodes(const MoneySession& session, const std::string& stredisko,
-                        const std::string& zakazka, const std::string& cinnost);
-bool CheckAnalyticCodes(const MoneySession& session, const Record& shop);
+// the first missing one is reported as a warning; Failed then.
+Outcome CheckAnalyticCodes(const MoneySession& session, const std::string& stredisko,
+                           const std::string& zakazka, const std::string& cinnost);
+Outcome CheckAnalyticCodes(const MoneySession& session, const Record& shop);
 
 // With `KopieCH` set, a price level `CenHlad` that does not exist is reported
 // as a warning. Never stops the export: returns whether the level was found

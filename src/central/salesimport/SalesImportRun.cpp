@@ -24,7 +24,7 @@ bool UpdateCardAfterImport(ShopRegistry& registry, int shopId, int transferNumbe
         cards.field("PoslIDImp") = static_cast<std::int32_t>(transferNumber);
     }
     cards.post();
-    return registry.Save();
+    return succeeded(registry.Save());
 }
 
 int RunSalesImport(const MoneySession& session, ShopRegistry& registry,

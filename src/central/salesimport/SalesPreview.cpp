@@ -42,7 +42,7 @@ void RecreateDeletedCard(ShopRegistry& registry, const TransferDescriptor& descr
     cards.field("ID") = static_cast<std::int32_t>(descriptor.IDProdejny);
     cards.post();
     // A card that could not be saved (reported) is not worth editing.
-    if (registry.Save() && editCard) {
+    if (succeeded(registry.Save()) && editCard) {
         editCard();
     }
 }
@@ -56,7 +56,8 @@ int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
                                       false);
     state.tables = transfer::ShopToCentralTables{};
     state.duplicates.clear();
-    if (ReadShopFileDescriptor(session.context, session.reporter, formats, state.descriptor) != 0) {
+    if (failed(
+            ReadShopFileDescriptor(session.context, session.reporter, formats, state.descriptor))) {
         hideWorking(session.reporter);
         return -1;
     }
@@ -77,9 +78,9 @@ int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
     const Record card = registry.mtProdejny().current();
     state.shopId = card.asInteger("ID");
     state.shopName = card.asString("Nazev");
-    if (!CheckAnalyticCodes({session.context, session.tables, session.reporter}, card) ||
-        !CheckNumberSeries({session.context, session.tables, session.reporter},
-                           registry.mtProdejny().current())) {
+    if (failed(CheckAnalyticCodes({session.context, session.tables, session.reporter}, card)) ||
+        failed(CheckNumberSeries({session.context, session.tables, session.reporter},
+                                 registry.mtProdejny().current()))) {
         hideWorking(session.reporter);
         return -1;
     }

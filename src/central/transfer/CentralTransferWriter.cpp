@@ -47,22 +47,22 @@ struct NumberSeries {
 };
 
 // Looks every series up in the year's `CISRADY`; -1 reported.
-int lookUpSeries(const CentralContext& context, const std::vector<std::string>& codes,
-                 MoneyTableSet& moneyTables, Reporter& reporter,
-                 std::vector<NumberSeries>& series) {
+Outcome lookUpSeries(const CentralContext& context, const std::vector<std::string>& codes,
+                     MoneyTableSet& moneyTables, Reporter& reporter,
+                     std::vector<NumberSeries>& series) {
     const std::string path = context.yearFolder + "CISRADY";
     moneyTables.closeAll();
     if (moneyTables.open(0, path) != money::kStatusOk) {
         moneyTables.closeAll();
         reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT");
-        return -1;
+        return Outcome::Failed;
     }
     money::TBFTable& table = moneyTables[0];
     try {
         if (table.SetIndex("Rada") != money::kStatusOk) {
             moneyTables.closeAll();
             reporter.ReportError("Nastala chyba při nastavení indexu v " + path + ".DAT");
-            return -1;
+            return Outcome::Failed;
         }
         for (const std::string& code : codes) {
             if (table.Seek(code) != money::kStatusFound) {
@@ -71,7 +71,7 @@ int lookUpSeries(const CentralContext& context, const std::vector<std::string>& 
                     "V Money nebyla nalezena číselná řada \"" + code +
                     "\", která je přiřazena vybrané prodejně. Tlačítkem [Opravit] nastavte "
                     "jinou číselnou řadu pro prodejky.");
-                return -1;
+                return Outcome::Failed;
             }
             series.push_back({code, table.Value("Nuly").toBool(), table.Value("PocetMist").toInt(),
                               table.Value("Nazev").toString()});
@@ -80,10 +80,10 @@ int lookUpSeries(const CentralContext& context, const std::vector<std::string>& 
         moneyTables.closeAll();
         reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT\r" +
                              error.what());
-        return -1;
+        return Outcome::Failed;
     }
     moneyTables.closeAll();
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace
@@ -103,10 +103,10 @@ void CentralTransferWriter::DeleteRunFiles(const CentralContext& context) {
     }
 }
 
-int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& registry,
-                                 bool sendMessage, const std::string& message,
-                                 const CentralToShopTables& tables, MoneyTableSet& moneyTables,
-                                 Reporter& reporter, const RegionalFormats& formats) {
+Outcome CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& registry,
+                                     bool sendMessage, const std::string& message,
+                                     const CentralToShopTables& tables, MoneyTableSet& moneyTables,
+                                     Reporter& reporter, const RegionalFormats& formats) {
     MemTable& card = registry.mtProdejny();
     const fs::path temp = context.tempFolder;
     const double now = clock_();
@@ -116,7 +116,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
     const fs::path descriptorPath = FileNames::clearedForWriting(temp / kDescriptorFileName);
     if (FileNames::existsIgnoreCase(descriptorPath)) {
         reporter.ReportError("Nelze přepsat soubor " + descriptorPath.string());
-        return -1;
+        return Outcome::Failed;
     }
     const std::string agendaIni = context.agendaFolder + "Agenda.ini";
     const std::string ico = TS3IniFile(agendaIni, formats).ReadString("Údaje o firmě", "IČO", "");
@@ -142,7 +142,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
         descriptor.WriteBool("MAIN", "SkladDoMinusu", shop.asBoolean("SkladDoMinusu"));
     } catch (const std::exception&) {
         reporter.ReportError("Nelze přepsat soubor " + descriptorPath.string());
-        return -1;
+        return Outcome::Failed;
     }
 
     // Section SETTING: the number series of the shop's sales receipts.
@@ -151,8 +151,8 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
         codes.push_back(ExpandYearPlaceholders(code, context.yearName));
     }
     std::vector<NumberSeries> series;
-    if (lookUpSeries(context, codes, moneyTables, reporter, series) != 0) {
-        return -1;
+    if (failed(lookUpSeries(context, codes, moneyTables, reporter, series))) {
+        return Outcome::Failed;
     }
     std::string prefixes, zeros, places, names;
     for (const auto& s : series) {
@@ -180,7 +180,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
                                 context.slaveNumber == 0 ? 1 : context.slaveNumber);
     } catch (const std::exception&) {
         reporter.ReportError("Nelze přepsat soubor " + descriptorPath.string());
-        return -1;
+        return Outcome::Failed;
     }
 
     // The message.
@@ -189,7 +189,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
         SaveMessageFile(messagePath, sendMessage ? message : std::string());
     } catch (const std::exception&) {
         reporter.ReportError("Nastala chyba při ukládání souboru\r" + messagePath.string());
-        return -1;
+        return Outcome::Failed;
     }
 
     // The tables.
@@ -203,7 +203,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
             table->saveToFile(path);
         } catch (const std::exception&) {
             reporter.ReportError("Nastala chyba při ukládání souboru\r" + path.string());
-            return -1;
+            return Outcome::Failed;
         }
     }
 
@@ -212,7 +212,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
     const fs::path packed = FileNames::clearedForWriting(temp / kPackedFileName);
     if (FileNames::existsIgnoreCase(packed)) {
         reporter.ReportError("Chyba : nelze přepsat tempový soubor " + packed.string());
-        return -1;
+        return Outcome::Failed;
     }
     std::vector<fs::path> entries;
     for (const auto& name : TableEntries(TransferDirection::CentralToShop)) {
@@ -226,7 +226,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
         std::error_code ignored;
         fs::remove(packed, ignored);
         reporter.ReportError(error.what());
-        return -1;
+        return Outcome::Failed;
     }
 
     // The last copy, which the deliveries send.
@@ -234,7 +234,7 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
         FileNames::pathForWriting(fs::path(context.lastExportFolder) / kCentralLastFileName);
     if (!CopyReplacing(packed, target)) {
         reporter.ReportError(CopyFailureText(packed, target));
-        return -1;
+        return Outcome::Failed;
     }
 
     // The card: this number is now used up, whatever the delivery does. The
@@ -246,11 +246,11 @@ int CentralTransferWriter::Write(const CentralContext& context, ShopRegistry& re
     card.field("PoslExport") = FieldValue(FormatDateTime("dd.MM.yyyy HH:mm", now) + " hod");
     card.field("PoslIDExp") = FieldValue(static_cast<std::int32_t>(nextNumber));
     card.post();
-    if (!registry.Save()) {
-        return -1;
+    if (failed(registry.Save())) {
+        return Outcome::Failed;
     }
     exportDate_ = today;
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::central

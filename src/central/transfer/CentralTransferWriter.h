@@ -31,10 +31,10 @@ class CentralTransferWriter {
     // wrote as it read them are packed from their files). The counters of the
     // card change (and the registry is saved) only after "EXPFILE.S3C" has
     // been replaced; "EXPFILE.S3C" is either the old file or the new one.
-    // Money table slot 0 is used for the number series. 0, or -1 reported.
-    int Write(const CentralContext& context, ShopRegistry& registry, bool sendMessage,
-              const std::string& message, const CentralToShopTables& tables,
-              MoneyTableSet& moneyTables, Reporter& reporter, const RegionalFormats& formats);
+    // Money table slot 0 is used for the number series. Failed when reported.
+    Outcome Write(const CentralContext& context, ShopRegistry& registry, bool sendMessage,
+                  const std::string& message, const CentralToShopTables& tables,
+                  MoneyTableSet& moneyTables, Reporter& reporter, const RegionalFormats& formats);
 
     // The date of the file the last Write built (0 when it failed): what the
     // card's "PoslExpDat" becomes once that file has been delivered.

@@ -6,8 +6,8 @@ namespace velorin::central {
 
 namespace fs = std::filesystem;
 
-int ReadShopFileDescriptor(const CentralContext& context, Reporter& reporter,
-                           const RegionalFormats& formats, TransferDescriptor& descriptor) {
+Outcome ReadShopFileDescriptor(const CentralContext& context, Reporter& reporter,
+                               const RegionalFormats& formats, TransferDescriptor& descriptor) {
     DescriptorExpectation expected;
     expected.direction = TransferDirection::ShopToCentral;
     expected.centralGuid = context.centralGuid;

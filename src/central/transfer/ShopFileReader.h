@@ -13,8 +13,8 @@
 namespace velorin::central {
 
 // The descriptor of an unpacked shop file ("PROD>CEN", this central's GUID).
-int ReadShopFileDescriptor(const CentralContext& context, Reporter& reporter,
-                           const RegionalFormats& formats, TransferDescriptor& descriptor);
+Outcome ReadShopFileDescriptor(const CentralContext& context, Reporter& reporter,
+                               const RegionalFormats& formats, TransferDescriptor& descriptor);
 
 inline constexpr const char* kNoNewShopFile =
     "V tuto chvíli není k dispozici žádný nový přenosový soubor z prodejny.";

@@ -22,7 +22,7 @@ namespace {
 // name; true then, with the result texts set. False: deliver it now.
 bool waitsForTheName(const CentralContext& context, const WaitingPlace& place,
                      const std::string& held, const std::string& destination, Reporter& reporter,
-                     ResultTexts& results, int& outcome) {
+                     ResultTexts& results, Outcome& outcome) {
     const bool queued = HasWaitingFile(context, place);
     const std::string reason =
         queued ? "V pomocné složce dosud čeká soubor " + place.name + " dřívějšího přenosu." : held;
@@ -34,8 +34,8 @@ bool waitsForTheName(const CentralContext& context, const WaitingPlace& place,
                                    "při příštím exportu, až tam soubor tohoto jména nebude.",
                                MessageBoxType::Question))
         return false;
-    outcome = -1;
-    if (!KeepWaitingFile(context, LastExportFile(context), place, reporter))
+    outcome = Outcome::Failed;
+    if (failed(KeepWaitingFile(context, LastExportFile(context), place, reporter)))
         return true;
     reporter.WriteLog(reason +
                           " Nový přenosový soubor obsahuje jen změny, proto jej nepřepíše: "
@@ -46,7 +46,7 @@ bool waitsForTheName(const CentralContext& context, const WaitingPlace& place,
         "Přenosový soubor byl uložen do pomocné složky a bude odeslán při příštím "
         "exportu, až bude jeho název volný:";
     results.text3 = destination;
-    outcome = 0;
+    outcome = Outcome::Done;
     return true;
 }
 
@@ -69,12 +69,12 @@ std::string LastExportFile(const CentralContext& context) {
         .string();
 }
 
-int DeliverToFolder(const CentralContext& context, const DeliveryTarget& target, Reporter& reporter,
-                    ResultTexts& results) {
+Outcome DeliverToFolder(const CentralContext& context, const DeliveryTarget& target,
+                        Reporter& reporter, ResultTexts& results) {
     const std::string source = LastExportFile(context);
     const std::string destination =
         FileNames::withTrailingSeparator(target.ExpSlozka).string() + target.NazevSoub;
-    int waited = 0;
+    Outcome waited = Outcome::Done;
     if (target.changesOnly && !target.ExpSlozka.empty() &&
         (FileNames::existsIgnoreCase(destination) ||
          HasWaitingFile(context, {target.ExpSlozka, target.NazevSoub})) &&
@@ -86,21 +86,21 @@ int DeliverToFolder(const CentralContext& context, const DeliveryTarget& target,
     // Without a folder the name alone would land in the working directory.
     if (target.ExpSlozka.empty() || !CopyReplacing(source, destination)) {
         reporter.ReportError(CopyFailureText(source, destination));
-        return -1;
+        return Outcome::Failed;
     }
     results.text2 = "Byl vytvořen přenosový soubor a uložen do následující složky:";
     results.text3 = destination;
-    return 0;
+    return Outcome::Done;
 }
 
-int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target, MailHandOver& mail,
-                   Reporter& reporter, ResultTexts& results,
-                   const std::function<void(const std::string&)>& setFinalInfoText) {
+Outcome DeliverByEmail(const CentralContext& context, const DeliveryTarget& target,
+                       MailHandOver& mail, Reporter& reporter, ResultTexts& results,
+                       const std::function<void(const std::string&)>& setFinalInfoText) {
     const std::string source = LastExportFile(context);
     const std::string attachment = context.tempFolder + target.NazevSoub;
     if (!CopyReplacing(source, attachment)) {
         reporter.ReportError(CopyFailureText(source, attachment));
-        return -1;
+        return Outcome::Failed;
     }
     results.text2 = "Byl vytvořen přenosový soubor a připojen jako příloha k e-mailu.";
     results.text3 = kMailSendNotice;
@@ -114,29 +114,29 @@ int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target, 
         const std::string body =
             TransferMailBody("aktualizační soubor pro prodejnu \"" + target.Nazev + "\"",
                              TransferNumberOf(attachment));
-        if (SendTransferMail(context.settingsFile(), message, body, reporter) != 0) {
+        if (failed(SendTransferMail(context.settingsFile(), message, body, reporter))) {
             results.text2.clear();
             results.text3.clear();
-            return -1;
+            return Outcome::Failed;
         }
         results.text3 = "E-mail byl odeslán na adresu " + target.EmailAdr + ".";
-        return 0;
+        return Outcome::Done;
     }
     if (reporter.automaticMode()) {
         reporter.ReportError(kNoSmtpForAutomaticMail);
-        return -1;
+        return Outcome::Failed;
     }
     return HandOverTransferMail(mail, message, reporter, setFinalInfoText);
 }
 
-int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target, const FtpRunner& ftp,
-                 Reporter& reporter, ResultTexts& results) {
+Outcome DeliverByFtp(const CentralContext& context, const DeliveryTarget& target,
+                     const FtpRunner& ftp, Reporter& reporter, ResultTexts& results) {
     const std::string local = LastExportFile(context);
     std::string remote = target.NazevSoub;
     if (target.changesOnly && ftp) {
         std::string listed = target.NazevSoub;
-        int waited = 0;
-        if (ftp(6, "", false, listed) == 0 &&
+        Outcome waited = Outcome::Done;
+        if (succeeded(ftp(6, "", false, listed)) &&
             (!listed.empty() || HasWaitingFile(context, {"", target.NazevSoub})) &&
             waitsForTheName(context, {"", target.NazevSoub},
                             "Na FTP serveru je stále soubor " + target.NazevSoub +
@@ -144,18 +144,18 @@ int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target, co
                             target.NazevSoub, reporter, results, waited))
             return waited;
     }
-    if (!ftp || ftp(4, local, false, remote) != 0) {
+    if (!ftp || failed(ftp(4, local, false, remote))) {
         reporter.ReportError("Při nahrávání souboru " + local + " na FTP server (soubor " +
                              target.NazevSoub + ") došlo k chybě.");
-        return -1;
+        return Outcome::Failed;
     }
     results.text2 = "Byl vytvořen přenosový soubor s názvem " + target.NazevSoub;
     results.text3 = "Přenosový soubor byl umístěn na FTP server.";
-    return 0;
+    return Outcome::Done;
 }
 
-int DeliverExport(const CentralContext& context, const DeliveryTarget& target,
-                  const DeliveryServices& services, Reporter& reporter, ResultTexts& results) {
+Outcome DeliverExport(const CentralContext& context, const DeliveryTarget& target,
+                      const DeliveryServices& services, Reporter& reporter, ResultTexts& results) {
     // Files that waited for their names go first, so that they keep their order.
     static_cast<void>(DeliverWaitingFiles(context, services.ftp, reporter));
     if (target.NahratNaFTP) {
@@ -166,7 +166,7 @@ int DeliverExport(const CentralContext& context, const DeliveryTarget& target,
     }
     if (services.mail == nullptr) {
         reporter.ReportError("Přenosový soubor se nepodařilo předat poštovnímu programu.");
-        return -1;
+        return Outcome::Failed;
     }
     return DeliverByEmail(context, target, *services.mail, reporter, results,
                           services.setFinalInfoText);
@@ -189,8 +189,8 @@ FtpFetchRequest ShopFileFetchRequest(const CentralContext& context) {
     return request;
 }
 
-int FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterface& ui,
-                 FtpFetch& fetched) {
+Outcome FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterface& ui,
+                     FtpFetch& fetched) {
     return FetchChosenFile(ShopFileFetchRequest(context), ftp, ui, fetched);
 }
 
@@ -207,7 +207,7 @@ void CleanupAfterImport(const ImportCleanup& cleanup, const FtpRunner& ftp, Repo
         } else if (cleanup.fetchedFromFtp) {
             std::string remote = cleanup.remoteName;
             if (ftp) {
-                ftp(3, "", false, remote);
+                static_cast<void>(ftp(3, "", false, remote));
             }
         } else {
             std::error_code ignored;

@@ -37,18 +37,18 @@ struct DeliveryTarget {
 std::string LastExportFile(const CentralContext& context);
 
 // Copies the file to `ExpSlozka` + `NazevSoub`, replacing a file there.
-int DeliverToFolder(const CentralContext& context, const DeliveryTarget& target, Reporter& reporter,
-                    ResultTexts& results);
+Outcome DeliverToFolder(const CentralContext& context, const DeliveryTarget& target,
+                        Reporter& reporter, ResultTexts& results);
 
 // Copies the file to the temporary folder as `NazevSoub` and hands it to
 // the mail program. `setFinalInfoText` sets `lblFinalInfoText`.
-int DeliverByEmail(const CentralContext& context, const DeliveryTarget& target, MailHandOver& mail,
-                   Reporter& reporter, ResultTexts& results,
-                   const std::function<void(const std::string&)>& setFinalInfoText);
+Outcome DeliverByEmail(const CentralContext& context, const DeliveryTarget& target,
+                       MailHandOver& mail, Reporter& reporter, ResultTexts& results,
+                       const std::function<void(const std::string&)>& setFinalInfoText);
 
 // Uploads the file as `NazevSoub` (FTP mode 4, no cancel).
-int DeliverByFtp(const CentralContext& context, const DeliveryTarget& target, const FtpRunner& ftp,
-                 Reporter& reporter, ResultTexts& results);
+Outcome DeliverByFtp(const CentralContext& context, const DeliveryTarget& target,
+                     const FtpRunner& ftp, Reporter& reporter, ResultTexts& results);
 
 struct DeliveryServices {
     FtpRunner ftp;
@@ -58,20 +58,20 @@ struct DeliveryServices {
 
 // The card's choice: FTP when `NahratNaFTP`, else the folder when
 // `UlozitDoSl`, else e-mail; files that waited for their name go first.
-// 0 (also when a changes-only file waits), or -1 reported.
-int DeliverExport(const CentralContext& context, const DeliveryTarget& target,
-                  const DeliveryServices& services, Reporter& reporter, ResultTexts& results);
+// Done (also when a changes-only file waits), or Failed reported.
+Outcome DeliverExport(const CentralContext& context, const DeliveryTarget& target,
+                      const DeliveryServices& services, Reporter& reporter, ResultTexts& results);
 
 // Where the central fetches shop files: its settings file, temporary folder
 // and ".S3P" names.
 FtpFetchRequest ShopFileFetchRequest(const CentralContext& context);
 
 // "z FTP": lets the user pick a ".S3P" file on the server and downloads it to
-// a new "tmp<n>.s3p" of the temporary folder. -1 when the FTP settings are
+// a new "tmp<n>.s3p" of the temporary folder. Failed when the FTP settings are
 // missing (the user is told), no free name exists, or the FTP window did not
 // end with a download; the form then leaves the import field as it was.
-int FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterface& ui,
-                 FtpFetch& fetched);
+Outcome FetchFromFtp(const CentralContext& context, const FtpRunner& ftp, UserInterface& ui,
+                     FtpFetch& fetched);
 
 // The first "tmp<n>.s3p" (n = 1..999999) not present in the folder; empty
 // when all are taken.

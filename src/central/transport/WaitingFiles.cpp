@@ -43,7 +43,7 @@ std::vector<Row> loadRows(const CentralContext& context) {
     return rows;
 }
 
-bool saveRows(const CentralContext& context, const std::vector<Row>& rows, Reporter& reporter) {
+Outcome saveRows(const CentralContext& context, const std::vector<Row>& rows, Reporter& reporter) {
     MemTable table(waitingLayout());
     for (const Row& row : rows) {
         table.append();
@@ -57,9 +57,9 @@ bool saveRows(const CentralContext& context, const std::vector<Row>& rows, Repor
     } catch (const std::exception&) {
         reporter.ReportError("Při ukládání datového souboru archivu " + tableFile(context) +
                              " došlo k chybě.");
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
 bool samePlace(const WaitingPlace& a, const WaitingPlace& b) {
@@ -77,8 +77,8 @@ std::string WaitingFilesFolder(const CentralContext& context) {
         .string();
 }
 
-bool KeepWaitingFile(const CentralContext& context, const std::string& source,
-                     const WaitingPlace& place, Reporter& reporter) {
+Outcome KeepWaitingFile(const CentralContext& context, const std::string& source,
+                        const WaitingPlace& place, Reporter& reporter) {
     std::vector<Row> rows = loadRows(context);
     const std::string folder = WaitingFilesFolder(context);
     std::error_code ec;
@@ -88,14 +88,14 @@ bool KeepWaitingFile(const CentralContext& context, const std::string& source,
         name = context.agendaCode + std::to_string(n) + "~" + place.name;
     if (!CopyReplacing(source, folder + name)) {
         reporter.ReportError(CopyFailureText(source, folder + name));
-        return false;
+        return Outcome::Failed;
     }
     rows.push_back({name, place});
-    if (!saveRows(context, rows, reporter)) {
+    if (failed(saveRows(context, rows, reporter))) {
         fs::remove(folder + name, ec);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
 bool HasWaitingFile(const CentralContext& context, const WaitingPlace& place) {
@@ -108,18 +108,19 @@ bool HasWaitingFile(const CentralContext& context, const WaitingPlace& place) {
     return false;
 }
 
-int DeliverWaitingFiles(const CentralContext& context, const FtpRunner& ftp, Reporter& reporter) {
+Outcome DeliverWaitingFiles(const CentralContext& context, const FtpRunner& ftp,
+                            Reporter& reporter) {
     const std::vector<Row> rows = loadRows(context);
     if (rows.empty())
-        return 0;
+        return Outcome::Done;
     std::vector<Row> left;
-    int result = 0;
+    Outcome result = Outcome::Done;
     for (const Row& row : rows) {
         const std::string archived = WaitingFilesFolder(context) + row.fileName;
         std::error_code ec;
         if (!fs::is_regular_file(archived, ec))
             continue;  // deleted by hand
-        if (result != 0) {
+        if (failed(result)) {
             left.push_back(row);
             continue;
         }
@@ -128,12 +129,12 @@ int DeliverWaitingFiles(const CentralContext& context, const FtpRunner& ftp, Rep
         std::string destination = row.place.name;
         if (row.place.folder.empty()) {
             std::string listed = row.place.name;
-            if (!ftp || ftp(6, "", false, listed) != 0) {
-                result = -1;
+            if (!ftp || failed(ftp(6, "", false, listed))) {
+                result = Outcome::Failed;
             } else if (listed.empty()) {
                 free = true;
                 std::string remote = row.place.name;
-                delivered = ftp(4, archived, false, remote) == 0;
+                delivered = succeeded(ftp(4, archived, false, remote));
             }
         } else {
             const fs::path target =
@@ -145,7 +146,7 @@ int DeliverWaitingFiles(const CentralContext& context, const FtpRunner& ftp, Rep
         if (free && !delivered) {
             reporter.ReportError("Při odesílání archivního souboru " + archived + " (" +
                                  destination + ") došlo k chybě.");
-            result = -1;
+            result = Outcome::Failed;
         }
         if (!delivered) {
             left.push_back(row);
@@ -156,8 +157,8 @@ int DeliverWaitingFiles(const CentralContext& context, const FtpRunner& ftp, Rep
                               ", který čekal v pomocné složce, byl odeslán (" + destination + ").",
                           reporter.automaticMode(), LogKind::Information);
     }
-    if (!saveRows(context, left, reporter))
-        return -1;
+    if (failed(saveRows(context, left, reporter)))
+        return Outcome::Failed;
     return result;
 }
 

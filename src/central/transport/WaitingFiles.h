@@ -11,6 +11,7 @@
 
 #include "bridge/transport/FtpFetch.h"
 #include "central/CentralContext.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -24,17 +25,18 @@ struct WaitingPlace {
 // "Archiv" of the bridge's folder, with a trailing separator.
 std::string WaitingFilesFolder(const CentralContext& context);
 
-// Keeps a copy of `source` for `place`; failures are reported. False when
+// Keeps a copy of `source` for `place`; failures are reported. Failed when
 // the file is not kept.
-bool KeepWaitingFile(const CentralContext& context, const std::string& source,
-                     const WaitingPlace& place, Reporter& reporter);
+Outcome KeepWaitingFile(const CentralContext& context, const std::string& source,
+                        const WaitingPlace& place, Reporter& reporter);
 
 // Whether a file waits for that place (the name without regard to case).
 bool HasWaitingFile(const CentralContext& context, const WaitingPlace& place);
 
 // Delivers the waiting files in row order, each whose name is free at its
-// place, and logs each; the others wait on. 0, or -1 when a copy, an upload
-// or the table failed (reported; the file waits on).
-int DeliverWaitingFiles(const CentralContext& context, const FtpRunner& ftp, Reporter& reporter);
+// place, and logs each; the others wait on. Failed when a copy, an upload or
+// the table failed (reported; the file waits on).
+Outcome DeliverWaitingFiles(const CentralContext& context, const FtpRunner& ftp,
+                            Reporter& reporter);
 
 }  // namespace velorin::central

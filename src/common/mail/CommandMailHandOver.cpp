@@ -28,27 +28,26 @@ std::string CommandMailHandOver::commandFromSettings(const std::filesystem::path
     return command.empty() ? std::string(kDefaultMailCommand) : command;
 }
 
-bool CommandMailHandOver::arguments(const MailMessage& message, std::vector<std::string>& args,
-                                    std::string& error) const {
+OutcomeText CommandMailHandOver::arguments(const MailMessage& message,
+                                           std::vector<std::string>& args) const {
     args.clear();
     // xdg-email knows no "--" end of options, so text that would read as an
     // option is refused rather than passed on.
     if (!message.recipient.empty() && message.recipient.front() == '-') {
-        error = "Adresa příjemce e-mailu nesmí začínat znakem \"-\": " + message.recipient;
-        return false;
+        return OutcomeText::failure("Adresa příjemce e-mailu nesmí začínat znakem \"-\": " +
+                                    message.recipient);
     }
     if (!message.subject.empty() && message.subject.front() == '-') {
-        error = "Předmět e-mailu nesmí začínat znakem \"-\": " + message.subject;
-        return false;
+        return OutcomeText::failure("Předmět e-mailu nesmí začínat znakem \"-\": " +
+                                    message.subject);
     }
     if (hasControlBreak(message.recipient) || hasControlBreak(message.subject) ||
         hasControlBreak(message.attachment)) {
-        error = "Adresa, předmět ani příloha e-mailu nesmí obsahovat konec řádku.";
-        return false;
+        return OutcomeText::failure(
+            "Adresa, předmět ani příloha e-mailu nesmí obsahovat konec řádku.");
     }
     if (message.attachment.empty()) {
-        error = "Chybí příloha e-mailu.";
-        return false;
+        return OutcomeText::failure("Chybí příloha e-mailu.");
     }
     // An absolute path can never begin with "-".
     std::error_code ec;
@@ -60,23 +59,23 @@ bool CommandMailHandOver::arguments(const MailMessage& message, std::vector<std:
     if (!message.recipient.empty()) {
         args.push_back(message.recipient);
     }
-    return true;
+    return OutcomeText::done();
 }
 
-bool CommandMailHandOver::handOver(const MailMessage& message, std::string& error) {
+OutcomeText CommandMailHandOver::handOver(const MailMessage& message) {
     std::vector<std::string> args;
-    if (!arguments(message, args, error)) {
-        return false;
+    OutcomeText checked = arguments(message, args);
+    if (failed(checked)) {
+        return checked;
     }
     QStringList list;
     for (const auto& arg : args) {
         list << QString::fromStdString(arg);
     }
     if (!QProcess::startDetached(QString::fromStdString(command_), list)) {
-        error = "Poštovní program \"" + command_ + "\" nelze spustit.";
-        return false;
+        return OutcomeText::failure("Poštovní program \"" + command_ + "\" nelze spustit.");
     }
-    return true;
+    return OutcomeText::done();
 }
 
 }  // namespace velorin

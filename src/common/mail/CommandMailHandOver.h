@@ -27,15 +27,14 @@ class CommandMailHandOver : public MailHandOver {
 
     const std::string& command() const { return command_; }
 
-    // The arguments the command gets (without the command itself). False
+    // The arguments the command gets (without the command itself). Failed
     // with the reason when the message cannot be passed safely: a recipient
     // or subject beginning with "-" would be read as an option, and text
     // with a line break or a NUL has no place in a single argument.
-    bool arguments(const MailMessage& message, std::vector<std::string>& args,
-                   std::string& error) const;
+    OutcomeText arguments(const MailMessage& message, std::vector<std::string>& args) const;
 
     // Starts the command detached (the mail program outlives the bridge).
-    bool handOver(const MailMessage& message, std::string& error) override;
+    OutcomeText handOver(const MailMessage& message) override;
 
   private:
     std::string command_;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/ui/Outcome.h"
+
 namespace velorin {
 
 struct MailMessage {
@@ -16,9 +18,9 @@ struct MailMessage {
 class MailHandOver {
   public:
     virtual ~MailHandOver() = default;
-    // True once the mail program has been started with the message; false
-    // with the reason in `error` (UTF-8) otherwise.
-    virtual bool handOver(const MailMessage& message, std::string& error) = 0;
+    // Done once the mail program has been started with the message; Failed
+    // with the reason (UTF-8) otherwise.
+    virtual OutcomeText handOver(const MailMessage& message) = 0;
 };
 
 }  // namespace velorin

@@ -8,8 +8,8 @@
 
 namespace velorin {
 
-int HandOverTransferMail(MailHandOver& mail, const MailMessage& message, Reporter& reporter,
-                         const std::function<void(const std::string&)>& setFinalInfoText) {
+Outcome HandOverTransferMail(MailHandOver& mail, const MailMessage& message, Reporter& reporter,
+                             const std::function<void(const std::string&)>& setFinalInfoText) {
     // The panel's texts first, then the notice, each painted before the
     // mail program takes the screen.
     UserInterface& ui = reporter.ui();
@@ -18,18 +18,18 @@ int HandOverTransferMail(MailHandOver& mail, const MailMessage& message, Reporte
     if (setFinalInfoText)
         setFinalInfoText(kMailWaitNotice);
     ui.processEvents();
-    std::string error;
-    if (!mail.handOver(message, error)) {
+    const OutcomeText handed = mail.handOver(message);
+    if (failed(handed)) {
         reporter.ReportError("Přenosový soubor se nepodařilo předat poštovnímu programu.\r" +
-                             error);
-        return -1;
+                             handed.error);
+        return Outcome::Failed;
     }
-    return 0;
+    return Outcome::Done;
 }
 
-int SendTransferMail(const std::filesystem::path& settingsFile, const MailMessage& message,
-                     const std::string& body, Reporter& reporter, CredentialStore* store,
-                     const std::string& attachmentName) {
+Outcome SendTransferMail(const std::filesystem::path& settingsFile, const MailMessage& message,
+                         const std::string& body, Reporter& reporter, CredentialStore* store,
+                         const std::string& attachmentName) {
     std::unique_ptr<CredentialStore> systemStore;
     if (store == nullptr) {
         systemStore = systemCredentialStore();
@@ -58,9 +58,9 @@ int SendTransferMail(const std::filesystem::path& settingsFile, const MailMessag
     if (!sender.send(mail)) {
         reporter.ReportError("Přenosový soubor se nepodařilo odeslat e-mailem přes SMTP server " +
                              load.settings.server + ":\r" + sender.errorText());
-        return -1;
+        return Outcome::Failed;
     }
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/mail/MailHandOver.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin {
@@ -24,10 +25,10 @@ inline constexpr const char* kMailWaitNotice =
     "Počkejte nyní na zobrazení okna e-mailového klienta a zprávu odešlete běžným způsobem...";
 
 // Lets the windows repaint, shows kMailWaitNotice through `setFinalInfoText`
-// (when given) and hands the message over. 0, or -1 after the failure was
+// (when given) and hands the message over. Failed after the failure was
 // reported with the mail program's reason.
-int HandOverTransferMail(MailHandOver& mail, const MailMessage& message, Reporter& reporter,
-                         const std::function<void(const std::string&)>& setFinalInfoText);
+Outcome HandOverTransferMail(MailHandOver& mail, const MailMessage& message, Reporter& reporter,
+                             const std::function<void(const std::string&)>& setFinalInfoText);
 
 // An unattended run has nobody to send a mail program's message.
 inline constexpr const char* kNoSmtpForAutomaticMail =
@@ -38,12 +39,12 @@ inline constexpr const char* kNoSmtpForAutomaticMail =
 inline constexpr const char* kSmtpSentNotice = "E-mail byl odeslán přes SMTP server ";
 
 // Sends the message with `body` through the SMTP server of `settingsFile`
-// ([SMTP]); the sender is the settings' one. 0, or -1 after the failure was
+// ([SMTP]); the sender is the settings' one. Failed after the failure was
 // reported (the server's words included, never the password). `store` null
 // means the system's credential store. The attachment travels under its
 // own file name unless `attachmentName` is given.
-int SendTransferMail(const std::filesystem::path& settingsFile, const MailMessage& message,
-                     const std::string& body, Reporter& reporter, CredentialStore* store = nullptr,
-                     const std::string& attachmentName = {});
+Outcome SendTransferMail(const std::filesystem::path& settingsFile, const MailMessage& message,
+                         const std::string& body, Reporter& reporter,
+                         CredentialStore* store = nullptr, const std::string& attachmentName = {});
 
 }  // namespace velorin

@@ -5,6 +5,9 @@
 // into a report and Outcome::Failed.
 #pragma once
 
+#include <string>
+#include <utility>
+
 namespace velorin {
 
 enum class [[nodiscard]] Outcome{Done, Failed};
@@ -19,6 +22,25 @@ inline bool failed(Outcome outcome) {
 // The result panel's number: 0 for a finished run, -1 for a failed one.
 inline int resultCode(Outcome outcome) {
     return succeeded(outcome) ? 0 : -1;
+}
+
+// An Outcome that carries the words saying why it failed, for the steps that
+// do not tell the user themselves: a check whose text the caller shows in its
+// own box, or a step whose callers word the report around its reason. The one
+// form in which a step hands back an error text; `error` is empty when done.
+struct [[nodiscard]] OutcomeText {
+    Outcome outcome = Outcome::Done;
+    std::string error;
+
+    static OutcomeText done() { return {}; }
+    static OutcomeText failure(std::string error) { return {Outcome::Failed, std::move(error)}; }
+};
+
+inline bool succeeded(const OutcomeText& result) {
+    return succeeded(result.outcome);
+}
+inline bool failed(const OutcomeText& result) {
+    return failed(result.outcome);
 }
 
 }  // namespace velorin

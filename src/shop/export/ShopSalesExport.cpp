@@ -80,7 +80,7 @@ Outcome ShopSalesExport::Run(ShopSession& session, const ShopExportOptions& opti
         CommandMailHandOver::commandFromSettings(session.context.settingsFile()));
     if (services.mail == nullptr)
         services.mail = &mail;
-    return fromResultCode(DeliverSalesFile(delivery, services, session.reporter, results));
+    return DeliverSalesFile(delivery, services, session.reporter, results);
 }
 
 }  // namespace velorin::shop

@@ -71,7 +71,8 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
 
     windows.working.ShowWorking(true, "Spouštění modulu [Prodejna]\rčekejte prosím...", false);
     ShopStartup startup(reporter);
-    if (!startup.Initialise(windows.environment(programFolder, arguments, formats), context)) {
+    if (failed(
+            startup.Initialise(windows.environment(programFolder, arguments, formats), context))) {
         return windows.finish(true);
     }
     // This run's own temporary folder: another run's files are never touched.
@@ -92,7 +93,7 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
     }
     // No file from the central waiting is a quiet run (status 3), its folder
     // unreachable a failed one (1): both end in their protocol.
-    if (!AutomaticImportPreCheck(context, frmMain.ftp, reporter)) {
+    if (failed(AutomaticImportPreCheck(context, frmMain.ftp, reporter))) {
         return windows.finish(false);
     }
 

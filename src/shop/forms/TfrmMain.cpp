@@ -111,8 +111,8 @@ void TfrmMain::ShowContext() {
 }
 
 bool TfrmMain::DispatchWelcome() {
-    if (!CheckAccessRights(context_.dataRoot, context_.userPassword, moneyTables_, reporter_,
-                           rights_)) {
+    if (failed(CheckAccessRights(context_.dataRoot, context_.userPassword, moneyTables_, reporter_,
+                                 rights_))) {
         return false;
     }
     choicePage_->updateControls();
@@ -201,7 +201,7 @@ bool TfrmMain::DispatchFinal() {
 
 int TfrmMain::Perform() {
     std::vector<AccountingYear> mtYear;
-    if (!ListAccountingYears(context_.agendaFolder, reporter_, mtYear)) {
+    if (failed(ListAccountingYears(context_.agendaFolder, reporter_, mtYear))) {
         return -1;
     }
     if (rbImport->isChecked()) {
@@ -224,7 +224,7 @@ int TfrmMain::Perform() {
 
 void TfrmMain::btnZFTPClick() {
     FtpFetch fetched;
-    if (FetchChosenFile(ShopFtpRequest(context_), ftp, reporter_.ui(), fetched) < 0) {
+    if (failed(FetchChosenFile(ShopFtpRequest(context_), ftp, reporter_.ui(), fetched))) {
         return;
     }
     SetFtpMark(fetched.remoteName, fetched.localFile);

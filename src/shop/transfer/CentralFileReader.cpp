@@ -25,7 +25,7 @@ Outcome fail(const ShopContext& context) {
 }  // namespace
 
 Outcome UnpackCentralFile(const ShopContext& context, const std::string& file, Reporter& reporter) {
-    if (UnpackTransferFile(file, context.tempFolder, kDirection, reporter) < 0) {
+    if (failed(UnpackTransferFile(file, context.tempFolder, kDirection, reporter))) {
         return fail(context);
     }
     return Outcome::Done;
@@ -39,8 +39,8 @@ Outcome LoadCentralFile(const ShopContext& context, Reporter& reporter,
     if (context.shopId != 0) {
         expected.shopId = context.shopId;
     }
-    if (ReadTransferDescriptor(context.tempFolder, expected, reporter, formats, loaded.descriptor) <
-        0) {
+    if (failed(ReadTransferDescriptor(context.tempFolder, expected, reporter, formats,
+                                      loaded.descriptor))) {
         return fail(context);
     }
     const std::string failed = LoadCentralFileTables(context.tempFolder, loaded.tables);

@@ -28,7 +28,7 @@ MemTable loadArchive(const std::string& file, const TableLayout& layout = SendAr
     return table;
 }
 
-bool saveArchive(const std::string& file, const MemTable& table, Reporter& reporter) {
+Outcome saveArchive(const std::string& file, const MemTable& table, Reporter& reporter) {
     const fs::path part = file + ".part";
     try {
         // Written beside and renamed over, so a full disk keeps the old table.
@@ -38,9 +38,9 @@ bool saveArchive(const std::string& file, const MemTable& table, Reporter& repor
         std::error_code ignored;
         fs::remove(part, ignored);
         reporter.ReportError("Při ukládání datového souboru archivu " + file + " došlo k chybě.");
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
 // Agenda code + remote name; when a file waits under that name already (a
@@ -53,11 +53,12 @@ std::string freeArchiveName(const ShopDeliveryOptions& options, const std::strin
     return name;
 }
 
-// Copies the file into the archive and adds its row to `table`; false when
-// it is not there (reported).
-bool archiveFile(const ShopDeliveryOptions& options, const std::string& table,
-                 const TableLayout& layout, const std::string& localFile, const std::string& name,
-                 const std::string& folder, const std::string& what, Reporter& reporter) {
+// Copies the file into the archive and adds its row to `table`; Failed when
+// it is not there (reported): Failed then.
+Outcome archiveFile(const ShopDeliveryOptions& options, const std::string& table,
+                    const TableLayout& layout, const std::string& localFile,
+                    const std::string& name, const std::string& folder, const std::string& what,
+                    Reporter& reporter) {
     MemTable archive = loadArchive(table, layout);
     const std::string fileName = freeArchiveName(options, name);
     const std::string copy = options.archiveFolder + fileName;
@@ -66,7 +67,7 @@ bool archiveFile(const ShopDeliveryOptions& options, const std::string& table,
     if (!CopyReplacing(localFile, copy)) {
         reporter.ReportError("Při kopírování z " + localFile + " na " + copy + " (" + what +
                              ") došlo k chybě.");
-        return false;
+        return Outcome::Failed;
     }
     archive.append();
     archive.field("FileName") = fileName;
@@ -74,11 +75,11 @@ bool archiveFile(const ShopDeliveryOptions& options, const std::string& table,
     if (!folder.empty())
         archive.field("Slozka") = folder;
     archive.post();
-    if (!saveArchive(table, archive, reporter)) {
+    if (failed(saveArchive(table, archive, reporter))) {
         fs::remove(copy, ec);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
 // Folders compared as paths, a trailing separator or not.
@@ -110,8 +111,8 @@ std::string MailSendArchiveTableFile(const ShopDeliveryOptions& options) {
     return options.archiveFolder + options.agendaCode + "archivsmtp.dat";
 }
 
-bool AddToSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
-                      const std::string& remoteName, Reporter& reporter, bool byMail) {
+Outcome AddToSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
+                         const std::string& remoteName, Reporter& reporter, bool byMail) {
     return archiveFile(options,
                        byMail ? MailSendArchiveTableFile(options) : SendArchiveTableFile(options),
                        SendArchiveLayout(), localFile, remoteName, {},
@@ -120,9 +121,9 @@ bool AddToSendArchive(const ShopDeliveryOptions& options, const std::string& loc
                        reporter);
 }
 
-bool AddToFolderSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
-                            const std::string& name, const std::string& folder,
-                            Reporter& reporter) {
+Outcome AddToFolderSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
+                               const std::string& name, const std::string& folder,
+                               Reporter& reporter) {
     return archiveFile(options, FolderSendArchiveTableFile(options), FolderSendArchiveLayout(),
                        localFile, name, folder, "archivace souboru pro pozdější uložení do složky",
                        reporter);
@@ -143,14 +144,14 @@ bool SendArchiveHolds(const ShopDeliveryOptions& options, const std::string& fol
     return false;
 }
 
-int ResendFolderArchive(const ShopDeliveryOptions& options, Reporter& reporter) {
+Outcome ResendFolderArchive(const ShopDeliveryOptions& options, Reporter& reporter) {
     const std::string table = FolderSendArchiveTableFile(options);
     MemTable archive = loadArchive(table, FolderSendArchiveLayout());
     if (archive.isEmpty())
-        return 0;
+        return Outcome::Done;
     const std::vector<Record> rows = archive.records();
     MemTable left(FolderSendArchiveLayout(), "mtArchiv");
-    int result = 0;
+    Outcome result = Outcome::Done;
     for (const Record& row : rows) {
         const std::string archived = options.archiveFolder + row.asString("FileName");
         const std::string folder = row.asString("Slozka");
@@ -160,11 +161,11 @@ int ResendFolderArchive(const ShopDeliveryOptions& options, Reporter& reporter) 
             continue;  // deleted by hand
         const fs::path target = FileNames::withTrailingSeparator(folder) / name;
         fs::create_directories(folder, ec);
-        bool keep = result != 0 || FileNames::existsIgnoreCase(target);
+        bool keep = failed(result) || FileNames::existsIgnoreCase(target);
         if (!keep && !CopyReplacing(archived, target)) {
             reporter.ReportError("Při kopírování archivního souboru " + archived + " na " +
                                  target.string() + " došlo k chybě.");
-            result = -1;
+            result = Outcome::Failed;
             keep = true;
         }
         if (keep) {
@@ -182,19 +183,19 @@ int ResendFolderArchive(const ShopDeliveryOptions& options, Reporter& reporter) 
                               ".",
                           reporter.automaticMode(), LogKind::Information);
     }
-    if (!saveArchive(table, left, reporter))
-        return -1;
+    if (failed(saveArchive(table, left, reporter)))
+        return Outcome::Failed;
     return result;
 }
 
-int ResendSendArchive(const ShopDeliveryOptions& options, const FtpRunner& ftp,
-                      Reporter& reporter) {
+Outcome ResendSendArchive(const ShopDeliveryOptions& options, const FtpRunner& ftp,
+                          Reporter& reporter) {
     MemTable archive = loadArchive(SendArchiveTableFile(options));
     if (archive.isEmpty())
-        return 0;
+        return Outcome::Done;
     if (!reporter.automaticMode() &&
         !reporter.ui().askYesNo(kResendQuestion, MessageBoxType::Question))
-        return 0;
+        return Outcome::Done;
     std::vector<std::pair<std::string, std::string>> rows;
     for (const Record& row : archive.records())
         rows.emplace_back(row.asString("FileName"), row.asString("FTPName"));
@@ -205,8 +206,8 @@ int ResendSendArchive(const ShopDeliveryOptions& options, const FtpRunner& ftp,
         if (!fs::is_regular_file(archived, ec))
             continue;
         std::string listed = remote;
-        if (!ftp || ftp(6, "", false, listed) != 0)
-            return -1;
+        if (!ftp || failed(ftp(6, "", false, listed)))
+            return Outcome::Failed;
         if (!listed.empty()) {
             // The central has not taken the earlier file of that name yet.
             archive.append();
@@ -216,25 +217,25 @@ int ResendSendArchive(const ShopDeliveryOptions& options, const FtpRunner& ftp,
             continue;
         }
         std::string uploaded = remote;
-        if (ftp(4, archived, false, uploaded) != 0) {
+        if (failed(ftp(4, archived, false, uploaded))) {
             reporter.ReportError("Při nahrávání archivního souboru " + archived +
                                  " na FTP server (soubor " + remote + ") došlo k chybě.");
-            return -1;
+            return Outcome::Failed;
         }
         fs::remove(archived, ec);
     }
-    return saveArchive(SendArchiveTableFile(options), archive, reporter) ? 0 : -1;
+    return saveArchive(SendArchiveTableFile(options), archive, reporter);
 }
 
-int ResendMailSendArchive(const ShopDeliveryOptions& options, const ArchivedMailSender& send,
-                          Reporter& reporter) {
+Outcome ResendMailSendArchive(const ShopDeliveryOptions& options, const ArchivedMailSender& send,
+                              Reporter& reporter) {
     const std::string table = MailSendArchiveTableFile(options);
     MemTable archive = loadArchive(table);
     if (archive.isEmpty())
-        return 0;
+        return Outcome::Done;
     if (!reporter.automaticMode() &&
         !reporter.ui().askYesNo(kResendMailQuestion, MessageBoxType::Question))
-        return 0;
+        return Outcome::Done;
     std::vector<std::pair<std::string, std::string>> rows;
     for (const Record& row : archive.records())
         rows.emplace_back(row.asString("FileName"), row.asString("FTPName"));
@@ -245,7 +246,7 @@ int ResendMailSendArchive(const ShopDeliveryOptions& options, const ArchivedMail
         std::error_code ec;
         if (!fs::is_regular_file(archived, ec))
             continue;
-        if (!send || send(archived, name) != 0) {
+        if (!send || failed(send(archived, name))) {
             reporter.ReportError("Při odesílání archivního souboru " + archived +
                                  " e-mailem (soubor " + name + ") došlo k chybě.");
             // The rows not sent yet wait for the next time.
@@ -255,12 +256,12 @@ int ResendMailSendArchive(const ShopDeliveryOptions& options, const ArchivedMail
                 archive.field("FTPName") = rows[k].second;
                 archive.post();
             }
-            saveArchive(table, archive, reporter);
-            return -1;
+            static_cast<void>(saveArchive(table, archive, reporter));
+            return Outcome::Failed;
         }
         fs::remove(archived, ec);
     }
-    return saveArchive(table, archive, reporter) ? 0 : -1;
+    return saveArchive(table, archive, reporter);
 }
 
 }  // namespace velorin::shop

@@ -13,6 +13,7 @@
 
 #include "bridge/transport/FtpFetch.h"
 #include "common/table/MemTable.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 #include "shop/transport/ShopDeliveryOptions.h"
 
@@ -42,14 +43,15 @@ TableLayout FolderSendArchiveLayout();
 std::string FolderSendArchiveTableFile(const ShopDeliveryOptions& options);
 
 // Copies `localFile` into the archive and adds its row (to the e-mail
-// table with `byMail`). Failures are reported; the step then ends. False
+// table with `byMail`). Failures are reported; the step then ends. Failed
 // when the file is not in the archive.
-bool AddToSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
-                      const std::string& remoteName, Reporter& reporter, bool byMail = false);
+Outcome AddToSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
+                         const std::string& remoteName, Reporter& reporter, bool byMail = false);
 
 // The same for a file that waits for `folder`.
-bool AddToFolderSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
-                            const std::string& name, const std::string& folder, Reporter& reporter);
+Outcome AddToFolderSendArchive(const ShopDeliveryOptions& options, const std::string& localFile,
+                               const std::string& name, const std::string& folder,
+                               Reporter& reporter);
 
 // Whether a file of that name waits in the archive for `folder` (empty: for
 // the FTP server); a newer file of the name queues behind it.
@@ -58,25 +60,26 @@ bool SendArchiveHolds(const ShopDeliveryOptions& options, const std::string& fol
 
 // Copies the files that wait for a folder into it, in row order, each whose
 // name the folder does not hold (any letter case); the others wait on. Each
-// file delivered is logged. 0, or -1 when a copy or the table failed (the
+// file delivered is logged. Failed when a copy or the table failed (the
 // file waits on).
-int ResendFolderArchive(const ShopDeliveryOptions& options, Reporter& reporter);
+Outcome ResendFolderArchive(const ShopDeliveryOptions& options, Reporter& reporter);
 
-// Sends one archived file (path, attachment name) by e-mail; 0 or -1
-// (reported).
+// Sends one archived file (path, attachment name) by e-mail; Failed when
+// reported.
 using ArchivedMailSender =
-    std::function<int(const std::string& archivedFile, const std::string& name)>;
+    std::function<Outcome(const std::string& archivedFile, const std::string& name)>;
 
 // After a successful e-mail: offers (outside automatic mode) and sends the
 // files of the e-mail table in row order; a failure keeps that row and the
-// later ones. 0, or -1 when the step was cut short.
-int ResendMailSendArchive(const ShopDeliveryOptions& options, const ArchivedMailSender& send,
-                          Reporter& reporter);
+// later ones. Failed when the step was cut short.
+Outcome ResendMailSendArchive(const ShopDeliveryOptions& options, const ArchivedMailSender& send,
+                              Reporter& reporter);
 
 // Offers (outside automatic mode) and uploads the archived files in row
 // order. A file whose name the server already holds waits for the next
 // time. A failed FTP operation ends the step without saving the table.
-// 0, or -1 when the step was cut short.
-int ResendSendArchive(const ShopDeliveryOptions& options, const FtpRunner& ftp, Reporter& reporter);
+// Failed when the step was cut short.
+Outcome ResendSendArchive(const ShopDeliveryOptions& options, const FtpRunner& ftp,
+                          Reporter& reporter);
 
 }  // namespace velorin::shop

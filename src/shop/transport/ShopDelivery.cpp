@@ -60,14 +60,14 @@ bool replaceWaitingFile(const std::string& where, const std::string& name, Repor
 }
 
 // Keeps the file in the send archive for `folder` (empty: the server) and
-// says why; the delivery then counts as done. -1 when not even the archive
-// could take it (reported).
-int waitInArchive(const ShopDeliveryOptions& options, const std::string& local,
-                  const std::string& name, const std::string& folder, const std::string& reason,
-                  const std::string& destination, Reporter& reporter, ResultTexts& results) {
-    if (!(folder.empty() ? AddToSendArchive(options, local, name, reporter)
-                         : AddToFolderSendArchive(options, local, name, folder, reporter)))
-        return -1;
+// says why; the delivery then counts as done. Failed when not even the
+// archive could take it (reported).
+Outcome waitInArchive(const ShopDeliveryOptions& options, const std::string& local,
+                      const std::string& name, const std::string& folder, const std::string& reason,
+                      const std::string& destination, Reporter& reporter, ResultTexts& results) {
+    if (failed(folder.empty() ? AddToSendArchive(options, local, name, reporter)
+                              : AddToFolderSendArchive(options, local, name, folder, reporter)))
+        return Outcome::Failed;
     reporter.WriteLog(reason +
                           " Nový přenosový soubor se proto uložil do pomocné složky a "
                           "program jej odešle při příštím exportu, až tam soubor tohoto "
@@ -77,12 +77,12 @@ int waitInArchive(const ShopDeliveryOptions& options, const std::string& local,
         "Přenosový soubor byl uložen do pomocné složky a bude odeslán při příštím "
         "exportu, až bude jeho název volný:";
     results.text3 = destination;
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace
 
-int SaveToFolder(const ShopDeliveryOptions& options, Reporter& reporter, ResultTexts& results) {
+Outcome SaveToFolder(const ShopDeliveryOptions& options, Reporter& reporter, ResultTexts& results) {
     const std::string source = LastShopExportFile(options.lastExportFolder);
     const fs::path folder = FileNames::withTrailingSeparator(options.exportFolder);
     const std::string name = deliveredName(options);
@@ -90,7 +90,7 @@ int SaveToFolder(const ShopDeliveryOptions& options, Reporter& reporter, ResultT
     // Without a folder the name alone would land in the working directory.
     if (options.exportFolder.empty()) {
         reporter.ReportError(CopyFailureText(source, destination));
-        return -1;
+        return Outcome::Failed;
     }
     // Files that waited go first, so that a name in use keeps its order.
     static_cast<void>(ResendFolderArchive(options, reporter));
@@ -111,28 +111,29 @@ int SaveToFolder(const ShopDeliveryOptions& options, Reporter& reporter, ResultT
         // A full disk or a share that went away: the file is kept and saved
         // there at the next delivery to the folder.
         reporter.ReportError(CopyFailureText(source, destination));
-        if (AddToFolderSendArchive(options, source, name, options.exportFolder, reporter))
+        if (succeeded(
+                AddToFolderSendArchive(options, source, name, options.exportFolder, reporter)))
             reporter.WriteLog("Soubor " + name +
                                   " se nyní uložil do pomocné složky a program se jej pokusí "
                                   "uložit do složky při příštím exportu.",
                               reporter.automaticMode(), LogKind::Information);
-        return -1;
+        return Outcome::Failed;
     }
     results.text2 = options.lastFileAgain
                         ? "Poslední přenosový soubor byl uložen do složky:"
                         : "Byl vytvořen přenosový soubor a uložen do následující složky:";
     results.text3 = destination;
-    return 0;
+    return Outcome::Done;
 }
 
-int AttachToEmail(const ShopDeliveryOptions& options, MailHandOver& mail, Reporter& reporter,
-                  ResultTexts& results,
-                  const std::function<void(const std::string&)>& setFinalInfoText) {
+Outcome AttachToEmail(const ShopDeliveryOptions& options, MailHandOver& mail, Reporter& reporter,
+                      ResultTexts& results,
+                      const std::function<void(const std::string&)>& setFinalInfoText) {
     const std::string source = LastShopExportFile(options.lastExportFolder);
     const std::string attachment = options.tempFolder + deliveredName(options);
     if (!CopyReplacing(source, attachment)) {
         reporter.ReportError(CopyFailureText(source, attachment));
-        return -1;
+        return Outcome::Failed;
     }
     results.text2 = options.lastFileAgain
                         ? "Poslední přenosový soubor byl připojen jako příloha k e-mailu."
@@ -146,34 +147,34 @@ int AttachToEmail(const ShopDeliveryOptions& options, MailHandOver& mail, Report
         return SendSalesFileBySmtp(options, message, reporter, results);
     if (reporter.automaticMode()) {
         reporter.ReportError(kNoSmtpForAutomaticMail);
-        return -1;
+        return Outcome::Failed;
     }
     return HandOverTransferMail(mail, message, reporter, setFinalInfoText);
 }
 
-int SendSalesFileBySmtp(const ShopDeliveryOptions& options, const MailMessage& message,
-                        Reporter& reporter, ResultTexts& results) {
+Outcome SendSalesFileBySmtp(const ShopDeliveryOptions& options, const MailMessage& message,
+                            Reporter& reporter, ResultTexts& results) {
     const std::string name = deliveredName(options);
     const std::string body =
         TransferMailBody("přenosový soubor z prodejny \"" + options.shopName + "\"",
                          TransferNumberOf(message.attachment));
-    if (SendTransferMail(options.settingsFile, message, body, reporter) != 0) {
+    if (failed(SendTransferMail(options.settingsFile, message, body, reporter))) {
         // Kept like a failed upload: the next successful e-mail sends it.
         const std::string local = LastShopExportFile(options.lastExportFolder);
         const std::string text = "Při odesílání souboru " + local + " e-mailem (soubor " + name +
                                  ") došlo k chybě. Soubor se nyní uložil do pomocné složky a "
                                  "program se jej pokusí odeslat při příštím exportu.";
         reporter.WriteLog(text, reporter.automaticMode(), LogKind::Error);
-        AddToSendArchive(options, local, name, reporter, true);
+        static_cast<void>(AddToSendArchive(options, local, name, reporter, true));
         reporter.setErrorFlag(true);
         if (!reporter.automaticMode())
             reporter.ui().showMessage(text, MessageBoxType::Error);
         results.text2.clear();
         results.text3.clear();
-        return -1;
+        return Outcome::Failed;
     }
     results.text3 = "E-mail byl odeslán na adresu " + options.emailAddress + ".";
-    ResendMailSendArchive(
+    static_cast<void>(ResendMailSendArchive(
         options,
         [&](const std::string& archived, const std::string& archivedName) {
             MailMessage again = message;
@@ -184,17 +185,17 @@ int SendSalesFileBySmtp(const ShopDeliveryOptions& options, const MailMessage& m
                                  TransferNumberOf(archived)),
                 reporter, nullptr, archivedName);
         },
-        reporter);
-    return 0;
+        reporter));
+    return Outcome::Done;
 }
 
-int UploadToFtp(const ShopDeliveryOptions& options, const FtpRunner& ftp, Reporter& reporter,
-                ResultTexts& results) {
+Outcome UploadToFtp(const ShopDeliveryOptions& options, const FtpRunner& ftp, Reporter& reporter,
+                    ResultTexts& results) {
     const std::string local = LastShopExportFile(options.lastExportFolder);
     const std::string remote = deliveredName(options);
     std::string name = remote;
     std::string listed = remote;
-    const bool checked = ftp && ftp(6, "", false, listed) == 0;
+    const bool checked = ftp && succeeded(ftp(6, "", false, listed));
     if (checked && SendArchiveHolds(options, {}, remote))
         return waitInArchive(
             options, local, remote, {},
@@ -205,30 +206,30 @@ int UploadToFtp(const ShopDeliveryOptions& options, const FtpRunner& ftp, Report
                              "Na FTP serveru je stále soubor " + remote +
                                  ", který skladová centrála dosud nepřevzala.",
                              remote, reporter, results);
-    if (!checked || ftp(4, local, false, name) != 0) {
+    if (!checked || failed(ftp(4, local, false, name))) {
         const std::string message =
             "Při nahrávání souboru " + local + " na FTP server (soubor " + remote +
             ") došlo k chybě. Soubor se nyní uložil do pomocné složky a program se jej pokusí "
             "odeslat na FTP při příštím exportu.";
         reporter.WriteLog(message, reporter.automaticMode(), LogKind::Error);
-        AddToSendArchive(options, local, remote, reporter);
+        static_cast<void>(AddToSendArchive(options, local, remote, reporter));
         reporter.setErrorFlag(true);
         if (!reporter.automaticMode())
             reporter.ui().showMessage(message, MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
     results.text2 = "Byl vytvořen přenosový soubor s názvem " + remote;
     results.text3 = "Přenosový soubor byl umístěn na FTP server.";
-    return 0;
+    return Outcome::Done;
 }
 
-int DeliverSalesFile(const ShopDeliveryOptions& options, const ShopDeliveryServices& services,
-                     Reporter& reporter, ResultTexts& results) {
+Outcome DeliverSalesFile(const ShopDeliveryOptions& options, const ShopDeliveryServices& services,
+                         Reporter& reporter, ResultTexts& results) {
     switch (options.route) {
         case DeliveryRoute::Ftp: {
-            const int result = UploadToFtp(options, services.ftp, reporter, results);
-            if (result == 0)
-                ResendSendArchive(options, services.ftp, reporter);
+            const Outcome result = UploadToFtp(options, services.ftp, reporter, results);
+            if (succeeded(result))
+                static_cast<void>(ResendSendArchive(options, services.ftp, reporter));
             return result;
         }
         case DeliveryRoute::Folder:
@@ -238,7 +239,7 @@ int DeliverSalesFile(const ShopDeliveryOptions& options, const ShopDeliveryServi
     }
     if (services.mail == nullptr) {
         reporter.ReportError("Přenosový soubor se nepodařilo předat poštovnímu programu.");
-        return -1;
+        return Outcome::Failed;
     }
     return AttachToEmail(options, *services.mail, reporter, results, services.setFinalInfoText);
 }

@@ -354,7 +354,7 @@ class ExportedTablesTest : public StockExportTest {
         // sets (3, 4) and the serial-number goods (6) a quantity in Money.
         for (int card : {1, 3, 4, 6}) setQuantity(card, 7.5);
         addressesBefore_ = readMoney(table("ADRESARF"));
-        ASSERT_EQ(run(), 0);
+        ASSERT_EQ(run(), Outcome::Done);
     }
 
     // Money records of a table that belong to the exported stores 1 and 2.

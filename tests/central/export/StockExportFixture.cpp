@@ -116,7 +116,7 @@ void StockExportTest::setCard(std::vector<int> stores,
     }
 }
 
-int StockExportTest::run(ExportOptions options) {
+Outcome StockExportTest::run(ExportOptions options) {
     card_.first();
     return StockExport().FillTables(context_, card_.current(), filter_, options, tables_, money_,
                                     reporter_);

@@ -53,7 +53,7 @@ class StockExportTest : public ::testing::Test {
     // The shop card: stores and card fields.
     void setCard(std::vector<int> stores, const std::map<std::string, FieldValue>& fields = {});
 
-    int run(ExportOptions options = {});
+    Outcome run(ExportOptions options = {});
 
     std::filesystem::path table(const std::string& name) const { return agenda_ / (name + ".DAT"); }
 

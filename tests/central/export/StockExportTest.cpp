@@ -41,7 +41,7 @@ TEST_F(StockExportTest, GroupFilterAndStoresOfTheCard) {
     makeAgenda();
     // Group 3 of store 3 is in the filter but store 3 is not on the card.
     setCard({1}, {{"CheckSkup", true}, {"FiltrSkup", "1$1;2$1;3$3;"}});
-    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(run(), Outcome::Done);
     const auto expected = expectedItems([](const MoneyRow& item) {
         const int group = item.at("Skupina").toInt();
         return item.at("Sklad").toInt() == 1 && (group == 1 || group == 2);
@@ -55,7 +55,7 @@ TEST_F(StockExportTest, GroupFilterAndStoresOfTheCard) {
 
     // Without the mark the filter text is ignored.
     setCard({1}, {{"CheckSkup", false}, {"FiltrSkup", "1$1;"}});
-    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(run(), Outcome::Done);
     EXPECT_EQ(exportedItems(),
               expectedItems([](const MoneyRow& item) { return item.at("Sklad").toInt() == 1; }));
     EXPECT_EQ(tables_.mtExpSkup.recordCount(), 6u);
@@ -89,14 +89,14 @@ TEST_F(StockExportTest, ChangesOnlyComparesWholeDaysAndSkipsEmptyDates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(run(c.options), 0);
+        ASSERT_EQ(run(c.options), Outcome::Done);
         EXPECT_EQ(exportedItems(), expectedItems(c.rule));
         // The rest of the file is built all the same.
         EXPECT_GT(tables_.mtExpSkl.recordCount(), 0u);
         EXPECT_GT(tables_.mtExpSady.recordCount(), 0u);
         EXPECT_GT(tables_.mtExpHlad.recordCount(), 0u);
     }
-    ASSERT_EQ(run({true, pivot + 1000}), 0);
+    ASSERT_EQ(run({true, pivot + 1000}), Outcome::Done);
     EXPECT_EQ(StockExportResultText(tables_.mtExpZas.recordCount()),
               "Celkový počet vyexportovaných zásob: 0");
 }
@@ -114,7 +114,7 @@ TEST_F(StockExportTest, PriceLevelCopyTakesTheLevelUnlessItHasACurrency) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         setCard({1}, {{"KopieCH", c.copy}, {"CenHlad", c.level}});
-        ASSERT_EQ(run(), 0);
+        ASSERT_EQ(run(), Outcome::Done);
         std::map<std::pair<int, int>, MoneyRow> items;
         for (auto& i : readMoney(table("SKSEZZAS")))
             items[{i.at("Cislo").toInt(), i.at("Sklad").toInt()}] = i;
@@ -157,7 +157,7 @@ TEST_F(StockExportTest, PriceLevelCopyTakesTheLevelUnlessItHasACurrency) {
 TEST_F(StockExportTest, AddressBookOnlyWithTheMarkAndAddressGroups) {
     makeAgenda(20);
     setCard({1}, {{"ExpAdrFirem", false}});
-    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(run(), Outcome::Done);
     EXPECT_EQ(tables_.mtExpASkup.recordCount(), 0u);
     EXPECT_EQ(tables_.mtExpAdr.recordCount(), 0u);
 
@@ -165,7 +165,7 @@ TEST_F(StockExportTest, AddressBookOnlyWithTheMarkAndAddressGroups) {
     money::CreateTableFile(table("ADSKUP").string(), money::moneyTableSchema("ADSKUP"));
     const auto before = readMoney(table("ADRESARF"));
     setCard({1}, {{"ExpAdrFirem", true}});
-    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(run(), Outcome::Done);
     EXPECT_EQ(tables_.mtExpASkup.recordCount(), 0u);
     EXPECT_EQ(tables_.mtExpAdr.recordCount(), 0u);
     EXPECT_EQ(readMoney(table("ADRESARF")), before);
@@ -176,7 +176,7 @@ TEST_F(StockExportTest, AddressBookOnlyWithTheMarkAndAddressGroups) {
 TEST_F(StockExportTest, GroupsWithoutGroupNumberFieldTravelWithoutIt) {
     makeAgenda(20, false);
     setCard({1, 2});
-    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(run(), Outcome::Done);
     ASSERT_EQ(tables_.mtExpSkup.recordCount(), 12u);
     for (const Record& r : tables_.mtExpSkup.records()) {
         EXPECT_TRUE(r.isNull("CisloSkup"));
@@ -193,10 +193,11 @@ TEST_F(StockExportTest, MissingStockCardAsksOrAnswersItself) {
         const char* name;
         bool automatic;
         bool answer;
-        int result;
+        Outcome result;
     };
-    for (const Case& c : {Case{"automatic", true, false, 0}, Case{"yes", false, true, 0},
-                          Case{"no", false, false, -1}}) {
+    for (const Case& c :
+         {Case{"automatic", true, false, Outcome::Done}, Case{"yes", false, true, Outcome::Done},
+          Case{"no", false, false, Outcome::Failed}}) {
         SCOPED_TRACE(c.name);
         context_.automaticMode = c.automatic;
         reporter_.setAutomaticMode(c.automatic);
@@ -224,7 +225,7 @@ TEST_F(StockExportTest, MissingStockCardAsksOrAnswersItself) {
             EXPECT_EQ(ui_.questions[0].text.rfind(question, 0), 0u);
             EXPECT_EQ(ui_.questions[0].type, MessageBoxType::Warning);
         }
-        if (c.result == 0) {
+        if (c.result == Outcome::Done) {
             for (const auto& [cislo, sklad] : exportedItems()) EXPECT_NE(cislo, 9);
             EXPECT_GT(tables_.mtExpZas.recordCount(), 0u);
             EXPECT_GT(tables_.mtExpHlad.recordCount(), 0u);
@@ -243,7 +244,7 @@ TEST_F(StockExportTest, AbortDuringTheStockWalkFailsSilentlyWithTablesClosed) {
             abortedAt = ui_.progress.empty() ? -1 : ui_.progress.back().position;
         }
     };
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), Outcome::Failed);
     EXPECT_FALSE(anyMoneyTableOpen());
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_FALSE(reporter_.errorFlag());
@@ -261,7 +262,7 @@ TEST_F(StockExportTest, FailuresAreReportedWithTheirMessages) {
     makeAgenda(20);
     // No store on the card.
     setCard({});
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), Outcome::Failed);
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, "Nebyl zadán žádný sklad pro export!");
     EXPECT_EQ(ui_.messages[0].type, MessageBoxType::Warning);
@@ -279,7 +280,7 @@ TEST_F(StockExportTest, FailuresAreReportedWithTheirMessages) {
         fs::create_directory(table(c.table));  // not a table file
         ui_.clearRecords();
         setCard({1}, c.card);
-        EXPECT_EQ(run(), -1);
+        EXPECT_EQ(run(), Outcome::Failed);
         EXPECT_FALSE(anyMoneyTableOpen());
         ASSERT_EQ(ui_.messages.size(), 1u);
         EXPECT_EQ(ui_.messages[0].text, "Nastala chyba při otevírání databáze " +

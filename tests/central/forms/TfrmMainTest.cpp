@@ -129,8 +129,9 @@ class WizardTest : public ::testing::Test {
 
     // Starts the bridge on the fixture and builds the wizard over it.
     void startWizard(const std::string& extra = "") {
-        ASSERT_TRUE(CentralStartup(reporter).Initialise(
-            fixture.environment(fixture.parameterString("", extra)), context));
+        ASSERT_EQ(CentralStartup(reporter).Initialise(
+                      fixture.environment(fixture.parameterString("", extra)), context),
+                  Outcome::Done);
         form = std::make_unique<TfrmMain>(context, reporter, operations, tables,
                                           RegionalFormats::czech());
         form->ShowContext();
@@ -522,7 +523,7 @@ class AutomaticDriverTest : public WizardTest {
         form->Timer1Timer();
     }
 
-    std::function<int(const std::string&, FtpFetch&)> fetchNamed;
+    std::function<Outcome(const std::string&, FtpFetch&)> fetchNamed;
 
     // The error entries standard error shows after the run, from `prefix` on.
     std::vector<std::string> errorsStartingWith(const std::string& prefix) const {
@@ -690,7 +691,7 @@ TEST_F(AutomaticDriverTest, AnImportFromFtpFetchesTheNamedFileAndImportsIt) {
     fetchNamed = [&](const std::string& remote, FtpFetch& fetched) {
         asked.push_back(remote);
         fetched = {local.string(), "PRODEJNA 1.S3P"};
-        return 0;
+        return Outcome::Done;
     };
     runAutomatic("?/ISOUBOR=\"PRODEJNA 1.S3P\"?/ISOUBOR ?/FTP=?/FTP ?/DELETE=?/DELETE");
     EXPECT_EQ(asked, std::vector<std::string>{"PRODEJNA 1.S3P"});
@@ -709,7 +710,7 @@ TEST_F(AutomaticDriverTest, AnImportFromFtpFetchesTheNamedFileAndImportsIt) {
 TEST_F(AutomaticDriverTest, AMissingRemoteFileEndsTheRunWithTheErrorFlag) {
     fetchNamed = [](const std::string&, FtpFetch& fetched) {
         fetched = {};
-        return 0;
+        return Outcome::Done;
     };
     runAutomatic("?/ISOUBOR=PRODEJNA.S3P?/ISOUBOR ?/FTP=?/FTP");
     EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});

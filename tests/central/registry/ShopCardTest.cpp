@@ -247,9 +247,9 @@ TEST(ShopCardRecord, NewCardWrittenAndReadBack) {
     registry.mtProdejny().post();
     EXPECT_EQ(ReadShopCard(registry.mtProdejny().current()).delivery, Delivery::Ftp);
 
-    ASSERT_TRUE(DeleteShopCard(registry, 5));
+    ASSERT_EQ(DeleteShopCard(registry, 5), Outcome::Done);
     EXPECT_EQ(registry.NextShopId(), 5);  // the highest ID is handed out again
-    EXPECT_FALSE(DeleteShopCard(registry, 5));
+    EXPECT_EQ(DeleteShopCard(registry, 5), Outcome::Failed);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class ShopChecksTest : public ::testing::Test {
 
 TEST_F(ShopChecksTest, StoreFilterKeepsExistingStoresInListOrder) {
     MemTable filter;
-    ASSERT_TRUE(LoadStoreFilter({agenda.context, tables, reporter}, "3;9;1;", filter));
+    ASSERT_EQ(LoadStoreFilter({agenda.context, tables, reporter}, "3;9;1;", filter), Outcome::Done);
     std::vector<std::pair<int, std::string>> rows;
     for (const Record& r : filter.records()) {
         rows.emplace_back(r.asInteger("Cislo"), r.asString("Nazev"));
@@ -61,14 +61,15 @@ TEST_F(ShopChecksTest, StoreFilterKeepsExistingStoresInListOrder) {
     EXPECT_FALSE(tables.isMarked(0));
 
     ui.working.clear();
-    ASSERT_TRUE(LoadStoreFilter({agenda.context, tables, reporter}, "", filter));
+    ASSERT_EQ(LoadStoreFilter({agenda.context, tables, reporter}, "", filter), Outcome::Done);
     EXPECT_TRUE(filter.isEmpty());
     EXPECT_TRUE(ui.working.empty());
 }
 
 TEST_F(ShopChecksTest, GroupFilterSeeksStoreAndGroup) {
     MemTable filter;
-    ASSERT_TRUE(LoadGroupFilter({agenda.context, tables, reporter}, "2$3;99$1;6$1;", filter));
+    ASSERT_EQ(LoadGroupFilter({agenda.context, tables, reporter}, "2$3;99$1;6$1;", filter),
+              Outcome::Done);
     ASSERT_EQ(filter.recordCount(), 2u);
     filter.first();
     EXPECT_EQ(filter.current().asString("Nazev"), "Nápoje");
@@ -80,7 +81,7 @@ TEST_F(ShopChecksTest, GroupFilterSeeksStoreAndGroup) {
 TEST_F(ShopChecksTest, StoreFilterReportsAMissingTable) {
     HiddenTable hidden(agenda.agendaDir / "SKSEZSKL.DAT");
     MemTable filter;
-    EXPECT_FALSE(LoadStoreFilter({agenda.context, tables, reporter}, "1;", filter));
+    EXPECT_EQ(LoadStoreFilter({agenda.context, tables, reporter}, "1;", filter), Outcome::Failed);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Nastala chyba při otevírání databáze " +
                                        agenda.context.agendaFolder + "SKSEZSKL.DAT");
@@ -109,7 +110,8 @@ TEST_F(ShopChecksTest, NumberSeries) {
     for (const auto& c : cases) {
         ui.clearRecords();
         reporter.setErrorFlag(false);
-        EXPECT_EQ(CheckNumberSeries({agenda.context, tables, reporter}, c.list), c.message.empty())
+        EXPECT_EQ(succeeded(CheckNumberSeries({agenda.context, tables, reporter}, c.list)),
+                  c.message.empty())
             << c.list;
         if (c.message.empty()) {
             EXPECT_TRUE(ui.messages.empty()) << c.list;
@@ -123,8 +125,9 @@ TEST_F(ShopChecksTest, NumberSeries) {
 }
 
 TEST_F(ShopChecksTest, AnalyticCodesInOrderCentreOrderActivity) {
-    EXPECT_TRUE(CheckAnalyticCodes({agenda.context, tables, reporter}, "PRAHA", "Z001", "SERVIS"));
-    EXPECT_TRUE(CheckAnalyticCodes({agenda.context, tables, reporter}, "", "", ""));
+    EXPECT_EQ(CheckAnalyticCodes({agenda.context, tables, reporter}, "PRAHA", "Z001", "SERVIS"),
+              Outcome::Done);
+    EXPECT_EQ(CheckAnalyticCodes({agenda.context, tables, reporter}, "", "", ""), Outcome::Done);
     EXPECT_TRUE(ui.messages.empty());
 
     const struct {
@@ -136,8 +139,9 @@ TEST_F(ShopChecksTest, AnalyticCodesInOrderCentreOrderActivity) {
     };
     for (const auto& c : cases) {
         ui.clearRecords();
-        EXPECT_FALSE(
-            CheckAnalyticCodes({agenda.context, tables, reporter}, c.centre, c.order, c.activity));
+        EXPECT_EQ(
+            CheckAnalyticCodes({agenda.context, tables, reporter}, c.centre, c.order, c.activity),
+            Outcome::Failed);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, c.message);
         EXPECT_EQ(ui.messages[0].type, MessageBoxType::Warning);

@@ -160,7 +160,7 @@ TEST_F(PassedTransferNumberTest, AnInteractiveImportStillAsks) {
     registry.mtProdejny().edit();
     registry.mtProdejny().field("PoslIDImp") = FieldValue(std::int32_t{5});
     registry.mtProdejny().post();
-    ASSERT_TRUE(registry.Save());
+    ASSERT_EQ(registry.Save(), Outcome::Done);
     agenda.ui.queueAnswer(false);
     ASSERT_EQ(operations->prepareImport(file.string()), Outcome::Done);
     EXPECT_EQ(operations->checkImport(), Outcome::Failed);

@@ -54,7 +54,7 @@ TEST_F(SalesPreviewTest, AFileOfADeletedShopCreatesTheCardAgainAndStops) {
     agenda.writeShopFile(tables, 1);
     agenda.registry.mtProdejny().first();
     agenda.registry.mtProdejny().deleteRecord();
-    ASSERT_TRUE(agenda.registry.Save());
+    ASSERT_EQ(agenda.registry.Save(), Outcome::Done);
     EXPECT_EQ(preview(), -1);
     EXPECT_EQ(cardDialogs, 1);
     EXPECT_TRUE(agenda.registry.SelectShop(1));

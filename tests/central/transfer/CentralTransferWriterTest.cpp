@@ -43,7 +43,7 @@ std::vector<std::string> lines(const fs::path& file) {
 
 class CentralTransferWriterTest : public ::testing::Test {
   protected:
-    int write(bool sendMessage = true, const std::string& message = "") {
+    Outcome write(bool sendMessage = true, const std::string& message = "") {
         CentralTransferWriter writer(writingTime);
         CentralTransferWriter::DeleteRunFiles(agenda.context);
         return writer.Write(agenda.context, agenda.registry, sendMessage, message, tables,
@@ -56,7 +56,7 @@ class CentralTransferWriterTest : public ::testing::Test {
     // PoslIDExp in memory and in the saved registry.
     std::pair<int, int> lastExportNumbers() {
         ShopRegistry saved(agenda.context.agendaFolder, agenda.reporter);
-        EXPECT_TRUE(saved.Load());
+        EXPECT_EQ(saved.Load(), Outcome::Done);
         EXPECT_TRUE(saved.SelectShop(1));
         return {agenda.registry.mtProdejny().current().asInteger("PoslIDExp"),
                 saved.mtProdejny().current().asInteger("PoslIDExp")};
@@ -69,7 +69,7 @@ class CentralTransferWriterTest : public ::testing::Test {
 
 TEST_F(CentralTransferWriterTest, WritesTheDescriptorInOrderWithTheExpandedSeries) {
     agenda.addShop(1, "Prodejna Brno", "PA#YY#;", 3);
-    ASSERT_EQ(write(true, "Dobrý den,\nnové ceny."), 0) << agenda.reporter.logText();
+    ASSERT_EQ(write(true, "Dobrý den,\nnové ceny."), Outcome::Done) << agenda.reporter.logText();
 
     const std::vector<std::string> expected = {
         "[MAIN]",
@@ -122,7 +122,7 @@ TEST_F(CentralTransferWriterTest, WritesTheDescriptorInOrderWithTheExpandedSerie
 TEST_F(CentralTransferWriterTest, SeveralSeriesFollowTheCardOrderAndTheSlaveNumberIsKept) {
     agenda.context.slaveNumber = 7;
     agenda.addShop(1, "Prodejna Brno", "PC#yy#;PB16", 0);
-    ASSERT_EQ(write(), 0) << agenda.reporter.logText();
+    ASSERT_EQ(write(), Outcome::Done) << agenda.reporter.logText();
     const std::string text = fromWin1250(TransferTestAgenda::readFile(temp() / "Prenos.def"));
     EXPECT_NE(text.find("[SETTING]\r\nPrefixCR=\"PC16;PB16;\"\r\nNulyCR=-1;-1;\r\n"
                         "PocMistCR=5;5;\r\nNazevCR=Prodejky prodejny C 2016;Prodejky prodejny B "
@@ -138,7 +138,7 @@ TEST_F(CentralTransferWriterTest, TheArchiveHoldsTheTwelveEntriesInOrderWithoutF
     tables.mtExpSkl.field("IDSkladu") = FieldValue(std::int32_t{1});
     tables.mtExpSkl.field("Nazev") = FieldValue(std::string("Hlavní sklad"));
     tables.mtExpSkl.post();
-    ASSERT_EQ(write(false, "nic"), 0) << agenda.reporter.logText();
+    ASSERT_EQ(write(false, "nic"), Outcome::Done) << agenda.reporter.logText();
 
     QProcess unzip;
     unzip.start("unzip", {"-Z1", QString::fromStdString(lastFile().string())});
@@ -167,7 +167,7 @@ TEST_F(CentralTransferWriterTest, TheArchiveHoldsTheTwelveEntriesInOrderWithoutF
 
 TEST_F(CentralTransferWriterTest, TheCardCountsTheFileOnlyOnceItHasBeenCopied) {
     agenda.addShop(1, "Prodejna Brno", "PA#YY#;", 3);
-    ASSERT_EQ(write(), 0) << agenda.reporter.logText();
+    ASSERT_EQ(write(), Outcome::Done) << agenda.reporter.logText();
     EXPECT_EQ(lastExportNumbers(), std::make_pair(4, 4));
     const Record card = agenda.registry.mtProdejny().current();
     EXPECT_EQ(card.asString("PoslExport"), "07.03.2016 14:05 hod");
@@ -175,7 +175,7 @@ TEST_F(CentralTransferWriterTest, TheCardCountsTheFileOnlyOnceItHasBeenCopied) {
     EXPECT_DOUBLE_EQ(card.asFloat("PoslExpDat"), 0);
 
     // The next file carries the next number.
-    ASSERT_EQ(write(), 0);
+    ASSERT_EQ(write(), Outcome::Done);
     EXPECT_EQ(TransferArchive(lastFile()).read("Prenos.def").find("IDPrenosu=5"),
               toWin1250("[MAIN]\r\nTyp=CEN>PROD\r\n").size());
     EXPECT_EQ(lastExportNumbers(), std::make_pair(5, 5));
@@ -183,7 +183,7 @@ TEST_F(CentralTransferWriterTest, TheCardCountsTheFileOnlyOnceItHasBeenCopied) {
 
 TEST_F(CentralTransferWriterTest, AMissingSeriesStopsBeforeAnythingIsPacked) {
     agenda.addShop(1, "Prodejna Brno", "PA#YY#;XX#YY#;", 3);
-    ASSERT_EQ(write(), -1);
+    ASSERT_EQ(write(), Outcome::Failed);
     ASSERT_FALSE(agenda.ui.messages.empty());
     EXPECT_EQ(agenda.ui.messages.back().text,
               "V Money nebyla nalezena číselná řada \"XX16\", která je přiřazena vybrané "
@@ -204,7 +204,7 @@ TEST_F(CentralTransferWriterTest, ATemporaryFolderThatCannotBeWrittenFailsWithIt
     // A "folder" below a plain file: nothing can be created in it, even by root.
     TransferTestAgenda::writeFile(agenda.root / "plain", "x");
     agenda.context.tempFolder = (agenda.root / "plain" / "Temp").string() + "/";
-    ASSERT_EQ(write(), -1);
+    ASSERT_EQ(write(), Outcome::Failed);
     ASSERT_FALSE(agenda.ui.messages.empty());
     EXPECT_EQ(agenda.ui.messages.back().text,
               "Nelze přepsat soubor " + (temp() / "Prenos.def").string());
@@ -215,7 +215,7 @@ TEST_F(CentralTransferWriterTest, ATemporaryFolderThatCannotBeWrittenFailsWithIt
 TEST_F(CentralTransferWriterTest, AVanishedLastExportFolderKeepsTheCountersAndTheOldCopy) {
     agenda.addShop(1, "Prodejna Brno", "PA#YY#;", 3);
     fs::remove_all(agenda.context.lastExportFolder);
-    ASSERT_EQ(write(), -1);
+    ASSERT_EQ(write(), Outcome::Failed);
     ASSERT_FALSE(agenda.ui.messages.empty());
     EXPECT_EQ(agenda.ui.messages.back().text, "Při kopírování z " + (temp() / "~exp.tmp").string() +
                                                   " na " + lastFile().string() + " došlo k chybě.");
@@ -224,7 +224,7 @@ TEST_F(CentralTransferWriterTest, AVanishedLastExportFolderKeepsTheCountersAndTh
     // A folder that exists again but refuses the new file (here: a folder
     // stands where the file goes) leaves what was there and no part file.
     fs::create_directories(lastFile());
-    ASSERT_EQ(write(), -1);
+    ASSERT_EQ(write(), Outcome::Failed);
     EXPECT_TRUE(fs::is_directory(lastFile()));
     EXPECT_EQ(std::distance(fs::directory_iterator(agenda.context.lastExportFolder),
                             fs::directory_iterator()),

@@ -91,12 +91,12 @@ class ShopFileReaderTest : public ::testing::Test {
     }
 
     int unpackAndRead(const fs::path& file, TransferDescriptor& descriptor) {
-        if (UnpackTransferFile(file, agenda.context.tempFolder, TransferDirection::ShopToCentral,
-                               agenda.reporter) != 0) {
+        if (failed(UnpackTransferFile(file, agenda.context.tempFolder,
+                                      TransferDirection::ShopToCentral, agenda.reporter))) {
             return -2;
         }
-        return ReadShopFileDescriptor(agenda.context, agenda.reporter, RegionalFormats::czech(),
-                                      descriptor);
+        return resultCode(ReadShopFileDescriptor(agenda.context, agenda.reporter,
+                                                 RegionalFormats::czech(), descriptor));
     }
 
     std::string lastMessage() const {
@@ -194,7 +194,7 @@ TEST_F(ShopFileReaderTest, TheShopSideChecksItsOwnIdAndItsCentral) {
     TransferDescriptor descriptor;
     EXPECT_EQ(ReadTransferDescriptor(folder, expected, agenda.reporter, RegionalFormats::czech(),
                                      descriptor),
-              -1);
+              Outcome::Failed);
     EXPECT_EQ(lastMessage(),
               "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který je určen pro jinou "
               "prodejnu.");
@@ -202,7 +202,7 @@ TEST_F(ShopFileReaderTest, TheShopSideChecksItsOwnIdAndItsCentral) {
     expected.shopId = 2;
     ASSERT_EQ(ReadTransferDescriptor(folder, expected, agenda.reporter, RegionalFormats::czech(),
                                      descriptor),
-              0);
+              Outcome::Done);
     EXPECT_EQ(descriptor.PrefixCR, "PA16;");
     EXPECT_EQ(descriptor.NulyCR, "0");
     EXPECT_EQ(descriptor.message, "");
@@ -210,7 +210,7 @@ TEST_F(ShopFileReaderTest, TheShopSideChecksItsOwnIdAndItsCentral) {
     expected.centralGuid = "{00000000-0000-0000-0000-000000000001}";
     EXPECT_EQ(ReadTransferDescriptor(folder, expected, agenda.reporter, RegionalFormats::czech(),
                                      descriptor),
-              -1);
+              Outcome::Failed);
     EXPECT_EQ(lastMessage(),
               "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který není určen pro tuto "
               "prodejnu (nesprávný GUID).");
@@ -235,7 +235,7 @@ TEST_F(ShopFileReaderTest, AShopNumberBelowOneOrNoNumberIsRefused) {
         TransferDescriptor descriptor;
         EXPECT_EQ(ReadTransferDescriptor(folder, expected, agenda.reporter,
                                          RegionalFormats::czech(), descriptor),
-                  -1);
+                  Outcome::Failed);
         EXPECT_EQ(lastMessage(),
                   "Nesprávný přenosový soubor - hodnota IDProdejny v souboru "
                   "Prenos.def (\"" +
@@ -245,7 +245,7 @@ TEST_F(ShopFileReaderTest, AShopNumberBelowOneOrNoNumberIsRefused) {
         IniFile(folder / "Prenos.def").WriteString("MAIN", "Typ", "CEN>PROD");
         EXPECT_EQ(ReadTransferDescriptor(folder, expected, agenda.reporter,
                                          RegionalFormats::czech(), descriptor),
-                  -1);
+                  Outcome::Failed);
         EXPECT_NE(lastMessage().find("není platné číslo prodejny"), std::string::npos);
     }
 }
@@ -255,7 +255,7 @@ TEST_F(ShopFileReaderTest, ADamagedFileIsReportedWithTheArchiveText) {
     TransferTestAgenda::writeFile(file, "this is no archive");
     EXPECT_EQ(UnpackTransferFile(file, agenda.context.tempFolder, TransferDirection::ShopToCentral,
                                  agenda.reporter),
-              -1);
+              Outcome::Failed);
     ASSERT_FALSE(agenda.ui.messages.empty());
     EXPECT_NE(agenda.ui.messages.back().text.find("broken.S3P"), std::string::npos);
     EXPECT_TRUE(agenda.reporter.errorFlag());
@@ -286,7 +286,7 @@ TEST_F(ShopFileReaderTest, AFileWithMembersOfItsOwnIsRefusedBeforeAnythingIsExtr
         shop.extraBytes = c.bytes;
         EXPECT_EQ(UnpackTransferFile(build(shop), temp, TransferDirection::ShopToCentral,
                                      agenda.reporter),
-                  -1);
+                  Outcome::Failed);
         EXPECT_NE(lastMessage().find(c.message), std::string::npos) << lastMessage();
         EXPECT_TRUE(fs::is_empty(temp));
     }
@@ -303,7 +303,7 @@ TEST_F(ShopFileReaderTest, ADescriptorLargerThanAnyDescriptorIsNotParsed) {
     TransferDescriptor descriptor;
     EXPECT_EQ(ReadShopFileDescriptor(agenda.context, agenda.reporter, RegionalFormats::czech(),
                                      descriptor),
-              -1);
+              Outcome::Failed);
     EXPECT_NE(lastMessage().find("není určen pro import dat z prodejny"), std::string::npos)
         << lastMessage();
 }

@@ -86,7 +86,7 @@ class StreamedExportTest : public ::testing::TestWithParam<Case> {
         card.field("KopieCH") = std::string(c.level).size() > 0;
         card.field("CenHlad") = std::string(c.level);
         card.post();
-        ASSERT_TRUE(agenda.registry.Save());
+        ASSERT_EQ(agenda.registry.Save(), Outcome::Done);
         if (c.deletedCard != 0) {
             auto t = money::CreateTBFTable();
             ASSERT_EQ(t->Open(agenda.context.agendaFolder + "SKKMKART"), money::kStatusOk);
@@ -117,12 +117,12 @@ class StreamedExportTest : public ::testing::TestWithParam<Case> {
         Exported out;
         EXPECT_EQ(StockExport().FillTables(agenda.context, card.current(), filter, {}, tables,
                                            moneyTables, agenda.reporter),
-                  0)
+                  Outcome::Done)
             << agenda.reporter.logText();
         CentralTransferWriter writer(writingTime);
         EXPECT_EQ(writer.Write(agenda.context, agenda.registry, false, "", tables, moneyTables,
                                agenda.reporter, RegionalFormats::czech()),
-                  0)
+                  Outcome::Done)
             << agenda.reporter.logText();
         const fs::path temp = agenda.context.tempFolder;
         for (const auto* table : transfer::centralToShop::tablesInArchiveOrder())
@@ -188,7 +188,7 @@ TEST(StreamedExportFailure, AStockFileThatCannotBeWrittenEndsTheExportWithItsPat
     MoneyTableSet moneyTables{3};
     EXPECT_EQ(StockExport().FillTables(agenda.context, agenda.registry.mtProdejny().current(),
                                        filter, {}, tables, moneyTables, agenda.reporter),
-              -1);
+              Outcome::Failed);
     const std::string log = agenda.reporter.logText();
     EXPECT_NE(log.find("Nastala chyba při ukládání souboru"), std::string::npos) << log;
     EXPECT_NE(log.find((fs::path(agenda.context.tempFolder) / "ImpZas.dat").string()),

@@ -57,7 +57,7 @@ void TransferTestAgenda::addShop(int id, const std::string& name, const std::str
     cards.field("NazevSoub") = FieldValue(std::string("PRODEJNA.S3C"));
     cards.field("EmailAdr") = FieldValue(std::string("prodejna@example.cz"));
     cards.post();
-    if (!registry.Save() || !registry.SelectShop(id)) {
+    if (failed(registry.Save()) || !registry.SelectShop(id)) {
         throw std::runtime_error("the test registry cannot be saved");
     }
 }

@@ -66,13 +66,14 @@ TEST_F(CentralDeliveryTest, FolderDeliveryReplacesAFileOfTheSameName) {
     const fs::path delivered = folder.path() / "Shared" / "PRODEJNA1.S3C";
     writeFile(delivered, "an older file of another shop");
     target.UlozitDoSl = true;
-    ASSERT_EQ(DeliverExport(context, target, {}, reporter, results), 0) << lastMessage();
+    ASSERT_EQ(DeliverExport(context, target, {}, reporter, results), Outcome::Done)
+        << lastMessage();
     EXPECT_EQ(readFile(delivered), "the transfer file");
     EXPECT_EQ(results.text2, "Byl vytvořen přenosový soubor a uložen do následující složky:");
     EXPECT_EQ(results.text3, delivered.string());
     // The folder may be given with its trailing separator too.
     target.ExpSlozka += "/";
-    ASSERT_EQ(DeliverToFolder(context, target, reporter, results), 0);
+    ASSERT_EQ(DeliverToFolder(context, target, reporter, results), Outcome::Done);
     EXPECT_EQ(results.text3, delivered.string());
 }
 
@@ -92,10 +93,10 @@ TEST_F(CentralDeliveryTest, AChangesOnlyFileNeverReplacesOneTheShopHasNotTaken) 
         if (mode == 6) {
             if (!fs::exists(server / remote))
                 remote.clear();
-            return 0;
+            return Outcome::Done;
         }
         fs::copy_file(local, server / remote, fs::copy_options::overwrite_existing);
-        return mode == 4 ? 0 : -1;
+        return mode == 4 ? Outcome::Done : Outcome::Failed;
     };
     for (const bool byFtp : {false, true}) {
         SCOPED_TRACE(byFtp ? "FTP" : "folder");
@@ -112,9 +113,9 @@ TEST_F(CentralDeliveryTest, AChangesOnlyFileNeverReplacesOneTheShopHasNotTaken) 
             taken.push_back(readFile(delivered));
             fs::remove(delivered);
         };
-        ASSERT_EQ(deliver("changes 1"), 0) << lastMessage();
-        ASSERT_EQ(deliver("changes 2"), 0) << lastMessage();
-        ASSERT_EQ(deliver("changes 3"), 0) << lastMessage();
+        ASSERT_EQ(deliver("changes 1"), Outcome::Done) << lastMessage();
+        ASSERT_EQ(deliver("changes 2"), Outcome::Done) << lastMessage();
+        ASSERT_EQ(deliver("changes 3"), Outcome::Done) << lastMessage();
         EXPECT_EQ(readFile(delivered), "changes 1");
         EXPECT_EQ(results.text2,
                   "Přenosový soubor byl uložen do pomocné složky a bude odeslán "
@@ -125,11 +126,11 @@ TEST_F(CentralDeliveryTest, AChangesOnlyFileNeverReplacesOneTheShopHasNotTaken) 
                   std::string::npos)
             << reporter.logText();
         shopTakes();
-        ASSERT_EQ(deliver("changes 4"), 0);  // 2 goes, 3 and 4 wait
+        ASSERT_EQ(deliver("changes 4"), Outcome::Done);  // 2 goes, 3 and 4 wait
         shopTakes();
-        ASSERT_EQ(DeliverWaitingFiles(context, services.ftp, reporter), 0);
+        ASSERT_EQ(DeliverWaitingFiles(context, services.ftp, reporter), Outcome::Done);
         shopTakes();
-        ASSERT_EQ(DeliverWaitingFiles(context, services.ftp, reporter), 0);
+        ASSERT_EQ(DeliverWaitingFiles(context, services.ftp, reporter), Outcome::Done);
         shopTakes();
         EXPECT_EQ(taken,
                   (std::vector<std::string>{"changes 1", "changes 2", "changes 3", "changes 4"}));
@@ -144,7 +145,7 @@ TEST_F(CentralDeliveryTest, AChangesOnlyFileNeverReplacesOneTheShopHasNotTaken) 
     target.UlozitDoSl = true;
     writeFile(folder.path() / "Shared" / "PRODEJNA1.S3C", "changes 5");
     writeFile(lastFile(), "everything");
-    ASSERT_EQ(DeliverExport(context, target, services, reporter, results), 0);
+    ASSERT_EQ(DeliverExport(context, target, services, reporter, results), Outcome::Done);
     EXPECT_EQ(readFile(folder.path() / "Shared" / "PRODEJNA1.S3C"), "everything");
 }
 
@@ -161,7 +162,8 @@ TEST_F(CentralDeliveryTest, TheUserDecidesWhetherAChangesOnlyFileReplacesAnother
         writeFile(delivered, "not taken yet");
         ui.clearRecords();
         ui.queueAnswer(replace);
-        ASSERT_EQ(DeliverExport(context, target, {}, reporter, results), 0) << lastMessage();
+        ASSERT_EQ(DeliverExport(context, target, {}, reporter, results), Outcome::Done)
+            << lastMessage();
         ASSERT_EQ(ui.questions.size(), 1u);
         EXPECT_EQ(ui.questions[0].text,
                   "Ve složce " + target.ExpSlozka +
@@ -173,7 +175,7 @@ TEST_F(CentralDeliveryTest, TheUserDecidesWhetherAChangesOnlyFileReplacesAnother
         EXPECT_EQ(readFile(delivered), replace ? "the transfer file" : "not taken yet");
         EXPECT_EQ(HasWaitingFile(context, {target.ExpSlozka, "PRODEJNA1.S3C"}), !replace);
         fs::remove(delivered);
-        ASSERT_EQ(DeliverWaitingFiles(context, {}, reporter), 0);
+        ASSERT_EQ(DeliverWaitingFiles(context, {}, reporter), Outcome::Done);
     }
 }
 
@@ -185,7 +187,8 @@ TEST_F(CentralDeliveryTest, FolderDeliveryClearsPartialCopiesThatAKilledRunLeft)
     writeFile(shared / "~PRODEJNA2.S3C.17.part", "another shop's copy");
     writeFile(shared / "~PRODEJNA1.S3C.notes.part", "not a copy of ours");
     target.UlozitDoSl = true;
-    ASSERT_EQ(DeliverExport(context, target, {}, reporter, results), 0) << lastMessage();
+    ASSERT_EQ(DeliverExport(context, target, {}, reporter, results), Outcome::Done)
+        << lastMessage();
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(shared)) {
         names.push_back(entry.path().filename().string());
@@ -197,7 +200,7 @@ TEST_F(CentralDeliveryTest, FolderDeliveryClearsPartialCopiesThatAKilledRunLeft)
 
 TEST_F(CentralDeliveryTest, AFolderThatIsGoneFailsWithTheCopyText) {
     fs::remove_all(target.ExpSlozka);
-    EXPECT_EQ(DeliverToFolder(context, target, reporter, results), -1);
+    EXPECT_EQ(DeliverToFolder(context, target, reporter, results), Outcome::Failed);
     EXPECT_EQ(lastMessage(), "Při kopírování z " + lastFile().string() + " na " +
                                  (folder.path() / "Shared" / "PRODEJNA1.S3C").string() +
                                  " došlo k chybě.");
@@ -212,7 +215,8 @@ TEST_F(CentralDeliveryTest, EmailDeliveryHandsTheCopyToTheMailCommand) {
     DeliveryServices services;
     services.mail = &mail;
     services.setFinalInfoText = [&](const std::string& text) { finalInfo = text; };
-    ASSERT_EQ(DeliverExport(context, target, services, reporter, results), 0) << lastMessage();
+    ASSERT_EQ(DeliverExport(context, target, services, reporter, results), Outcome::Done)
+        << lastMessage();
 
     const fs::path attachment = fs::path(context.tempFolder) / "PRODEJNA1.S3C";
     EXPECT_EQ(readFile(attachment), "the transfer file");
@@ -234,7 +238,7 @@ TEST_F(CentralDeliveryTest, AnAddressThatReadsAsAnOptionIsNotHandedOver) {
     test::RecordingMailCommand recorder(folder.path());
     CommandMailHandOver mail(recorder.command());
     target.EmailAdr = "--cc=someone@example.cz";
-    EXPECT_EQ(DeliverByEmail(context, target, mail, reporter, results, {}), -1);
+    EXPECT_EQ(DeliverByEmail(context, target, mail, reporter, results, {}), Outcome::Failed);
     EXPECT_TRUE(reporter.errorFlag());
     EXPECT_FALSE(recorder.ran());
 }
@@ -259,7 +263,8 @@ TEST_F(CentralFtpDeliveryTest, UploadsTheFileUnderTheCardsName) {
     target.UlozitDoSl = true;  // FTP wins
     DeliveryServices services;
     services.ftp = runner();
-    ASSERT_EQ(DeliverExport(context, target, services, reporter, results), 0) << reporter.logText();
+    ASSERT_EQ(DeliverExport(context, target, services, reporter, results), Outcome::Done)
+        << reporter.logText();
     EXPECT_EQ(readFile(server->root() / "PRODEJNA1.S3C"), "the transfer file");
     EXPECT_FALSE(fs::exists(folder.path() / "Shared" / "PRODEJNA1.S3C"));
     EXPECT_EQ(results.text2, "Byl vytvořen přenosový soubor s názvem PRODEJNA1.S3C");
@@ -271,7 +276,7 @@ TEST_F(CentralFtpDeliveryTest, ADroppedUploadFailsWithTheUploadText) {
     options.dropUploadAfter = 64 * 1024;
     startServer(options);
     writeFile(lastFile(), std::string(1024 * 1024, 'x'));
-    EXPECT_EQ(DeliverByFtp(context, target, runner(), reporter, results), -1);
+    EXPECT_EQ(DeliverByFtp(context, target, runner(), reporter, results), Outcome::Failed);
     EXPECT_EQ(lastMessage(), "Při nahrávání souboru " + lastFile().string() +
                                  " na FTP server (soubor PRODEJNA1.S3C) došlo k chybě.");
     EXPECT_TRUE(reporter.errorFlag());
@@ -288,10 +293,10 @@ TEST_F(CentralDeliveryTest, FetchAsksForSettingsFirstThenTakesTheFirstFreeTempor
         EXPECT_EQ(local, context.tempFolder + "tmp3.s3p");
         writeFile(local, "downloaded");
         remote = "Prodejna1.s3p";
-        return 0;
+        return Outcome::Done;
     };
     FtpFetch fetched;
-    EXPECT_EQ(FetchFromFtp(context, ftp, ui, fetched), -1);
+    EXPECT_EQ(FetchFromFtp(context, ftp, ui, fetched), Outcome::Failed);
     EXPECT_EQ(calls, 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].type, MessageBoxType::Information);
@@ -303,15 +308,17 @@ TEST_F(CentralDeliveryTest, FetchAsksForSettingsFirstThenTakesTheFirstFreeTempor
     IniFile(context.settingsFile()).WriteString("FTPSERVER", "FTPServer", "ftp.example.cz");
     writeFile(fs::path(context.tempFolder) / "tmp1.s3p", "");
     writeFile(fs::path(context.tempFolder) / "tmp2.s3p", "");
-    ASSERT_EQ(FetchFromFtp(context, ftp, ui, fetched), 0);
+    ASSERT_EQ(FetchFromFtp(context, ftp, ui, fetched), Outcome::Done);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(fetched.localFile, context.tempFolder + "tmp3.s3p");
     EXPECT_EQ(fetched.remoteName, "Prodejna1.s3p");
 
     // A cancelled FTP window gives nothing.
-    FtpRunner cancelled = [](int, const std::string&, bool, std::string&) { return -1; };
+    FtpRunner cancelled = [](int, const std::string&, bool, std::string&) {
+        return Outcome::Failed;
+    };
     FtpFetch none;
-    EXPECT_EQ(FetchFromFtp(context, cancelled, ui, none), -1);
+    EXPECT_EQ(FetchFromFtp(context, cancelled, ui, none), Outcome::Failed);
     EXPECT_TRUE(none.localFile.empty());
 }
 
@@ -361,7 +368,7 @@ TEST_F(CentralDeliveryTest, CleanupAfterImport) {
             EXPECT_FALSE(allowCancel);
             EXPECT_EQ(remote, "PRODEJNA1.S3P");
             deleted = true;
-            return 0;
+            return Outcome::Done;
         };
         CleanupAfterImport(c.cleanup, ftp, reporter);
         EXPECT_EQ(fs::exists(file), c.fileLeft);

@@ -103,8 +103,8 @@ class FtpWindowTest : public ::testing::Test {
             }
         });
         guard.start(60000);
-        return RunFtpModule(mode, localFile(), allowCancel, remote, settingsFile(), reporter,
-                            &store);
+        return resultCode(
+            RunFtpModule(mode, localFile(), allowCancel, remote, settingsFile(), reporter, &store));
     }
 
     test::FtpTestServer server;

@@ -15,11 +15,9 @@ TEST(CommandMailHandOverTest, StartsTheCommandWithSubjectAttachmentAndRecipient)
     test::RecordingMailCommand recorder(folder.path());
     CommandMailHandOver mail(recorder.command());
     const std::string attachment = (folder.path() / "PRODEJNA 1.S3C").string();
-    std::string error;
-    ASSERT_TRUE(mail.handOver(
-        {"prodejna@example.cz", "Aktualizační soubor pro prodejnu \"Brno; $(id)\"", attachment},
-        error))
-        << error;
+    const OutcomeText handed = mail.handOver(
+        {"prodejna@example.cz", "Aktualizační soubor pro prodejnu \"Brno; $(id)\"", attachment});
+    ASSERT_EQ(handed.outcome, Outcome::Done) << handed.error;
     EXPECT_EQ(
         recorder.arguments(),
         (std::vector<std::string>{"--subject", "Aktualizační soubor pro prodejnu \"Brno; $(id)\"",
@@ -40,23 +38,22 @@ TEST(CommandMailHandOverTest, TextThatWouldReadAsAnOptionIsRefused) {
     };
     for (const auto& message : refused) {
         SCOPED_TRACE(message.recipient + " / " + message.subject);
-        std::string error;
-        EXPECT_FALSE(mail.handOver(message, error));
-        EXPECT_FALSE(error.empty());
+        const OutcomeText handed = mail.handOver(message);
+        EXPECT_EQ(handed.outcome, Outcome::Failed);
+        EXPECT_FALSE(handed.error.empty());
     }
     // A relative attachment becomes absolute, so it cannot start with "-".
     std::vector<std::string> args;
-    std::string error;
-    ASSERT_TRUE(mail.arguments({"a@example.cz", "S", "-a.S3C"}, args, error));
+    ASSERT_EQ(mail.arguments({"a@example.cz", "S", "-a.S3C"}, args).outcome, Outcome::Done);
     EXPECT_EQ(args[3].front(), '/');
     EXPECT_FALSE(recorder.ran());
 }
 
 TEST(CommandMailHandOverTest, AProgramThatCannotStartIsReported) {
     CommandMailHandOver mail("/nonexistent/velorin-mail");
-    std::string error;
-    EXPECT_FALSE(mail.handOver({"a@example.cz", "S", "/tmp/a.S3C"}, error));
-    EXPECT_NE(error.find("/nonexistent/velorin-mail"), std::string::npos);
+    const OutcomeText handed = mail.handOver({"a@example.cz", "S", "/tmp/a.S3C"});
+    EXPECT_EQ(handed.outcome, Outcome::Failed);
+    EXPECT_NE(handed.error.find("/nonexistent/velorin-mail"), std::string::npos);
 }
 
 TEST(CommandMailHandOverTest, TheCommandIsASettingWithXdgEmailAsDefault) {

@@ -190,7 +190,7 @@ TEST(SmtpTransferMail, AFailedSendIsReportedOnceWithoutThePassword) {
     Reporter reporter(folder.path() / "VlrPLog.txt", ui);
     reporter.setAutomaticMode(true);
     MailMessage message{"centrala@example.cz", "Přenosový soubor", file.string()};
-    EXPECT_EQ(SendTransferMail(settingsFile, message, "text", reporter), -1);
+    EXPECT_EQ(SendTransferMail(settingsFile, message, "text", reporter), Outcome::Failed);
     EXPECT_TRUE(reporter.errorFlag());
     const std::string log = reporter.logText();
     EXPECT_NE(

@@ -62,7 +62,8 @@ TEST_F(SalesExportEndToEnd, ExportToAFolderMarksEverythingOnceAndADateRangeSends
     delivery.route = DeliveryRoute::Folder;
     delivery.exportFolder = (folder.path() / "out").string();
     ResultTexts results;
-    ASSERT_EQ(DeliverSalesFile(delivery, {}, reporter, results), 0) << reporter.logText();
+    ASSERT_EQ(DeliverSalesFile(delivery, {}, reporter, results), Outcome::Done)
+        << reporter.logText();
     const fs::path delivered = folder.path() / "out" / "2026-12-14-PROD7-1.S3P";
     ASSERT_TRUE(fs::exists(delivered));
     EXPECT_EQ(results.text3, delivered.string());
@@ -120,7 +121,8 @@ TEST_F(SalesExportEndToEnd, ExportToTheFtpServer) {
     delivery.route = DeliveryRoute::Ftp;
     ASSERT_EQ(exportSales(), 0) << reporter.logText();
     ResultTexts results;
-    ASSERT_EQ(DeliverSalesFile(delivery, services, reporter, results), 0) << reporter.logText();
+    ASSERT_EQ(DeliverSalesFile(delivery, services, reporter, results), Outcome::Done)
+        << reporter.logText();
     EXPECT_EQ(results.text2, "Byl vytvořen přenosový soubor s názvem 2026-12-14-PROD7-1.S3P");
     const auto file =
         ReadTransferFile(server.root() / "2026-12-14-PROD7-1.S3P", folder.path() / "ftp");

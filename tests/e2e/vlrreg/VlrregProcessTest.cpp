@@ -77,7 +77,7 @@ TEST_F(VlrregProcessTest, StatusMarksAShopThatHasGoneQuiet) {
         velorin::test::ScriptedUserInterface ui;
         velorin::Reporter reporter("", ui);
         velorin::central::ShopRegistry registry(agenda.string() + "/", reporter);
-        ASSERT_TRUE(registry.Load());
+        ASSERT_EQ(registry.Load(), velorin::Outcome::Done);
         ASSERT_TRUE(registry.SelectShop(1));
         velorin::MemTable& cards = registry.mtProdejny();
         cards.edit();
@@ -86,7 +86,7 @@ TEST_F(VlrregProcessTest, StatusMarksAShopThatHasGoneQuiet) {
         cards.field("PoslImport") = std::string("01.12.2026 07:30 hod");
         cards.field("PoslIDImp") = std::int32_t{3};
         cards.post();
-        ASSERT_TRUE(registry.Save());
+        ASSERT_EQ(registry.Save(), velorin::Outcome::Done);
     }
     std::ofstream(root / "out" / "PRENOSP1.S3C") << "x";
 

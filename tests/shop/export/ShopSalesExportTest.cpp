@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 class RecordingMail : public MailHandOver {
   public:
-    bool handOver(const MailMessage& message, std::string&) override {
+    OutcomeText handOver(const MailMessage& message) override {
         messages.push_back(message);
-        return true;
+        return OutcomeText::done();
     }
     std::vector<MailMessage> messages;
 };
@@ -58,7 +58,7 @@ class ShopSalesExportTest : public ::testing::Test {
     std::vector<std::string> ftpCalls;
     FtpRunner ftp = [this](int mode, const std::string&, bool, std::string& remote) {
         ftpCalls.push_back(std::to_string(mode) + " " + remote);
-        return -1;
+        return Outcome::Failed;
     };
     ShopExportOptions page;
 };

@@ -69,16 +69,18 @@ class FakeOperations : public ShopOperations {
 class ShopWizardTest : public ::testing::Test {
   public:
     void start(const std::string& extra = "") {
-        ASSERT_TRUE(ShopStartup(reporter).Initialise(
-            fixture.environment(fixture.parameterString("", extra)), context));
+        ASSERT_EQ(ShopStartup(reporter).Initialise(
+                      fixture.environment(fixture.parameterString("", extra)), context),
+                  Outcome::Done);
         makeForm();
     }
     void startAutomatic(const std::string& parameters) {
         const std::filesystem::path folder = fixture.programFolder / "Vln_prod";
         std::filesystem::create_directories(folder);
         ShopFixture::writeFile(folder / "auto.ini", "[MAIN]\r\nPARAM=" + parameters + "\r\n");
-        ASSERT_TRUE(ShopStartup(reporter).Initialise(
-            fixture.environment("?/AUTOEXPIMP=auto.ini?/AUTOEXPIMP"), context));
+        ASSERT_EQ(ShopStartup(reporter).Initialise(
+                      fixture.environment("?/AUTOEXPIMP=auto.ini?/AUTOEXPIMP"), context),
+                  Outcome::Done);
         makeForm();
     }
     void makeForm() {
@@ -122,8 +124,8 @@ class ShopWizardTest : public ::testing::Test {
     FakeOperations operations;
     std::unique_ptr<TfrmMain> form;
     std::vector<std::string> ftpCalls;
-    std::function<int(int, const std::string&, bool, std::string&)> ftpAnswer =
-        [](int, const std::string&, bool, std::string&) { return -1; };
+    std::function<Outcome(int, const std::string&, bool, std::string&)> ftpAnswer =
+        [](int, const std::string&, bool, std::string&) { return Outcome::Failed; };
 };
 
 }  // namespace velorin::shop::test

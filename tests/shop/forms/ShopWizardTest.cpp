@@ -241,7 +241,7 @@ TEST_F(ShopWizardTest, FromFtpAFailingPreviewGivesTheFieldItsTextBack) {
         EXPECT_EQ(fs::path(local).extension(), ".s3c");
         ShopFixture::writeFile(local, "zip");
         remote = "CENTRALA-12.S3C";
-        return 0;
+        return Outcome::Done;
     };
     operations.prepares = false;
     form->btnZFTPClick();
@@ -281,7 +281,7 @@ TEST_F(ShopWizardTest, TheAutomaticDriverFetchesTheNamedFileAndRunsTheImport) {
         EXPECT_FALSE(allowCancel);
         ShopFixture::writeFile(local, "zip");
         remote = "centrala.s3c";
-        return 0;
+        return Outcome::Done;
     };
     operations.imports = true;
     form->Timer1Timer();
@@ -299,7 +299,7 @@ TEST_F(ShopWizardTest, TheAutomaticDriverStopsWhenTheServerHasNoFile) {
     startAutomatic(fixture.parameterString("", "?/FTP=?/FTP ?/ISOUBOR=CENTRALA.S3C?/ISOUBOR"));
     ftpAnswer = [](int, const std::string&, bool, std::string& remote) {
         remote.clear();
-        return 0;
+        return Outcome::Done;
     };
     form->Timer1Timer();
     EXPECT_TRUE(operations.calls.empty());
@@ -337,7 +337,7 @@ TEST_F(ShopWizardTest, ClosingSavesTheSettingsButNeverAFetchedName) {
     ftpAnswer = [](int, const std::string& local, bool, std::string& remote) {
         ShopFixture::writeFile(local, "zip");
         remote = "C.S3C";
-        return 0;
+        return Outcome::Done;
     };
     form->btnZFTPClick();
     ASSERT_TRUE(form->importFileFromFtp());

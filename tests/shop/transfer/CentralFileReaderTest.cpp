@@ -53,8 +53,9 @@ std::function<void(transfer::CentralToShopTables&)> stockItem(int row, const cha
 class CentralFileReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(ShopStartup(reporter).Initialise(fixture.environment(fixture.parameterString()),
-                                                     context));
+        ASSERT_EQ(ShopStartup(reporter).Initialise(fixture.environment(fixture.parameterString()),
+                                                   context),
+                  Outcome::Done);
     }
 
     fs::path makeFile(const FileSpec& spec) {

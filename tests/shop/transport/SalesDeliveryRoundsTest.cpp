@@ -36,12 +36,12 @@ TEST(SalesDeliveryRounds, AServerThatDropsEveryThirdUploadLosesNoDocument) {
         if (mode == 6) {
             if (!fs::exists(server / remote))
                 remote.clear();
-            return 0;
+            return Outcome::Done;
         }
         if (mode != 4 || ++uploads % 3 == 0)
-            return -1;
+            return Outcome::Failed;
         fs::copy_file(local, server / remote);
-        return 0;
+        return Outcome::Done;
     };
     ShopDeliveryOptions delivery;
     delivery.lastExportFolder = (shop.lastExport / "").string();
@@ -53,7 +53,7 @@ TEST(SalesDeliveryRounds, AServerThatDropsEveryThirdUploadLosesNoDocument) {
     services.ftp = ftp;
 
     SalesExportOptions options = shop.options();
-    options.resendArchive = [&] { ResendSendArchive(delivery, ftp, reporter); };
+    options.resendArchive = [&] { static_cast<void>(ResendSendArchive(delivery, ftp, reporter)); };
     int receipt = 0;
     int cash = 0;
     for (int round = 1; round <= 100; ++round) {
@@ -69,7 +69,7 @@ TEST(SalesDeliveryRounds, AServerThatDropsEveryThirdUploadLosesNoDocument) {
         ASSERT_EQ(exporter.Run(options, tables, money, reporter), 0) << reporter.logText();
         delivery.fileName = exporter.fileName();
         ResultTexts results;
-        DeliverSalesFile(delivery, services, reporter, results);
+        static_cast<void>(DeliverSalesFile(delivery, services, reporter, results));
     }
     // What the last rounds left in the archive goes with the next export,
     // which finds nothing new.

@@ -29,10 +29,9 @@ using testing::writeBytes;
 // Remembers the message instead of starting a mail program.
 class RecordingMail : public MailHandOver {
   public:
-    bool handOver(const MailMessage& message, std::string& error) override {
+    OutcomeText handOver(const MailMessage& message) override {
         messages.push_back(message);
-        error = refusal;
-        return refusal.empty();
+        return refusal.empty() ? OutcomeText::done() : OutcomeText::failure(refusal);
     }
     std::vector<MailMessage> messages;
     std::string refusal;
@@ -51,12 +50,12 @@ struct FolderFtp {
             if (mode == 6) {
                 if (!fs::exists(server / remote))
                     remote.clear();
-                return 0;
+                return Outcome::Done;
             }
             if (mode != 4 || failUpload(remote))
-                return -1;
+                return Outcome::Failed;
             fs::copy_file(local, server / remote, fs::copy_options::overwrite_existing);
-            return 0;
+            return Outcome::Done;
         };
     }
 };
@@ -96,7 +95,7 @@ class ShopDeliveryTest : public ::testing::Test {
         return rows;
     }
     // Delivers the current "EXPFILE.S3P" by FTP under `name`.
-    int upload(const std::string& name, const std::string& content) {
+    Outcome upload(const std::string& name, const std::string& content) {
         writeBytes(lastFile(), content);
         options.route = DeliveryRoute::Ftp;
         options.fileName = name;
@@ -115,7 +114,7 @@ class ShopDeliveryTest : public ::testing::Test {
 };
 
 TEST_F(ShopDeliveryTest, SaveToFolderNamesTheFileAndCreatesTheFolder) {
-    ASSERT_EQ(SaveToFolder(options, reporter, results), 0) << reporter.logText();
+    ASSERT_EQ(SaveToFolder(options, reporter, results), Outcome::Done) << reporter.logText();
     const fs::path saved = folder / "Shared" / "2026-12-14-PROD7-3.S3P";
     EXPECT_EQ(readBytes(saved), "the transfer file");
     EXPECT_EQ(results.text2, "Byl vytvořen přenosový soubor a uložen do následující složky:");
@@ -124,7 +123,7 @@ TEST_F(ShopDeliveryTest, SaveToFolderNamesTheFileAndCreatesTheFolder) {
     // The last file again: no new name, the copy keeps the stored name.
     options.fileName.clear();
     options.lastFileAgain = true;
-    ASSERT_EQ(SaveToFolder(options, reporter, results), 0);
+    ASSERT_EQ(SaveToFolder(options, reporter, results), Outcome::Done);
     EXPECT_TRUE(fs::exists(folder / "Shared" / "EXPFILE.S3P"));
     EXPECT_EQ(results.text2, "Poslední přenosový soubor byl uložen do složky:");
     EXPECT_EQ(results.text3, (folder / "Shared" / "EXPFILE.S3P").string());
@@ -133,7 +132,7 @@ TEST_F(ShopDeliveryTest, SaveToFolderNamesTheFileAndCreatesTheFolder) {
 TEST_F(ShopDeliveryTest, AFolderThatCannotTakeTheFileIsReported) {
     writeBytes(folder / "NotAFolder", "");
     options.exportFolder = (folder / "NotAFolder").string();
-    EXPECT_EQ(SaveToFolder(options, reporter, results), -1);
+    EXPECT_EQ(SaveToFolder(options, reporter, results), Outcome::Failed);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Při kopírování z " + lastFile().string() + " na " +
                                        (folder / "NotAFolder" / options.fileName).string() +
@@ -147,7 +146,7 @@ TEST_F(ShopDeliveryTest, TheEmailCarriesACopyUnderTheDeliveryName) {
     std::string finalInfo;
     ASSERT_EQ(AttachToEmail(options, mail, reporter, results,
                             [&](const std::string& text) { finalInfo = text; }),
-              0);
+              Outcome::Done);
     ASSERT_EQ(mail.messages.size(), 1u);
     EXPECT_EQ(mail.messages[0].recipient, "centrala@example.cz");
     EXPECT_EQ(mail.messages[0].subject, "Přenosový soubor z prodejny \"Prodejna Brno\"");
@@ -163,12 +162,12 @@ TEST_F(ShopDeliveryTest, TheEmailCarriesACopyUnderTheDeliveryName) {
 
     options.fileName.clear();
     options.lastFileAgain = true;
-    ASSERT_EQ(AttachToEmail(options, mail, reporter, results, {}), 0);
+    ASSERT_EQ(AttachToEmail(options, mail, reporter, results, {}), Outcome::Done);
     EXPECT_EQ(mail.messages[1].attachment, options.tempFolder + "EXPFILE.S3P");
     EXPECT_EQ(results.text2, "Poslední přenosový soubor byl připojen jako příloha k e-mailu.");
 
     mail.refusal = "Poštovní program \"xdg-email\" nelze spustit.";
-    EXPECT_EQ(AttachToEmail(options, mail, reporter, results, {}), -1);
+    EXPECT_EQ(AttachToEmail(options, mail, reporter, results, {}), Outcome::Failed);
     EXPECT_EQ(ui.messages.back().text,
               "Přenosový soubor se nepodařilo předat poštovnímu programu.\r"
               "Poštovní program \"xdg-email\" nelze spustit.");
@@ -177,7 +176,8 @@ TEST_F(ShopDeliveryTest, TheEmailCarriesACopyUnderTheDeliveryName) {
 TEST_F(ShopDeliveryTest, FailedUploadsWaitInTheArchiveAndGoUpAfterTheNextSuccessInRowOrder) {
     ftp.failUpload = [](const std::string&) { return true; };
     for (int n = 1; n <= 3; ++n) {
-        EXPECT_EQ(upload("F" + std::to_string(n) + ".S3P", "file " + std::to_string(n)), -1);
+        EXPECT_EQ(upload("F" + std::to_string(n) + ".S3P", "file " + std::to_string(n)),
+                  Outcome::Failed);
         EXPECT_EQ(ui.messages.back().text,
                   "Při nahrávání souboru " + lastFile().string() + " na FTP server (soubor F" +
                       std::to_string(n) +
@@ -193,7 +193,7 @@ TEST_F(ShopDeliveryTest, FailedUploadsWaitInTheArchiveAndGoUpAfterTheNextSuccess
     ftp.failUpload = [](const std::string&) { return false; };
     ui.queueAnswer(true);
     ftp.calls.clear();
-    ASSERT_EQ(upload("F4.S3P", "file 4"), 0);
+    ASSERT_EQ(upload("F4.S3P", "file 4"), Outcome::Done);
     EXPECT_EQ(results.text2, "Byl vytvořen přenosový soubor s názvem F4.S3P");
     EXPECT_EQ(results.text3, "Přenosový soubor byl umístěn na FTP server.");
     ASSERT_EQ(ui.questions.size(), 1u);
@@ -212,9 +212,9 @@ TEST_F(ShopDeliveryTest, FailedUploadsWaitInTheArchiveAndGoUpAfterTheNextSuccess
 
 TEST_F(ShopDeliveryTest, ResendRules) {
     ftp.failUpload = [](const std::string&) { return true; };
-    upload("A.S3P", "a");
-    upload("B.S3P", "b");
-    upload("C.S3P", "c");
+    static_cast<void>(upload("A.S3P", "a"));
+    static_cast<void>(upload("B.S3P", "b"));
+    static_cast<void>(upload("C.S3P", "c"));
     // A file whose name the server still holds waits; a file deleted by hand
     // loses its row.
     writeBytes(ftp.server / "A.S3P", "the central has not taken this yet");
@@ -223,13 +223,13 @@ TEST_F(ShopDeliveryTest, ResendRules) {
     // "No" keeps everything.
     ftp.failUpload = [](const std::string&) { return false; };
     ui.queueAnswer(false);
-    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), 0);
+    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), Outcome::Done);
     EXPECT_EQ(archiveRows().size(), 3u);
 
     // Automatic mode sends without asking.
     reporter.setAutomaticMode(true);
     ui.clearRecords();
-    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), 0);
+    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), Outcome::Done);
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_EQ(archiveRows(), (std::vector<std::string>{"PROA.S3P>A.S3P"}));
     EXPECT_EQ(readBytes(ftp.server / "C.S3P"), "c");
@@ -238,7 +238,7 @@ TEST_F(ShopDeliveryTest, ResendRules) {
     // A failed upload while resending ends the step; the rest waits.
     fs::remove(ftp.server / "A.S3P");
     ftp.failUpload = [](const std::string&) { return true; };
-    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), -1);
+    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), Outcome::Failed);
     EXPECT_EQ(archiveRows(), (std::vector<std::string>{"PROA.S3P>A.S3P"}));
     EXPECT_NE(reporter.logText().find("Při nahrávání archivního souboru " +
                                       (folder / "Archiv" / "PROA.S3P").string() +
@@ -248,8 +248,8 @@ TEST_F(ShopDeliveryTest, ResendRules) {
 
 TEST_F(ShopDeliveryTest, TwoFailedUploadsOfOneNameKeepBothFiles) {
     ftp.failUpload = [](const std::string&) { return true; };
-    upload("PRODEJ.S3P", "first");
-    upload("PRODEJ.S3P", "second");
+    static_cast<void>(upload("PRODEJ.S3P", "first"));
+    static_cast<void>(upload("PRODEJ.S3P", "second"));
     EXPECT_EQ(archiveRows(),
               (std::vector<std::string>{"PROPRODEJ.S3P>PRODEJ.S3P", "PRO2~PRODEJ.S3P>PRODEJ.S3P"}));
     EXPECT_EQ(readBytes(folder / "Archiv" / "PROPRODEJ.S3P"), "first");
@@ -258,11 +258,11 @@ TEST_F(ShopDeliveryTest, TwoFailedUploadsOfOneNameKeepBothFiles) {
     // The second waits until the central has taken the first.
     ftp.failUpload = [](const std::string&) { return false; };
     reporter.setAutomaticMode(true);
-    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), 0);
+    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), Outcome::Done);
     EXPECT_EQ(readBytes(ftp.server / "PRODEJ.S3P"), "first");
     EXPECT_EQ(archiveRows(), (std::vector<std::string>{"PRO2~PRODEJ.S3P>PRODEJ.S3P"}));
     fs::remove(ftp.server / "PRODEJ.S3P");
-    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), 0);
+    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), Outcome::Done);
     EXPECT_EQ(readBytes(ftp.server / "PRODEJ.S3P"), "second");
     EXPECT_TRUE(archiveRows().empty());
 }
@@ -288,8 +288,8 @@ TEST_F(ShopDeliveryTest, AFolderFileTheCentralHasNotTakenIsNeverReplaced) {
         fs::remove(shared);
     };
 
-    ASSERT_EQ(deliver("transfer 1"), 0) << reporter.logText();
-    ASSERT_EQ(deliver("transfer 2"), 0) << reporter.logText();
+    ASSERT_EQ(deliver("transfer 1"), Outcome::Done) << reporter.logText();
+    ASSERT_EQ(deliver("transfer 2"), Outcome::Done) << reporter.logText();
     EXPECT_EQ(readBytes(shared), "transfer 1");
     EXPECT_EQ(results.text3, shared.string());
     EXPECT_NE(reporter.logText().find("Ve složce " + options.exportFolder +
@@ -298,20 +298,20 @@ TEST_F(ShopDeliveryTest, AFolderFileTheCentralHasNotTakenIsNeverReplaced) {
                                       "do pomocné složky"),
               std::string::npos)
         << reporter.logText();
-    ASSERT_EQ(deliver("transfer 3"), 0);
+    ASSERT_EQ(deliver("transfer 3"), Outcome::Done);
     EXPECT_EQ(folderArchiveRows(),
               (std::vector<std::string>{"PROPRODEJ.S3P>PRODEJ.S3P>" + options.exportFolder,
                                         "PRO2~PRODEJ.S3P>PRODEJ.S3P>" + options.exportFolder}));
     EXPECT_TRUE(archiveRows().empty()) << "nothing waits for the FTP server";
     centralTakes();
-    ASSERT_EQ(deliver("transfer 4"), 0);  // 2 goes in, 3 and 4 wait
+    ASSERT_EQ(deliver("transfer 4"), Outcome::Done);  // 2 goes in, 3 and 4 wait
     EXPECT_EQ(readBytes(shared), "transfer 2");
     centralTakes();
-    ASSERT_EQ(ResendFolderArchive(options, reporter), 0);  // a run with nothing new
+    ASSERT_EQ(ResendFolderArchive(options, reporter), Outcome::Done);  // a run with nothing new
     centralTakes();
-    ASSERT_EQ(ResendFolderArchive(options, reporter), 0);
+    ASSERT_EQ(ResendFolderArchive(options, reporter), Outcome::Done);
     centralTakes();
-    EXPECT_EQ(ResendFolderArchive(options, reporter), 0);
+    EXPECT_EQ(ResendFolderArchive(options, reporter), Outcome::Done);
     EXPECT_FALSE(fs::exists(shared));
     EXPECT_EQ(taken,
               (std::vector<std::string>{"transfer 1", "transfer 2", "transfer 3", "transfer 4"}));
@@ -346,7 +346,8 @@ TEST_F(ShopDeliveryTest, TheUserDecidesWhetherAFileNotTakenYetIsReplaced) {
         ui.queueAnswer(c.replace);
         ShopDeliveryServices services;
         services.ftp = ftp.runner();
-        EXPECT_EQ(DeliverSalesFile(options, services, reporter, results), 0) << reporter.logText();
+        EXPECT_EQ(DeliverSalesFile(options, services, reporter, results), Outcome::Done)
+            << reporter.logText();
         ASSERT_FALSE(ui.questions.empty());
         EXPECT_EQ(ui.questions[0].text,
                   std::string(byFolder ? "Ve složce " + options.exportFolder : "Na FTP serveru") +
@@ -365,8 +366,8 @@ TEST_F(ShopDeliveryTest, TheUserDecidesWhetherAFileNotTakenYetIsReplaced) {
 // of the same name, which then waits in its turn.
 TEST_F(ShopDeliveryTest, AnUploadNeverReplacesAFileTheCentralHasNotTaken) {
     reporter.setAutomaticMode(true);
-    EXPECT_EQ(upload("PRODEJ.S3P", "transfer 1"), 0);
-    EXPECT_EQ(upload("PRODEJ.S3P", "transfer 2"), 0);
+    EXPECT_EQ(upload("PRODEJ.S3P", "transfer 1"), Outcome::Done);
+    EXPECT_EQ(upload("PRODEJ.S3P", "transfer 2"), Outcome::Done);
     EXPECT_EQ(readBytes(ftp.server / "PRODEJ.S3P"), "transfer 1");
     EXPECT_NE(reporter.logText().find("Na FTP serveru je stále soubor PRODEJ.S3P, který "
                                       "skladová centrála dosud nepřevzala."),
@@ -374,11 +375,11 @@ TEST_F(ShopDeliveryTest, AnUploadNeverReplacesAFileTheCentralHasNotTaken) {
         << reporter.logText();
     EXPECT_EQ(archiveRows(), (std::vector<std::string>{"PROPRODEJ.S3P>PRODEJ.S3P"}));
     fs::remove(ftp.server / "PRODEJ.S3P");  // the central takes transfer 1
-    EXPECT_EQ(upload("PRODEJ.S3P", "transfer 3"), 0);
+    EXPECT_EQ(upload("PRODEJ.S3P", "transfer 3"), Outcome::Done);
     EXPECT_EQ(readBytes(ftp.server / "PRODEJ.S3P"), "transfer 2");
     EXPECT_EQ(archiveRows().size(), 1u);
     fs::remove(ftp.server / "PRODEJ.S3P");
-    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), 0);
+    EXPECT_EQ(ResendSendArchive(options, ftp.runner(), reporter), Outcome::Done);
     EXPECT_EQ(readBytes(ftp.server / "PRODEJ.S3P"), "transfer 3");
     EXPECT_TRUE(archiveRows().empty());
     EXPECT_FALSE(reporter.errorFlag());
@@ -394,7 +395,7 @@ TEST_F(ShopDeliveryTest, AFolderDeliveryThatFailedIsSavedAtTheNextOne) {
     writeBytes(lastFile(), "transfer 1");
     {
         const velorin::testing::FailingFileWrite full(AtomicWriteStep::Write, ENOSPC);
-        EXPECT_EQ(DeliverSalesFile(options, {}, reporter, results), -1);
+        EXPECT_EQ(DeliverSalesFile(options, {}, reporter, results), Outcome::Failed);
     }
     EXPECT_TRUE(reporter.errorFlag());
     EXPECT_NE(reporter.logText().find("Při kopírování z " + lastFile().string() + " na " +
@@ -407,7 +408,8 @@ TEST_F(ShopDeliveryTest, AFolderDeliveryThatFailedIsSavedAtTheNextOne) {
     // The next export replaces "EXPFILE.S3P"; the first file is not lost.
     options.fileName = "2026-12-15-PROD7-2.S3P";
     writeBytes(lastFile(), "transfer 2");
-    ASSERT_EQ(DeliverSalesFile(options, {}, reporter, results), 0) << reporter.logText();
+    ASSERT_EQ(DeliverSalesFile(options, {}, reporter, results), Outcome::Done)
+        << reporter.logText();
     EXPECT_EQ(readBytes(folder / "Shared" / "2026-12-14-PROD7-1.S3P"), "transfer 1");
     EXPECT_EQ(readBytes(folder / "Shared" / "2026-12-15-PROD7-2.S3P"), "transfer 2");
     EXPECT_TRUE(folderArchiveRows().empty());
@@ -430,7 +432,7 @@ TEST_F(ShopDeliveryTest, ADroppedUploadIsKeptAndResentThroughTheRealModule) {
     const std::string first(256 * 1024, 'a');
     writeBytes(lastFile(), first);
     options.fileName = "2026-12-14-PROD7-1.S3P";
-    EXPECT_EQ(DeliverSalesFile(options, services, reporter, results), -1);
+    EXPECT_EQ(DeliverSalesFile(options, services, reporter, results), Outcome::Failed);
     EXPECT_FALSE(fs::exists(broken.root() / options.fileName));
     EXPECT_EQ(archiveRows(),
               (std::vector<std::string>{"PRO2026-12-14-PROD7-1.S3P>2026-12-14-PROD7-1.S3P"}));
@@ -440,7 +442,8 @@ TEST_F(ShopDeliveryTest, ADroppedUploadIsKeptAndResentThroughTheRealModule) {
     ASSERT_TRUE(velorin::test::UseFtpTestServer(settings, server));
     writeBytes(lastFile(), "second");
     options.fileName = "2026-12-14-PROD7-2.S3P";
-    ASSERT_EQ(DeliverSalesFile(options, services, reporter, results), 0) << reporter.logText();
+    ASSERT_EQ(DeliverSalesFile(options, services, reporter, results), Outcome::Done)
+        << reporter.logText();
     EXPECT_EQ(readBytes(server.root() / "2026-12-14-PROD7-2.S3P"), "second");
     EXPECT_EQ(readBytes(server.root() / "2026-12-14-PROD7-1.S3P"), first);
     EXPECT_TRUE(archiveRows().empty());

@@ -7,19 +7,19 @@
 namespace velorin::central {
 
 ShopCardDialogActions::ShopCardDialogActions(CardEnvironment environment,
-                                             std::function<bool(TPristupVar&)> readRights)
+                                             std::function<Outcome(TPristupVar&)> readRights)
     : environment_(std::move(environment)), readRights_(std::move(readRights)) {}
 
-bool ShopCardDialogActions::requireFullRights() {
+Outcome ShopCardDialogActions::requireFullRights() {
     TPristupVar rights;
-    if (readRights_ && !readRights_(rights)) {
-        return false;
+    if (readRights_ && failed(readRights_(rights))) {
+        return Outcome::Failed;
     }
     return HasFullRights(rights, environment_.reporter);
 }
 
 bool ShopCardDialogActions::AddShop(QWidget* parent) {
-    if (!requireFullRights()) {
+    if (failed(requireFullRights())) {
         return false;
     }
     TfrmKartaProdejny frm(environment_, std::nullopt, parent);
@@ -28,21 +28,21 @@ bool ShopCardDialogActions::AddShop(QWidget* parent) {
         return false;
     }
     WriteShopCard(frm.ReadCard(), environment_.registry.mtProdejny(), true);
-    return saveOrReload();
+    return succeeded(saveOrReload());
 }
 
-bool ShopCardDialogActions::saveOrReload() {
+Outcome ShopCardDialogActions::saveOrReload() {
     ShopRegistry& registry = environment_.registry;
-    if (registry.Save()) {
-        return true;
+    if (succeeded(registry.Save())) {
+        return Outcome::Done;
     }
     // Save reported the failure; the cards shown stay those on disk.
-    (void)registry.Load();
-    return false;
+    static_cast<void>(registry.Load());
+    return Outcome::Failed;
 }
 
 bool ShopCardDialogActions::EditShop(QWidget* parent, int shopId) {
-    if (!requireFullRights()) {
+    if (failed(requireFullRights())) {
         return false;
     }
     ShopRegistry& registry = environment_.registry;
@@ -53,8 +53,8 @@ bool ShopCardDialogActions::EditShop(QWidget* parent, int shopId) {
     ShopCard card = ReadShopCard(record);
     MemTable stores;
     MemTable groups;
-    if (!LoadStoreFilter(environment_.money(), record, stores) ||
-        !LoadGroupFilter(environment_.money(), record, groups)) {
+    if (failed(LoadStoreFilter(environment_.money(), record, stores)) ||
+        failed(LoadGroupFilter(environment_.money(), record, groups))) {
         return false;
     }
     for (const Record& store : stores.records()) {
@@ -73,11 +73,11 @@ bool ShopCardDialogActions::EditShop(QWidget* parent, int shopId) {
         return false;
     }
     WriteShopCard(frm.ReadCard(), registry.mtProdejny(), false);
-    return saveOrReload();
+    return succeeded(saveOrReload());
 }
 
 bool ShopCardDialogActions::DeleteShop(QWidget* parent, int shopId) {
-    if (!requireFullRights()) {
+    if (failed(requireFullRights())) {
         return false;
     }
     ShopRegistry& registry = environment_.registry;
@@ -92,7 +92,7 @@ bool ShopCardDialogActions::DeleteShop(QWidget* parent, int shopId) {
                                        MessageBoxType::Question)) {
         return false;
     }
-    return DeleteShopCard(registry, shopId);
+    return succeeded(DeleteShopCard(registry, shopId));
 }
 
 }  // namespace velorin::central

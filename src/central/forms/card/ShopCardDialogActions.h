@@ -12,10 +12,10 @@ namespace velorin::central {
 
 class ShopCardDialogActions : public ShopCardActions {
   public:
-    // `readRights` gives the signed-in user's rights; false when they could
+    // `readRights` gives the signed-in user's rights; Failed when they could
     // not be read (reported).
     ShopCardDialogActions(CardEnvironment environment,
-                          std::function<bool(TPristupVar& rights)> readRights);
+                          std::function<Outcome(TPristupVar& rights)> readRights);
 
     bool AddShop(QWidget* parent) override;
     bool EditShop(QWidget* parent, int shopId) override;
@@ -24,13 +24,14 @@ class ShopCardDialogActions : public ShopCardActions {
     CardEnvironment& environment() { return environment_; }
 
   private:
-    bool requireFullRights();
+    // Failed (reported) unless the user has full rights.
+    Outcome requireFullRights();
     // Saves the changed registry; when that fails (reported) the registry is
-    // read back from its file, so that no unsaved card lingers. True = saved.
-    bool saveOrReload();
+    // read back from its file, so that no unsaved card lingers.
+    Outcome saveOrReload();
 
     CardEnvironment environment_;
-    std::function<bool(TPristupVar&)> readRights_;
+    std::function<Outcome(TPristupVar&)> readRights_;
 };
 
 }  // namespace velorin::central

@@ -444,8 +444,9 @@ void TfrmKartaProdejny::btnExpSlozkaClick() {
 
 void TfrmKartaProdejny::btnNastavFTPClick() {
     std::string remoteName = s(edtNazevSouboru->text());
-    RunFtpModule(1, {}, false, remoteName, environment_.context.settingsFile(),
-                 environment_.reporter, environment_.credentialStore, this);
+    // Settings only: the window's own boxes say what failed.
+    static_cast<void>(RunFtpModule(1, {}, false, remoteName, environment_.context.settingsFile(),
+                                   environment_.reporter, environment_.credentialStore, this));
 }
 
 // One SMTP server for the agenda, like the FTP settings.

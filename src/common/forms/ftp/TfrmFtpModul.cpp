@@ -451,9 +451,9 @@ void TfrmFtpModul::showProgress(std::int64_t position, std::int64_t maximum) {
     pbPrubeh->setValue(static_cast<int>(std::min(position, maximum) >> shift));
 }
 
-int RunFtpModule(int mode, const std::filesystem::path& localPath, bool allowCancel,
-                 std::string& remoteName, const std::filesystem::path& settingsFile,
-                 Reporter& reporter, CredentialStore* store, QWidget* parent) {
+Outcome RunFtpModule(int mode, const std::filesystem::path& localPath, bool allowCancel,
+                     std::string& remoteName, const std::filesystem::path& settingsFile,
+                     Reporter& reporter, CredentialStore* store, QWidget* parent) {
     std::unique_ptr<CredentialStore> systemStore;
     if (store == nullptr) {
         systemStore = systemCredentialStore();
@@ -469,7 +469,7 @@ int RunFtpModule(int mode, const std::filesystem::path& localPath, bool allowCan
     const int result = frm.exec();
     remoteName = module.remoteName();
     module.disconnect();
-    return result == QDialog::Accepted ? 0 : -1;
+    return result == QDialog::Accepted ? Outcome::Done : Outcome::Failed;
 }
 
 }  // namespace velorin

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/ftp/FtpModule.h"
+#include "common/ui/Outcome.h"
 
 class QCheckBox;
 class QComboBox;
@@ -116,10 +117,11 @@ using TfrmFtpModule = TfrmFtpModul;
 // `settingsFile` ([FTPSERVER]). `remoteName` goes in (file name, or for mode 2
 // the extension to offer) and comes back as the window leaves it. The
 // connection is closed before the window goes. `store` null means the
-// system's credential store. Returns 0 when the window closed with OK, -1
+// system's credential store. Done when the window closed with OK, Failed
 // otherwise.
-int RunFtpModule(int mode, const std::filesystem::path& localPath, bool allowCancel,
-                 std::string& remoteName, const std::filesystem::path& settingsFile,
-                 Reporter& reporter, CredentialStore* store = nullptr, QWidget* parent = nullptr);
+Outcome RunFtpModule(int mode, const std::filesystem::path& localPath, bool allowCancel,
+                     std::string& remoteName, const std::filesystem::path& settingsFile,
+                     Reporter& reporter, CredentialStore* store = nullptr,
+                     QWidget* parent = nullptr);
 
 }  // namespace velorin

@@ -36,7 +36,7 @@ class CardDialogTest : public ::testing::Test {
           environment{agenda.context, tables, reporter, registry, dialogs, {}} {
         std::filesystem::remove(agenda.agendaDir / kRegistryFileName);
         std::filesystem::remove(agenda.agendaDir / kRegistryMarkerFileName);
-        EXPECT_TRUE(registry.Load());
+        EXPECT_EQ(registry.Load(), Outcome::Done);
     }
 
     static void SetUpTestSuite() {
@@ -259,7 +259,7 @@ TEST_F(CardDialogTest, ActionsAddEditAndDeleteWithConfirmation) {
     TPristupVar granted;
     ShopCardDialogActions actions(environment, [&granted](TPristupVar& rights) {
         rights = granted;
-        return true;
+        return Outcome::Done;
     });
     auto fillNewCard = [this](QDialog& dialog) {
         auto& card = dynamic_cast<TfrmKartaProdejny&>(dialog);
@@ -273,7 +273,7 @@ TEST_F(CardDialogTest, ActionsAddEditAndDeleteWithConfirmation) {
     dialogs.modalActions.push_back(fillNewCard);
     ASSERT_TRUE(actions.AddShop(nullptr));
     ShopRegistry reloaded(agenda.context.agendaFolder, reporter);
-    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.Load(), Outcome::Done);
     ASSERT_TRUE(reloaded.SelectShop(1));
     EXPECT_EQ(reloaded.mtProdejny().current().asString("FiltrSkl"), "1;");
     EXPECT_EQ(reloaded.mtProdejny().current().asString("NazevSoub"), "PRENOSP1.S3C");
@@ -303,7 +303,7 @@ TEST_F(CardDialogTest, ActionsAddEditAndDeleteWithConfirmation) {
     dialogs.modalActions.push_back(typeAno);
     dialogs.yesNoAnswers.push_back(true);
     EXPECT_TRUE(actions.DeleteShop(nullptr, 1));
-    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.Load(), Outcome::Done);
     EXPECT_EQ(reloaded.mtProdejny().recordCount(), 0u);
 
     // Without full rights nothing opens.
@@ -321,7 +321,7 @@ TEST_F(CardDialogTest, ActionsAddEditAndDeleteWithConfirmation) {
 TEST_F(CardDialogTest, ACardThatCannotBeSavedIsNotKeptInMemory) {
     ShopCardDialogActions actions(environment, [](TPristupVar& rights) {
         rights = TPristupVar{};
-        return true;
+        return Outcome::Done;
     });
     // A folder where the registry file belongs: the save fails, as root too.
     std::filesystem::create_directory(agenda.agendaDir / kRegistryFileName);

@@ -128,7 +128,7 @@ class DeliveryWizardTest : public ::testing::Test {
     // A shop card of store 1 with the sample's number series.
     void addShop(Delivery delivery, const std::string& folder = "") {
         ShopRegistry registry((agendaFolder() / "").string(), reporter);
-        ASSERT_TRUE(registry.Load());
+        ASSERT_EQ(registry.Load(), Outcome::Done);
         ShopCard card = NewShopCard(registry);
         ASSERT_EQ(card.NazevSoub, kShopFile);
         card.Nazev = kShopName;
@@ -138,7 +138,7 @@ class DeliveryWizardTest : public ::testing::Test {
         card.ExpSlozka = folder;
         card.stores = {{1, "Sklad 1"}};
         WriteShopCard(card, registry.mtProdejny(), true);
-        ASSERT_TRUE(registry.Save());
+        ASSERT_EQ(registry.Save(), Outcome::Done);
     }
 
     int lastTransferNumber() const {
@@ -153,12 +153,12 @@ class DeliveryWizardTest : public ::testing::Test {
     }
     void setChangesOnlyDate(double date) {
         ShopRegistry registry((agendaFolder() / "").string(), reporter);
-        ASSERT_TRUE(registry.Load());
+        ASSERT_EQ(registry.Load(), Outcome::Done);
         registry.mtProdejny().first();
         registry.mtProdejny().edit();
         registry.mtProdejny().field("PoslExpDat") = FieldValue(date);
         registry.mtProdejny().post();
-        ASSERT_TRUE(registry.Save());
+        ASSERT_EQ(registry.Save(), Outcome::Done);
     }
 
     void writeFtpSettings(const velorin::test::FtpTestServer& server, const std::string& password,
@@ -189,7 +189,7 @@ class DeliveryWizardTest : public ::testing::Test {
         environment.formats = RegionalFormats::czech();
         environment.openInShell = [](const std::string&) {};
         environment.now = [] { return std::string("14.12.2026 10:00:00"); };
-        ASSERT_TRUE(CentralStartup(reporter).Initialise(environment, context))
+        ASSERT_EQ(CentralStartup(reporter).Initialise(environment, context), Outcome::Done)
             << ui.messageTexts().size();
 
         operations = std::make_unique<CentralBridgeOperations>(context, reporter, tables,
