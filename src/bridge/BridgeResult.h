@@ -8,12 +8,10 @@
 
 namespace velorin {
 
-// From the older 0 / -1 results of the steps below the operations layer.
+// From the 0 / -1 results of the sales import's steps, until they return
+// Outcome themselves.
 inline Outcome fromResultCode(int result) {
     return result < 0 ? Outcome::Failed : Outcome::Done;
-}
-inline Outcome fromBool(bool ok) {
-    return ok ? Outcome::Done : Outcome::Failed;
 }
 
 // What a run leaves for the result panel (`lblVysledekText1`..3).

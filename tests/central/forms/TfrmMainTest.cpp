@@ -34,42 +34,42 @@ namespace fs = std::filesystem;
 // Operations with scripted results that record what the wizard asked for.
 class FakeOperations : public CentralOperations {
   public:
-    bool registryLoads = true;
+    Outcome registryLoads = Outcome::Done;
     std::vector<ShopSummary> shopList;
-    bool exportPrepares = true;
-    int exportResult = 0;
-    int deliveryResult = 0;
-    bool importPrepares = true;
+    Outcome exportPrepares = Outcome::Done;
+    Outcome exportResult = Outcome::Done;
+    Outcome deliveryResult = Outcome::Done;
+    Outcome importPrepares = Outcome::Done;
     int documents = 2;
-    bool importChecks = true;
-    int importResult = 0;
+    Outcome importChecks = Outcome::Done;
+    Outcome importResult = Outcome::Done;
     std::vector<std::string> calls;
     ExportOptions lastOptions;
     Reporter* reporter = nullptr;
     // What a run changes in the registry before it ends (last export).
     std::function<void()> onRunExport;
 
-    bool runBegins = true;
+    Outcome runBegins = Outcome::Done;
     Outcome beginRun() override {
         calls.push_back("beginRun");
-        if (!runBegins) {
+        if (failed(runBegins)) {
             reporter->ReportError("busy", MessageBoxType::Error);
         }
-        return fromBool(runBegins);
+        return runBegins;
     }
     Outcome loadShopRegistry() override {
         calls.push_back("loadShopRegistry");
-        if (!registryLoads) {
+        if (failed(registryLoads)) {
             reporter->ReportError("registry", MessageBoxType::Error);
         }
-        return fromBool(registryLoads);
+        return registryLoads;
     }
     std::vector<ShopSummary> shops() const override { return shopList; }
     std::vector<ShopStatusRow> statusList;
     std::vector<ShopStatusRow> shopStatuses() const override { return statusList; }
     Outcome prepareExport(int id) override {
         calls.push_back("prepareExport " + std::to_string(id));
-        return fromBool(exportPrepares);
+        return exportPrepares;
     }
     Outcome runExport(int id, const ExportOptions& options) override {
         calls.push_back("runExport " + std::to_string(id));
@@ -77,18 +77,18 @@ class FakeOperations : public CentralOperations {
         if (onRunExport) {
             onRunExport();
         }
-        if (exportResult < 0) {
+        if (failed(exportResult)) {
             reporter->ReportError("export", MessageBoxType::Error);
         }
-        return fromResultCode(exportResult);
+        return exportResult;
     }
     Outcome deliverExport(int id) override {
         calls.push_back("deliverExport " + std::to_string(id));
-        return fromResultCode(deliveryResult);
+        return deliveryResult;
     }
     Outcome prepareImport(const std::string& file) override {
         calls.push_back("prepareImport " + fs::path(file).filename().string());
-        return fromBool(importPrepares);
+        return importPrepares;
     }
     int previewDocumentCount() const override { return documents; }
     void removePreviewDocument(int index) override {
@@ -96,7 +96,7 @@ class FakeOperations : public CentralOperations {
     }
     Outcome checkImport() override {
         calls.push_back("checkImport");
-        return fromBool(importChecks);
+        return importChecks;
     }
     ImportFileChoice lastChoice;
     ImportSummary summary;
@@ -106,7 +106,7 @@ class FakeOperations : public CentralOperations {
     Outcome runImport(const ImportFileChoice& choice) override {
         calls.push_back("runImport");
         lastChoice = choice;
-        return fromResultCode(importResult);
+        return importResult;
     }
     ResultTexts resultTexts() const override { return {"Celkem: 5", "", ""}; }
 };
@@ -223,7 +223,7 @@ TEST_F(WizardTest, BrowsingStartsInTheLastImportFolderAndACancelKeepsTheField) {
 }
 
 TEST_F(WizardTest, AFailedWelcomeStaysWithTheEarlierButtons) {
-    operations.registryLoads = false;
+    operations.registryLoads = Outcome::Failed;
     startWizard();
     next();
     EXPECT_EQ(page(), TfrmMain::tsVitejte);
@@ -319,7 +319,7 @@ TEST_F(WizardTest, ABlankInTheDateFieldPutsTodayThere) {
 
 TEST_F(WizardTest, TheRunShowsItsResultAndCanBeRepeatedAfterAFailure) {
     operations.shopList = {shop(1, "Brno", false, true, "")};
-    operations.exportResult = -1;
+    operations.exportResult = Outcome::Failed;
     startWizard();
     toExportPage();
     next();
@@ -331,7 +331,7 @@ TEST_F(WizardTest, TheRunShowsItsResultAndCanBeRepeatedAfterAFailure) {
     EXPECT_TRUE(form->btnPrerusit->isHidden());
     EXPECT_EQ(operations.calls.back(), "runExport 1");
 
-    operations.exportResult = 0;
+    operations.exportResult = Outcome::Done;
     next();
     EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace proběhla úspěšně.");
     EXPECT_EQ(form->lblVysledekText1->text(), "Celkem: 5");
@@ -380,7 +380,7 @@ TEST_F(WizardTest, TheShopGridShowsEveryShopsState) {
 
 TEST_F(WizardTest, AfterAFailedDeliveryBackShowsTheRegistryAsTheRunLeftIt) {
     operations.shopList = {shop(1, "Brno", false, true, "")};
-    operations.deliveryResult = -1;
+    operations.deliveryResult = Outcome::Failed;
     // The export is written and stamped on the card; only the upload fails.
     operations.onRunExport = [this] {
         operations.shopList[0].PoslExport = "14.12.2026 10:00 hod";
@@ -425,7 +425,7 @@ TEST_F(WizardTest, ImportGuardsAndPreview) {
     operations.documents = 3;
     next();
     ASSERT_EQ(page(), TfrmMain::tsFinal);
-    operations.importResult = -1;
+    operations.importResult = Outcome::Failed;
     next();
     EXPECT_EQ(operations.calls.back(), "runImport");
     EXPECT_FALSE(form->btnVyslReport->isHidden());
@@ -443,7 +443,7 @@ TEST_F(WizardTest, AFileFetchedFromFtpIsForgottenWhenItsPreviewFails) {
     const fs::path fetched = fixture.root / "PRENOS1.S3P";
     CentralFixture::writeFile(fetched, "zip");
     form->fetchImportFileFromFtp = [&] { return FtpFetch{fetched.string(), "PRODEJNA.S3P"}; };
-    operations.importPrepares = false;
+    operations.importPrepares = Outcome::Failed;
     // The fetch presses "Další >" itself.
     QTest::mouseClick(form->btnZFTP, Qt::LeftButton);
     EXPECT_EQ(operations.calls.back(), "prepareImport PRENOS1.S3P");
@@ -572,7 +572,7 @@ TEST_F(AutomaticDriverTest, EveryShopIsExportedAsARunOfItsOwn) {
 // an agenda another run keeps busy runs no shop.
 TEST_F(AutomaticDriverTest, ABusyAgendaRunsNoShop) {
     operations.shopList = {shop(7, "Brno", false, true, "")};
-    operations.runBegins = false;
+    operations.runBegins = Outcome::Failed;
     runAutomatic("?/IDPRODEJNY=*?/IDPRODEJNY");
     EXPECT_EQ(operations.calls, (std::vector<std::string>{"loadShopRegistry", "beginRun"}));
     EXPECT_EQ(form->severalShopsExitStatus(), kExitFailed);
@@ -603,7 +603,7 @@ TEST_F(AutomaticDriverTest, AListThatNamesNoShopFailsTheRun) {
 }
 
 TEST_F(AutomaticDriverTest, ARegistryThatCannotBeLoadedFailsTheWholeRun) {
-    operations.registryLoads = false;
+    operations.registryLoads = Outcome::Failed;
     runAutomatic("?/IDPRODEJNY=1,2?/IDPRODEJNY");
     EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
     EXPECT_EQ(form->severalShopsExitStatus(), kExitFailed);
@@ -668,7 +668,7 @@ TEST_F(AutomaticDriverTest, AnEmailShopIsExportedAutomaticallyWhenAnSmtpServerSe
 }
 
 TEST_F(AutomaticDriverTest, AFailedWelcomePressesNextOnlyOnce) {
-    operations.registryLoads = false;
+    operations.registryLoads = Outcome::Failed;
     runAutomatic("?/IDPRODEJNY=7?/IDPRODEJNY");
     EXPECT_EQ(operations.calls, std::vector<std::string>{"loadShopRegistry"});
     EXPECT_EQ(page(), TfrmMain::tsVitejte);

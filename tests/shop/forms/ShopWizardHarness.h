@@ -27,11 +27,11 @@ namespace velorin::shop::test {
 
 class FakeOperations : public ShopOperations {
   public:
-    bool prepares = true;
-    bool checks = true;
-    bool closed = true;
-    bool imports = false;
-    bool exports = false;
+    Outcome prepares = Outcome::Done;
+    Outcome checks = Outcome::Done;
+    Outcome closed = Outcome::Done;
+    Outcome imports = Outcome::Failed;
+    Outcome exports = Outcome::Failed;
     std::vector<std::string> calls;
     CentralTransferFile file;
 
@@ -40,27 +40,27 @@ class FakeOperations : public ShopOperations {
         file.descriptor.IDPrenosu = 12;
         file.descriptor.Zprava = true;
         file.descriptor.message = "Ahoj";
-        return fromBool(prepares);
+        return prepares;
     }
     const CentralTransferFile& importFile() const override { return file; }
     Outcome checkImport() override {
         calls.push_back("checkImport");
-        return fromBool(checks);
+        return checks;
     }
     Outcome moneyClosed() override {
         calls.push_back("moneyClosed");
-        return fromBool(closed);
+        return closed;
     }
     Outcome runImport(const ImportSource&) override {
         calls.push_back("runImport");
-        return importRun ? importRun() : fromBool(imports);
+        return importRun ? importRun() : imports;
     }
     // What the import does instead of answering `imports` (none: answer it).
     std::function<Outcome()> importRun;
     Outcome runExport(const ShopExportOptions& options) override {
         calls.push_back("runExport");
         lastOptions = options;
-        return fromBool(exports);
+        return exports;
     }
     ResultTexts resultTexts() const override { return {"Aktualizováno karet: 3", "", ""}; }
     ShopExportOptions lastOptions;

@@ -164,23 +164,23 @@ TEST_F(ShopWizardTest, ExportGoesToItsOptionsWithTheDefaultFileName) {
 TEST_F(ShopWizardTest, PreviewRunAndBack) {
     start();
     toImportPreview();
-    operations.checks = false;
+    operations.checks = Outcome::Failed;
     next();
     EXPECT_EQ(page(), TfrmMain::tsImport);
-    operations.checks = true;
+    operations.checks = Outcome::Done;
     next();
     ASSERT_EQ(page(), TfrmMain::tsFinal);
 
     // Money still runs somewhere: the run waits on its page.
-    operations.closed = false;
+    operations.closed = Outcome::Failed;
     next();
     EXPECT_EQ(page(), TfrmMain::tsFinal);
     EXPECT_TRUE(form->panVysledek->isHidden());
-    operations.closed = true;
+    operations.closed = Outcome::Done;
     next();
     EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace nebyla dokončena.");
     EXPECT_TRUE(form->btnDalsi->isEnabled());
-    operations.imports = true;
+    operations.imports = Outcome::Done;
     next();
     EXPECT_EQ(form->lblVysledekNadpis->text(), "Požadovaná operace proběhla úspěšně.");
     EXPECT_EQ(form->lblVysledekText1->text(), "Aktualizováno karet: 3");
@@ -243,7 +243,7 @@ TEST_F(ShopWizardTest, FromFtpAFailingPreviewGivesTheFieldItsTextBack) {
         remote = "CENTRALA-12.S3C";
         return Outcome::Done;
     };
-    operations.prepares = false;
+    operations.prepares = Outcome::Failed;
     form->btnZFTPClick();
     EXPECT_EQ(ftpCalls, std::vector<std::string>{"2 .S3C"});
     EXPECT_EQ(operations.calls, std::vector<std::string>{"prepareImport tmp1.s3c"});
@@ -251,7 +251,7 @@ TEST_F(ShopWizardTest, FromFtpAFailingPreviewGivesTheFieldItsTextBack) {
     EXPECT_EQ(form->edtImpSoubor->text(), "/srv/in/puvodni.S3C");
     EXPECT_FALSE(form->importFileFromFtp());
 
-    operations.prepares = true;
+    operations.prepares = Outcome::Done;
     form->btnZFTPClick();
     ASSERT_EQ(page(), TfrmMain::tsImport);
     EXPECT_TRUE(form->importFileFromFtp());
@@ -283,7 +283,7 @@ TEST_F(ShopWizardTest, TheAutomaticDriverFetchesTheNamedFileAndRunsTheImport) {
         remote = "centrala.s3c";
         return Outcome::Done;
     };
-    operations.imports = true;
+    operations.imports = Outcome::Done;
     form->Timer1Timer();
     EXPECT_EQ(ftpCalls, std::vector<std::string>{"5 CENTRALA.S3C"});
     EXPECT_EQ(operations.calls, (std::vector<std::string>{"prepareImport tmp1.s3c", "checkImport",
