@@ -35,7 +35,7 @@ struct Setup {
         s.user = server.user();
         s.password = server.password();
         IniFile ini(settings);
-        saveFtpSettings(ini, s, nullptr);
+        static_cast<void>(saveFtpSettings(ini, s, nullptr));
     }
 
     std::string url(const std::string& name) const {

@@ -17,24 +17,21 @@ bool markedReadOnly(const fs::path& file) {
 
 }  // namespace
 
-bool WriteInstallerIni(const fs::path& installerFolder, const std::string& moneyFolder,
-                       std::string& error) {
+OutcomeText WriteInstallerIni(const fs::path& installerFolder, const std::string& moneyFolder) {
     const fs::path file = installerFolder / kInstallerIniName;
     if (const auto existing = FileNames::findExistingPath(file)) {
         std::error_code ec;
         if (markedReadOnly(*existing) || !fs::remove(*existing, ec) || ec) {
-            error = "Chyba: nelze přepsat soubor " + existing->string();
-            return false;
+            return OutcomeText::failure("Chyba: nelze přepsat soubor " + existing->string());
         }
     }
     try {
         IniFile(file).WriteString("MAIN", "MoneyPath",
                                   FileNames::withoutTrailingSeparators(moneyFolder));
     } catch (const std::exception&) {
-        error = "Nastala chyba při zápisu do souboru " + file.string();
-        return false;
+        return OutcomeText::failure("Nastala chyba při zápisu do souboru " + file.string());
     }
-    return true;
+    return OutcomeText::done();
 }
 
 std::string ReadInstallerIni(const fs::path& installerFolder) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/ui/Outcome.h"
+
 namespace velorin::installer {
 
 inline constexpr const char* kInstallerIniName = "insvlr.ini";
@@ -13,9 +15,9 @@ inline constexpr const char* kInstallerIniName = "insvlr.ini";
 // Replaces the file with one holding `moneyFolder`. A file that cannot be
 // deleted (also one marked read-only, as the platform refuses to delete
 // those) gives "Chyba: nelze přepsat soubor " + path; a failed write
-// "Nastala chyba při zápisu do souboru " + path. False with that message.
-bool WriteInstallerIni(const std::filesystem::path& installerFolder, const std::string& moneyFolder,
-                       std::string& error);
+// "Nastala chyba při zápisu do souboru " + path. Failed with that message.
+OutcomeText WriteInstallerIni(const std::filesystem::path& installerFolder,
+                              const std::string& moneyFolder);
 
 // The recorded Money folder; "" when the file or the key is missing.
 std::string ReadInstallerIni(const std::filesystem::path& installerFolder);

@@ -19,19 +19,22 @@ using velorin::testing::writeBytes;
 
 TEST(InstallerIni, HoldsTheFolderWithoutItsTrailingSeparator) {
     TempFolder folder;
-    std::string error;
-    ASSERT_TRUE(WriteInstallerIni(folder.path(), "/srv/Money/", error)) << error;
+    OutcomeText written;
+    written = WriteInstallerIni(folder.path(), "/srv/Money/");
+    ASSERT_EQ(written.outcome, Outcome::Done) << written.error;
     EXPECT_EQ(readBytes(folder / "insvlr.ini"), "[MAIN]\r\nMoneyPath=/srv/Money\r\n");
     EXPECT_EQ(ReadInstallerIni(folder.path()), "/srv/Money");
-    ASSERT_TRUE(WriteInstallerIni(folder.path(), "/srv/Účetnictví", error)) << error;
+    written = WriteInstallerIni(folder.path(), "/srv/Účetnictví");
+    ASSERT_EQ(written.outcome, Outcome::Done) << written.error;
     EXPECT_EQ(ReadInstallerIni(folder.path()), "/srv/Účetnictví");
 }
 
 TEST(InstallerIni, AnOldFileIsReplacedNotMerged) {
     TempFolder folder;
     writeBytes(folder / "INSVLR.INI", "[MAIN]\r\nMoneyPath=/old\r\nJiny=1\r\n");
-    std::string error;
-    ASSERT_TRUE(WriteInstallerIni(folder.path(), "/new/", error)) << error;
+    OutcomeText written;
+    written = WriteInstallerIni(folder.path(), "/new/");
+    ASSERT_EQ(written.outcome, Outcome::Done) << written.error;
     EXPECT_FALSE(fs::exists(folder / "INSVLR.INI"));
     EXPECT_EQ(readBytes(folder / "insvlr.ini"), "[MAIN]\r\nMoneyPath=/new\r\n");
 }
@@ -40,18 +43,21 @@ TEST(InstallerIni, AReadOnlyFileIsNotReplaced) {
     TempFolder folder;
     writeBytes(folder / "insvlr.ini", "[MAIN]\r\nMoneyPath=/old\r\n");
     fs::permissions(folder / "insvlr.ini", fs::perms::owner_read);
-    std::string error;
-    EXPECT_FALSE(WriteInstallerIni(folder.path(), "/new/", error));
-    EXPECT_EQ(error, "Chyba: nelze přepsat soubor " + (folder / "insvlr.ini").string());
+    OutcomeText written;
+    written = WriteInstallerIni(folder.path(), "/new/");
+    EXPECT_EQ(written.outcome, Outcome::Failed);
+    EXPECT_EQ(written.error, "Chyba: nelze přepsat soubor " + (folder / "insvlr.ini").string());
     EXPECT_EQ(ReadInstallerIni(folder.path()), "/old");
 }
 
 TEST(InstallerIni, AFolderWithoutWritePermissionIsReported) {
     TempFolder folder;
     const FailingFileWrite noWritePermission(AtomicWriteStep::CreateTemporary, EACCES);
-    std::string error;
-    EXPECT_FALSE(WriteInstallerIni(folder.path(), "/new/", error));
-    EXPECT_EQ(error, "Nastala chyba při zápisu do souboru " + (folder / "insvlr.ini").string());
+    OutcomeText written;
+    written = WriteInstallerIni(folder.path(), "/new/");
+    EXPECT_EQ(written.outcome, Outcome::Failed);
+    EXPECT_EQ(written.error,
+              "Nastala chyba při zápisu do souboru " + (folder / "insvlr.ini").string());
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 

@@ -46,7 +46,7 @@ inline bool UseFtpTestServer(const std::filesystem::path& settingsFile,
     settings.user = server.user();
     settings.password = server.password();
     IniFile ini(settingsFile);
-    return saveFtpSettings(ini, settings, nullptr);
+    return succeeded(saveFtpSettings(ini, settings, nullptr));
 }
 
 // The same for a test server over TLS, its certificate pinned.
@@ -60,7 +60,7 @@ inline bool UseTlsFtpTestServer(const std::filesystem::path& settingsFile,
     settings.security = security;
     settings.certificateFingerprint = server.certificate().fingerprint();
     IniFile ini(settingsFile);
-    return saveFtpSettings(ini, settings, nullptr);
+    return succeeded(saveFtpSettings(ini, settings, nullptr));
 }
 
 // The same for the SFTP test server: key login, its host key in the
@@ -78,7 +78,7 @@ inline bool UseSftpTestServer(const std::filesystem::path& settingsFile,
         std::ofstream(knownHostsFileFor(settingsFile)) << server.knownHostsLine() << "\n";
     }
     IniFile ini(settingsFile);
-    return saveFtpSettings(ini, settings, nullptr);
+    return succeeded(saveFtpSettings(ini, settings, nullptr));
 }
 
 // Writes [SMTP] for the SMTP test server (STARTTLS unless the server says
@@ -97,7 +97,7 @@ inline bool UseSmtpTestServer(const std::filesystem::path& settingsFile,
         settings.certificateFingerprint = server.certificate().fingerprint();
     }
     IniFile ini(settingsFile);
-    return saveSmtpSettings(ini, settings, nullptr);
+    return succeeded(saveSmtpSettings(ini, settings, nullptr));
 }
 
 }  // namespace velorin::test

@@ -169,12 +169,13 @@ class RegistryTool {
     bool signIn() {
         std::optional<std::string> password = command_.value("--password");
         if (const auto file = command_.value("--password-file")) {
-            std::string problem;
-            password = readOwnerOnlyPasswordFile(*file, problem);
-            if (!password) {
-                err_ << problem << "\n";
+            std::string fromFile;
+            const OutcomeText read = readOwnerOnlyPasswordFile(*file, fromFile);
+            if (failed(read)) {
+                err_ << read.error << "\n";
                 return false;
             }
+            password = fromFile;
         }
         context_.userPassword = password.value_or("");
         if (failed(CheckAccessRights(context_.dataRoot, context_.userPassword, tables_, reporter_,

@@ -39,9 +39,9 @@ void FtpModule::loadSettings() {
 
 bool FtpModule::saveSettings() {
     IniFile ini(settingsFile_);
-    std::string error;
-    if (!saveFtpSettings(ini, settings_, store_, &error)) {
-        reportError(error);
+    const OutcomeText saved = saveFtpSettings(ini, settings_, store_);
+    if (failed(saved)) {
+        reportError(saved.error);
         return false;
     }
     return true;

@@ -153,8 +153,7 @@ FtpSettingsLoad loadFtpSettings(IniFile& ini, CredentialStore* store) {
     return load;
 }
 
-bool saveFtpSettings(IniFile& ini, const FtpSettings& s, CredentialStore* store,
-                     std::string* error) {
+OutcomeText saveFtpSettings(IniFile& ini, const FtpSettings& s, CredentialStore* store) {
     try {
         ini.WriteString(kFtpSection, "FTPServer", s.server);
         ini.WriteString(kFtpSection, "FTPJmenoUzivatele", s.user);
@@ -184,12 +183,9 @@ bool saveFtpSettings(IniFile& ini, const FtpSettings& s, CredentialStore* store,
         ini.WriteString(kFtpSection, "ProxyPassword", proxyPassword.value);
         ini.WriteString(kFtpSection, "SFTPHesloKlice", keyPassphrase.value);
     } catch (const std::exception& e) {
-        if (error != nullptr) {
-            *error = e.what();
-        }
-        return false;
+        return OutcomeText::failure(e.what());
     }
-    return true;
+    return OutcomeText::done();
 }
 
 }  // namespace velorin

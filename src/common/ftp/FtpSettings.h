@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/ftp/FtpClient.h"
+#include "common/ui/Outcome.h"
 
 namespace velorin {
 
@@ -70,9 +71,7 @@ struct FtpSettingsLoad {
 
 FtpSettingsLoad loadFtpSettings(IniFile& ini, CredentialStore* store);
 
-// Writes every key. Returns false (with the reason in `error`) when the file
-// cannot be written.
-bool saveFtpSettings(IniFile& ini, const FtpSettings& settings, CredentialStore* store,
-                     std::string* error = nullptr);
+// Writes every key. Failed, with the reason, when the file cannot be written.
+OutcomeText saveFtpSettings(IniFile& ini, const FtpSettings& settings, CredentialStore* store);
 
 }  // namespace velorin

@@ -61,8 +61,7 @@ SmtpSettingsLoad loadSmtpSettings(IniFile& ini, CredentialStore* store) {
     return load;
 }
 
-bool saveSmtpSettings(IniFile& ini, const SmtpSettings& s, CredentialStore* store,
-                      std::string* error) {
+OutcomeText saveSmtpSettings(IniFile& ini, const SmtpSettings& s, CredentialStore* store) {
     try {
         ini.WriteString(kSmtpSection, "SMTPServer", s.server);
         ini.WriteInteger(kSmtpSection, "SMTPPort", s.port);
@@ -78,12 +77,9 @@ bool saveSmtpSettings(IniFile& ini, const SmtpSettings& s, CredentialStore* stor
         }
         ini.WriteString(kSmtpSection, "SMTPHeslo", stored.value);
     } catch (const std::exception& e) {
-        if (error != nullptr) {
-            *error = e.what();
-        }
-        return false;
+        return OutcomeText::failure(e.what());
     }
-    return true;
+    return OutcomeText::done();
 }
 
 bool SmtpConfigured(const std::filesystem::path& settingsFile) {

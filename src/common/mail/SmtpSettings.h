@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/Outcome.h"
+
 namespace velorin {
 
 class CredentialStore;
@@ -43,8 +45,8 @@ struct SmtpSettingsLoad {
 };
 
 SmtpSettingsLoad loadSmtpSettings(IniFile& ini, CredentialStore* store);
-bool saveSmtpSettings(IniFile& ini, const SmtpSettings& settings, CredentialStore* store,
-                      std::string* error = nullptr);
+// Writes every key. Failed, with the reason, when the file cannot be written.
+OutcomeText saveSmtpSettings(IniFile& ini, const SmtpSettings& settings, CredentialStore* store);
 
 // Whether the settings file names an SMTP server (no password is read).
 bool SmtpConfigured(const std::filesystem::path& settingsFile);

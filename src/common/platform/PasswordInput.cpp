@@ -83,18 +83,17 @@ PasswordFileContent readPasswordFile(const fs::path& file) {
     return result;
 }
 
-std::optional<std::string> readOwnerOnlyPasswordFile(const fs::path& file, std::string& error) {
+OutcomeText readOwnerOnlyPasswordFile(const fs::path& file, std::string& password) {
     PasswordFileContent content = readPasswordFile(file);
     switch (content.problem) {
         case PasswordFileProblem::None:
-            return content.password;
+            password = content.password.value_or("");
+            return OutcomeText::done();
         case PasswordFileProblem::SharedWithOthers:
-            error = "Soubor s heslem " + file.string() +
-                    " smí číst jen jeho vlastník (nastavte mu práva 600).";
-            return std::nullopt;
+            return OutcomeText::failure("Soubor s heslem " + file.string() +
+                                        " smí číst jen jeho vlastník (nastavte mu práva 600).");
         default:
-            error = "Soubor s heslem " + file.string() + " nelze přečíst.";
-            return std::nullopt;
+            return OutcomeText::failure("Soubor s heslem " + file.string() + " nelze přečíst.");
     }
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "common/ui/Outcome.h"
+
 namespace velorin {
 
 // Writes `prompt` to stderr and reads one line from standard input with the
@@ -36,9 +38,8 @@ struct PasswordFileContent {
 // alone may use (mode 600 or 400). Each tool words the problem itself.
 PasswordFileContent readPasswordFile(const std::filesystem::path& file);
 
-// readPasswordFile with the command-line tools' messages: nullopt with
-// `error` set unless the file holds a line.
-std::optional<std::string> readOwnerOnlyPasswordFile(const std::filesystem::path& file,
-                                                     std::string& error);
+// readPasswordFile with the command-line tools' messages: the line in
+// `password`, or Failed with the text to show.
+OutcomeText readOwnerOnlyPasswordFile(const std::filesystem::path& file, std::string& password);
 
 }  // namespace velorin

@@ -7,15 +7,15 @@ namespace velorin {
 
 LoadedTemplate Report::LoadTemplate() const {
     LoadedTemplate loaded{StandardProtocolTemplate(), {}};
-    std::string error;
     const auto chosen = TemplateFile(reportFolder, templateName);
-    if (LoadReportTemplate(chosen, loaded.report, error)) {
+    const OutcomeText read = LoadReportTemplate(chosen, loaded.report);
+    if (succeeded(read)) {
         return loaded;
     }
-    loaded.warning = "Formulář " + chosen.string() + " nelze použít (" + error + ").";
+    loaded.warning = "Formulář " + chosen.string() + " nelze použít (" + read.error + ").";
     if (templateName != standardTemplateName) {
         const auto standard = TemplateFile(reportFolder, standardTemplateName);
-        if (LoadReportTemplate(standard, loaded.report, error)) {
+        if (succeeded(LoadReportTemplate(standard, loaded.report))) {
             loaded.warning += "\rPoužije se standardní formulář " + standardTemplateName + ".";
             return loaded;
         }
@@ -39,8 +39,8 @@ ProtocolReport Report::MakeReport(const ReportTemplate& report) const {
     return ProtocolReport(report, BodyText(report), values);
 }
 
-bool Report::SaveTemplate(const ReportTemplate& report, std::string& error) const {
-    return SaveReportTemplate(TemplateFile(reportFolder, templateName), report, error);
+OutcomeText Report::SaveTemplate(const ReportTemplate& report) const {
+    return SaveReportTemplate(TemplateFile(reportFolder, templateName), report);
 }
 
 }  // namespace velorin

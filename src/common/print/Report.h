@@ -41,7 +41,8 @@ class Report {
     ProtocolReport MakeReport(const ReportTemplate& report) const;
 
     // Writes the template into the report folder under templateName.
-    bool SaveTemplate(const ReportTemplate& report, std::string& error) const;
+    // Failed with the reason when it cannot be written.
+    OutcomeText SaveTemplate(const ReportTemplate& report) const;
 };
 
 }  // namespace velorin

@@ -158,28 +158,23 @@ std::string ReportTemplateText(const ReportTemplate& report) {
     return toDocument(report).toText();
 }
 
-bool LoadReportTemplate(const std::filesystem::path& file, ReportTemplate& result,
-                        std::string& error) {
+OutcomeText LoadReportTemplate(const std::filesystem::path& file, ReportTemplate& result) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "soubor neexistuje";
-        return false;
+        return OutcomeText::failure("soubor neexistuje");
     }
     const auto size = std::filesystem::file_size(file, ec);
     if (ec || size > kMaxTemplateSize) {
-        error = ec ? "soubor nelze přečíst" : "soubor je příliš velký";
-        return false;
+        return OutcomeText::failure(ec ? "soubor nelze přečíst" : "soubor je příliš velký");
     }
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.good() && !in.eof()) {
-        error = "soubor nelze přečíst";
-        return false;
+        return OutcomeText::failure("soubor nelze přečíst");
     }
     const IniDocument document = IniDocument::parseBytes(bytes);
     if (document.value(kFormatSection, kFormatKey).value_or("") != kFormatValue) {
-        error = "soubor není tiskový formulář";
-        return false;
+        return OutcomeText::failure("soubor není tiskový formulář");
     }
 
     const ReportTemplate standard = StandardProtocolTemplate();
@@ -224,21 +219,18 @@ bool LoadReportTemplate(const std::filesystem::path& file, ReportTemplate& resul
         }
     }
     if (!reader.error().empty()) {
-        error = reader.error();
-        return false;
+        return OutcomeText::failure(reader.error());
     }
     result = report;
-    return true;
+    return OutcomeText::done();
 }
 
-bool SaveReportTemplate(const std::filesystem::path& file, const ReportTemplate& report,
-                        std::string& error) {
+OutcomeText SaveReportTemplate(const std::filesystem::path& file, const ReportTemplate& report) {
     try {
         writeFileAtomically(file, toDocument(report).toBytes());
-        return true;
+        return OutcomeText::done();
     } catch (const std::exception& e) {
-        error = e.what();
-        return false;
+        return OutcomeText::failure(e.what());
     }
 }
 

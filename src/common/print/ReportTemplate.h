@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/Outcome.h"
+
 namespace velorin {
 
 struct ReportFont {
@@ -52,16 +54,14 @@ const std::vector<std::string>& ReportPageSizes();
 // The standard protocol template, as "_PROTOKOL.PTS" holds it.
 ReportTemplate StandardProtocolTemplate();
 
-// Reads a template. False with a Czech reason in `error` when the file is
-// missing, unreadable, not a template or holds a value out of range; `result`
-// is then left as it was.
-bool LoadReportTemplate(const std::filesystem::path& file, ReportTemplate& result,
-                        std::string& error);
+// Reads a template. Failed with a Czech reason when the file is missing,
+// unreadable, not a template or holds a value out of range; `result` is then
+// left as it was.
+OutcomeText LoadReportTemplate(const std::filesystem::path& file, ReportTemplate& result);
 
-// Writes a template as a whole (temporary file + rename). False with a Czech
-// reason in `error` when it cannot be written.
-bool SaveReportTemplate(const std::filesystem::path& file, const ReportTemplate& report,
-                        std::string& error);
+// Writes a template as a whole (temporary file + rename). Failed with a Czech
+// reason when it cannot be written.
+OutcomeText SaveReportTemplate(const std::filesystem::path& file, const ReportTemplate& report);
 
 // The template's text as it is written to a file (UTF-8).
 std::string ReportTemplateText(const ReportTemplate& report);

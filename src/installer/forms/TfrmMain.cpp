@@ -122,18 +122,19 @@ std::string TfrmMain::AskMoneyFolder() {
     return dialog.folder().toStdString();
 }
 
-bool TfrmMain::WriteInstallerIni(const std::string& moneyFolder) {
-    std::string error;
-    if (!installer::WriteInstallerIni(environment_.installerFolder, moneyFolder, error)) {
-        dialogs().showMessage(this, QString::fromStdString(error), MessageBoxType::Error);
-        return false;
+Outcome TfrmMain::WriteInstallerIni(const std::string& moneyFolder) {
+    const OutcomeText written =
+        installer::WriteInstallerIni(environment_.installerFolder, moneyFolder);
+    if (failed(written)) {
+        dialogs().showMessage(this, QString::fromStdString(written.error), MessageBoxType::Error);
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
 void TfrmMain::InstallModule(Module module) {
     const std::string folder = AskMoneyFolder();
-    if (folder.empty() || !WriteInstallerIni(folder)) {
+    if (folder.empty() || failed(WriteInstallerIni(folder))) {
         return;
     }
     hide();

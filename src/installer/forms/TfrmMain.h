@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/Outcome.h"
 #include "installer/ModuleFiles.h"
 
 class QLabel;
@@ -50,7 +51,7 @@ class TfrmMain : public QWidget {
 
     // The Money folder confirmed by the user (with a trailing separator), or "".
     std::string AskMoneyFolder();
-    bool WriteInstallerIni(const std::string& moneyFolder);
+    Outcome WriteInstallerIni(const std::string& moneyFolder);
     void InstallModule(Module module);
 
     // The help page of the installation set.

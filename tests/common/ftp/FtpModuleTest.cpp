@@ -42,7 +42,7 @@ class FtpModuleTest : public ::testing::Test {
 
     void writeSettings() {
         IniFile ini(settingsFile());
-        ASSERT_TRUE(saveFtpSettings(ini, settings, &store));
+        ASSERT_EQ(saveFtpSettings(ini, settings, &store).outcome, Outcome::Done);
     }
 
     std::filesystem::path settingsFile() const { return folder.path() / "VlrCSet.ini"; }
@@ -392,7 +392,7 @@ TEST(FtpSettingsFile, PasswordsGoToTheStoreOrScrambledIntoAnOwnerOnlyFile) {
     test::FakeCredentialStore store;
     {
         IniFile ini(file);
-        ASSERT_TRUE(saveFtpSettings(ini, s, &store));
+        ASSERT_EQ(saveFtpSettings(ini, s, &store).outcome, Outcome::Done);
     }
     std::string text = readFile(file);
     EXPECT_EQ(text.find("626466"), std::string::npos);
@@ -416,7 +416,7 @@ TEST(FtpSettingsFile, PasswordsGoToTheStoreOrScrambledIntoAnOwnerOnlyFile) {
     store.reachable = false;
     {
         IniFile ini(file);
-        ASSERT_TRUE(saveFtpSettings(ini, s, &store));
+        ASSERT_EQ(saveFtpSettings(ini, s, &store).outcome, Outcome::Done);
     }
     text = readFile(file);
     EXPECT_NE(text.find("ProxyPassword=626466"), std::string::npos);

@@ -70,7 +70,7 @@ class FtpWindowTest : public ::testing::Test {
 
     void writeSettings() {
         IniFile ini(settingsFile());
-        ASSERT_TRUE(saveFtpSettings(ini, settings, &store));
+        ASSERT_EQ(saveFtpSettings(ini, settings, &store).outcome, Outcome::Done);
     }
 
     std::filesystem::path settingsFile() const { return folder.path() / "VlrPSet.ini"; }

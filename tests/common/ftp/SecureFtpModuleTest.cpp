@@ -34,7 +34,7 @@ class SecureModuleTest : public ::testing::Test {
 
     void writeSettings() {
         IniFile ini(settingsFile());
-        ASSERT_TRUE(saveFtpSettings(ini, settings, &store));
+        ASSERT_EQ(saveFtpSettings(ini, settings, &store).outcome, Outcome::Done);
     }
     FtpSettings reread() {
         IniFile ini(settingsFile());
@@ -91,7 +91,7 @@ TEST(FtpSecuritySettings, NewKeysRoundTripAndAFileWithoutThemIsPlainFtp) {
         s.keyFile = "/home/prodejna/.ssh/id_ed25519";
         s.keyPassphrase = "fraze-klice";
         IniFile ini(file);
-        ASSERT_TRUE(saveFtpSettings(ini, s, &store));
+        ASSERT_EQ(saveFtpSettings(ini, s, &store).outcome, Outcome::Done);
         const std::string text = readFile(file);
         EXPECT_NE(text.find(std::string("FTPZabezpeceni=") + kind.token), std::string::npos);
         EXPECT_EQ(text.find("fraze-klice"), std::string::npos) << "passphrase in clear text";

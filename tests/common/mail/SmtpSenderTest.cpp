@@ -181,7 +181,7 @@ TEST(SmtpTransferMail, AFailedSendIsReportedOnceWithoutThePassword) {
     s.certificateFingerprint = server.certificate().fingerprint();
     {
         IniFile ini(settingsFile);
-        ASSERT_TRUE(saveSmtpSettings(ini, s, nullptr));
+        ASSERT_EQ(saveSmtpSettings(ini, s, nullptr).outcome, Outcome::Done);
     }
     EXPECT_TRUE(SmtpConfigured(settingsFile));
     const auto file = folder.path() / "EXPFILE.S3P";

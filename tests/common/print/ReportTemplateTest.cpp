@@ -16,10 +16,9 @@ using testing::writeBytes;
 TEST(ReportTemplate, ShippedProtocolTemplateIsTheStandardLayout) {
     ReportTemplate shipped;
     shipped.title = "changed";
-    std::string error;
-    ASSERT_TRUE(LoadReportTemplate(
-        VELORIN_TEST_DATA_DIR "/../src/central/forms/print/PrintFrm/_PROTOKOL.PTS", shipped, error))
-        << error;
+    const OutcomeText read = LoadReportTemplate(
+        VELORIN_TEST_DATA_DIR "/../src/central/forms/print/PrintFrm/_PROTOKOL.PTS", shipped);
+    ASSERT_EQ(read.outcome, Outcome::Done) << read.error;
     EXPECT_EQ(shipped, StandardProtocolTemplate());
 }
 
@@ -32,15 +31,16 @@ TEST(ReportTemplate, SavedTemplateReadsBackWithCzechTexts) {
     report.title = "Výsledný protokol – Žďár";
     report.footer = "str. {STRANA}/{STRAN}";
     report.bodyFont = {"DejaVu Serif", 11.5, true};
-    std::string error;
-    ASSERT_TRUE(SaveReportTemplate(folder / "MUJ.PTS", report, error)) << error;
+    const OutcomeText saved = SaveReportTemplate(folder / "MUJ.PTS", report);
+    ASSERT_EQ(saved.outcome, Outcome::Done) << saved.error;
 
     // windows-1250 on disk, like every file the programs write.
     const std::string bytes = testing::readBytes(folder / "MUJ.PTS");
     EXPECT_NE(bytes.find(toWin1250("Žďár")), std::string::npos);
 
     ReportTemplate loaded;
-    ASSERT_TRUE(LoadReportTemplate(folder / "MUJ.PTS", loaded, error)) << error;
+    const OutcomeText read = LoadReportTemplate(folder / "MUJ.PTS", loaded);
+    ASSERT_EQ(read.outcome, Outcome::Done) << read.error;
     EXPECT_EQ(loaded, report);
 }
 
@@ -49,8 +49,8 @@ TEST(ReportTemplate, KeysLeftOutTakeTheStandardValues) {
     writeBytes(folder / "K.PTS",
                "[SESTAVA]\r\nFormat=Velorin PTS 1\r\n[STRANKA]\r\nOkrajVlevo=7,5\r\n");
     ReportTemplate loaded;
-    std::string error;
-    ASSERT_TRUE(LoadReportTemplate(folder / "K.PTS", loaded, error)) << error;
+    const OutcomeText read = LoadReportTemplate(folder / "K.PTS", loaded);
+    ASSERT_EQ(read.outcome, Outcome::Done) << read.error;
     ReportTemplate expected = StandardProtocolTemplate();
     expected.marginLeft = 7.5;
     EXPECT_EQ(loaded, expected);
@@ -72,9 +72,9 @@ TEST_P(ReportTemplateRefused, WithAReasonAndTheResultUntouched) {
     }
     ReportTemplate result;
     result.title = "untouched";
-    std::string error;
-    EXPECT_FALSE(LoadReportTemplate(folder / "X.PTS", result, error));
-    EXPECT_NE(error.find(bad.reason), std::string::npos) << error;
+    const OutcomeText read = LoadReportTemplate(folder / "X.PTS", result);
+    EXPECT_EQ(read.outcome, Outcome::Failed);
+    EXPECT_NE(read.error.find(bad.reason), std::string::npos) << read.error;
     EXPECT_EQ(result.title, "untouched");
 }
 
@@ -102,8 +102,7 @@ TEST(ReportTemplate, AFolderInsteadOfAFileIsRefused) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "D.PTS");
     ReportTemplate result;
-    std::string error;
-    EXPECT_FALSE(LoadReportTemplate(folder / "D.PTS", result, error));
+    EXPECT_EQ(LoadReportTemplate(folder / "D.PTS", result).outcome, Outcome::Failed);
 }
 
 }  // namespace

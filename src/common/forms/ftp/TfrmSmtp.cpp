@@ -190,10 +190,10 @@ bool TfrmSmtp::btnTestClick() {
 }
 
 void TfrmSmtp::btnOKClick() {
-    std::string error;
     IniFile ini(settingsFile_);
-    if (!saveSmtpSettings(ini, controlsToSettings(), store_, &error)) {
-        reporter_.ReportError(error, MessageBoxType::Error);
+    const OutcomeText saved = saveSmtpSettings(ini, controlsToSettings(), store_);
+    if (failed(saved)) {
+        reporter_.ReportError(saved.error, MessageBoxType::Error);
         return;
     }
     accept();

@@ -208,9 +208,9 @@ void TfrmEditorSestav::btnUlozitClick() {
     if (IsShippedTemplate(sestava_.templateName)) {
         return;
     }
-    std::string error;
-    if (!sestava_.SaveTemplate(currentTemplate(), error)) {
-        dialogs_.showMessage(this, QString::fromStdString(error), MessageBoxType::Error);
+    const OutcomeText saved = sestava_.SaveTemplate(currentTemplate());
+    if (failed(saved)) {
+        dialogs_.showMessage(this, QString::fromStdString(saved.error), MessageBoxType::Error);
     }
 }
 

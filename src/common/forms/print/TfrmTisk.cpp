@@ -280,9 +280,9 @@ bool TfrmTisk::SaveTemplateAs(const ReportTemplate& report) {
         return false;
     }
     sestava_.templateName = s(chosen.completeBaseName());
-    std::string error;
-    if (!sestava_.SaveTemplate(report, error)) {
-        dialogs.showMessage(this, QString::fromStdString(error), MessageBoxType::Error);
+    const OutcomeText saved = sestava_.SaveTemplate(report);
+    if (failed(saved)) {
+        dialogs.showMessage(this, QString::fromStdString(saved.error), MessageBoxType::Error);
         return false;
     }
     return true;

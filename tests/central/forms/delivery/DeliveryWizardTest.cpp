@@ -172,7 +172,7 @@ class DeliveryWizardTest : public ::testing::Test {
         settings.directory = directory;
         IniFile ini(context.settingsFile());
         // Without a credential store the password is kept scrambled.
-        ASSERT_TRUE(saveFtpSettings(ini, settings, nullptr));
+        ASSERT_EQ(saveFtpSettings(ini, settings, nullptr).outcome, Outcome::Done);
     }
 
     // Starts the bridge as Money would and builds the wizard with the

@@ -235,12 +235,13 @@ TEST(PrintDialog, EditingTheShippedTemplateMakesTheNextFreeCopy) {
               std::vector<QString>{"Tip: pokud chcete upravený formulář používat k tisku jako "
                                    "výchozí, zaškrtněte přepínač \"nastavit jako výchozí\"."});
     ReportTemplate copy;
-    std::string error;
-    ASSERT_TRUE(LoadReportTemplate(fixture.folder / "PrintFrm" / "PROTOKOL2.PTS", copy, error));
+    ASSERT_EQ(LoadReportTemplate(fixture.folder / "PrintFrm" / "PROTOKOL2.PTS", copy).outcome,
+              Outcome::Done);
     EXPECT_EQ(copy.title, "Můj protokol");
     // The shipped template is untouched.
     ReportTemplate shipped;
-    ASSERT_TRUE(LoadReportTemplate(fixture.folder / "PrintFrm" / "_PROTOKOL.PTS", shipped, error));
+    ASSERT_EQ(LoadReportTemplate(fixture.folder / "PrintFrm" / "_PROTOKOL.PTS", shipped).outcome,
+              Outcome::Done);
     EXPECT_EQ(shipped, StandardProtocolTemplate());
     IniFile settings(fixture.settingsFile());
     EXPECT_TRUE(settings.ReadBool("EditorSestav", "SledPodle", false));
@@ -286,14 +287,14 @@ TEST(PrintDialog, SavingUnderANewNameRefusesAnUnderscoreAndIsUsedNextTime) {
     EXPECT_FALSE(std::filesystem::exists(fixture.folder / "PrintFrm" / "_VLASTNI.PTS"));
 
     ReportTemplate saved;
-    std::string error;
-    ASSERT_TRUE(
-        LoadReportTemplate(TemplateFile(fixture.templatesFolder(), "Vlastni"), saved, error))
-        << error;
+    const OutcomeText read =
+        LoadReportTemplate(TemplateFile(fixture.templatesFolder(), "Vlastni"), saved);
+    ASSERT_EQ(read.outcome, Outcome::Done) << read.error;
     EXPECT_EQ(saved.title, "Přehled přenosu");
     EXPECT_TRUE(saved.landscape);
     // The working template keeps what it had.
-    ASSERT_TRUE(LoadReportTemplate(fixture.folder / "PrintFrm" / "PRACOVNI.PTS", saved, error));
+    ASSERT_EQ(LoadReportTemplate(fixture.folder / "PrintFrm" / "PRACOVNI.PTS", saved).outcome,
+              Outcome::Done);
     EXPECT_EQ(saved, StandardProtocolTemplate());
     // Next time the saved template is offered.
     EXPECT_EQ(runJob(fixture, {}).formular, "Vlastni");
