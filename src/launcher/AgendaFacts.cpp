@@ -14,20 +14,20 @@ std::string YearFolderOf(const std::string& agendaFolder, const std::string& yea
     return SubFolder(agendaFolder, "ROK." + yearNumber);
 }
 
-bool ListYears(const std::string& agendaFolder, bool shopLauncher, LauncherLog& log,
-               std::vector<AccountingYear>& years) {
+Outcome ListYears(const std::string& agendaFolder, bool shopLauncher, LauncherLog& log,
+                  std::vector<AccountingYear>& years) {
     years = CollectAccountingYears(agendaFolder);
     if (!years.empty()) {
-        return true;
+        return Outcome::Done;
     }
     log.Fail(shopLauncher ? "Chyba: vybraná agenda neobsahuje žádný účetní rok."
                           : "CHYBA: vybraná agenda neobsahuje žádný účetní rok.");
-    return false;
+    return Outcome::Failed;
 }
 
 std::string CurrentYear(const std::string& agendaFolder, double today, LauncherLog& log) {
     std::vector<AccountingYear> years;
-    if (!ListYears(agendaFolder, false, log, years)) {
+    if (failed(ListYears(agendaFolder, false, log, years))) {
         return {};
     }
     const double day = DateNumbers::toMoneyDay(DateNumbers::datePart(today)).value;

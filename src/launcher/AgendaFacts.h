@@ -20,8 +20,8 @@ std::string YearFolderOf(const std::string& agendaFolder, const std::string& yea
 // `ListYears`: the agenda's years; none is a failure, reported as the shop
 // launcher shows it ("Chyba: ...", a box) or the central launcher logs it
 // ("CHYBA: ...").
-bool ListYears(const std::string& agendaFolder, bool shopLauncher, LauncherLog& log,
-               std::vector<AccountingYear>& years);
+Outcome ListYears(const std::string& agendaFolder, bool shopLauncher, LauncherLog& log,
+                  std::vector<AccountingYear>& years);
 
 // `CurrentYear`: the code of the first year whose span ("Hospodářský rok od"
 // to "do", the accounting system's day numbers, both ends included) contains

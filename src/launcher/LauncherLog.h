@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::launcher {

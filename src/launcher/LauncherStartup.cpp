@@ -31,8 +31,8 @@ std::string ParametricOnlyMessage() {
            "Money v záložce [Zásuvné moduly])";
 }
 
-bool LauncherStartup::Run(const LauncherEnvironment& environment,
-                          const LauncherCommandLine& commandLine, LauncherContext& context) {
+Outcome LauncherStartup::Run(const LauncherEnvironment& environment,
+                             const LauncherCommandLine& commandLine, LauncherContext& context) {
     context = LauncherContext{};
     context.kind = environment.kind;
     context.programFolder = WithTrailingSeparator(environment.programFolder);
@@ -47,7 +47,7 @@ bool LauncherStartup::Run(const LauncherEnvironment& environment,
 
     if (!context.isShop() && !context.parametric) {
         log_.ui().showMessage(ParametricOnlyMessage(), MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
     log_.setParametric(context.parametric);
 
@@ -68,7 +68,7 @@ bool LauncherStartup::Run(const LauncherEnvironment& environment,
             "instalaci Velorin byla chybně určena složka programu Money.\r\rŘešení: proveďte "
             "re-instalaci programu [Velorin - modul Prodejna] tak, aby byl nainstalovaný ve "
             "stejné složce, jako ekonomický systém Money.");
-        return false;
+        return Outcome::Failed;
     }
 
     const MoneyRoots roots =
@@ -85,26 +85,26 @@ bool LauncherStartup::Run(const LauncherEnvironment& environment,
     if (!folderExists(context.dataRoot)) {
         log_.Fail("CHYBA: datová složka Money (uvedená v souboru MONS3.INI) \"" + context.dataRoot +
                   "\" neexistuje.");
-        return false;
+        return Outcome::Failed;
     }
 
     if (context.isShop() && !context.parametric &&
-        !MoneyIsClosedEverywhere(context.dataRoot, log_)) {
-        return false;
+        failed(MoneyIsClosedEverywhere(context.dataRoot, log_))) {
+        return Outcome::Failed;
     }
 
     const PasswordSource password =
         context.parametric ? PasswordSource([&] { return parametricPassword(commandLine); })
                            : environment.askPassword;
-    if (!MoneyLogin(context, password, log_)) {
-        return false;
+    if (failed(MoneyLogin(context, password, log_))) {
+        return Outcome::Failed;
     }
 
-    if (context.isShop() && context.parametric && !checkRequiredSwitches(commandLine)) {
-        return false;
+    if (context.isShop() && context.parametric && failed(checkRequiredSwitches(commandLine))) {
+        return Outcome::Failed;
     }
-    if (!applyAgendaAndYear(environment, commandLine, context)) {
-        return false;
+    if (failed(applyAgendaAndYear(environment, commandLine, context))) {
+        return Outcome::Failed;
     }
     return context.isShop() ? settleShopFolders(environment, context)
                             : settleCentralFolders(context);
@@ -134,37 +134,37 @@ std::optional<std::string> LauncherStartup::parametricPassword(
     return read.password;
 }
 
-bool LauncherStartup::checkRequiredSwitches(const LauncherCommandLine& commandLine) {
+Outcome LauncherStartup::checkRequiredSwitches(const LauncherCommandLine& commandLine) {
     if (commandLine.GetParam("EXPORT")) {
         if (!commandLine.GetParam("ESOUBOR")) {
             log_.Fail("CHYBA: chybí povinný parametr /ESOUBOR");
-            return false;
+            return Outcome::Failed;
         }
         if (!commandLine.GetParam("FTP") && !commandLine.GetParam("ESLOZKA")) {
             log_.Fail("CHYBA: chybí povinný parametr /ESLOZKA");
-            return false;
+            return Outcome::Failed;
         }
     } else if (!commandLine.GetParam("ISOUBOR")) {
         log_.Fail("CHYBA: chybí povinný parametr /ISOUBOR");
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
-bool LauncherStartup::applyAgendaAndYear(const LauncherEnvironment& environment,
-                                         const LauncherCommandLine& commandLine,
-                                         LauncherContext& context) {
+Outcome LauncherStartup::applyAgendaAndYear(const LauncherEnvironment& environment,
+                                            const LauncherCommandLine& commandLine,
+                                            LauncherContext& context) {
     std::string agenda;
     std::string year;
     const bool hasAgenda = commandLine.GetParam("AGENDA", &agenda);
     const bool hasYear = commandLine.GetParam("ROK", &year);
     if (hasAgenda && !hasYear) {
         log_.Fail("CHYBA: parametr /AGENDA není možné zadat bez parametru /ROK");
-        return false;
+        return Outcome::Failed;
     }
     if (hasYear && !hasAgenda) {
         log_.Fail("CHYBA: parametr /ROK není možné zadat bez parametru /AGENDA");
-        return false;
+        return Outcome::Failed;
     }
     if (!agenda.empty()) {
         context.agendaFolder = SubFolder(context.dataRoot, "AGENDA." + agenda);
@@ -178,40 +178,40 @@ bool LauncherStartup::applyAgendaAndYear(const LauncherEnvironment& environment,
         }
         context.yearFolder = SubFolder(context.agendaFolder, "ROK." + year);
     }
-    return true;
+    return Outcome::Done;
 }
 
-bool LauncherStartup::settleShopFolders(const LauncherEnvironment& environment,
-                                        LauncherContext& context) {
+Outcome LauncherStartup::settleShopFolders(const LauncherEnvironment& environment,
+                                           LauncherContext& context) {
     if (!folderExists(context.agendaFolder) || !folderExists(context.yearFolder)) {
         if (context.parametric) {
             log_.Fail("CHYBA: neexistuje cesta k zadané agendě " + context.agendaFolder +
                       " nebo k roku " + context.yearFolder);
-            return false;
+            return Outcome::Failed;
         }
         if (!environment.chooseAgenda || !environment.chooseAgenda(context)) {
             log_.Fail("Nebyla vybrána agenda a rok - program bude ukončen.",
                       MessageBoxType::Warning);
-            return false;
+            return Outcome::Failed;
         }
     }
     context.agendaName = AgendaDisplayName(context.agendaFolder);
     context.yearName = YearDisplayName(context.yearFolder);
-    return true;
+    return Outcome::Done;
 }
 
-bool LauncherStartup::settleCentralFolders(LauncherContext& context) {
+Outcome LauncherStartup::settleCentralFolders(LauncherContext& context) {
     if (!folderExists(context.agendaFolder)) {
         log_.Fail("CHYBA: neexistuje cesta k zadané agendě " + context.agendaFolder);
-        return false;
+        return Outcome::Failed;
     }
     if (!folderExists(context.yearFolder)) {
         log_.Fail("CHYBA: neexistuje cesta k zadanému roku " + context.yearFolder);
-        return false;
+        return Outcome::Failed;
     }
     context.agendaName = AgendaDisplayName(context.agendaFolder);
     context.yearName = YearDisplayName(context.yearFolder);
-    return true;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::launcher

@@ -32,17 +32,17 @@ class LauncherStartup {
   public:
     explicit LauncherStartup(LauncherLog& log) : log_(log) {}
 
-    // Fills `context`; false when the launcher must end (reported).
-    bool Run(const LauncherEnvironment& environment, const LauncherCommandLine& commandLine,
-             LauncherContext& context);
+    // Fills `context`; Failed when the launcher must end (reported).
+    Outcome Run(const LauncherEnvironment& environment, const LauncherCommandLine& commandLine,
+                LauncherContext& context);
 
   private:
     std::optional<std::string> parametricPassword(const LauncherCommandLine& commandLine);
-    bool checkRequiredSwitches(const LauncherCommandLine& commandLine);
-    bool applyAgendaAndYear(const LauncherEnvironment& environment,
-                            const LauncherCommandLine& commandLine, LauncherContext& context);
-    bool settleShopFolders(const LauncherEnvironment& environment, LauncherContext& context);
-    bool settleCentralFolders(LauncherContext& context);
+    Outcome checkRequiredSwitches(const LauncherCommandLine& commandLine);
+    Outcome applyAgendaAndYear(const LauncherEnvironment& environment,
+                               const LauncherCommandLine& commandLine, LauncherContext& context);
+    Outcome settleShopFolders(const LauncherEnvironment& environment, LauncherContext& context);
+    Outcome settleCentralFolders(LauncherContext& context);
 
     LauncherLog& log_;
 };

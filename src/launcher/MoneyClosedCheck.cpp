@@ -4,15 +4,15 @@
 
 namespace velorin::launcher {
 
-bool MoneyIsClosedEverywhere(const std::string& dataRoot, LauncherLog& log) {
+Outcome MoneyIsClosedEverywhere(const std::string& dataRoot, LauncherLog& log) {
     if (money::deleteNetAccIfFree(dataRoot)) {
-        return true;
+        return Outcome::Done;
     }
     log.Fail(
         "Před spuštěním tohoto programu je nutné ukončit na všech stanicích (včetně tohoto "
         "počítače) program Money S3 nebo Money S3 KASA.",
         MessageBoxType::Warning);
-    return false;
+    return Outcome::Failed;
 }
 
 }  // namespace velorin::launcher

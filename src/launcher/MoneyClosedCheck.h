@@ -10,8 +10,8 @@
 
 namespace velorin::launcher {
 
-// False (the warning logged, and shown as a box outside parametric mode)
+// Failed (the warning logged, and shown as a box outside parametric mode)
 // while some station runs.
-bool MoneyIsClosedEverywhere(const std::string& dataRoot, LauncherLog& log);
+Outcome MoneyIsClosedEverywhere(const std::string& dataRoot, LauncherLog& log);
 
 }  // namespace velorin::launcher

@@ -6,24 +6,24 @@
 
 namespace velorin::launcher {
 
-bool MoneyLogin(LauncherContext& context, const PasswordSource& password, LauncherLog& log) {
+Outcome MoneyLogin(LauncherContext& context, const PasswordSource& password, LauncherLog& log) {
     const std::string path = context.dataRoot + "PRISTUP";
     auto users = money::CreateTBFTable();
     const std::string openError = "CHYBA: nastala chyba při otevírání databáze " + path + ".DAT";
     if (users->Open(path) != money::kStatusOk) {
         log.Fail(openError);
-        return false;
+        return Outcome::Failed;
     }
     int matches = 0;
     try {
         if (users->RecordCount() <= 0) {
             users->Close();
-            return true;
+            return Outcome::Done;
         }
         const std::optional<std::string> typed = password ? password() : std::nullopt;
         if (!typed) {
             users->Close();
-            return false;
+            return Outcome::Failed;
         }
         const std::string scrambled = money::ScrambleMoneyPassword(*typed);
         users->First();
@@ -45,15 +45,15 @@ bool MoneyLogin(LauncherContext& context, const PasswordSource& password, Launch
     } catch (const std::exception& error) {
         users->Close();
         log.Fail(openError + "\r" + error.what());
-        return false;
+        return Outcome::Failed;
     }
     users->Close();
     if (matches == 0) {
         log.Fail(context.isShop() ? "CHYBA: neplatné heslo."
                                   : "CHYBA: neplatné nebo chybějící heslo.");
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::launcher

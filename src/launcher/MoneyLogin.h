@@ -18,8 +18,8 @@ using PasswordSource = std::function<std::optional<std::string>()>;
 // No users: success without a password. Otherwise every record whose stored
 // password equals the scrambled one is a match and a later match overrides an
 // earlier one: its default agenda and year (when "UseAgRok"), configuration
-// and user name go into the context. False (reported) when the table cannot
+// and user name go into the context. Failed (reported) when the table cannot
 // be opened, the source gives nothing, or no record matches.
-bool MoneyLogin(LauncherContext& context, const PasswordSource& password, LauncherLog& log);
+Outcome MoneyLogin(LauncherContext& context, const PasswordSource& password, LauncherLog& log);
 
 }  // namespace velorin::launcher

@@ -55,42 +55,43 @@ TableState tableState(const std::string& path) {
     }
 }
 
-// False (the box shown) when the table has records or cannot be opened.
-bool requireEmpty(const std::string& path, const std::string& reason, UserInterface& ui) {
+// Failed (the box shown) when the table has records or cannot be opened.
+Outcome requireEmpty(const std::string& path, const std::string& reason, UserInterface& ui) {
     switch (tableState(path)) {
         case TableState::Empty:
-            return true;
+            return Outcome::Done;
         case TableState::HasRecords:
             ui.showMessage(kHasData + reason, MessageBoxType::Warning);
-            return false;
+            return Outcome::Failed;
         case TableState::CannotOpen:
             ui.showMessage("Nastala chyba při otevírání databáze " + path + ".DAT" +
                                ". Ukončete tento program a proveďte nejprve v Money reindexaci "
                                "dat (Agenda/Datové soubory/Reindexuj/Vše).",
                            MessageBoxType::Error);
-            return false;
+            return Outcome::Failed;
     }
-    return false;
+    return Outcome::Failed;
 }
 
 }  // namespace
 
-bool AgendaIsEmpty(const std::string& agendaFolder, LauncherLog& log) {
+Outcome AgendaIsEmpty(const std::string& agendaFolder, LauncherLog& log) {
     std::vector<AccountingYear> years;
-    if (!ListYears(agendaFolder, true, log, years)) {
-        return false;
+    if (failed(ListYears(agendaFolder, true, log, years))) {
+        return Outcome::Failed;
     }
     UserInterface& ui = log.ui();
     for (const TestedTable& table : agendaTables()) {
-        if (!requireEmpty(agendaFolder + table.name, table.found, ui)) {
-            return false;
+        if (failed(requireEmpty(agendaFolder + table.name, table.found, ui))) {
+            return Outcome::Failed;
         }
     }
     for (const AccountingYear& year : years) {
         const std::string yearFolder = YearFolderOf(agendaFolder, year.YearNumber);
         for (const TestedTable& table : yearTables()) {
-            if (!requireEmpty(yearFolder + table.name, table.found + year.YearName + ").", ui)) {
-                return false;
+            if (failed(requireEmpty(yearFolder + table.name, table.found + year.YearName + ").",
+                                    ui))) {
+                return Outcome::Failed;
             }
         }
     }
@@ -101,23 +102,24 @@ bool AgendaIsEmpty(const std::string& agendaFolder, LauncherLog& log) {
                            " (nalezen příznak pobočkového zpracování dat - agenda je centrála "
                            "nebo pobočka).",
                        MessageBoxType::Warning);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
-bool MarkAsShop(const std::string& agendaFolder, const std::string& dataRoot, LauncherLog& log) {
+Outcome MarkAsShop(const std::string& agendaFolder, const std::string& dataRoot, LauncherLog& log) {
     UserInterface& ui = log.ui();
     if (IsShopAgenda(agendaFolder)) {
         ui.showMessage("Tato agenda je již nastavená jako prodejna.", MessageBoxType::Warning);
-        return false;
+        return Outcome::Failed;
     }
     if (!ui.askYesNo("Opravdu chcete vybranou agendu nastavit jako prodejnu?",
                      MessageBoxType::Question)) {
-        return false;
+        return Outcome::Failed;
     }
-    if (!AgendaIsEmpty(agendaFolder, log) || !MoneyIsClosedEverywhere(dataRoot, log)) {
-        return false;
+    if (failed(AgendaIsEmpty(agendaFolder, log)) ||
+        failed(MoneyIsClosedEverywhere(dataRoot, log))) {
+        return Outcome::Failed;
     }
     try {
         TS3IniFile agenda(agendaFolder + "Agenda.ini");
@@ -127,10 +129,10 @@ bool MarkAsShop(const std::string& agendaFolder, const std::string& dataRoot, La
         agenda.UpdateFile();
     } catch (const std::exception& error) {
         ui.showMessage(error.what(), MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
     ui.showMessage("Vybraná agenda byla nastavena jako prodejna.", MessageBoxType::Information);
-    return true;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::launcher

@@ -11,12 +11,12 @@
 
 namespace velorin::launcher {
 
-// The empty-agenda test: true when every tested table of the agenda and of
+// The empty-agenda test: Done when every tested table of the agenda and of
 // each of its years is empty and "Export/Import"/"Stav" is "NORMAL". The
 // reason of a refusal is shown in a box.
-bool AgendaIsEmpty(const std::string& agendaFolder, LauncherLog& log);
+Outcome AgendaIsEmpty(const std::string& agendaFolder, LauncherLog& log);
 
-// The whole action; true when the agenda has been marked.
-bool MarkAsShop(const std::string& agendaFolder, const std::string& dataRoot, LauncherLog& log);
+// The whole action; Done when the agenda has been marked.
+Outcome MarkAsShop(const std::string& agendaFolder, const std::string& dataRoot, LauncherLog& log);
 
 }  // namespace velorin::launcher

@@ -21,7 +21,7 @@ class LauncherStartupTest : public LauncherFixture {
         addUser("Novák", "heslo", "Pokladna");
     }
 
-    bool run(LauncherKind kind, const std::vector<std::string>& arguments) {
+    Outcome run(LauncherKind kind, const std::vector<std::string>& arguments) {
         LauncherEnvironment environment;
         environment.kind = kind;
         environment.programFolder = money.string();
@@ -59,8 +59,9 @@ class LauncherStartupTest : public LauncherFixture {
 };
 
 TEST_F(LauncherStartupTest, AParametricShopStartSignsInAndTakesTheNamedAgendaAndYear) {
-    ASSERT_TRUE(run(LauncherKind::Shop,
-                    {"/AGENDA", "pro", "/ROK", "2025", "/HESLO", "heslo", "/ISOUBOR", "x.S3C"}))
+    ASSERT_EQ(run(LauncherKind::Shop,
+                  {"/AGENDA", "pro", "/ROK", "2025", "/HESLO", "heslo", "/ISOUBOR", "x.S3C"}),
+              Outcome::Done)
         << logText();
     EXPECT_TRUE(context.parametric);
     EXPECT_EQ(context.logFile, folder(money) + "VlrPLog.txt");
@@ -79,8 +80,9 @@ TEST_F(LauncherStartupTest, AParametricShopStartSignsInAndTakesTheNamedAgendaAnd
 }
 
 TEST_F(LauncherStartupTest, TheCentralFindsTheYearThatContainsToday) {
-    ASSERT_TRUE(run(LauncherKind::Central,
-                    {"/AGENDA", "CEN", "/ROK", "#a#", "/HESLO", "heslo", "/IDPRODEJNY", "1"}))
+    ASSERT_EQ(run(LauncherKind::Central,
+                  {"/AGENDA", "CEN", "/ROK", "#a#", "/HESLO", "heslo", "/IDPRODEJNY", "1"}),
+              Outcome::Done)
         << logText();
     EXPECT_EQ(context.yearFolder, folder(central / "ROK.2026"));
     EXPECT_EQ(context.logFile, folder(money) + "VlrCLog.txt");
@@ -150,7 +152,7 @@ TEST_F(LauncherStartupTest, EachParametricFailureIsLoggedAndShownInTheProtocolWi
     for (const Failure& c : cases) {
         SCOPED_TRACE(c.what);
         ui.clearRecords();
-        EXPECT_FALSE(run(c.kind, c.arguments));
+        EXPECT_EQ(run(c.kind, c.arguments), Outcome::Failed);
         EXPECT_TRUE(ui.messages.empty()) << "no boxes in parametric mode";
         ASSERT_EQ(ui.protocols.size(), c.expected.size());
         for (const auto& protocol : ui.protocols) {
@@ -169,7 +171,8 @@ TEST_F(LauncherStartupTest, EachParametricFailureIsLoggedAndShownInTheProtocolWi
 
 TEST_F(LauncherStartupTest, ADayNoYearCoversReportsTheYearAndThenTheMissingFolder) {
     today = *DateNumbers::fromDate(2027, 1, 1);
-    EXPECT_FALSE(run(LauncherKind::Central, {"/AGENDA", "CEN", "/ROK", "#A#", "/HESLO", "heslo"}));
+    EXPECT_EQ(run(LauncherKind::Central, {"/AGENDA", "CEN", "/ROK", "#A#", "/HESLO", "heslo"}),
+              Outcome::Failed);
     ASSERT_EQ(ui.protocols.size(), 2u);
     EXPECT_NE(logText().find("CHYBA: v agendě neexistuje rok definovaný parametrem /ROK#A#\n"
                              "CHYBA: neexistuje cesta k zadanému roku " +
@@ -180,7 +183,7 @@ TEST_F(LauncherStartupTest, ADayNoYearCoversReportsTheYearAndThenTheMissingFolde
 
 TEST_F(LauncherStartupTest, TheInstallationItselfMustBeThere) {
     fs::remove(money / "MonS3.ini");
-    EXPECT_FALSE(run(LauncherKind::Central, {"/HESLO", "heslo"}));
+    EXPECT_EQ(run(LauncherKind::Central, {"/HESLO", "heslo"}), Outcome::Failed);
     EXPECT_NE(logText().find("CHYBA: nebyl nalezen konfigurační soubor MONS3.INI\n\n"
                              "Pravděpodobná příčina: při instalaci Velorin byla chybně určena "
                              "složka programu Money."),
@@ -188,14 +191,14 @@ TEST_F(LauncherStartupTest, TheInstallationItselfMustBeThere) {
 
     ui.clearRecords();
     IniFile(money / "MonS3.ini").WriteString("Directory", "DATAROOT", (temp / "gone").string());
-    EXPECT_FALSE(run(LauncherKind::Shop, {"/ISOUBOR", "x"}));
+    EXPECT_EQ(run(LauncherKind::Shop, {"/ISOUBOR", "x"}), Outcome::Failed);
     EXPECT_NE(logText().find("CHYBA: datová složka Money (uvedená v souboru MONS3.INI) \"" +
                              folder(temp / "gone") + "\" neexistuje."),
               std::string::npos);
 }
 
 TEST_F(LauncherStartupTest, TheCentralLauncherRunsOnlyWithParameters) {
-    EXPECT_FALSE(run(LauncherKind::Central, {}));
+    EXPECT_EQ(run(LauncherKind::Central, {}), Outcome::Failed);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, ParametricOnlyMessage());
     EXPECT_FALSE(fs::exists(money / "VlrCLog.txt"));
@@ -203,7 +206,7 @@ TEST_F(LauncherStartupTest, TheCentralLauncherRunsOnlyWithParameters) {
 
 TEST_F(LauncherStartupTest, InteractivelyTheLastAgendaIsUsedAfterTheSignIn) {
     // money-admin made "LastDirs" name the first agenda, the shop.
-    ASSERT_TRUE(run(LauncherKind::Shop, {})) << logText();
+    ASSERT_EQ(run(LauncherKind::Shop, {}), Outcome::Done) << logText();
     EXPECT_FALSE(context.parametric);
     EXPECT_EQ(context.agendaFolder, folder(shop));
     EXPECT_EQ(context.yearFolder, folder(shop / "ROK.2026"));
@@ -215,13 +218,13 @@ TEST_F(LauncherStartupTest, InteractivelyAMissingAgendaOpensTheDialog) {
     IniFile(money / "MonS3.ini").WriteString("LastDirs", "LastFirm", "AGENDA.GONE");
     chosenAgenda = folder(central);
     chosenYear = folder(central / "ROK.2026");
-    ASSERT_TRUE(run(LauncherKind::Shop, {}));
+    ASSERT_EQ(run(LauncherKind::Shop, {}), Outcome::Done);
     EXPECT_EQ(agendaDialogs, 1);
     EXPECT_EQ(context.agendaName, "Centrála Praha");
 
     ui.clearRecords();
     chosenAgenda.clear();
-    EXPECT_FALSE(run(LauncherKind::Shop, {}));
+    EXPECT_EQ(run(LauncherKind::Shop, {}), Outcome::Failed);
     EXPECT_EQ(ui.messageTexts(),
               std::vector<std::string>{"Nebyla vybrána agenda a rok - program bude ukončen."});
 }
@@ -229,7 +232,7 @@ TEST_F(LauncherStartupTest, InteractivelyAMissingAgendaOpensTheDialog) {
 TEST_F(LauncherStartupTest, InteractivelyARunningStationStopsTheStartBeforeTheSignIn) {
     auto station = money::NetAccLock::tryLock(dataRoot);
     ASSERT_TRUE(station);
-    EXPECT_FALSE(run(LauncherKind::Shop, {}));
+    EXPECT_EQ(run(LauncherKind::Shop, {}), Outcome::Failed);
     EXPECT_EQ(passwordDialogs, 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text,
@@ -245,7 +248,7 @@ TEST_F(LauncherStartupTest, APasswordFileMustBeTheOwnersAlone) {
                     fs::perm_options::replace);
     const std::vector<std::string> arguments = {"/AGENDA", "CEN",          "/ROK",
                                                 "2026",    "/HESLOSOUBOR", file.string()};
-    EXPECT_FALSE(run(LauncherKind::Central, arguments));
+    EXPECT_EQ(run(LauncherKind::Central, arguments), Outcome::Failed);
     EXPECT_NE(logText().find("CHYBA: soubor s heslem \"" + file.string() +
                              "\" mohou číst nebo měnit i jiní uživatelé."),
               std::string::npos);
@@ -253,7 +256,7 @@ TEST_F(LauncherStartupTest, APasswordFileMustBeTheOwnersAlone) {
     ui.clearRecords();
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write,
                     fs::perm_options::replace);
-    EXPECT_TRUE(run(LauncherKind::Central, arguments)) << logText();
+    EXPECT_EQ(run(LauncherKind::Central, arguments), Outcome::Done) << logText();
     EXPECT_EQ(context.password, "heslo");
     EXPECT_EQ(logText().find("heslo\n"), std::string::npos) << "never the password in the log";
 }

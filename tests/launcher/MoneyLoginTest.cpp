@@ -23,13 +23,14 @@ class MoneyLoginTest : public LauncherFixture {
 TEST_F(MoneyLoginTest, WithoutUsersNobodyIsAskedAndThePasswordStaysEmpty) {
     LauncherContext c = context();
     bool asked = false;
-    EXPECT_TRUE(MoneyLogin(
-        c,
-        [&] {
-            asked = true;
-            return std::optional<std::string>("x");
-        },
-        log));
+    EXPECT_EQ(MoneyLogin(
+                  c,
+                  [&] {
+                      asked = true;
+                      return std::optional<std::string>("x");
+                  },
+                  log),
+              Outcome::Done);
     EXPECT_FALSE(asked);
     EXPECT_EQ(c.password, "");
     EXPECT_EQ(c.configurationName, "Default");
@@ -43,7 +44,7 @@ TEST_F(MoneyLoginTest, TheLaterOfTwoUsersWithOnePasswordWins) {
     addUser("Dvořák", "heslo", "Sklad");
     LauncherContext c = context();
     c.agendaFolder = "last agenda/";
-    ASSERT_TRUE(MoneyLogin(c, typed("heslo"), log));
+    ASSERT_EQ(MoneyLogin(c, typed("heslo"), log), Outcome::Done);
     EXPECT_EQ(c.userName, "Dvořák");
     EXPECT_EQ(c.configurationName, "Sklad");
     EXPECT_EQ(c.password, "heslo");
@@ -55,16 +56,16 @@ TEST_F(MoneyLoginTest, TheLaterOfTwoUsersWithOnePasswordWins) {
 TEST_F(MoneyLoginTest, CzechLettersInThePasswordMatch) {
     addUser("Čermák", "žluťoučký kůň");
     LauncherContext c = context();
-    EXPECT_TRUE(MoneyLogin(c, typed("žluťoučký kůň"), log));
+    EXPECT_EQ(MoneyLogin(c, typed("žluťoučký kůň"), log), Outcome::Done);
     EXPECT_EQ(c.userName, "Čermák");
 }
 
 TEST_F(MoneyLoginTest, AWrongPasswordIsRefusedWithEachLaunchersText) {
     addUser("Novák", "heslo");
     LauncherContext shop = context(LauncherKind::Shop);
-    EXPECT_FALSE(MoneyLogin(shop, typed("Heslo"), log));
+    EXPECT_EQ(MoneyLogin(shop, typed("Heslo"), log), Outcome::Failed);
     LauncherContext central = context(LauncherKind::Central);
-    EXPECT_FALSE(MoneyLogin(central, typed(""), log));
+    EXPECT_EQ(MoneyLogin(central, typed(""), log), Outcome::Failed);
     EXPECT_EQ(ui.messageTexts(), (std::vector<std::string>{
                                      "CHYBA: neplatné heslo.",
                                      "CHYBA: neplatné nebo chybějící heslo.",
@@ -75,15 +76,16 @@ TEST_F(MoneyLoginTest, AWrongPasswordIsRefusedWithEachLaunchersText) {
 TEST_F(MoneyLoginTest, CancellingThePasswordDialogFailsWithoutAMessage) {
     addUser("Novák", "heslo");
     LauncherContext c = context();
-    EXPECT_FALSE(MoneyLogin(
-        c, [] { return std::optional<std::string>(); }, log));
+    EXPECT_EQ(MoneyLogin(
+                  c, [] { return std::optional<std::string>(); }, log),
+              Outcome::Failed);
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(MoneyLoginTest, AMissingUserTableIsReported) {
     fs::remove(dataRoot / "PRISTUP.DAT");
     LauncherContext c = context();
-    EXPECT_FALSE(MoneyLogin(c, typed(""), log));
+    EXPECT_EQ(MoneyLogin(c, typed(""), log), Outcome::Failed);
     EXPECT_EQ(ui.messageTexts(),
               std::vector<std::string>{"CHYBA: nastala chyba při otevírání databáze " +
                                        folder(dataRoot) + "PRISTUP.DAT"});

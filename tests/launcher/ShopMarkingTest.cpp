@@ -21,7 +21,7 @@ class ShopMarkingTest : public LauncherFixture {
 TEST_F(ShopMarkingTest, AnEmptyAgendaBecomesAShop) {
     const fs::path agenda = addAgenda("NOVA", "Nová prodejna", {"2025", "2026"});
     ui.queueAnswer(true);
-    EXPECT_TRUE(MarkAsShop(folder(agenda), folder(dataRoot), log));
+    EXPECT_EQ(MarkAsShop(folder(agenda), folder(dataRoot), log), Outcome::Done);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].text, "Opravdu chcete vybranou agendu nastavit jako prodejnu?");
     EXPECT_EQ(ui.messageTexts(),
@@ -41,7 +41,7 @@ TEST_F(ShopMarkingTest, AnAgendaKeptAsATableIsMarkedInItsTable) {
     options.config = money::ConfigForm::Table;
     const fs::path agenda = money::createAgenda(options);
     ui.queueAnswer(true);
-    EXPECT_TRUE(MarkAsShop(folder(agenda), folder(dataRoot), log));
+    EXPECT_EQ(MarkAsShop(folder(agenda), folder(dataRoot), log), Outcome::Done);
     EXPECT_FALSE(fs::exists(agenda / "Agenda.ini"));
     EXPECT_TRUE(TS3IniFile(folder(agenda) + "Agenda.ini").ReadBool("VLN_PROD", "Prodejna", false));
 }
@@ -88,7 +88,7 @@ TEST_F(ShopMarkingTest, AnAgendaWithDataIsRefusedWithTheFirstReasonInOrder) {
         IniFile(agenda / "Agenda.ini").WriteString("Export/Import", "Stav", c.state);
         const std::string before = agendaIni(agenda);
         ui.queueAnswer(true);
-        EXPECT_FALSE(MarkAsShop(folder(agenda), folder(dataRoot), log));
+        EXPECT_EQ(MarkAsShop(folder(agenda), folder(dataRoot), log), Outcome::Failed);
         EXPECT_EQ(ui.messageTexts(), std::vector<std::string>{prefix + c.expected});
         EXPECT_EQ(agendaIni(agenda), before);
     }
@@ -98,7 +98,7 @@ TEST_F(ShopMarkingTest, ATableThatCannotBeOpenedStopsTheTest) {
     const fs::path agenda = addAgenda("X", "Agenda", {"2026"});
     fs::remove(agenda / "ROK.2026" / "UCPENDEN.DAT");
     ui.queueAnswer(true);
-    EXPECT_FALSE(MarkAsShop(folder(agenda), folder(dataRoot), log));
+    EXPECT_EQ(MarkAsShop(folder(agenda), folder(dataRoot), log), Outcome::Failed);
     EXPECT_EQ(ui.messageTexts(),
               std::vector<std::string>{
                   "Nastala chyba při otevírání databáze " + folder(agenda / "ROK.2026") +
@@ -108,7 +108,7 @@ TEST_F(ShopMarkingTest, ATableThatCannotBeOpenedStopsTheTest) {
 
 TEST_F(ShopMarkingTest, AShopAgendaOrANoAnswerChangesNothing) {
     const fs::path shop = addAgenda("PRO", "Prodejna", {"2026"}, true);
-    EXPECT_FALSE(MarkAsShop(folder(shop), folder(dataRoot), log));
+    EXPECT_EQ(MarkAsShop(folder(shop), folder(dataRoot), log), Outcome::Failed);
     EXPECT_EQ(ui.messageTexts(),
               std::vector<std::string>{"Tato agenda je již nastavená jako prodejna."});
     EXPECT_TRUE(ui.questions.empty());
@@ -117,7 +117,7 @@ TEST_F(ShopMarkingTest, AShopAgendaOrANoAnswerChangesNothing) {
     const fs::path empty = addAgenda("NOVA", "Nová", {"2026"});
     const std::string before = agendaIni(empty);
     ui.queueAnswer(false);
-    EXPECT_FALSE(MarkAsShop(folder(empty), folder(dataRoot), log));
+    EXPECT_EQ(MarkAsShop(folder(empty), folder(dataRoot), log), Outcome::Failed);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(agendaIni(empty), before);
 }
@@ -129,7 +129,7 @@ TEST_F(ShopMarkingTest, ARunningStationKeepsItsLockAndTheAgendaStaysUnmarked) {
         auto station = money::NetAccLock::tryLock(dataRoot);
         ASSERT_TRUE(station);
         ui.queueAnswer(true);
-        EXPECT_FALSE(MarkAsShop(folder(agenda), folder(dataRoot), log));
+        EXPECT_EQ(MarkAsShop(folder(agenda), folder(dataRoot), log), Outcome::Failed);
         EXPECT_TRUE(fs::exists(dataRoot / "NET.ACC"));
         EXPECT_TRUE(money::isNetAccHeld(dataRoot));
         EXPECT_EQ(agendaIni(agenda), before);
@@ -140,7 +140,7 @@ TEST_F(ShopMarkingTest, ARunningStationKeepsItsLockAndTheAgendaStaysUnmarked) {
     }
     // The station has ended: the file goes and the agenda is marked.
     ui.queueAnswer(true);
-    EXPECT_TRUE(MarkAsShop(folder(agenda), folder(dataRoot), log));
+    EXPECT_EQ(MarkAsShop(folder(agenda), folder(dataRoot), log), Outcome::Done);
     EXPECT_FALSE(fs::exists(dataRoot / "NET.ACC"));
 }
 

@@ -56,7 +56,7 @@ int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
     working.ShowWorking(true, "Inicializace programu\rčekejte prosím...", false);
 
     frmGetAgenda.markAsShop = [&](const std::string& agendaFolder) {
-        MarkAsShop(agendaFolder, context.dataRoot, log);
+        static_cast<void>(MarkAsShop(agendaFolder, context.dataRoot, log));
     };
     LauncherEnvironment environment;
     environment.kind = kind;
@@ -79,7 +79,7 @@ int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
 
     const LauncherCommandLine commandLine(arguments);
     LauncherStartup startup(log);
-    if (!startup.Run(environment, commandLine, context)) {
+    if (failed(startup.Run(environment, commandLine, context))) {
         working.ShowWorking(false, "", false);
         return finish(kLauncherFailed);
     }

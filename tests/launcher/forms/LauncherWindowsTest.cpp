@@ -165,7 +165,7 @@ TEST_F(LauncherWindowsTest, KlepneteZdeOnAnAgendaWithoutAYearSaysSo) {
     fs::remove_all(agenda / "ROK.2026");
     TfrmGetAgenda frm;
     frm.markAsShop = [&](const std::string& folderPath) {
-        MarkAsShop(folderPath, folder(dataRoot), log);
+        static_cast<void>(MarkAsShop(folderPath, folder(dataRoot), log));
     };
     frm.Load(folder(dataRoot), folder(agenda), "");
     frm.show();
@@ -249,7 +249,7 @@ TEST_F(LauncherWindowsTest, KlepneteZdeMarksOnlyAnEmptyAgenda) {
         IniFile(agenda / "Agenda.ini").WriteString("Export/Import", "Stav", c.state);
         TfrmGetAgenda frm;
         frm.markAsShop = [&](const std::string& folderPath) {
-            MarkAsShop(folderPath, folder(dataRoot), log);
+            static_cast<void>(MarkAsShop(folderPath, folder(dataRoot), log));
         };
         frm.Load(folder(dataRoot), folder(agenda), "");
         frm.show();
