@@ -164,7 +164,7 @@ void prepareShopFiles(const fs::path& dir, int shops, int receipts) {
         transfer::ShopToCentralTables tables;
         MoneyTableSet moneyTables(4);
         shop::SalesExport exporter;
-        if (exporter.Run(options, tables, moneyTables, reporter) != 0) {
+        if (failed(exporter.Run(options, tables, moneyTables, reporter))) {
             std::cerr << reporter.logText() << "\n";
             std::exit(1);
         }

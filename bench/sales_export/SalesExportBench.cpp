@@ -96,7 +96,7 @@ int runExport(const fs::path& dir, bool whole) {
     tables.stream = !whole;
     MoneyTableSet money(4);
     shop::SalesExport exporter;
-    if (exporter.Run(options, tables, money, reporter) != 0) {
+    if (failed(exporter.Run(options, tables, money, reporter))) {
         std::cerr << reporter.logText() << "\n";
         return 1;
     }

@@ -112,7 +112,7 @@ int prepare(const fs::path& dir, int receipts, int lines, int cash) {
     transfer::ShopToCentralTables tables;
     MoneyTableSet moneyTables(4);
     shop::SalesExport exporter;
-    if (exporter.Run(options, tables, moneyTables, reporter) != 0) {
+    if (failed(exporter.Run(options, tables, moneyTables, reporter))) {
         std::cerr << reporter.logText() << "\n";
         return 1;
     }

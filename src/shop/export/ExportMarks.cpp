@@ -14,15 +14,15 @@ constexpr int kEventStep = 10;
 
 }  // namespace
 
-bool WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTableSet& moneyTables,
-                      std::size_t slot, const std::string& agendaFolder,
-                      const std::string& yearCode, double now, Reporter& reporter) {
+Outcome WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTableSet& moneyTables,
+                         std::size_t slot, const std::string& agendaFolder,
+                         const std::string& yearCode, double now, Reporter& reporter) {
     using money::Variant;
     money::TBFTable& marks = moneyTables[slot];
     const Variant date(DateNumbers::toMoneyDay(DateNumbers::datePart(now)));
     const Variant time(money::DayNumber{DateNumbers::timePart(now)});
     int written = 0;
-    bool ok = true;
+    Outcome ok = Outcome::Done;
     try {
         // One transaction for the run: thousands of marks in a moment. Each
         // mark still counts on its own, as the run's snapshot decides
@@ -45,7 +45,7 @@ bool WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTable
             marks.SetFieldValue("ExpDate", date);
             marks.SetFieldValue("ExpTime", time);
             if (marks.Post() != money::kStatusOk) {
-                ok = false;
+                ok = Outcome::Failed;
                 break;
             }
             if (written++ % kEventStep == 0) {
@@ -53,15 +53,15 @@ bool WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTable
                 if (reporter.abortFlag()) {
                     batch.commit();
                     reporter.WriteLog("Export byl přerušen uživatelem.", false, LogKind::Error);
-                    return false;
+                    return Outcome::Failed;
                 }
             }
         }
         batch.commit();
     } catch (const std::exception&) {
-        ok = false;
+        ok = Outcome::Failed;
     }
-    if (!ok) {
+    if (failed(ok)) {
         moneyTables.closeAll();
         reporter.ReportError("Nastala chyba při ukládání záznamu v " + agendaFolder +
                              "XMLENTEX.DAT");

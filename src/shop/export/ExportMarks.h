@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/context/MoneyTableSet.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 #include "shop/export/SalesDocuments.h"
 
@@ -15,10 +16,10 @@ namespace velorin::shop {
 // Marks every document of the file on the table object `slot`, which holds
 // the agenda's `XMLENTEX` with the mark index active. `now` is the
 // programs' date number of the export. A record that cannot be stored is
-// reported and ends the marking there; false then. "Přerušit" ends it too
-// (false, logged only).
-bool WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTableSet& moneyTables,
-                      std::size_t slot, const std::string& agendaFolder,
-                      const std::string& yearCode, double now, Reporter& reporter);
+// reported and ends the marking there; Failed then. "Přerušit" ends it too
+// (Failed, logged only).
+Outcome WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTableSet& moneyTables,
+                         std::size_t slot, const std::string& agendaFolder,
+                         const std::string& yearCode, double now, Reporter& reporter);
 
 }  // namespace velorin::shop

@@ -125,8 +125,8 @@ int RecoverInterruptedExport(const std::string& agendaFolder, Reporter& reporter
                                  reporter);
 }
 
-int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralTables& tables,
-                     MoneyTableSet& moneyTables, Reporter& reporter) {
+Outcome SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralTables& tables,
+                         MoneyTableSet& moneyTables, Reporter& reporter) {
     fileName_.clear();
     resultText_.clear();
     transferNumber_ = 0;
@@ -134,7 +134,7 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
     foundNothing_ = false;
     moneyTables.closeAll();
     if (RecoverInterruptedExport(options.agendaFolder, reporter) < 0)
-        return -1;
+        return Outcome::Failed;
     const double now = options.clock ? options.clock() : DateNumbers::now();
     const fs::path temp = options.tempFolder;
 
@@ -148,7 +148,7 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
     try {
         reading.emplace(options, tables, moneyTables, reporter);
     } catch (const ExportFailed&) {
-        return -1;
+        return Outcome::Failed;
     }
     SalesDocuments& documents = *reading;
     try {
@@ -165,7 +165,7 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
             if (!reporter.automaticMode())
                 reporter.ui().showMessage(kNothingToExport, MessageBoxType::Information);
             foundNothing_ = true;
-            return -1;
+            return Outcome::Failed;
         }
         documents.Payments();
         documents.FinishFiles();
@@ -176,14 +176,14 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
         }
     } catch (const ExportFailed&) {
         moneyTables.closeAll();
-        return -1;
+        return Outcome::Failed;
     } catch (const std::exception& error) {
         // The engine refused a call (a field missing from a table, a value
         // that does not convert): the agenda is not what the export reads.
         moneyTables.closeAll();
         reporter.ReportError("Nastala chyba při čtení databáze " + documents.currentTable() +
                              ".DAT\r" + error.what());
-        return -1;
+        return Outcome::Failed;
     }
 
     // Writing: from the first mark on, the snapshot holds what was there.
@@ -193,8 +193,8 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
         reporter.ui().setProgress(kStatusFinishing, 0, 0);
         reporter.ui().processEvents();
         protect(*snapshot, options.agendaFolder + "XMLENTEX.DAT", reporter);
-        if (!WriteExportMarks(documents.documents(), moneyTables, kMarksTable, options.agendaFolder,
-                              options.yearCode, now, reporter) &&
+        if (failed(WriteExportMarks(documents.documents(), moneyTables, kMarksTable,
+                                    options.agendaFolder, options.yearCode, now, reporter)) &&
             reporter.abortFlag())
             throw ExportFailed{};
         moneyTables.closeAll();
@@ -236,19 +236,19 @@ int SalesExport::Run(const SalesExportOptions& options, transfer::ShopToCentralT
         transferNumber_ = number;
     } catch (const ExportFailed&) {
         moneyTables.closeAll();
-        RestoreAgendaSnapshot(*snapshot, exportSnapshotTexts(), reporter);
-        return -1;
+        static_cast<void>(RestoreAgendaSnapshot(*snapshot, exportSnapshotTexts(), reporter));
+        return Outcome::Failed;
     } catch (const std::exception& error) {
         moneyTables.closeAll();
         reporter.ReportError(std::string("Nastala chyba při zápisu do databáze Money: ") +
                              error.what());
-        RestoreAgendaSnapshot(*snapshot, exportSnapshotTexts(), reporter);
-        return -1;
+        static_cast<void>(RestoreAgendaSnapshot(*snapshot, exportSnapshotTexts(), reporter));
+        return Outcome::Failed;
     }
     reporter.ui().setProgress(kStatusExportWait, 0, 0);
     exportedCount_ = documents.exportedCount();
     resultText_ = "Celkový počet vyexportovaných dokladů: " + std::to_string(exportedCount_);
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::shop

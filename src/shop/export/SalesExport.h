@@ -14,6 +14,7 @@
 
 #include "common/context/MoneyTableSet.h"
 #include "common/transfer/ShopToCentralTables.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 #include "shop/export/SalesExportOptions.h"
 
@@ -37,12 +38,12 @@ inline constexpr const char* kExportSnapshotFolderName = "VlrPExport";
 class SalesExport {
   public:
     // Runs the export into `tables` (emptied first) with the four objects of
-    // `moneyTables`, all closed when it returns. 0 on success: "EXPFILE.S3P"
-    // holds the new file and fileName() its delivery name. -1 after the
-    // failure was reported (after "Přerušit" without a message); foundNothing()
-    // tells the case where no document was left to export.
-    int Run(const SalesExportOptions& options, transfer::ShopToCentralTables& tables,
-            MoneyTableSet& moneyTables, Reporter& reporter);
+    // `moneyTables`, all closed when it returns. Done: "EXPFILE.S3P" holds
+    // the new file and fileName() its delivery name. Failed after the failure
+    // was reported (after "Přerušit" without a message); foundNothing() tells
+    // the case where no document was left to export.
+    Outcome Run(const SalesExportOptions& options, transfer::ShopToCentralTables& tables,
+                MoneyTableSet& moneyTables, Reporter& reporter);
 
     // The resolved file name of the last successful run.
     const std::string& fileName() const { return fileName_; }

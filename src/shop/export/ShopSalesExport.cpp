@@ -67,10 +67,10 @@ Outcome ShopSalesExport::Run(ShopSession& session, const ShopExportOptions& opti
         // The documents, items, partners and payments go to their files as
         // they are read.
         tables_.stream = true;
-        const int exported =
+        const Outcome exported =
             export_.Run(exportOptions, tables_, session.moneyTables, session.reporter);
         session.moneyTables.closeAll();
-        if (exported < 0)
+        if (failed(exported))
             return Outcome::Failed;
         results.text1 = export_.resultText();
         delivery.fileName = export_.fileName();

@@ -134,7 +134,7 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
         counts_ = session.counts();
     } catch (const ImportFailed&) {
         moneyTables.closeAll();
-        RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter);
+        static_cast<void>(RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter));
         return -1;
     } catch (const CentralFileUnreadable& error) {
         // The unpacked file changed under the run after it was read through.
@@ -148,7 +148,7 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
         moneyTables.closeAll();
         reporter.ReportError(std::string("Nastala chyba při zápisu do databáze Money: ") +
                              error.what());
-        RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter);
+        static_cast<void>(RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter));
         return -1;
     }
     if (options.storedCentralGuid.empty())

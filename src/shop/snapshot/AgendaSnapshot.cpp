@@ -6,18 +6,18 @@ namespace velorin::shop {
 
 namespace {
 
-bool restore(money::FileSnapshot& snapshot, const SnapshotTexts& texts,
-             const std::string& protocolLine, Reporter& reporter) {
+Outcome restore(money::FileSnapshot& snapshot, const SnapshotTexts& texts,
+                const std::string& protocolLine, Reporter& reporter) {
     try {
         snapshot.restore();
         snapshot.drop();
     } catch (const std::exception& error) {
         reporter.ReportError(texts.restoreFailed + error.what() +
                              "\rProgram se o to pokusí znovu při příštím spuštění.");
-        return false;
+        return Outcome::Failed;
     }
     reporter.WriteLog(protocolLine, false, LogKind::Error);
-    return true;
+    return Outcome::Done;
 }
 
 }  // namespace
@@ -26,8 +26,8 @@ std::filesystem::path AgendaSnapshotFolder(const std::string& agendaFolder, cons
     return std::filesystem::path(agendaFolder) / name;
 }
 
-bool RestoreAgendaSnapshot(money::FileSnapshot& snapshot, const SnapshotTexts& texts,
-                           Reporter& reporter) {
+Outcome RestoreAgendaSnapshot(money::FileSnapshot& snapshot, const SnapshotTexts& texts,
+                              Reporter& reporter) {
     return restore(snapshot, texts, texts.restored, reporter);
 }
 
@@ -46,7 +46,7 @@ int RecoverAgendaSnapshot(const std::string& agendaFolder, const char* name,
         }
         return 0;
     }
-    return restore(*snapshot, texts, texts.restoredAfterCrash, reporter) ? 1 : -1;
+    return succeeded(restore(*snapshot, texts, texts.restoredAfterCrash, reporter)) ? 1 : -1;
 }
 
 }  // namespace velorin::shop

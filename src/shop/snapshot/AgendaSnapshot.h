@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 #include "money/FileSnapshot.h"
 
@@ -25,10 +26,10 @@ struct SnapshotTexts {
 // agenda folder + `name`.
 std::filesystem::path AgendaSnapshotFolder(const std::string& agendaFolder, const char* name);
 
-// Puts the snapshot back and forgets it; false (reported, the snapshot stays
+// Puts the snapshot back and forgets it; Failed (reported, the snapshot stays
 // for the next attempt) when that fails. No table may be open.
-bool RestoreAgendaSnapshot(money::FileSnapshot& snapshot, const SnapshotTexts& texts,
-                           Reporter& reporter);
+Outcome RestoreAgendaSnapshot(money::FileSnapshot& snapshot, const SnapshotTexts& texts,
+                              Reporter& reporter);
 
 // A snapshot left by a cut-off change is put back: 1 restored, 0 nothing to
 // do, -1 the restore failed (reported).

@@ -40,8 +40,8 @@ class SalesExportEndToEnd : public ::testing::Test {
         reporter.setAutomaticMode(true);
     }
 
-    int exportSales() {
-        const int result = exporter.Run(options, tables, money, reporter);
+    Outcome exportSales() {
+        const Outcome result = exporter.Run(options, tables, money, reporter);
         delivery.fileName = exporter.fileName();
         return result;
     }
@@ -58,7 +58,7 @@ class SalesExportEndToEnd : public ::testing::Test {
 };
 
 TEST_F(SalesExportEndToEnd, ExportToAFolderMarksEverythingOnceAndADateRangeSendsAgain) {
-    ASSERT_EQ(exportSales(), 0) << reporter.logText();
+    ASSERT_EQ(exportSales(), Outcome::Done) << reporter.logText();
     delivery.route = DeliveryRoute::Folder;
     delivery.exportFolder = (folder.path() / "out").string();
     ResultTexts results;
@@ -88,7 +88,7 @@ TEST_F(SalesExportEndToEnd, ExportToAFolderMarksEverythingOnceAndADateRangeSends
     EXPECT_EQ(IniFile(shop.settingsFile()).ReadInteger("MAIN", "IDPoslExpPrenosu", 0), 1);
 
     // Nothing is left for the default export.
-    EXPECT_EQ(exportSales(), -1);
+    EXPECT_EQ(exportSales(), Outcome::Failed);
     EXPECT_TRUE(exporter.foundNothing());
     EXPECT_NE(reporter.logText().find(kNothingToExport), std::string::npos);
 
@@ -96,7 +96,7 @@ TEST_F(SalesExportEndToEnd, ExportToAFolderMarksEverythingOnceAndADateRangeSends
     options.byDate = true;
     options.issuedFrom = Day(2026, 1, 1);
     options.issuedTo = Day(2026, 3, 31);
-    ASSERT_EQ(exportSales(), 0) << reporter.logText();
+    ASSERT_EQ(exportSales(), Outcome::Done) << reporter.logText();
     const auto again = ReadTransferFile(shop.lastExport / "EXPFILE.S3P", folder.path() / "again");
     ASSERT_GT(again.mtExpDokl.recordCount(), 0u);
     EXPECT_LT(again.mtExpDokl.recordCount(), 68u);
@@ -119,7 +119,7 @@ TEST_F(SalesExportEndToEnd, ExportToTheFtpServer) {
     ShopDeliveryServices services;
     services.ftp = velorin::test::ModuleFtpRunner(reporter, shop.settingsFile());
     delivery.route = DeliveryRoute::Ftp;
-    ASSERT_EQ(exportSales(), 0) << reporter.logText();
+    ASSERT_EQ(exportSales(), Outcome::Done) << reporter.logText();
     ResultTexts results;
     ASSERT_EQ(DeliverSalesFile(delivery, services, reporter, results), Outcome::Done)
         << reporter.logText();

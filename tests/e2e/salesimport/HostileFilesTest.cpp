@@ -196,7 +196,8 @@ class HostileFiles : public ::testing::Test {
         transfer::ShopToCentralTables tables;
         MoneyTableSet moneyTables(4);
         SalesExport exporter;
-        EXPECT_EQ(exporter.Run(options, tables, moneyTables, reporter), 0) << reporter.logText();
+        EXPECT_EQ(exporter.Run(options, tables, moneyTables, reporter), Outcome::Done)
+            << reporter.logText();
         return fs::path(options.lastExportFolder) / "EXPFILE.S3P";
     }
 

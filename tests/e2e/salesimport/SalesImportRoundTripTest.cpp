@@ -122,7 +122,8 @@ class SalesImportRoundTrip : public ::testing::Test {
         transfer::ShopToCentralTables tables;
         MoneyTableSet moneyTables(4);
         SalesExport exporter;
-        EXPECT_EQ(exporter.Run(options, tables, moneyTables, reporter), 0) << reporter.logText();
+        EXPECT_EQ(exporter.Run(options, tables, moneyTables, reporter), Outcome::Done)
+            << reporter.logText();
         const fs::path file = out / "PRODEJ.S3P";
         fs::copy_file(fs::path(options.lastExportFolder) / "EXPFILE.S3P", file);
         return file;

@@ -36,7 +36,7 @@ class SalesExportTest : public ::testing::Test {
         options = shop.options();
     }
 
-    int run() { return exporter.Run(options, tables, money, reporter); }
+    Outcome run() { return exporter.Run(options, tables, money, reporter); }
 
     int counter() {
         return IniFile(shop.settingsFile()).ReadInteger("MAIN", "IDPoslExpPrenosu", 0);
@@ -149,7 +149,7 @@ TEST_F(SalesExportTest, SelectionEdgeCases) {
         c.documents(shop);
         if (c.choices)
             c.choices(options);
-        ASSERT_EQ(run(), 0) << reporter.logText();
+        ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
         EXPECT_EQ(DocumentNumbers(tables.mtExpDokl), c.expected);
         int id = 0;
         for (const Record& row : tables.mtExpDokl.records()) EXPECT_GT(row.asInteger("ID"), id++);
@@ -160,7 +160,7 @@ TEST_F(SalesExportTest, AReceiptWithoutLinesIsLeftOutWithAWarningAndKeepsItsNumb
     shop.addReceipt(1, "PR1", Day(2026, 12, 1));
     shop.addReceipt(2, "PR2", Day(2026, 12, 1));
     shop.addItem(2, 1, 3, 10);
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     const std::string warning =
         "Upozornění: doklad PR1 je poškozený (neobsahuje žádnou položku), nebude proto "
         "zařazen do přenosového souboru!";
@@ -202,7 +202,7 @@ TEST_F(SalesExportTest, PartnersStoresPaymentMeansAndRatesTravelOnce) {
     shop.addPayment("S", 3, "XYZ", 1.0);   // not in SZMJ
     shop.addPayment("S", 99, "EUR", 1.0);  // a document not exported
 
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     const auto dokl = tables.mtExpDokl.records();
     ASSERT_EQ(dokl.size(), 4u);
     EXPECT_EQ(dokl[0].asString("OBGUID"), novak);
@@ -229,7 +229,7 @@ TEST_F(SalesExportTest, WithoutTheCurrencyFieldsReceiptsTravelWithAnEmptyCurrenc
     makeShop({.currencyFields = false});
     shop.addReceipt(1, "PR1", Day(2026, 12, 1));
     shop.addItem(1, 1, 1, 10);
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     const Record row = tables.mtExpDokl.records()[0];
     EXPECT_EQ(row.asString("Mena"), "");
     EXPECT_FALSE(row.isNull("Mena"));
@@ -240,7 +240,7 @@ TEST_F(SalesExportTest, WithoutTheCurrencyFieldsReceiptsTravelWithAnEmptyCurrenc
     makeShop({});
     shop.addReceipt(1, "PR1", Day(2026, 12, 1), 0, {{"Mena", "EUR"}, {"Kurs", 25.5}});
     shop.addItem(1, 1, 1, 10);
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     EXPECT_EQ(tables.mtExpDokl.records()[0].asString("Mena"), "EUR");
     EXPECT_EQ(tables.mtExpDokl.records()[0].asFloat("Kurs"), 25.5);
 }
@@ -256,7 +256,7 @@ TEST_F(SalesExportTest, AnEmptyStockMovementDateTravelsEmpty) {
                     {{"DatSkPoh", money::Variant(velorin::DateNumbers::toMoneyDay(issued))}});
     for (int receipt = 1; receipt <= 3; ++receipt) shop.addItem(receipt, 1, 1, 10);
     shop.addCashDocument(1, "PP1", Day(2026, 12, 2), {{"DatVyst", money::Variant()}});
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     const auto read = ReadTransferFile(storedFile(), folder.path() / "read");
     ASSERT_EQ(read.mtExpDokl.recordCount(), 4u);
     const auto rows = read.mtExpDokl.records();
@@ -275,7 +275,7 @@ TEST_F(SalesExportTest, TheStoredFileHoldsEveryMemberAndReadsBackAsWritten) {
     shop.addCashDocument(1, "PP1", Day(2026, 12, 2), {{"Poznamka", ""}});
     options.sendMessage = true;
     options.message = "Dobrý den,\npošlete zboží.";
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     EXPECT_EQ(exporter.fileName(), "2026-12-14-PROD7-1.S3P");
 
     const TransferArchive archive(storedFile());
@@ -315,7 +315,7 @@ TEST_F(SalesExportTest, TheStoredFileHoldsEveryMemberAndReadsBackAsWritten) {
 TEST_F(SalesExportTest, TextsWindows1250CannotHoldAreNamedInTheLogAndTravelAsQuestionMarks) {
     shop.addReceipt(1, "PR1", Day(2026, 12, 1), 0, {{"PopisX", "Cena 5 € – dárek 😀"}});
     shop.addItem(1, 1, 1, 10, {{"Nazev", "Čaj 中国"}});
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     const std::string log = reporter.logText();
     EXPECT_NE(log.find("Upozornění: doklad PR1 obsahuje v poli PopisX znaky"), std::string::npos);
     EXPECT_NE(log.find("Upozornění: doklad PR1 obsahuje v poli Nazev znaky"), std::string::npos);
@@ -331,7 +331,7 @@ TEST_F(SalesExportTest, MarksAndTheTransferNumberFollowEachExport) {
     shop.addItem(1, 1, 1, 10);
     shop.addCashDocument(3, "PP3", Day(2026, 12, 2));
 
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     EXPECT_EQ(counter(), 1);
     const auto mark = markOf("#P", 1);
     ASSERT_FALSE(mark.empty());
@@ -344,7 +344,7 @@ TEST_F(SalesExportTest, MarksAndTheTransferNumberFollowEachExport) {
 
     // The default export finds nothing more and uses no number.
     ui.clearRecords();
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), Outcome::Failed);
     EXPECT_TRUE(exporter.foundNothing());
     EXPECT_TRUE(reporter.errorFlag());
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -357,7 +357,7 @@ TEST_F(SalesExportTest, MarksAndTheTransferNumberFollowEachExport) {
     options.byDate = true;
     options.issuedFrom = Day(2026, 12, 1);
     options.issuedTo = Day(2026, 12, 31);
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     EXPECT_EQ(counter(), 2);
     EXPECT_EQ(markOf("#P", 1).at("ExpNo"), "2");
     EXPECT_EQ(markOf("#X", 3).at("ExpNo"), "2");
@@ -372,7 +372,7 @@ TEST_F(SalesExportTest, MarksAndTheTransferNumberFollowEachExport) {
     // The method text names the dates as the user typed them.
     options.issuedFromText = "01.12.2026";
     options.issuedToText = "31.12.26";
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     ReadTransferFile(storedFile(), folder.path() / "typed");
     EXPECT_EQ(IniFile(folder.path() / "typed" / "Prenos.def", RegionalFormats::czech())
                   .ReadString("MAIN", "MetodaExp", ""),
@@ -383,7 +383,7 @@ TEST_F(SalesExportTest, NothingToExportOffersTheSendArchiveWhenFtpIsChosen) {
     int offers = 0;
     options.resendArchive = [&] { ++offers; };
     reporter.setAutomaticMode(true);
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), Outcome::Failed);
     EXPECT_EQ(offers, 1);
     EXPECT_TRUE(ui.messages.empty());  // automatic mode: the protocol only
     ASSERT_FALSE(ui.protocols.empty());
@@ -400,7 +400,7 @@ TEST_F(SalesExportTest, AFileThatCannotBeStoredLeavesNoDocumentMarked) {
     const auto lastExport = options.lastExportFolder;
     options.lastExportFolder = (folder.path() / "gone" / "").string();
 
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), Outcome::Failed);
     EXPECT_TRUE(reporter.errorFlag());
     EXPECT_NE(reporter.logText().find("Při kopírování z "), std::string::npos);
     EXPECT_NE(reporter.logText().find(kExportRolledBack), std::string::npos);
@@ -409,7 +409,7 @@ TEST_F(SalesExportTest, AFileThatCannotBeStoredLeavesNoDocumentMarked) {
     EXPECT_FALSE(money::OpenFileSnapshot(shop.agenda / kExportSnapshotFolderName)->pending());
 
     options.lastExportFolder = lastExport;
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     EXPECT_EQ(counter(), 5);
     EXPECT_EQ(exporter.transferNumber(), 5);
     EXPECT_EQ(DocumentNumbers(ReadTransferFile(storedFile(), folder.path() / "r").mtExpDokl),
@@ -425,7 +425,7 @@ TEST_F(SalesExportTest, AbortInTheReceiptPassWritesNothing) {
         if (ui.processEventsCalls >= 2)
             reporter.setAbortFlag(true);
     };
-    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(run(), Outcome::Failed);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(shop.rows("XMLENTEX").empty());
     EXPECT_EQ(counter(), 0);
@@ -450,7 +450,7 @@ TEST_F(SalesExportTest, AnExportCutOffAfterMarkingIsTakenBackAtTheNextRun) {
     EXPECT_EQ(counter(), 0);
     EXPECT_EQ(RecoverInterruptedExport(options.agendaFolder, reporter), 0);
 
-    ASSERT_EQ(run(), 0) << reporter.logText();
+    ASSERT_EQ(run(), Outcome::Done) << reporter.logText();
     EXPECT_EQ(counter(), 1);
     EXPECT_EQ(markOf("#P", 1).at("ExpNo"), "1");
 }
@@ -565,7 +565,8 @@ TEST(SalesExportStreaming, WritesTheSameFileAsTheWholeTables) {
             transfer::ShopToCentralTables tables;
             tables.stream = stream;
             MoneyTableSet money{4};
-            EXPECT_EQ(SalesExport().Run(options, tables, money, reporter), 0) << reporter.logText();
+            EXPECT_EQ(SalesExport().Run(options, tables, money, reporter), Outcome::Done)
+                << reporter.logText();
             SalesRun run;
             for (const transfer::TransferTable* table :
                  transfer::shopToCentral::tablesInArchiveOrder())

@@ -66,16 +66,17 @@ TEST(SalesDeliveryRounds, AServerThatDropsEveryThirdUploadLosesNoDocument) {
             ++cash;
             shop.addCashDocument(cash, "PP" + std::to_string(cash), Day(2026, 12, 1));
         }
-        ASSERT_EQ(exporter.Run(options, tables, money, reporter), 0) << reporter.logText();
+        ASSERT_EQ(exporter.Run(options, tables, money, reporter), Outcome::Done)
+            << reporter.logText();
         delivery.fileName = exporter.fileName();
         ResultTexts results;
         static_cast<void>(DeliverSalesFile(delivery, services, reporter, results));
     }
     // What the last rounds left in the archive goes with the next export,
     // which finds nothing new.
-    EXPECT_EQ(exporter.Run(options, tables, money, reporter), -1);
+    EXPECT_EQ(exporter.Run(options, tables, money, reporter), Outcome::Failed);
     EXPECT_TRUE(exporter.foundNothing());
-    EXPECT_EQ(exporter.Run(options, tables, money, reporter), -1);
+    EXPECT_EQ(exporter.Run(options, tables, money, reporter), Outcome::Failed);
 
     std::map<std::string, int> seen;
     int files = 0;
