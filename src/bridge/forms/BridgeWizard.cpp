@@ -259,16 +259,16 @@ bool BridgeWizard::DispatchRun(const RunStep& step) {
     lblFinalInfoText->clear();
 
     const std::size_t entriesBefore = reporter_.errorEntries().size();
-    const int result = step.perform ? step.perform() : -1;
+    const Outcome result = step.perform ? step.perform() : Outcome::Failed;
     lblFinalInfoText->clear();
     // A run the user interrupted says so on its page, as its log does (the
     // interruption and what was put back); other failures were told in their
     // own box or protocol.
-    const bool interrupted = result < 0 && reporter_.abortFlag();
+    const bool interrupted = failed(result) && reporter_.abortFlag();
     ResultTexts texts;
     if (interrupted) {
         texts = FailureTexts(entriesBefore);
-    } else if (result >= 0 && step.texts) {
+    } else if (succeeded(result) && step.texts) {
         texts = step.texts();
     }
     final_->showResult(result, texts, step.errorsFound && step.errorsFound(), step.showDetails);
@@ -279,7 +279,7 @@ bool BridgeWizard::DispatchRun(const RunStep& step) {
     btnPrerusit->hide();
     final_->hideProgress();
     btnZavrit->setEnabled(true);
-    if (result < 0) {
+    if (failed(result)) {
         btnDalsi->setEnabled(true);
         btnZpet->setEnabled(true);
     }
@@ -299,11 +299,11 @@ ResultTexts BridgeWizard::FailureTexts(std::size_t entriesBefore) const {
     return texts;
 }
 
-void BridgeWizard::logResult(int result) {
+void BridgeWizard::logResult(Outcome result) {
     const bool automatic = bridgeContext_.automaticMode;
     auto text = [](const QLabel* label) { return label->text().toStdString(); };
     reporter_.WriteLog("");
-    if (result < 0) {
+    if (failed(result)) {
         reporter_.WriteLog(text(lblVysledekNadpis), automatic, LogKind::Error);
         return;
     }

@@ -147,7 +147,7 @@ class BridgeWizard : public QWidget {
     // (close the tables, refresh what the run changed), and the buttons back;
     // after a failure "Další >" and "< Zpět" let the run be repeated.
     struct RunStep {
-        std::function<int()> perform;
+        std::function<Outcome()> perform;
         std::function<ResultTexts()> texts;
         std::function<void()> afterRun;
         // The errors-found mark, read once `perform` has ended (none: unset).
@@ -174,7 +174,7 @@ class BridgeWizard : public QWidget {
     bool DispatchChoice();
     int PreviousPage(int page) const;
     QWidget* buildButtonBar();
-    void logResult(int result);
+    void logResult(Outcome result);
     // The error entries the run wrote after the first `entriesBefore`, the
     // first three of them, for a failed run's result texts.
     ResultTexts FailureTexts(std::size_t entriesBefore) const;

@@ -65,9 +65,9 @@ void FinalPage::hideResult() {
     }
 }
 
-void FinalPage::showResult(int result, const ResultTexts& texts, bool errorsFound,
+void FinalPage::showResult(Outcome result, const ResultTexts& texts, bool errorsFound,
                            bool showDetails) {
-    const bool plainSuccess = result >= 0 && !errorsFound;
+    const bool plainSuccess = succeeded(result) && !errorsFound;
     // A finished run shows what it did (also beside the protocol of one that
     // found errors: how many documents Money refused), an interrupted run why
     // it stopped; the caller passes no texts for other failures.
@@ -77,7 +77,7 @@ void FinalPage::showResult(int result, const ResultTexts& texts, bool errorsFoun
     if (errorsFound) {
         lblVysledekNadpis->setText(
             "Požadovaná operace byla dokončena, byly však zjištěny chybové stavy.");
-    } else if (result < 0) {
+    } else if (failed(result)) {
         lblVysledekNadpis->setText("Požadovaná operace nebyla dokončena.");
     } else {
         lblVysledekNadpis->setText("Požadovaná operace proběhla úspěšně.");

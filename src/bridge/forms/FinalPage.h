@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "common/ui/Outcome.h"
+
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -24,9 +26,9 @@ class FinalPage : public QWidget {
     // Hides the result panel and clears its title and texts.
     void hideResult();
     // Shows the panel for a run's result with the texts it is given: success
-    // in green, failure (result < 0) or errors found in maroon.
+    // in green, failure or errors found in maroon.
     // `showDetails` shows "Detaily" (the central's import).
-    void showResult(int result, const ResultTexts& texts, bool errorsFound, bool showDetails);
+    void showResult(Outcome result, const ResultTexts& texts, bool errorsFound, bool showDetails);
     // Status text and progress; a maximum of 0 leaves the bar as it is.
     void showProgress(const QString& status, int position, int maximum);
     void hideProgress();

@@ -63,11 +63,11 @@ void TfrmMain::RunAutomatic() {
 
 bool TfrmMain::RunAsOwnRun() {
     performed_ = false;
-    performResult_ = 0;
+    performResult_ = Outcome::Done;
     errorsBefore_ = reporter_.errorEntries().size();
     ShowPage(tsVitejte);
     BridgeWizard::RunAutomatic();
-    return performed_ && performResult_ >= 0 && !reporter_.errorFlag();
+    return performed_ && succeeded(performResult_) && !reporter_.errorFlag();
 }
 
 std::string TfrmMain::FailureReason() const {
@@ -158,15 +158,15 @@ void TfrmMain::RunSeveralExports(ChainSummary& summary) {
     }
 }
 
-bool TfrmMain::CollectWaitingFiles(ChainSummary& summary, std::vector<QueuedShopFile>& files) {
+Outcome TfrmMain::CollectWaitingFiles(ChainSummary& summary, std::vector<QueuedShopFile>& files) {
     const fs::path scratch = fs::path(context_.tempFolder) / "Fronta";
     if (context_.automaticImportFromFtp) {
         std::vector<FtpFetch> fetched;
         errorsBefore_ = reporter_.errorEntries().size();
         if (!fetchMatchingImportFiles ||
-            fetchMatchingImportFiles(context_.automaticImportPattern, fetched) < 0) {
+            failed(fetchMatchingImportFiles(context_.automaticImportPattern, fetched))) {
             summary.runFailed(FailureReason());
-            return false;
+            return Outcome::Failed;
         }
         for (const FtpFetch& one : fetched) {
             QueuedShopFile file = ReadQueuedFile(one.localFile, scratch);
@@ -179,7 +179,7 @@ bool TfrmMain::CollectWaitingFiles(ChainSummary& summary, std::vector<QueuedShop
         if (!fs::is_directory(context_.automaticImportFolder, ec)) {
             summary.runFailed("složka " + context_.automaticImportFolder +
                               " neexistuje nebo není přístupná.");
-            return false;
+            return Outcome::Failed;
         }
         for (const std::string& path :
              ListMatchingFiles(context_.automaticImportFolder, context_.automaticImportPattern)) {
@@ -194,15 +194,15 @@ bool TfrmMain::CollectWaitingFiles(ChainSummary& summary, std::vector<QueuedShop
                                             : "Ve složce " + context_.automaticImportFolder) +
                             " není žádný přenosový soubor z prodejny (" +
                             context_.automaticImportPattern + ") - nebylo co importovat.");
-        return false;
+        return Outcome::Failed;
     }
     OrderShopFiles(files, context_.centralGuid);
-    return true;
+    return Outcome::Done;
 }
 
 void TfrmMain::RunSeveralImports(ChainSummary& summary) {
     std::vector<QueuedShopFile> files;
-    if (!CollectWaitingFiles(summary, files)) {
+    if (failed(CollectWaitingFiles(summary, files))) {
         return;
     }
     for (std::size_t at = 0; at < files.size(); ++at) {

@@ -136,7 +136,7 @@ bool TfrmMain::DispatchChoiceImport() {
         return false;
     }
     if (context_.automaticMode && context_.automaticImportFromFtp && !importFileFromFtp_ &&
-        !FetchAutomaticImportFile()) {
+        failed(FetchAutomaticImportFile())) {
         return false;
     }
     const std::string file = trim(s(edtImpSoubor->text()));
@@ -172,19 +172,19 @@ void TfrmMain::ShowImportPreview() {
 
 // "/FTP": the import file field names a file on the server, fetched now
 // into the temporary folder like a file picked with "z FTP".
-bool TfrmMain::FetchAutomaticImportFile() {
+Outcome TfrmMain::FetchAutomaticImportFile() {
     const std::string remote = trim(s(edtImpSoubor->text()));
     FtpFetch fetched;
     if (!fetchNamedImportFile || failed(fetchNamedImportFile(remote, fetched))) {
         reporter_.setErrorFlag(true);
-        return false;
+        return Outcome::Failed;
     }
     if (fetched.remoteName.empty()) {
         ReportNoShopFileOnFtp(remote, reporter_);
-        return false;
+        return Outcome::Failed;
     }
     SetFtpMark(fetched.remoteName, fetched.localFile);
-    return true;
+    return Outcome::Done;
 }
 
 const ShopSummary* TfrmMain::SelectedShop() {
@@ -288,10 +288,10 @@ bool TfrmMain::DispatchFinal() {
     return DispatchRun(step);
 }
 
-int TfrmMain::Perform() {
+Outcome TfrmMain::Perform() {
     std::vector<AccountingYear> mtYear;
     if (failed(ListAccountingYears(context_.agendaFolder, reporter_, mtYear))) {
-        return -1;
+        return Outcome::Failed;
     }
     if (rbImport->isChecked()) {
         return PerformImport();
@@ -304,12 +304,12 @@ int TfrmMain::Perform() {
     options.sendMessage = chckZprava->isChecked();
     options.message = s(memTextZprava->toPlainText());
     if (failed(operations_.runExport(exportShopId_, options))) {
-        return -1;
+        return Outcome::Failed;
     }
-    return resultCode(operations_.deliverExport(exportShopId_));
+    return operations_.deliverExport(exportShopId_);
 }
 
-int TfrmMain::PerformImport() {
+Outcome TfrmMain::PerformImport() {
     ImportFileChoice file;
     file.importFile = trim(s(edtImpSoubor->text()));
     file.deleteFile = chckSmazatSoubor->isChecked();
@@ -335,7 +335,7 @@ int TfrmMain::PerformImport() {
     if (succeeded(run) && context_.automaticMode) {
         CheckAutomaticImportResult(operations_.importSummary(), protocol, reporter_);
     }
-    return resultCode(run);
+    return run;
 }
 
 void TfrmMain::AfterRun() {

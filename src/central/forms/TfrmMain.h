@@ -57,9 +57,9 @@ class TfrmMain : public BridgeWizard {
     // Adding, editing and deleting shop cards (none: the buttons do nothing).
     ShopCardActions* shopCardActions = nullptr;
     // "/FTP" with an "/ISOUBOR" pattern: downloads every matching file of
-    // the server into the temporary folder; -1 when the FTP operation failed
-    // (reported).
-    std::function<int(const std::string& pattern, std::vector<FtpFetch>& fetched)>
+    // the server into the temporary folder; Failed when the FTP operation
+    // failed (reported).
+    std::function<Outcome(const std::string& pattern, std::vector<FtpFetch>& fetched)>
         fetchMatchingImportFiles;
     // The exit status of an unattended run for several shops (0, 1 or 3);
     // none for every other run.
@@ -120,7 +120,9 @@ class TfrmMain : public BridgeWizard {
     void RunSeveralShops();
     void RunSeveralExports(ChainSummary& summary);
     void RunSeveralImports(ChainSummary& summary);
-    bool CollectWaitingFiles(ChainSummary& summary, std::vector<QueuedShopFile>& files);
+    // The files of the run in their order; Failed when the run cannot get them
+    // or there is none (told in the summary).
+    Outcome CollectWaitingFiles(ChainSummary& summary, std::vector<QueuedShopFile>& files);
     // The presses of one unattended run from the welcome page; true when it
     // ran and reported no error.
     bool RunAsOwnRun();
@@ -130,9 +132,9 @@ class TfrmMain : public BridgeWizard {
     ShopRef ShopOf(int id, const std::string& fallbackName) const;
     void FinishSeveralShops(const ChainSummary& summary);
 
-    bool FetchAutomaticImportFile();
-    int Perform();
-    int PerformImport();
+    Outcome FetchAutomaticImportFile();
+    Outcome Perform();
+    Outcome PerformImport();
     void AfterRun();
     void ChoicePageControls();
     void FillShopGrid();
@@ -155,7 +157,7 @@ class TfrmMain : public BridgeWizard {
     // history ("Detaily"); empty until a run made one.
     std::string reportCopy_;
     bool performed_ = false;
-    int performResult_ = 0;
+    Outcome performResult_ = Outcome::Done;
     std::optional<int> severalShopsExitStatus_;
     std::size_t errorsBefore_ = 0;  // the reporter's error entries when a run began
 };

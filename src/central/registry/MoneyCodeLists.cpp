@@ -94,7 +94,7 @@ const TableLayout& CodeListLayout() {
     return layout;
 }
 
-bool LoadStoreList(const MoneySession& session, MemTable& list) {
+Outcome LoadStoreList(const MoneySession& session, MemTable& list) {
     const auto& [context, tables, reporter] = session;
     UserInterface& ui = reporter.ui();
     list = MemTable(StoreListLayout(), "mtSklady");
@@ -128,10 +128,10 @@ bool LoadStoreList(const MoneySession& session, MemTable& list) {
         ui.showMessage(openFailure(path), MessageBoxType::Error);
     }
     list.first();
-    return ok;
+    return ok ? Outcome::Done : Outcome::Failed;
 }
 
-bool LoadGroupList(const MoneySession& session, MemTable& list) {
+Outcome LoadGroupList(const MoneySession& session, MemTable& list) {
     const auto& [context, tables, reporter] = session;
     UserInterface& ui = reporter.ui();
     list = MemTable(GroupListLayout(), "mtSkupiny");
@@ -173,13 +173,13 @@ bool LoadGroupList(const MoneySession& session, MemTable& list) {
     if (!failure.empty()) {
         list.emptyTable();
         ui.showMessage(failure, MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
     list.first();
-    return true;
+    return Outcome::Done;
 }
 
-bool LoadCodeList(const MoneySession& session, CodeKind kind, MemTable& list) {
+Outcome LoadCodeList(const MoneySession& session, CodeKind kind, MemTable& list) {
     const auto& [context, tables, reporter] = session;
     UserInterface& ui = reporter.ui();
     const CodeListInfo& info = CodeList(kind);
@@ -218,7 +218,7 @@ bool LoadCodeList(const MoneySession& session, CodeKind kind, MemTable& list) {
         ui.showMessage(openFailure(path), MessageBoxType::Error);
     }
     list.first();
-    return ok;
+    return ok ? Outcome::Done : Outcome::Failed;
 }
 
 }  // namespace velorin::central

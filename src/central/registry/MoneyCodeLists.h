@@ -9,6 +9,7 @@
 #include "central/MoneySession.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/table/MemTable.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -42,13 +43,13 @@ const TableLayout& GroupListLayout();  // Cislo, CSkladu, Nazev 50, Zkratka 10, 
 const TableLayout& CodeListLayout();   // Zkratka 255, Nazev 255, intFree integer
 
 // The store picker's list: every store whose `Slave` equals the central's
-// slave number. Failures show an error box only (no log); false then.
-bool LoadStoreList(const MoneySession& session, MemTable& list);
+// slave number. Failures show an error box only (no log); Failed then.
+Outcome LoadStoreList(const MoneySession& session, MemTable& list);
 // The group picker's list: every group with the name of its store.
-bool LoadGroupList(const MoneySession& session, MemTable& list);
+Outcome LoadGroupList(const MoneySession& session, MemTable& list);
 // The code list picker's list of one kind; kind 5 leaves out series whose
 // `SJ` is false; kind 4 marks copyable levels with `intFree` 0, others -1.
-bool LoadCodeList(const MoneySession& session, CodeKind kind, MemTable& list);
+Outcome LoadCodeList(const MoneySession& session, CodeKind kind, MemTable& list);
 
 inline constexpr const char* kPriceLevelNotCopyable =
     "Tuto cenovou hladinu nelze kopírovat - buď je vedená v cizí měně nebo má zaškrtnutý "

@@ -210,7 +210,8 @@ class RegistryTool {
     int status(int quietDays) {
         const bool withServer = command_.flag("--ftp").value_or(false);
         std::vector<std::string> serverNames;
-        if (withServer && ListServerFiles(context_.settingsFile(), reporter_, serverNames) < 0) {
+        if (withServer &&
+            failed(ListServerFiles(context_.settingsFile(), reporter_, serverNames))) {
             return 1;
         }
         const std::string centralGuid =
@@ -372,7 +373,7 @@ class RegistryTool {
     // Stores as the store picker offers them: the central's own stores.
     bool applyStores(ShopCard& card, const std::string& text) {
         MemTable list;
-        if (!LoadStoreList({context_, tables_, reporter_}, list)) {
+        if (failed(LoadStoreList({context_, tables_, reporter_}, list))) {
             return false;
         }
         card.stores.clear();
@@ -393,7 +394,7 @@ class RegistryTool {
 
     bool applyGroups(ShopCard& card, const std::string& text) {
         MemTable list;
-        if (!LoadGroupList({context_, tables_, reporter_}, list)) {
+        if (failed(LoadGroupList({context_, tables_, reporter_}, list))) {
             return false;
         }
         card.groups.clear();
@@ -437,7 +438,7 @@ class RegistryTool {
             return true;
         }
         MemTable list;
-        if (!LoadCodeList({context_, tables_, reporter_}, CodeKind::PriceLevel, list)) {
+        if (failed(LoadCodeList({context_, tables_, reporter_}, CodeKind::PriceLevel, list))) {
             return false;
         }
         if (!list.locate("Zkratka", FieldValue(code), {.ignoreCase = true})) {

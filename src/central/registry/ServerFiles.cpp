@@ -16,40 +16,43 @@ constexpr const char* kNoServer =
     "klepněte na tlačítko [Nastavení FTP].";
 
 // Connected to the server of the settings file and its list read.
-bool ConnectAndList(FtpModule& module, const std::string& settingsFile, Reporter& reporter) {
+Outcome ConnectAndList(FtpModule& module, const std::string& settingsFile, Reporter& reporter) {
     if (!HasFtpServer(settingsFile)) {
         reporter.ReportError(kNoServer, MessageBoxType::Warning);
-        return false;
+        return Outcome::Failed;
     }
     module.setSettingsFile(settingsFile);
     module.setMode(static_cast<int>(FtpMode::DownloadIfPresent));
     module.loadSettings();
-    return module.Connect(false) && module.List();
+    if (failed(module.Connect(false))) {
+        return Outcome::Failed;
+    }
+    return module.List();
 }
 
 }  // namespace
 
-int ListServerFiles(const std::string& settingsFile, Reporter& reporter,
-                    std::vector<std::string>& names) {
+Outcome ListServerFiles(const std::string& settingsFile, Reporter& reporter,
+                        std::vector<std::string>& names) {
     names.clear();
     const std::unique_ptr<CredentialStore> store = systemCredentialStore();
     FtpModule module(reporter, store.get());
-    if (!ConnectAndList(module, settingsFile, reporter)) {
-        return -1;
+    if (failed(ConnectAndList(module, settingsFile, reporter))) {
+        return Outcome::Failed;
     }
     names = module.list();
     module.disconnect();
-    return 0;
+    return Outcome::Done;
 }
 
-int FetchMatchingServerFiles(const std::string& settingsFile, const std::string& tempFolder,
-                             const std::string& pattern, Reporter& reporter,
-                             std::vector<FtpFetch>& fetched) {
+Outcome FetchMatchingServerFiles(const std::string& settingsFile, const std::string& tempFolder,
+                                 const std::string& pattern, Reporter& reporter,
+                                 std::vector<FtpFetch>& fetched) {
     fetched.clear();
     const std::unique_ptr<CredentialStore> store = systemCredentialStore();
     FtpModule module(reporter, store.get());
-    if (!ConnectAndList(module, settingsFile, reporter)) {
-        return -1;
+    if (failed(ConnectAndList(module, settingsFile, reporter))) {
+        return Outcome::Failed;
     }
     std::vector<std::string> names;
     for (const std::string& name : module.list()) {
@@ -65,17 +68,17 @@ int FetchMatchingServerFiles(const std::string& settingsFile, const std::string&
                                      " nelze vytvořit dočasný soubor pro stažení souboru " + name +
                                      " z FTP serveru.",
                                  MessageBoxType::Error);
-            return -1;
+            return Outcome::Failed;
         }
         module.setRemoteName(name);
         module.setLocalPath(local);
-        if (!module.Download()) {
-            return -1;
+        if (failed(module.Download())) {
+            return Outcome::Failed;
         }
         fetched.push_back({local, name});
     }
     module.disconnect();
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::central

@@ -37,14 +37,14 @@ void FtpModule::loadSettings() {
     }
 }
 
-bool FtpModule::saveSettings() {
+Outcome FtpModule::saveSettings() {
     IniFile ini(settingsFile_);
     const OutcomeText saved = saveFtpSettings(ini, settings_, store_);
     if (failed(saved)) {
         reportError(saved.error);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
 FtpModule::Step FtpModule::start() {
@@ -57,13 +57,13 @@ FtpModule::Step FtpModule::start() {
         case FtpMode::ChooseAndDownload:
             view_->showInformation(ftptext::kConnecting, false, false);
             filterByExtension_ = true;
-            if (!Connect(false) || !List()) {
+            if (failed(Connect(false)) || failed(List())) {
                 return Step::Cancel;
             }
             return Step::ListPage;
         case FtpMode::Delete:
             view_->showInformation(ftptext::kDeleting, false, false);
-            if (!Connect(false) || !List()) {
+            if (failed(Connect(false)) || failed(List())) {
                 return Step::Cancel;
             }
             if (findListed(remoteName_, listed)) {
@@ -73,10 +73,10 @@ FtpModule::Step FtpModule::start() {
             return Step::Ok;
         case FtpMode::Upload:
             view_->showInformation(ftptext::kConnecting, false, false);
-            return Connect(false) && Upload() ? Step::Ok : Step::Cancel;
+            return succeeded(Connect(false)) && succeeded(Upload()) ? Step::Ok : Step::Cancel;
         case FtpMode::DownloadIfPresent:
             view_->showInformation(ftptext::kConnecting, false, false);
-            if (!Connect(false) || !List()) {
+            if (failed(Connect(false)) || failed(List())) {
                 return Step::Cancel;
             }
             if (!findListed(remoteName_, listed)) {
@@ -84,10 +84,10 @@ FtpModule::Step FtpModule::start() {
                 return Step::Ok;
             }
             remoteName_ = listed;
-            return Download() ? Step::Ok : Step::Cancel;
+            return succeeded(Download()) ? Step::Ok : Step::Cancel;
         case FtpMode::Exists:
             view_->showInformation(ftptext::kConnecting, false, false);
-            if (!Connect(false) || !List()) {
+            if (failed(Connect(false)) || failed(List())) {
                 return Step::Cancel;
             }
             if (findListed(remoteName_, listed)) {
@@ -100,26 +100,26 @@ FtpModule::Step FtpModule::start() {
     return Step::Cancel;
 }
 
-bool FtpModule::Connect(bool test) {
+Outcome FtpModule::Connect(bool test) {
     if (client_.connected()) {
         client_.disconnect();
     }
-    bool failed = false;
+    bool refused = false;
     if (!client_.connect(settings_.connection()) && !trustAndRetry()) {
         reportError("Nelze navázat spojení s FTP serverem:\r" + client_.errorText() + "\r\r" +
                     kSettingsHint);
-        failed = true;
+        refused = true;
     }
     // Runs after a failed login too: users know the second report.
     if (!client_.changeDir(settings_.workingDirectory())) {
         reportError("FTP příkaz ChangeDir selhal:\r" + client_.errorText() + "\r\r" +
                     kSettingsHint);
-        failed = true;
+        refused = true;
     }
     if (test && client_.connected()) {
         client_.disconnect();
     }
-    return !failed;
+    return refused ? Outcome::Failed : Outcome::Done;
 }
 
 bool FtpModule::trustAndRetry() {
@@ -166,17 +166,17 @@ bool FtpModule::trustAndRetry() {
     return client_.connect(connection);
 }
 
-bool FtpModule::List() {
+Outcome FtpModule::List() {
     list_.clear();
     if (!client_.connected()) {
         reportError(ftptext::kNotConnected);
-        return false;
+        return Outcome::Failed;
     }
     std::vector<std::string> names;
     if (!client_.listNames(names)) {
         if (!isNoFilesFoundReply(client_.errorText())) {
             reportError("Nelze navázat spojení s FTP serverem:\r" + client_.errorText());
-            return false;
+            return Outcome::Failed;
         }
         names.clear();
     }
@@ -187,7 +187,7 @@ bool FtpModule::List() {
             list_.push_back(std::move(name));
         }
     }
-    return true;
+    return Outcome::Done;
 }
 
 bool FtpModule::findListed(const std::string& name, std::string& listed) const {
@@ -216,12 +216,12 @@ FtpClient::Progress FtpModule::transferProgress() {
     };
 }
 
-bool FtpModule::Download() {
+Outcome FtpModule::Download() {
     view_->showInformation("Stahuji soubor " + remoteName_ + ", čekejte prosím...", true,
                            allowCancel_);
     if (!client_.connected()) {
         reportError(ftptext::kNotConnected);
-        return false;
+        return Outcome::Failed;
     }
     expectedSize_ = client_.size(remoteName_);
     reporter_.setAbortFlag(false);
@@ -232,15 +232,15 @@ bool FtpModule::Download() {
         reportError("Při stahování souboru z FTP serveru došlo k následující chybě:\r" +
                     client_.errorText());
     }
-    return ok;
+    return ok ? Outcome::Done : Outcome::Failed;
 }
 
-bool FtpModule::Upload() {
+Outcome FtpModule::Upload() {
     view_->showInformation("Odesílám soubor " + remoteName_ + ", čekejte prosím...", true,
                            allowCancel_);
     if (!client_.connected()) {
         reportError(ftptext::kNotConnected);
-        return false;
+        return Outcome::Failed;
     }
     reporter_.setAbortFlag(false);
     const bool ok = client_.upload(localPath_, remoteName_, transferProgress());
@@ -250,12 +250,12 @@ bool FtpModule::Upload() {
         reportError("Při nahrávání souboru na FTP server došlo k následující chybě:\r" +
                     client_.errorText());
     }
-    return ok;
+    return ok ? Outcome::Done : Outcome::Failed;
 }
 
 FtpModule::Step FtpModule::downloadChosen(const std::string& name) {
     remoteName_ = name;
-    return Download() ? Step::Ok : Step::Cancel;
+    return succeeded(Download()) ? Step::Ok : Step::Cancel;
 }
 
 bool FtpModule::deleteChosen(const std::string& name) {
@@ -268,7 +268,7 @@ bool FtpModule::deleteChosen(const std::string& name) {
         return false;
     }
     client_.remove(name);  // failure ignored; the new list shows what happened
-    List();
+    static_cast<void>(List());
     return true;
 }
 

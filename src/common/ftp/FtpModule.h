@@ -12,6 +12,7 @@
 
 #include "common/ftp/FtpClient.h"
 #include "common/ftp/FtpSettings.h"
+#include "common/ui/Outcome.h"
 
 namespace velorin {
 
@@ -72,19 +73,19 @@ class FtpModule {
     Step start();
 
     void loadSettings();
-    // Settings page "OK": writes every key; false (reported) when the file
+    // Settings page "OK": writes every key; Failed (reported) when the file
     // cannot be written.
-    bool saveSettings();
+    Outcome saveSettings();
 
     // Connects, logs in and changes to the directory; reports each failure.
     // With `test` the connection is closed afterwards.
-    bool Connect(bool test);
+    Outcome Connect(bool test);
     // Fills the list from the server (filtered by extension in mode 2).
-    bool List();
+    Outcome List();
     // Downloads the remote name to the local path / uploads the local path
-    // under the remote name. A cancelled transfer reports nothing.
-    bool Download();
-    bool Upload();
+    // under the remote name. A cancelled transfer fails and reports nothing.
+    Outcome Download();
+    Outcome Upload();
 
     // List page "OK": download the chosen name.
     Step downloadChosen(const std::string& name);

@@ -199,10 +199,10 @@ bool TfrmMain::DispatchFinal() {
     return DispatchRun(step);
 }
 
-int TfrmMain::Perform() {
+Outcome TfrmMain::Perform() {
     std::vector<AccountingYear> mtYear;
     if (failed(ListAccountingYears(context_.agendaFolder, reporter_, mtYear))) {
-        return -1;
+        return Outcome::Failed;
     }
     if (rbImport->isChecked()) {
         ImportSource source;
@@ -215,11 +215,11 @@ int TfrmMain::Perform() {
                 static_cast<void>(ftp(static_cast<int>(FtpMode::Delete), "", false, remote));
             }
         };
-        return resultCode(operations_.runImport(source));
+        return operations_.runImport(source);
     }
     const Outcome exported = operations_.runExport(ExportOptions());
     moneyTables_.closeAll();
-    return resultCode(exported);
+    return exported;
 }
 
 void TfrmMain::btnZFTPClick() {

@@ -73,7 +73,7 @@ class TfrmMain : public BridgeWizard {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    int Perform();
+    Outcome Perform();
     ShopExportOptions ExportOptions() const;
     void connectControls();
 

@@ -170,17 +170,19 @@ TEST_F(ShopChecksTest, PickerListsFollowTheirRules) {
     appendRecord(agenda.context.agendaFolder + "SKSEZSKL",
                  {{"Číslo", 7}, {"Název", "Cizí sklad"}, {"Slave", 1}});
     MemTable stores;
-    ASSERT_TRUE(LoadStoreList({agenda.context, tables, reporter}, stores));
+    ASSERT_EQ(LoadStoreList({agenda.context, tables, reporter}, stores), Outcome::Done);
     EXPECT_EQ(stores.recordCount(), 3u);  // the slave store is not the central's
     EXPECT_FALSE(stores.locate("Cislo", FieldValue(std::int32_t{7})));
 
     MemTable series;
-    ASSERT_TRUE(LoadCodeList({agenda.context, tables, reporter}, CodeKind::NumberSeries, series));
+    ASSERT_EQ(LoadCodeList({agenda.context, tables, reporter}, CodeKind::NumberSeries, series),
+              Outcome::Done);
     EXPECT_TRUE(series.locate("Zkratka", FieldValue("PA26")));
     EXPECT_FALSE(series.locate("Zkratka", FieldValue("FV26")));
 
     MemTable levels;
-    ASSERT_TRUE(LoadCodeList({agenda.context, tables, reporter}, CodeKind::PriceLevel, levels));
+    ASSERT_EQ(LoadCodeList({agenda.context, tables, reporter}, CodeKind::PriceLevel, levels),
+              Outcome::Done);
     for (const auto& [code, copyable] :
          std::vector<std::pair<std::string, int>>{{"MO", 0}, {"EUR", -1}, {"SK1", -1}}) {
         ASSERT_TRUE(levels.locate("Zkratka", FieldValue(code))) << code;
@@ -188,7 +190,7 @@ TEST_F(ShopChecksTest, PickerListsFollowTheirRules) {
     }
 
     MemTable groups;
-    ASSERT_TRUE(LoadGroupList({agenda.context, tables, reporter}, groups));
+    ASSERT_EQ(LoadGroupList({agenda.context, tables, reporter}, groups), Outcome::Done);
     EXPECT_EQ(groups.recordCount(), 18u);
     ASSERT_TRUE(groups.locate({"Cislo", "CSkladu"},
                               {FieldValue(std::int32_t{2}), FieldValue(std::int32_t{3})}));

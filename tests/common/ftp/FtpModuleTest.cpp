@@ -269,8 +269,8 @@ TEST_F(FtpModuleRefusedDirTest, ARefusedDirectoryIsOneReportWithTheServersReply)
 TEST_F(FtpModuleTest, NotConnectedListAndTransfersReportOnce) {
     FtpModule module(reporter, &store);
     module.setSettingsFile(settingsFile());
-    EXPECT_FALSE(module.List());
-    EXPECT_FALSE(module.Download());
+    EXPECT_EQ(module.List(), Outcome::Failed);
+    EXPECT_EQ(module.Download(), Outcome::Failed);
     EXPECT_EQ(ui.messageTexts(), (std::vector<std::string>{"Připojení na FTP server selhalo.",
                                                            "Připojení na FTP server selhalo."}));
 }
@@ -278,10 +278,10 @@ TEST_F(FtpModuleTest, NotConnectedListAndTransfersReportOnce) {
 TEST_F(FtpModuleTest, TheTestConnectionIsClosedAfterwards) {
     FtpModule module(reporter, &store);
     ASSERT_EQ(run(module, 1, ""), Step::SettingsPage);
-    EXPECT_TRUE(module.Connect(true));
+    EXPECT_EQ(module.Connect(true), Outcome::Done);
     EXPECT_FALSE(module.connected());
     module.settings().password = "wrong";
-    EXPECT_FALSE(module.Connect(true));
+    EXPECT_EQ(module.Connect(true), Outcome::Failed);
     EXPECT_EQ(ui.messages.size(), 2u);
 }
 

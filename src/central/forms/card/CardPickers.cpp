@@ -246,7 +246,7 @@ void TfrmEditorPol::btnVyjmoutClick() {
 
 std::optional<CardStore> PickStore(CardEnvironment& environment, QWidget* parent) {
     MemTable list;
-    if (!LoadStoreList(environment.money(), list)) {
+    if (failed(LoadStoreList(environment.money(), list))) {
         return std::nullopt;
     }
     TfrmSklady frm(std::move(list), parent);
@@ -259,7 +259,7 @@ std::optional<CardStore> PickStore(CardEnvironment& environment, QWidget* parent
 std::optional<TfrmSklSkupiny::Choice> PickGroup(CardEnvironment& environment, int group, int store,
                                                 QWidget* parent) {
     MemTable list;
-    if (!LoadGroupList(environment.money(), list)) {
+    if (failed(LoadGroupList(environment.money(), list))) {
         return std::nullopt;
     }
     TfrmSklSkupiny frm(std::move(list), group, store, parent);
@@ -271,7 +271,7 @@ std::optional<TfrmSklSkupiny::Choice> PickGroup(CardEnvironment& environment, in
 
 std::optional<std::string> PickCode(CardEnvironment& environment, CodeKind kind, QWidget* parent) {
     MemTable list;
-    if (!LoadCodeList(environment.money(), kind, list)) {
+    if (failed(LoadCodeList(environment.money(), kind, list))) {
         return std::nullopt;
     }
     TfrmSeznam1 frm(kind, std::move(list), environment.dialogs, parent);

@@ -354,7 +354,7 @@ void TfrmFtpModul::btnTestClick() {
     reporter_.ui().processEvents();
     controlsToSettings();
     busy_ = true;
-    const bool ok = module_.Connect(true);
+    const bool ok = succeeded(module_.Connect(true));
     busy_ = false;
     btnTest->setEnabled(true);
     btnOK->setEnabled(true);
@@ -369,7 +369,7 @@ void TfrmFtpModul::btnTestClick() {
 
 void TfrmFtpModul::btnOKClick() {
     controlsToSettings();
-    if (module_.saveSettings()) {
+    if (succeeded(module_.saveSettings())) {
         accept();
     }
 }

@@ -202,7 +202,7 @@ TEST_F(CardDialogTest, OkRefusesInOrderUntilTheCardIsComplete) {
 
 TEST_F(CardDialogTest, StorePickerShowsPriceListsOnlyWhenAsked) {
     MemTable list;
-    ASSERT_TRUE(LoadStoreList({agenda.context, tables, reporter}, list));
+    ASSERT_EQ(LoadStoreList({agenda.context, tables, reporter}, list), Outcome::Done);
     TfrmSklady frm(std::move(list));
     EXPECT_EQ(frm.grSklady->rowCount(), 3);
     frm.chckCeniky->setChecked(true);
@@ -219,7 +219,7 @@ TEST_F(CardDialogTest, StorePickerShowsPriceListsOnlyWhenAsked) {
 
 TEST_F(CardDialogTest, GroupPickerStartsOnTheGivenPair) {
     MemTable list;
-    ASSERT_TRUE(LoadGroupList({agenda.context, tables, reporter}, list));
+    ASSERT_EQ(LoadGroupList({agenda.context, tables, reporter}, list), Outcome::Done);
     TfrmSklSkupiny frm(std::move(list), 5, 3);
     frm.btnOK->click();
     ASSERT_TRUE(frm.result());
