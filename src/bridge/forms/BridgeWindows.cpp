@@ -41,7 +41,7 @@ StartupEnvironment BridgeWindows::environment(const std::string& programFolder,
     environment.formats = formats;
     // "insmon.html" of the missing-parameter box: a page of the help.
     environment.openInShell = [this](const std::string& path) {
-        OpenHelpPage(dialogs, nullptr, path);
+        static_cast<void>(OpenHelpPage(dialogs, nullptr, path));
     };
     environment.now = [formats] { return DateTimeToStr(DateNumbers::now(), formats); };
     return environment;

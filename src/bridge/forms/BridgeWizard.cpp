@@ -346,7 +346,7 @@ void BridgeWizard::RunAutomatic() {
 
 void BridgeWizard::UseHelp(Dialogs& dialogs) {
     openHelpTopic = [this, &dialogs](const std::string& topic) {
-        OpenHelpTopic(dialogs, this, bridgeContext_.helpFile, topic);
+        static_cast<void>(OpenHelpTopic(dialogs, this, bridgeContext_.helpFile, topic));
     };
 }
 

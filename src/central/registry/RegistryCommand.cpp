@@ -130,7 +130,7 @@ class RegistryTool {
                  << " není složkou účetního roku agendy (AGENDA.*/ROK.*).\n";
             return 1;
         }
-        if (!signIn()) {
+        if (failed(signIn())) {
             return 1;
         }
         registry_.setAgendaFolder(context_.agendaFolder);
@@ -166,34 +166,34 @@ class RegistryTool {
     // password must be one of theirs (the bridge trusts the accounting
     // system's own sign-in instead). It comes from --password-file (readable
     // by its owner only), --password, or the terminal.
-    bool signIn() {
+    Outcome signIn() {
         std::optional<std::string> password = command_.value("--password");
         if (const auto file = command_.value("--password-file")) {
             std::string fromFile;
             const OutcomeText read = readOwnerOnlyPasswordFile(*file, fromFile);
             if (failed(read)) {
                 err_ << read.error << "\n";
-                return false;
+                return Outcome::Failed;
             }
             password = fromFile;
         }
         context_.userPassword = password.value_or("");
         if (failed(CheckAccessRights(context_.dataRoot, context_.userPassword, tables_, reporter_,
                                      rights_))) {
-            return false;
+            return Outcome::Failed;
         }
         if (rights_.anyUser && !rights_.userFound && !password) {
             context_.userPassword = readPasswordFromInput("Heslo: ").value_or("");
             if (failed(CheckAccessRights(context_.dataRoot, context_.userPassword, tables_,
                                          reporter_, rights_))) {
-                return false;
+                return Outcome::Failed;
             }
         }
         if (rights_.anyUser && !rights_.userFound) {
             err_ << "CHYBA: neplatné nebo chybějící heslo.\n";
-            return false;
+            return Outcome::Failed;
         }
-        return true;
+        return Outcome::Done;
     }
 
     int list() {
@@ -279,7 +279,7 @@ class RegistryTool {
         } else {
             card = NewShopCard(registry_);
         }
-        if (!applyOptions(card)) {
+        if (failed(applyOptions(card))) {
             return 1;
         }
         const auto problem =
@@ -309,7 +309,7 @@ class RegistryTool {
         return 0;
     }
 
-    bool applyOptions(ShopCard& card) {
+    Outcome applyOptions(ShopCard& card) {
         if (auto v = command_.value("--name"))
             card.Nazev = *v;
         if (auto v = command_.value("--series"))
@@ -356,32 +356,32 @@ class RegistryTool {
         }
 
         if (auto v = command_.value("--stores")) {
-            if (!applyStores(card, *v))
-                return false;
+            if (failed(applyStores(card, *v)))
+                return Outcome::Failed;
         }
         if (auto v = command_.value("--groups")) {
-            if (!applyGroups(card, *v))
-                return false;
+            if (failed(applyGroups(card, *v)))
+                return Outcome::Failed;
         }
         if (auto v = command_.value("--price-level")) {
-            if (!applyPriceLevel(card, upperCase(*v)))
-                return false;
+            if (failed(applyPriceLevel(card, upperCase(*v))))
+                return Outcome::Failed;
         }
-        return true;
+        return Outcome::Done;
     }
 
     // Stores as the store picker offers them: the central's own stores.
-    bool applyStores(ShopCard& card, const std::string& text) {
+    Outcome applyStores(ShopCard& card, const std::string& text) {
         MemTable list;
         if (failed(LoadStoreList({context_, tables_, reporter_}, list))) {
-            return false;
+            return Outcome::Failed;
         }
         card.stores.clear();
         for (const std::string& item : splitComma(text)) {
             const int number = readNumberArgument(item, "store");
             if (!list.locate("Cislo", FieldValue(std::int32_t{number}))) {
                 err_ << "Sklad " << number << " v Money neexistuje.\n";
-                return false;
+                return Outcome::Failed;
             }
             const bool listed = std::any_of(card.stores.begin(), card.stores.end(),
                                             [&](const CardStore& s) { return s.Cislo == number; });
@@ -389,13 +389,13 @@ class RegistryTool {
                 card.stores.push_back({number, list.current().asString("Nazev")});
             }
         }
-        return true;
+        return Outcome::Done;
     }
 
-    bool applyGroups(ShopCard& card, const std::string& text) {
+    Outcome applyGroups(ShopCard& card, const std::string& text) {
         MemTable list;
         if (failed(LoadGroupList({context_, tables_, reporter_}, list))) {
-            return false;
+            return Outcome::Failed;
         }
         card.groups.clear();
         for (const std::string& item : splitComma(text)) {
@@ -409,7 +409,7 @@ class RegistryTool {
                              {FieldValue(std::int32_t{group}), FieldValue(std::int32_t{store})})) {
                 err_ << "Skladová skupina " << group << " skladu " << store
                      << " v Money neexistuje.\n";
-                return false;
+                return Outcome::Failed;
             }
             const Record found = list.current();
             const bool listed = std::any_of(
@@ -424,34 +424,34 @@ class RegistryTool {
             if (!storeOnCard) {
                 err_ << "Chcete-li vybrat tuto skupinu, přiřaďte nejprve prodejně sklad \""
                      << found.asString("NazSkladu") << "\".\n";
-                return false;
+                return Outcome::Failed;
             }
             card.groups.push_back({group, store, found.asString("Nazev")});
         }
-        return true;
+        return Outcome::Done;
     }
 
-    bool applyPriceLevel(ShopCard& card, const std::string& code) {
+    Outcome applyPriceLevel(ShopCard& card, const std::string& code) {
         if (code.empty()) {
             card.KopieCH = false;
             card.CenHlad.clear();
-            return true;
+            return Outcome::Done;
         }
         MemTable list;
         if (failed(LoadCodeList({context_, tables_, reporter_}, CodeKind::PriceLevel, list))) {
-            return false;
+            return Outcome::Failed;
         }
         if (!list.locate("Zkratka", FieldValue(code), {.ignoreCase = true})) {
             err_ << "Cenová hladina " << code << " v Money neexistuje.\n";
-            return false;
+            return Outcome::Failed;
         }
         if (list.current().asInteger("intFree") != 0) {
             err_ << kPriceLevelNotCopyable << "\n";
-            return false;
+            return Outcome::Failed;
         }
         card.KopieCH = true;
         card.CenHlad = list.current().asString("Zkratka");
-        return true;
+        return Outcome::Done;
     }
 
     const CommandLine& command_;

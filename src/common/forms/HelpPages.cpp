@@ -23,20 +23,20 @@ std::string HelpFolder(const std::string& programFolder, const std::string& prog
     return (fs::path(programFolder) / "napoveda" / program / "").string();
 }
 
-bool OpenHelpPage(Dialogs& dialogs, QWidget* parent, const fs::path& page) {
+Outcome OpenHelpPage(Dialogs& dialogs, QWidget* parent, const fs::path& page) {
     std::error_code ec;
     const fs::path folder = page.parent_path();
     if (!fs::is_directory(folder, ec)) {
         tell(dialogs, parent,
              "Nápovědu nelze zobrazit: složka s nápovědou " + folder.string() + " neexistuje." +
                  kReinstall);
-        return false;
+        return Outcome::Failed;
     }
     if (!fs::is_regular_file(page, ec)) {
         tell(dialogs, parent,
              "Nápovědu nelze zobrazit: v nápovědě chybí stránka " + page.string() + "." +
                  kReinstall);
-        return false;
+        return Outcome::Failed;
     }
     if (!dialogs.openFile(QString::fromStdString(page.string()))) {
         tell(dialogs, parent,
@@ -44,16 +44,16 @@ bool OpenHelpPage(Dialogs& dialogs, QWidget* parent, const fs::path& page) {
                  " se nepodařilo otevřít v internetovém prohlížeči.\r\rZkontrolujte, zda je "
                  "v systému nastaven výchozí internetový prohlížeč, nebo stránku otevřete v "
                  "prohlížeči sami.");
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
-bool OpenHelpTopic(Dialogs& dialogs, QWidget* parent, const std::string& helpFolder,
-                   const std::string& topic) {
+Outcome OpenHelpTopic(Dialogs& dialogs, QWidget* parent, const std::string& helpFolder,
+                      const std::string& topic) {
     if (helpFolder.empty()) {
         tell(dialogs, parent, std::string("Tento program nemá nápovědu.") + kReinstall);
-        return false;
+        return Outcome::Failed;
     }
     return OpenHelpPage(dialogs, parent, fs::path(helpFolder) / topic);
 }

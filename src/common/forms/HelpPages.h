@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/ui/Outcome.h"
+
 class QWidget;
 
 namespace velorin {
@@ -18,11 +20,11 @@ class Dialogs;
 std::string HelpFolder(const std::string& programFolder, const std::string& program);
 
 // Opens the page `topic` ("pgMain.htm") of the help folder. A missing folder,
-// a missing page or a browser that does not start gives a box; false then.
-bool OpenHelpTopic(Dialogs& dialogs, QWidget* parent, const std::string& helpFolder,
-                   const std::string& topic);
+// a missing page or a browser that does not start gives a box; Failed then.
+Outcome OpenHelpTopic(Dialogs& dialogs, QWidget* parent, const std::string& helpFolder,
+                      const std::string& topic);
 
 // Opens one help page given by its full name, with the same boxes.
-bool OpenHelpPage(Dialogs& dialogs, QWidget* parent, const std::filesystem::path& page);
+Outcome OpenHelpPage(Dialogs& dialogs, QWidget* parent, const std::filesystem::path& page);
 
 }  // namespace velorin

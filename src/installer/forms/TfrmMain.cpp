@@ -92,7 +92,7 @@ std::filesystem::path TfrmMain::helpTopic() const {
 }
 
 void TfrmMain::lblInformaceClick() {
-    OpenHelpPage(dialogs(), this, helpTopic());
+    static_cast<void>(OpenHelpPage(dialogs(), this, helpTopic()));
 }
 
 void TfrmMain::lblInsCentralaClick() {

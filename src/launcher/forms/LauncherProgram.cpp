@@ -118,7 +118,9 @@ int RunLauncherProgram(LauncherKind kind, const std::string& programFolder,
             frmMain.ShowNames(context.agendaName, context.yearName);
         }
     };
-    frmMain.openHelp = [&] { OpenHelpTopic(dialogs, &frmMain, context.helpFile, "pgMain.htm"); };
+    frmMain.openHelp = [&] {
+        static_cast<void>(OpenHelpTopic(dialogs, &frmMain, context.helpFile, "pgMain.htm"));
+    };
 
     working.ShowWorking(false, "", false);
     frmMain.setParametric(context.parametric);

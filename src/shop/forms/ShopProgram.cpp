@@ -43,8 +43,8 @@ int RunShopProgram(const std::string& programFolder, const std::vector<std::stri
                             &frmMain);
     };
     frmMain.editSmtpSettings = [&] {
-        RunSmtpSettings(FileNames::pathForWriting(context.settingsFile()), reporter, nullptr,
-                        &frmMain);
+        static_cast<void>(RunSmtpSettings(FileNames::pathForWriting(context.settingsFile()),
+                                          reporter, nullptr, &frmMain));
     };
     salesExport.setDeliveryServices({frmMain.ftp, nullptr, [&frmMain](const std::string& text) {
                                          frmMain.lblFinalInfoText->setText(

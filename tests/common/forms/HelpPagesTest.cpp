@@ -49,7 +49,7 @@ TEST(HelpPages, APageOpensOrTheBoxSaysWhyNot) {
         SCOPED_TRACE(c.name);
         ScriptedDialogs dialogs;
         dialogs.openFileSucceeds = c.browserStarts;
-        const bool opened = OpenHelpTopic(dialogs, nullptr, c.helpFolder, c.topic);
+        const bool opened = succeeded(OpenHelpTopic(dialogs, nullptr, c.helpFolder, c.topic));
         EXPECT_EQ(opened, c.box == nullptr);
         const auto boxes = dialogs.texts(Kind::Message);
         if (c.box == nullptr) {

@@ -451,8 +451,9 @@ void TfrmKartaProdejny::btnNastavFTPClick() {
 
 // One SMTP server for the agenda, like the FTP settings.
 void TfrmKartaProdejny::btnNastavSMTPClick() {
-    RunSmtpSettings(environment_.context.settingsFile(), environment_.reporter,
-                    environment_.credentialStore, this);
+    // Settings only: the window's own boxes say what failed.
+    static_cast<void>(RunSmtpSettings(environment_.context.settingsFile(), environment_.reporter,
+                                      environment_.credentialStore, this));
 }
 
 void TfrmKartaProdejny::btnVyberCenHladClick() {
@@ -468,7 +469,8 @@ void TfrmKartaProdejny::PickAnalyticCode(CodeKind kind, QLineEdit* field) {
 }
 
 void TfrmKartaProdejny::btnNapovedaClick() {
-    OpenHelpTopic(environment_.dialogs, this, environment_.context.helpFile, "pgKartaProd.htm");
+    static_cast<void>(OpenHelpTopic(environment_.dialogs, this, environment_.context.helpFile,
+                                    "pgKartaProd.htm"));
 }
 
 }  // namespace velorin::central

@@ -199,15 +199,15 @@ void TfrmSmtp::btnOKClick() {
     accept();
 }
 
-int RunSmtpSettings(const std::filesystem::path& settingsFile, Reporter& reporter,
-                    CredentialStore* store, QWidget* parent) {
+Outcome RunSmtpSettings(const std::filesystem::path& settingsFile, Reporter& reporter,
+                        CredentialStore* store, QWidget* parent) {
     std::unique_ptr<CredentialStore> systemStore;
     if (store == nullptr) {
         systemStore = systemCredentialStore();
         store = systemStore.get();
     }
     TfrmSmtp frm(settingsFile, reporter, store, parent);
-    return frm.exec() == QDialog::Accepted ? 0 : -1;
+    return frm.exec() == QDialog::Accepted ? Outcome::Done : Outcome::Failed;
 }
 
 }  // namespace velorin

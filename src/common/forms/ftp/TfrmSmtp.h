@@ -52,9 +52,9 @@ class TfrmSmtp : public QDialog {
     int shownSecurity_ = 1;
 };
 
-// Shows the window for `settingsFile` ([SMTP]); 0 when saved with "OK".
+// Shows the window for `settingsFile` ([SMTP]); Done when saved with "OK".
 // `store` null means the system's credential store.
-int RunSmtpSettings(const std::filesystem::path& settingsFile, Reporter& reporter,
-                    CredentialStore* store = nullptr, QWidget* parent = nullptr);
+Outcome RunSmtpSettings(const std::filesystem::path& settingsFile, Reporter& reporter,
+                        CredentialStore* store = nullptr, QWidget* parent = nullptr);
 
 }  // namespace velorin
