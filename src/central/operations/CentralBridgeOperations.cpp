@@ -107,7 +107,9 @@ Outcome CentralBridgeOperations::runExport(int shopId, const ExportOptions& opti
     UserInterface& ui = reporter_.ui();
     ui.setProgress("[prosím čekejte]", 0, 0);
     CentralTransferWriter::DeleteRunFiles(context_);
-    CheckPriceLevel({context_, moneyTables_, reporter_}, registry_.mtProdejny().current());
+    // A missing price level is a warning only: the export goes on.
+    static_cast<void>(
+        CheckPriceLevel({context_, moneyTables_, reporter_}, registry_.mtProdejny().current()));
 
     tables_ = CentralToShopTables{};
     tables_.stream = true;

@@ -199,20 +199,20 @@ Outcome CheckAnalyticCodes(const MoneySession& session, const Record& shop) {
                               shop.asString("Cinnost"));
 }
 
-bool CheckPriceLevel(const MoneySession& session, bool kopieCH, const std::string& cenHlad) {
+Outcome CheckPriceLevel(const MoneySession& session, bool kopieCH, const std::string& cenHlad) {
     Reporter& reporter = session.reporter;
     if (!kopieCH || cenHlad.empty()) {
-        return true;
+        return Outcome::Done;
     }
     if (CodeExists(session, CodeKind::PriceLevel, cenHlad)) {
-        return true;
+        return Outcome::Done;
     }
     reporter.ReportError("Cenová hladina " + cenHlad + " nastavená na kartě prodejny neexistuje.",
                          MessageBoxType::Warning);
-    return false;
+    return Outcome::Failed;
 }
 
-bool CheckPriceLevel(const MoneySession& session, const Record& shop) {
+Outcome CheckPriceLevel(const MoneySession& session, const Record& shop) {
     return CheckPriceLevel(session, shop.asBoolean("KopieCH"), shop.asString("CenHlad"));
 }
 

@@ -40,10 +40,10 @@ Outcome CheckAnalyticCodes(const MoneySession& session, const std::string& stred
 Outcome CheckAnalyticCodes(const MoneySession& session, const Record& shop);
 
 // With `KopieCH` set, a price level `CenHlad` that does not exist is reported
-// as a warning. Never stops the export: returns whether the level was found
-// (true when nothing is to be copied).
-bool CheckPriceLevel(const MoneySession& session, bool kopieCH, const std::string& cenHlad);
-bool CheckPriceLevel(const MoneySession& session, const Record& shop);
+// as a warning; Failed then. Never stops the export (Done when nothing is to
+// be copied).
+Outcome CheckPriceLevel(const MoneySession& session, bool kopieCH, const std::string& cenHlad);
+Outcome CheckPriceLevel(const MoneySession& session, const Record& shop);
 
 // The store numbers of a `FiltrSkl` text and the (group, store) pairs of a
 // `FiltrSkup` text; entries that do not read as numbers are skipped.

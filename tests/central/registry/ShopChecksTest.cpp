@@ -149,10 +149,10 @@ TEST_F(ShopChecksTest, AnalyticCodesInOrderCentreOrderActivity) {
 }
 
 TEST_F(ShopChecksTest, PriceLevelOnlyWarns) {
-    EXPECT_TRUE(CheckPriceLevel({agenda.context, tables, reporter}, true, "MO"));
-    EXPECT_TRUE(CheckPriceLevel({agenda.context, tables, reporter}, false, "NENI"));
+    EXPECT_EQ(CheckPriceLevel({agenda.context, tables, reporter}, true, "MO"), Outcome::Done);
+    EXPECT_EQ(CheckPriceLevel({agenda.context, tables, reporter}, false, "NENI"), Outcome::Done);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_FALSE(CheckPriceLevel({agenda.context, tables, reporter}, true, "NENI"));
+    EXPECT_EQ(CheckPriceLevel({agenda.context, tables, reporter}, true, "NENI"), Outcome::Failed);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Cenová hladina NENI nastavená na kartě prodejny neexistuje.");
     EXPECT_EQ(ui.messages[0].type, MessageBoxType::Warning);
