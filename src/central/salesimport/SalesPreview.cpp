@@ -63,12 +63,12 @@ int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
     }
     // The tables load (each on a thread of its own) and their values are
     // checked before anything, the registry included, is written for the file.
-    if (const std::string failed =
+    if (const OutcomeText loaded =
             transfer::LoadShopToCentralTables(session.context.tempFolder, state.tables);
-        !failed.empty()) {
+        failed(loaded)) {
         state.tables = transfer::ShopToCentralTables{};
         hideWorking(session.reporter);
-        session.reporter.ReportError(failed, MessageBoxType::Error);
+        session.reporter.ReportError(loaded.error, MessageBoxType::Error);
         return -1;
     }
     if (!registry.SelectShop(state.descriptor.IDProdejny)) {

@@ -4,9 +4,11 @@
 
 namespace velorin::transfer {
 
-std::string LoadCentralToShopTables(const std::filesystem::path& folder,
+OutcomeText LoadCentralToShopTables(const std::filesystem::path& folder,
                                     CentralToShopTables& tables) {
-    return LoadTransferTables(folder, tables.inSaveOrder(), Direction::CentralToShop);
+    std::string failure =
+        LoadTransferTables(folder, tables.inSaveOrder(), Direction::CentralToShop);
+    return failure.empty() ? OutcomeText::done() : OutcomeText::failure(std::move(failure));
 }
 
 }  // namespace velorin::transfer

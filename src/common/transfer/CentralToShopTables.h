@@ -12,6 +12,7 @@
 
 #include "common/table/MemTable.h"
 #include "common/transfer/TransferTables.h"
+#include "common/ui/Outcome.h"
 
 namespace velorin::transfer {
 
@@ -71,9 +72,9 @@ struct CentralToShopTables {
 
 // Loads the ten tables from the unpacked files of `folder` (names found
 // regardless of letter case), one after the other, within the file's bound,
-// and checks their values (TransferFileLoading.h). "" on success, else the
-// Czech text to report.
-std::string LoadCentralToShopTables(const std::filesystem::path& folder,
+// and checks their values (TransferFileLoading.h). Failed with the Czech text
+// to report.
+OutcomeText LoadCentralToShopTables(const std::filesystem::path& folder,
                                     CentralToShopTables& tables);
 
 }  // namespace velorin::transfer

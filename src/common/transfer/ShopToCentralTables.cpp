@@ -4,10 +4,11 @@
 
 namespace velorin::transfer {
 
-std::string LoadShopToCentralTables(const std::filesystem::path& folder,
+OutcomeText LoadShopToCentralTables(const std::filesystem::path& folder,
                                     ShopToCentralTables& tables) {
-    return LoadTransferTables(folder, tables.inSaveOrder(), Direction::ShopToCentral,
-                              TableLoading::AtOnce);
+    std::string failure = LoadTransferTables(folder, tables.inSaveOrder(), Direction::ShopToCentral,
+                                             TableLoading::AtOnce);
+    return failure.empty() ? OutcomeText::done() : OutcomeText::failure(std::move(failure));
 }
 
 }  // namespace velorin::transfer

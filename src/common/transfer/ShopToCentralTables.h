@@ -12,6 +12,7 @@
 
 #include "common/table/MemTable.h"
 #include "common/transfer/TransferTables.h"
+#include "common/ui/Outcome.h"
 
 namespace velorin::transfer {
 
@@ -45,9 +46,9 @@ struct ShopToCentralTables {
 
 // Loads the seven tables from the unpacked files of `folder` (names found
 // regardless of letter case), each on a thread of its own, within the file's
-// bound, and checks their values (TransferFileLoading.h). "" on success, else
-// the Czech text to report, for the first failing table in save order.
-std::string LoadShopToCentralTables(const std::filesystem::path& folder,
+// bound, and checks their values (TransferFileLoading.h). Failed with the
+// Czech text to report, for the first failing table in save order.
+OutcomeText LoadShopToCentralTables(const std::filesystem::path& folder,
                                     ShopToCentralTables& tables);
 
 }  // namespace velorin::transfer

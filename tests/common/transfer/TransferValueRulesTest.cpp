@@ -237,7 +237,7 @@ TEST_F(WholeFileBound, TablesThatEachFitTheirShareAreRefusedTogether) {
     EXPECT_EQ(OversizedMembers(TransferArchive(archive), Direction::ShopToCentral), "");
 
     ShopToCentralTables tables;
-    const std::string refusal = LoadShopToCentralTables(folder, tables);
+    const std::string refusal = LoadShopToCentralTables(folder, tables).error;
     EXPECT_EQ(refusal.rfind("Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky "
                             "by po načtení zabraly v paměti více než 72 MiB, kolik smí zabrat "
                             "celý soubor (překročeno při načítání tabulky Exp",

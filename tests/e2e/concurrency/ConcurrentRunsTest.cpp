@@ -281,7 +281,7 @@ TEST_P(ConcurrentRunsAtOffset, TwoCentralExportsDeliverEachItsOwnShopsFile) {
         EXPECT_EQ(descriptor.ReadInteger("MAIN", "IDProdejny", 0), shop);
         EXPECT_EQ(descriptor.ReadInteger("MAIN", "IDPrenosu", 0), 1);
         transfer::CentralToShopTables tables;
-        ASSERT_EQ(transfer::LoadCentralToShopTables(unpacked, tables), "");
+        ASSERT_EQ(transfer::LoadCentralToShopTables(unpacked, tables).error, "");
         std::set<int> sent;
         for (const Record& store : tables.mtExpSkl.records())
             sent.insert(store.asInteger("IDSkladu"));
