@@ -28,9 +28,8 @@ Outcome UnpackTransferFile(const fs::path& file, const fs::path& tempFolder,
         const TransferArchive archive(file);
         // A file whose tables would unpack to more than they may load is
         // refused as too large before anything is written.
-        if (const std::string tooLarge = transfer::OversizedMembers(archive, tables);
-            !tooLarge.empty()) {
-            reporter.ReportError(tooLarge);
+        if (const OutcomeText fits = transfer::OversizedMembers(archive, tables); failed(fits)) {
+            reporter.ReportError(fits.error);
             return Outcome::Failed;
         }
         // Only the direction's members, within the size limits and the free

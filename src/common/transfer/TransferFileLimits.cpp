@@ -116,7 +116,7 @@ ExtractionLimits extractionLimits(Direction direction) {
     return limits;
 }
 
-std::string OversizedMembers(const TransferArchive& archive, Direction direction) {
+OutcomeText OversizedMembers(const TransferArchive& archive, Direction direction) {
     std::uint64_t tables = 0;
     std::uint64_t heldWhole = 0;
     for (const ArchiveMember& member : archive.members()) {
@@ -125,24 +125,24 @@ std::string OversizedMembers(const TransferArchive& archive, Direction direction
             continue;  // not a table: the archive's own checks take it
         }
         if (member.size > unpackedShare(*table)) {
-            return TooLargeFileText("tabulka " + table->fileName + " by po rozbalení měla " +
+            return OutcomeText::failure(TooLargeFileText("tabulka " + table->fileName + " by po rozbalení měla " +
                                     mebibytes(member.size) + ", jedna tabulka smí mít nejvýše " +
-                                    mebibytes(unpackedShare(*table)));
+                                    mebibytes(unpackedShare(*table))));
         }
         tables += member.size;
         heldWhole += centralToShopStreamed(*table) ? 0 : member.size;
     }
     if (heldWhole > fileTableMemory(direction)) {
-        return TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " +
+        return OutcomeText::failure(TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " +
                                 mebibytes(heldWhole) + ", celý soubor smí mít nejvýše " +
-                                mebibytes(fileTableMemory(direction)));
+                                mebibytes(fileTableMemory(direction))));
     }
     if (tables > fileUnpackedBytes(direction)) {
-        return TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " + mebibytes(tables) +
+        return OutcomeText::failure(TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " + mebibytes(tables) +
                                 ", celý soubor smí mít nejvýše " +
-                                mebibytes(fileUnpackedBytes(direction)));
+                                mebibytes(fileUnpackedBytes(direction))));
     }
-    return {};
+    return OutcomeText::done();
 }
 
 std::string TooLargeFileText(const std::string& what) {

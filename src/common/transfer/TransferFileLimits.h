@@ -11,6 +11,7 @@
 #include "common/archive/TransferArchive.h"
 #include "common/table/TableFile.h"
 #include "common/transfer/TransferTables.h"
+#include "common/ui/Outcome.h"
 
 namespace velorin::transfer {
 
@@ -60,9 +61,9 @@ tablefile::ReadLimits tableReadLimits(const TransferTable& table,
 ExtractionLimits extractionLimits(Direction direction);
 
 // The archive's members against the file's and each table's share, by the
-// sizes they declare (extraction stops a member that unpacks to more): ""
-// when they fit, else the Czech refusal (TooLargeFileText).
-std::string OversizedMembers(const TransferArchive& archive, Direction direction);
+// sizes they declare (extraction stops a member that unpacks to more): Failed
+// with the Czech refusal (TooLargeFileText) when they do not fit.
+OutcomeText OversizedMembers(const TransferArchive& archive, Direction direction);
 
 // "Přenosový soubor nelze načíst, protože je příliš velký: " + what + ".":
 // the refusal of a file over the bound, the same at unpacking and at loading.

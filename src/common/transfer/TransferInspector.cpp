@@ -203,8 +203,8 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
         problems.push_back(p + ": the bridges refuse the file");
     }
     if (direction) {
-        if (const std::string tooLarge = OversizedMembers(archive, *direction); !tooLarge.empty()) {
-            problems.push_back("the bridges refuse the file as too large: " + tooLarge);
+        if (const OutcomeText fits = OversizedMembers(archive, *direction); failed(fits)) {
+            problems.push_back("the bridges refuse the file as too large: " + fits.error);
         }
     }
 

@@ -265,14 +265,14 @@ std::string ValueProblemText(const ValueProblem& problem) {
            std::to_string(problem.record) + " " + problem.reason + ". Import nelze provést.";
 }
 
-std::string CheckTransferValues(
+OutcomeText CheckTransferValues(
     const std::vector<std::pair<const MemTable*, const TransferTable*>>& tables) {
     for (const auto& [table, declaration] : tables) {
         if (const auto problem = FindValueProblem(*table, *declaration)) {
-            return ValueProblemText(*problem);
+            return OutcomeText::failure(ValueProblemText(*problem));
         }
     }
-    return {};
+    return OutcomeText::done();
 }
 
 }  // namespace velorin::transfer

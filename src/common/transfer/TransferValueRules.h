@@ -14,6 +14,7 @@
 
 #include "common/table/MemTable.h"
 #include "common/transfer/TransferTables.h"
+#include "common/ui/Outcome.h"
 
 namespace velorin::transfer {
 
@@ -61,9 +62,9 @@ std::optional<ValueProblem> FindValueProblem(const MemTable& table,
 // hodnotu inf, která není konečné číslo. Import nelze provést."
 std::string ValueProblemText(const ValueProblem& problem);
 
-// Every table in the given order; "" when all values keep their rules, else
-// the Czech text of the first problem.
-std::string CheckTransferValues(
+// Every table in the given order; Failed with the Czech text of the first
+// value that breaks its rule.
+OutcomeText CheckTransferValues(
     const std::vector<std::pair<const MemTable*, const TransferTable*>>& tables);
 
 }  // namespace velorin::transfer

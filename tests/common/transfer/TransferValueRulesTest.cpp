@@ -131,7 +131,7 @@ TEST(TransferValueRules, ValuesMoneyCannotHoldAreRefusedNamingTheirPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const MemTable table = withValue(c.table, c.field, c.value);
-        const std::string text = CheckTransferValues({{&table, &c.table}});
+        const std::string text = CheckTransferValues({{&table, &c.table}}).error;
         if (c.reason.empty()) {
             EXPECT_EQ(text, "");
         } else {
@@ -234,7 +234,7 @@ TEST_F(WholeFileBound, TablesThatEachFitTheirShareAreRefusedTogether) {
     EXPECT_LT(fs::file_size(archive), 256u * 1024);
     // Each member unpacks to no more than its share and all of them to less
     // than the file's bound: the unpacking takes them.
-    EXPECT_EQ(OversizedMembers(TransferArchive(archive), Direction::ShopToCentral), "");
+    EXPECT_EQ(OversizedMembers(TransferArchive(archive), Direction::ShopToCentral).error, "");
 
     ShopToCentralTables tables;
     const std::string refusal = LoadShopToCentralTables(folder, tables).error;
@@ -270,7 +270,7 @@ TEST_F(WholeFileBound, AMemberLargerThanItsShareIsRefusedBeforeUnpacking) {
     }
     const fs::path archive = temp.path() / "wide.S3P";
     TransferArchive::pack(archive, members);
-    EXPECT_EQ(OversizedMembers(TransferArchive(archive), Direction::ShopToCentral),
+    EXPECT_EQ(OversizedMembers(TransferArchive(archive), Direction::ShopToCentral).error,
               "Přenosový soubor nelze načíst, protože je příliš velký: tabulka ExpSkl.dat by po "
               "rozbalení měla 15 MiB, jedna tabulka smí mít nejvýše 8 MiB.");
 }
