@@ -307,7 +307,7 @@ Outcome ShopRegistry::UpdateCard(int id, const std::function<void(MemTable& card
     });
 }
 
-std::string ShopRegistry::mergeChangesInto(MemTable& fresh) const {
+OutcomeText ShopRegistry::mergeChangesInto(MemTable& fresh) const {
     const std::map<std::int32_t, std::size_t> before = cardsById(baseline_);
     const std::map<std::int32_t, std::size_t> now = cardsById(table_);
     const std::vector<Record> beforeRecords = baseline_.records();
@@ -323,8 +323,9 @@ std::string ShopRegistry::mergeChangesInto(MemTable& fresh) const {
         const bool inFile = fresh.locate("ID", FieldValue(id));
         if (loaded == before.end()) {
             if (inFile) {
-                return "Prodejnu s ID " + std::to_string(id) +
-                       " mezitím založilo jiné spuštění programu. Zadejte kartu prodejny znovu.";
+                return OutcomeText::failure(
+                    "Prodejnu s ID " + std::to_string(id) +
+                    " mezitím založilo jiné spuštění programu. Zadejte kartu prodejny znovu.");
             }
             fresh.append();
             copyFields(card, fresh);
@@ -354,7 +355,7 @@ std::string ShopRegistry::mergeChangesInto(MemTable& fresh) const {
         }
         fresh.post();
     }
-    return {};
+    return OutcomeText::done();
 }
 
 Outcome ShopRegistry::writeChanges(const std::function<Outcome(MemTable& fresh)>& change) {
@@ -368,9 +369,9 @@ Outcome ShopRegistry::writeChanges(const std::function<Outcome(MemTable& fresh)>
         if (fresh.layout() != ShopRegistryLayout()) {
             throw TableError("Soubor " + file + " má jiné pole, než jaké čeká tento program.");
         }
-        const std::string refused = mergeChangesInto(fresh);
-        if (!refused.empty()) {
-            reporter_.ReportError(refused, MessageBoxType::Error);
+        const OutcomeText merged = mergeChangesInto(fresh);
+        if (failed(merged)) {
+            reporter_.ReportError(merged.error, MessageBoxType::Error);
             return Outcome::Failed;
         }
         if (change && failed(change(fresh))) {

@@ -69,8 +69,8 @@ class ShopRegistry {
     // Save with `change` applied to the fresh table before it is written.
     Outcome writeChanges(const std::function<Outcome(MemTable& fresh)>& change);
     // Copies this run's changes (table_ against baseline_) into `fresh`;
-    // the refusal's text, or "".
-    std::string mergeChangesInto(MemTable& fresh) const;
+    // Failed with the refusal's text.
+    OutcomeText mergeChangesInto(MemTable& fresh) const;
     std::int32_t ReadMarker() const;
     void WriteMarker() const;
 
