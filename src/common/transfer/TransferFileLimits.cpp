@@ -125,22 +125,22 @@ OutcomeText OversizedMembers(const TransferArchive& archive, Direction direction
             continue;  // not a table: the archive's own checks take it
         }
         if (member.size > unpackedShare(*table)) {
-            return OutcomeText::failure(TooLargeFileText("tabulka " + table->fileName + " by po rozbalení měla " +
-                                    mebibytes(member.size) + ", jedna tabulka smí mít nejvýše " +
-                                    mebibytes(unpackedShare(*table))));
+            return OutcomeText::failure(TooLargeFileText(
+                "tabulka " + table->fileName + " by po rozbalení měla " + mebibytes(member.size) +
+                ", jedna tabulka smí mít nejvýše " + mebibytes(unpackedShare(*table))));
         }
         tables += member.size;
         heldWhole += centralToShopStreamed(*table) ? 0 : member.size;
     }
     if (heldWhole > fileTableMemory(direction)) {
-        return OutcomeText::failure(TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " +
-                                mebibytes(heldWhole) + ", celý soubor smí mít nejvýše " +
-                                mebibytes(fileTableMemory(direction))));
+        return OutcomeText::failure(TooLargeFileText(
+            "jeho tabulky by po rozbalení měly dohromady " + mebibytes(heldWhole) +
+            ", celý soubor smí mít nejvýše " + mebibytes(fileTableMemory(direction))));
     }
     if (tables > fileUnpackedBytes(direction)) {
-        return OutcomeText::failure(TooLargeFileText("jeho tabulky by po rozbalení měly dohromady " + mebibytes(tables) +
-                                ", celý soubor smí mít nejvýše " +
-                                mebibytes(fileUnpackedBytes(direction))));
+        return OutcomeText::failure(TooLargeFileText(
+            "jeho tabulky by po rozbalení měly dohromady " + mebibytes(tables) +
+            ", celý soubor smí mít nejvýše " + mebibytes(fileUnpackedBytes(direction))));
     }
     return OutcomeText::done();
 }

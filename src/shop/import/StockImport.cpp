@@ -140,7 +140,7 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
         // The unpacked file changed under the run after it was read through.
         moneyTables.closeAll();
         reporter.ReportError(error.what());
-        RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter);
+        static_cast<void>(RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter));
         return -1;
     } catch (const std::exception& error) {
         // The engine refused a call the import makes (a field missing from a

@@ -254,7 +254,7 @@ TEST_F(WholeFileBound, TablesThatEachFitTheirShareAreRefusedTogether) {
                                               : t->create().saveToBuffer());
     }
     CentralToShopTables central;
-    EXPECT_EQ(LoadCentralToShopTables(stock, central), "");
+    EXPECT_EQ(LoadCentralToShopTables(stock, central).error, "");
     EXPECT_EQ(central.mtExpZas.recordCount(), nearItsShare(centralToShop::expZas()));
 }
 

@@ -55,7 +55,7 @@ TEST_F(CentralFileTablesTest, TheMostStockItemsATableMayHoldLoadAsAStream) {
     ASSERT_GT(std::size_t{tablefile::kMaxRecords} * tablefile::recordMemory(zas.layout),
               transfer::tableShare(zas));
     transfer::CentralToShopTables whole;
-    EXPECT_NE(transfer::LoadCentralToShopTables(folder, whole), "");
+    EXPECT_NE(transfer::LoadCentralToShopTables(folder, whole).error, "");
 
     transfer::CentralToShopTables tables;
     EXPECT_EQ(LoadCentralFileTables(folder, tables), "");
@@ -101,7 +101,7 @@ TEST_F(CentralFileTablesTest, RefusalsNameTheirRecordAndDamageComesFirst) {
         EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal;
         // The whole load says the same.
         transfer::CentralToShopTables whole;
-        EXPECT_EQ(transfer::LoadCentralToShopTables(folder, whole).rfind(c.refusal, 0), 0u);
+        EXPECT_EQ(transfer::LoadCentralToShopTables(folder, whole).error.rfind(c.refusal, 0), 0u);
     }
 }
 
