@@ -58,14 +58,14 @@ class NullBuffer : public std::streambuf {
 
 void readAsBridge(const fs::path& file, const fs::path& temp, velorin::Reporter& reporter,
                   velorin::TransferDirection direction) {
-    if (velorin::UnpackTransferFile(file, temp, direction, reporter) != 0) {
+    if (failed(velorin::UnpackTransferFile(file, temp, direction, reporter))) {
         return;
     }
     velorin::DescriptorExpectation expected;
     expected.direction = direction;
     velorin::TransferDescriptor descriptor;
-    if (velorin::ReadTransferDescriptor(temp, expected, reporter, velorin::RegionalFormats::czech(),
-                                        descriptor) != 0) {
+    if (failed(velorin::ReadTransferDescriptor(temp, expected, reporter,
+                                               velorin::RegionalFormats::czech(), descriptor))) {
         return;
     }
     if (direction == velorin::TransferDirection::CentralToShop) {
