@@ -19,11 +19,6 @@ inline bool failed(Outcome outcome) {
     return outcome == Outcome::Failed;
 }
 
-// The result panel's number: 0 for a finished run, -1 for a failed one.
-inline int resultCode(Outcome outcome) {
-    return succeeded(outcome) ? 0 : -1;
-}
-
 // An Outcome that carries the words saying why it failed, for the steps that
 // do not tell the user themselves: a check whose text the caller shows in its
 // own box, or a step whose callers word the report around its reason. The one

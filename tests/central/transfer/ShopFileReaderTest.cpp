@@ -90,13 +90,16 @@ class ShopFileReaderTest : public ::testing::Test {
         return file;
     }
 
-    int unpackAndRead(const fs::path& file, TransferDescriptor& descriptor) {
+    // A file that does not even unpack fails the test: the cases are about
+    // the descriptor.
+    Outcome unpackAndRead(const fs::path& file, TransferDescriptor& descriptor) {
         if (failed(UnpackTransferFile(file, agenda.context.tempFolder,
                                       TransferDirection::ShopToCentral, agenda.reporter))) {
-            return -2;
+            ADD_FAILURE() << "the file did not unpack: " << agenda.reporter.logText();
+            return Outcome::Failed;
         }
-        return resultCode(ReadShopFileDescriptor(agenda.context, agenda.reporter,
-                                                 RegionalFormats::czech(), descriptor));
+        return ReadShopFileDescriptor(agenda.context, agenda.reporter, RegionalFormats::czech(),
+                                      descriptor);
     }
 
     std::string lastMessage() const {
@@ -112,7 +115,7 @@ TEST_F(ShopFileReaderTest, ReadsEveryDescriptorFieldAndTheMessage) {
     TransferTestAgenda::writeFile(fs::path(agenda.context.tempFolder) / "EXPPOL.DAT", "old");
     TransferTestAgenda::writeFile(fs::path(agenda.context.tempFolder) / "Zprava.txt", "old");
     TransferDescriptor descriptor;
-    ASSERT_EQ(unpackAndRead(build({}), descriptor), 0) << agenda.reporter.logText();
+    ASSERT_EQ(unpackAndRead(build({}), descriptor), Outcome::Done) << agenda.reporter.logText();
     EXPECT_FALSE(fs::exists(fs::path(agenda.context.tempFolder) / "EXPPOL.DAT"));
     EXPECT_FALSE(fs::exists(fs::path(agenda.context.tempFolder) / "Zprava.txt"));
     EXPECT_EQ(descriptor.Typ, "PROD>CEN");
@@ -135,7 +138,7 @@ TEST_F(ShopFileReaderTest, IdentityChecks) {
     struct Case {
         const char* name;
         ShopFile shop;
-        int result;
+        Outcome result;
         std::string message;
         MessageBoxType type;
     };
@@ -146,20 +149,20 @@ TEST_F(ShopFileReaderTest, IdentityChecks) {
     const std::vector<Case> cases = {
         {"central file at the central",
          {.typ = "CEN>PROD"},
-         -1,
+         Outcome::Failed,
          "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který není určen pro import "
          "dat z prodejny.",
          MessageBoxType::Warning},
         {"another central",
          {.guid = "{00000000-0000-0000-0000-000000000001}"},
-         -1,
+         Outcome::Failed,
          "Nesprávný přenosový soubor - pokoušíte se načíst soubor, který není určen pro tuto "
          "skladovou centrálu (nesprávný GUID).",
          MessageBoxType::Warning},
-        {"GUID in lower case", {.guid = lowerGuid}, 0, "", MessageBoxType::Information},
+        {"GUID in lower case", {.guid = lowerGuid}, Outcome::Done, "", MessageBoxType::Information},
         {"no descriptor",
          {.withDescriptor = false},
-         -1,
+         Outcome::Failed,
          "Nelze nalézt soubor " + agenda.context.tempFolder + "Prenos.def",
          MessageBoxType::Error},
     };
@@ -168,7 +171,7 @@ TEST_F(ShopFileReaderTest, IdentityChecks) {
         agenda.ui.clearRecords();
         TransferDescriptor descriptor;
         EXPECT_EQ(unpackAndRead(build(c.shop), descriptor), c.result);
-        if (c.result != 0) {
+        if (c.result != Outcome::Done) {
             ASSERT_FALSE(agenda.ui.messages.empty());
             EXPECT_EQ(agenda.ui.messages.back().text, c.message);
             EXPECT_EQ(agenda.ui.messages.back().type, c.type);

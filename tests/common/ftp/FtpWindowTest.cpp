@@ -78,9 +78,9 @@ class FtpWindowTest : public ::testing::Test {
 
     // Runs the window through RunFtpModule. `driver` is called once when the
     // window shows `page` (settings or list); a guard closes it after 60 s.
-    int run(int mode, std::string& remote, bool allowCancel = false,
-            std::function<QWidget*(TfrmFtpModul&)> page = {},
-            std::function<void(TfrmFtpModul&)> driver = {}) {
+    Outcome run(int mode, std::string& remote, bool allowCancel = false,
+                std::function<QWidget*(TfrmFtpModul&)> page = {},
+                std::function<void(TfrmFtpModul&)> driver = {}) {
         QTimer poll;
         bool driven = false;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -103,8 +103,8 @@ class FtpWindowTest : public ::testing::Test {
             }
         });
         guard.start(60000);
-        return resultCode(
-            RunFtpModule(mode, localFile(), allowCancel, remote, settingsFile(), reporter, &store));
+        return RunFtpModule(mode, localFile(), allowCancel, remote, settingsFile(), reporter,
+                            &store);
     }
 
     test::FtpTestServer server;
@@ -126,7 +126,7 @@ TEST_F(FtpWindowTest, SettingsAreShownTestedAndSavedThroughTheWindow) {
     std::string remote = "unchanged";
     int widthBefore = 0;
     int widthAfter = 0;
-    const int result = run(1, remote, false, settingsPage, [&](TfrmFtpModul& frm) {
+    const Outcome result = run(1, remote, false, settingsPage, [&](TfrmFtpModul& frm) {
         EXPECT_EQ(frm.windowTitle(), "FTP");
         EXPECT_EQ(frm.edtFTPServer->text(), "127.0.0.1");
         EXPECT_EQ(frm.edtHeslo->text().toStdString(), server.password());
@@ -159,7 +159,7 @@ TEST_F(FtpWindowTest, SettingsAreShownTestedAndSavedThroughTheWindow) {
         frm.edtPassword->setText("proxy-heslo");
         QTest::mouseClick(frm.btnOK, Qt::LeftButton);
     });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, Outcome::Done);
     EXPECT_EQ(remote, "unchanged");
     EXPECT_GT(widthAfter, widthBefore);
     ASSERT_EQ(ui.messageTexts(),
@@ -185,7 +185,7 @@ TEST_F(FtpWindowTest, SettingsAreShownTestedAndSavedThroughTheWindow) {
                       frm.edtFTPServer->setText("jinam");
                       QTest::mouseClick(frm.btnStorno, Qt::LeftButton);
                   }),
-              -1);
+              Outcome::Failed);
     EXPECT_EQ(readFile(settingsFile()), before);
 }
 
@@ -195,7 +195,7 @@ TEST_F(FtpWindowTest, TheListOffersTheExtensionDeletesAndDownloadsTheChoice) {
     }
     std::string remote = ".S3C";
     ui.queueAnswer(true);
-    const int result = run(2, remote, false, listPage, [&](TfrmFtpModul& frm) {
+    const Outcome result = run(2, remote, false, listPage, [&](TfrmFtpModul& frm) {
         EXPECT_EQ(frm.grList->horizontalHeaderItem(0)->text(), "Název souboru");
         EXPECT_EQ(frm.lblVyber->text(), "Vyberte soubor, který chcete stáhnout z FTP serveru...");
         ASSERT_EQ(frm.grList->rowCount(), 2);
@@ -209,7 +209,7 @@ TEST_F(FtpWindowTest, TheListOffersTheExtensionDeletesAndDownloadsTheChoice) {
         frm.grList->setCurrentCell(0, 0);
         QTest::mouseClick(frm.btnSeznamOK, Qt::LeftButton);
     });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, Outcome::Done);
     EXPECT_EQ(remote, "B.s3c");
     EXPECT_EQ(readFile(localFile()), "B.s3c");
     EXPECT_FALSE(std::filesystem::exists(server.root() / "a.S3C"));
@@ -219,33 +219,33 @@ TEST_F(FtpWindowTest, TheListOffersTheExtensionDeletesAndDownloadsTheChoice) {
 
 TEST_F(FtpWindowTest, AnEmptyListLeavesOnlyStornoToPress) {
     std::string remote = ".S3P";
-    const int result = run(2, remote, false, listPage, [](TfrmFtpModul& frm) {
+    const Outcome result = run(2, remote, false, listPage, [](TfrmFtpModul& frm) {
         EXPECT_EQ(frm.grList->rowCount(), 0);
         EXPECT_FALSE(frm.btnSeznamOK->isEnabled());
         EXPECT_FALSE(frm.btnSmazat->isEnabled());
         QTest::mouseClick(frm.btnSeznamStorno, Qt::LeftButton);
     });
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, Outcome::Failed);
 }
 
 TEST_F(FtpWindowTest, TheUnattendedModesCloseByThemselves) {
     server.putFile("Export.S3C", "data");
     std::string remote = "export.S3C";
-    EXPECT_EQ(run(6, remote), 0);
+    EXPECT_EQ(run(6, remote), Outcome::Done);
     EXPECT_EQ(remote, "Export.S3C");
     remote = "EXPORT.s3c";
-    EXPECT_EQ(run(5, remote), 0);
+    EXPECT_EQ(run(5, remote), Outcome::Done);
     EXPECT_EQ(remote, "Export.S3C");
     EXPECT_EQ(readFile(localFile()), "data");
     remote = "Prodej.S3P";
-    EXPECT_EQ(run(4, remote), 0);
+    EXPECT_EQ(run(4, remote), Outcome::Done);
     EXPECT_EQ(readFile(server.root() / "Prodej.S3P"), "data");
     remote = "prodej.s3p";
-    EXPECT_EQ(run(3, remote), 0);
+    EXPECT_EQ(run(3, remote), Outcome::Done);
     EXPECT_EQ(remote, "Prodej.S3P");
     EXPECT_FALSE(std::filesystem::exists(server.root() / "Prodej.S3P"));
     remote = "nic.S3C";
-    EXPECT_EQ(run(5, remote), 0);
+    EXPECT_EQ(run(5, remote), Outcome::Done);
     EXPECT_EQ(remote, "");
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -255,7 +255,7 @@ TEST_F(FtpWindowTest, AWrongServerAddressGivesTwoReportsAndMinusOne) {
     writeSettings();
     std::ofstream(localFile(), std::ios::binary) << "x";
     std::string remote = "a.S3P";
-    EXPECT_EQ(run(4, remote), -1);
+    EXPECT_EQ(run(4, remote), Outcome::Failed);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text.rfind("Nelze navázat spojení s FTP serverem:\r", 0), 0u);
     EXPECT_EQ(ui.messages[1].text.rfind("FTP příkaz ChangeDir selhal:\r", 0), 0u);
@@ -280,7 +280,7 @@ TEST_F(FtpWindowTest, ZrusitCancelsALargeDownloadSilently) {
         }
     };
     std::string remote = "big.S3C";
-    EXPECT_EQ(run(5, remote, true), -1);
+    EXPECT_EQ(run(5, remote, true), Outcome::Failed);
     EXPECT_TRUE(cancelVisible);
     // Sizes, not contents: a failure must not print megabytes into the log.
     EXPECT_EQ(std::filesystem::file_size(localFile()), 3u);
@@ -303,7 +303,7 @@ class TlsFtpWindowTest : public FtpWindowTest {
 
 TEST_F(TlsFtpWindowTest, ChoosingTlsAndTestingShowsTheFingerprintAndStoresTheTrust) {
     std::string remote;
-    const int result = run(1, remote, false, settingsPage, [&](TfrmFtpModul& frm) {
+    const Outcome result = run(1, remote, false, settingsPage, [&](TfrmFtpModul& frm) {
         EXPECT_EQ(frm.cbxZabezpeceni->currentText(), "bez šifrování");
         EXPECT_FALSE(frm.edtOtisk->isEnabled());
         EXPECT_FALSE(frm.edtSouborKlice->isEnabled());
@@ -325,7 +325,7 @@ TEST_F(TlsFtpWindowTest, ChoosingTlsAndTestingShowsTheFingerprintAndStoresTheTru
         EXPECT_EQ(frm.edtOtisk->text().toStdString(), server.certificate().fingerprint());
         QTest::mouseClick(frm.btnOK, Qt::LeftButton);
     });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, Outcome::Done);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_NE(ui.questions[0].text.find(server.certificate().fingerprint()), std::string::npos);
     EXPECT_EQ(ui.messageTexts(),
@@ -340,7 +340,7 @@ TEST_F(TlsFtpWindowTest, ChoosingTlsAndTestingShowsTheFingerprintAndStoresTheTru
     ui.clearRecords();
     server.putFile("Export.S3C", "stock data");
     remote = "Export.S3C";
-    EXPECT_EQ(run(5, remote), 0);
+    EXPECT_EQ(run(5, remote), Outcome::Done);
     EXPECT_EQ(readFile(localFile()), "stock data");
     EXPECT_TRUE(ui.questions.empty());
 }
