@@ -199,9 +199,8 @@ int measureMons3(const std::string& real, const std::string& results, int argc, 
         args.push_back(argv[i]);
     }
     const ChildResult run = runChild(args);
-    std::ofstream(results, std::ios::app)
-        << run.seconds << " " << run.cpuSeconds << " " << run.peakKiB << " " << run.peakAnonKiB
-        << "\n";
+    std::ofstream(results, std::ios::app) << run.seconds << " " << run.cpuSeconds << " "
+                                          << run.peakKiB << " " << run.peakAnonKiB << "\n";
     return 0;
 }
 

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "SalesImportAgenda.h"
@@ -159,16 +159,12 @@ transfer::ShopToCentralTables shopFile() {
           std::tuple{"S", 12, 60.5}, std::tuple{"P", 32, 75.0}, std::tuple{"S", 13, 36.3}}) {
         AddPayment(t, kind, cislo, amount);
     }
-    addRow(t.mtExpPla2, {{"Kod", "KČ"},
-                         {"TypMJ", "H"},
-                         {"Popis", "Koruny"},
-                         {"Mnozstvi", 1},
-                         {"TypPlatid", "H"}});
-    addRow(t.mtExpPla2, {{"Kod", "EUR"},
-                         {"TypMJ", "V"},
-                         {"Popis", "Eura"},
-                         {"Mnozstvi", 1},
-                         {"TypPlatid", "V"}});
+    addRow(
+        t.mtExpPla2,
+        {{"Kod", "KČ"}, {"TypMJ", "H"}, {"Popis", "Koruny"}, {"Mnozstvi", 1}, {"TypPlatid", "H"}});
+    addRow(
+        t.mtExpPla2,
+        {{"Kod", "EUR"}, {"TypMJ", "V"}, {"Popis", "Eura"}, {"Mnozstvi", 1}, {"TypPlatid", "V"}});
     addRow(t.mtExpPla3, {{"Kod", "EUR"}, {"Datum", 42728.0}, {"Kurz", 27.02}, {"Typ", "P"}});
     addRow(t.mtExpPla3, {{"Kod", "EUR"}, {"Datum", 42727.0}, {"Kurz", 27.1}, {"Typ", "P"}});
     return t;
@@ -182,22 +178,22 @@ TEST(SameImportBytes, DocumentAndDirectWritesAreTheOnesWrittenWithTablesWhole) {
 
     SalesImportState state;
     const RegionalFormats formats = RegionalFormats::czech();
-    ASSERT_EQ(BuildSalesPreview(agenda.money(), agenda.registry, formats, {}, state), 0)
+    ASSERT_EQ(BuildSalesPreview(agenda.money(), agenda.registry, formats, {}, state), Outcome::Done)
         << agenda.reporter.logText();
     state.gridEditable = true;
     // The grid in number order: PA160001 PA160002 PA160003 PA160004 ...
     RemovePreviewDocument(state, 3);
-    ASSERT_EQ(CheckDuplicateDocuments(agenda.money(), state), 0);
+    ASSERT_EQ(CheckDuplicateDocuments(agenda.money(), state), Outcome::Done);
     SalesImportResult result;
     ASSERT_EQ(RunSalesImport(agenda.money(), agenda.registry, formats, state, ImportFileChoice{},
                              {}, result),
-              0)
+              Outcome::Done)
         << agenda.reporter.logText();
 
     std::map<std::string, std::string> written;
     written["Prodejky.xml"] = readBytes(fs::path(agenda.context.tempFolder) / "#Prodejky.xml");
-    for (const char* table : {"ROK.2016/SZOBDOKL", "ROK.2016/SZOBPOL", "ROK.2016/CISRADY", "SZMJ",
-                              "MENYOBD"}) {
+    for (const char* table :
+         {"ROK.2016/SZOBDOKL", "ROK.2016/SZOBPOL", "ROK.2016/CISRADY", "SZMJ", "MENYOBD"}) {
         written[fs::path(table).filename().string() + ".txt"] = dumpTable(agenda, table);
     }
     std::string protocol;
