@@ -59,8 +59,9 @@ void keepFirstOfEachKey(std::vector<std::pair<Key, TableFileReader::Position>>& 
 template <typename Key>
 std::optional<TableFileReader::Position> findKey(
     const std::vector<std::pair<Key, TableFileReader::Position>>& index, const Key& key) {
-    const auto found = std::lower_bound(index.begin(), index.end(), key,
-                                        [](const auto& entry, const Key& k) { return entry.first < k; });
+    const auto found =
+        std::lower_bound(index.begin(), index.end(), key,
+                         [](const auto& entry, const Key& k) { return entry.first < k; });
     if (found == index.end() || found->first != key) {
         return std::nullopt;
     }
@@ -74,8 +75,8 @@ std::string ShopFileTables::open(const fs::path& folder) {
     folder_ = folder;
     tablefile::MemoryBudget budget(transfer::fileTableMemory(transfer::Direction::ShopToCentral));
     const std::vector<std::pair<MemTable*, const transfer::TransferTable*>> tables = {
-        {nullptr, &s2c::expDokl()},    {nullptr, &s2c::expPol()},     {&mtExpSkl_, &s2c::expSkl()},
-        {nullptr, &s2c::expAdr()},     {nullptr, &s2c::expPla1()},    {&mtExpPla2_, &s2c::expPla2()},
+        {nullptr, &s2c::expDokl()},    {nullptr, &s2c::expPol()},  {&mtExpSkl_, &s2c::expSkl()},
+        {nullptr, &s2c::expAdr()},     {nullptr, &s2c::expPla1()}, {&mtExpPla2_, &s2c::expPla2()},
         {&mtExpPla3_, &s2c::expPla3()}};
     std::vector<TableResult> results;
     for (const auto& [whole, declaration] : tables) {
@@ -135,8 +136,8 @@ std::string ShopFileTables::open(const fs::path& folder) {
             }
             check();
         } catch (const TableFileTooLarge& error) {
-            result.loadFailure = transfer::TooLargeTableText(declaration->fileName,
-                                                             error.wholeBudget());
+            result.loadFailure =
+                transfer::TooLargeTableText(declaration->fileName, error.wholeBudget());
         } catch (const std::exception&) {
             result.loadFailure = transfer::LoadFailureText(path);
         }

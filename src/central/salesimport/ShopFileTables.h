@@ -27,7 +27,7 @@ namespace velorin::central {
 
 // One document of the file, what every step needs of it without its record.
 struct ShopDocument {
-    std::string doklad;  // `Doklad`
+    std::string doklad;      // `Doklad`
     std::int32_t cislo = 0;  // `Cislo`, the payments' link
     std::int32_t id = 0;     // `ID`, the items' link
     char typ = 0;            // `Typ`: 'P' receipt, 'X' cash document (0: empty)

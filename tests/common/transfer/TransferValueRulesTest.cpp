@@ -249,12 +249,11 @@ TEST_F(WholeFileBound, TablesThatEachFitTheirShareAreRefusedTogether) {
     ShopToCentralTables tables;
     // The stores last: their empty records break a rule, which would end
     // the loading one table at a time before the bound is reached.
-    const std::string refusal = LoadTransferTables(
-        folder,
-        {{&tables.mtExpPla2, &shopToCentral::expPla2()},
-         {&tables.mtExpPla3, &shopToCentral::expPla3()},
-         {&tables.mtExpSkl, &shopToCentral::expSkl()}},
-        Direction::ShopToCentral);
+    const std::string refusal = LoadTransferTables(folder,
+                                                   {{&tables.mtExpPla2, &shopToCentral::expPla2()},
+                                                    {&tables.mtExpPla3, &shopToCentral::expPla3()},
+                                                    {&tables.mtExpSkl, &shopToCentral::expSkl()}},
+                                                   Direction::ShopToCentral);
     EXPECT_EQ(refusal.rfind("Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky "
                             "by po načtení zabraly v paměti více než 24 MiB, kolik smí zabrat "
                             "celý soubor (překročeno při načítání tabulky Exp",
