@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -289,8 +288,12 @@ Outcome WritePayments(const MoneySession& session, const SalesImportState& state
     // when that run wrote none of them; decided before this run writes any.
     // The lines are committed together, so a run writes all or none.
     std::map<std::string, bool> resumedUnpaid;
-    // The documents' numbers in Money, receipts and cash documents (none: not there).
-    std::unordered_map<std::string, std::optional<int>> receiptNumbers, cashNumbers;
+    // The number in Money of the document the last payment belonged to (none:
+    // not there): a document's payments come together, so it is sought once.
+    struct Sought {
+        const ShopDocument* document = nullptr;
+        std::optional<int> number;
+    } last;
     FieldsIntoMoney copy(kPaymentFields);
     std::optional<money::Batch> batch;
     if (!beginBatch(batch, session.tables, 0, lines, session.reporter)) {
@@ -315,21 +318,18 @@ Outcome WritePayments(const MoneySession& session, const SalesImportState& state
                 continue;
             }
             const std::string& doklad = owner->doklad;
-            // A document with several payments is sought once.
-            auto& numbers = receipt ? receiptNumbers : cashNumbers;
-            auto known = numbers.find(doklad);
-            if (known == numbers.end()) {
+            if (last.document == nullptr || last.document->receipt() != receipt ||
+                last.document->doklad != doklad) {
                 money::TBFTable& table = receipt ? *receiptTable : *cashTable;
-                std::optional<int> inMoney;
+                last = {owner, std::nullopt};
                 if (table.Seek(doklad) == money::kStatusFound) {
-                    inMoney = table.Value(receipt ? "CDokladu" : "Cislo").toInt();
+                    last.number = table.Value(receipt ? "CDokladu" : "Cislo").toInt();
                 }
-                known = numbers.emplace(doklad, inMoney).first;
             }
-            if (!known->second) {
+            if (!last.number) {
                 continue;
             }
-            const int number = *known->second;
+            const int number = *last.number;
             money::TBFTable& t = *lineTable;
             if (state.resumed.contains(doklad)) {
                 const auto key = type + "/" + std::to_string(number);

@@ -75,8 +75,8 @@ TEST_F(ShopFileTablesTest, ItemsStartAtTheirDocumentsFirstRowAndPartnersAtTheirF
     item(1, "c");
     item(2, "later, not the document's");
     item(3, "d");
-    for (const char* guid : {"{ABCDEF01-2222-3333-4444-555555555555}",
-                             "{abcdef01-2222-3333-4444-555555555555}"}) {
+    for (const char* guid :
+         {"{ABCDEF01-2222-3333-4444-555555555555}", "{abcdef01-2222-3333-4444-555555555555}"}) {
         addRow(tables.mtExpAdr, {{"GUID", guid}, {"Nazev", std::string("firma ") + guid[1]}});
     }
     ASSERT_EQ(open(), "");
@@ -85,10 +85,12 @@ TEST_F(ShopFileTablesTest, ItemsStartAtTheirDocumentsFirstRowAndPartnersAtTheirF
     const auto itemsOf = [&](int id) {
         std::string names;
         const auto first = file.firstItem(id);
-        if (!first) return std::string("none");
+        if (!first)
+            return std::string("none");
         for (Record r = items.read(*first); r.asInteger("IDDokl") == id; r = items.current()) {
             names += r.asString("Nazev") + ";";
-            if (!items.next()) break;
+            if (!items.next())
+                break;
         }
         return names;
     };
@@ -124,7 +126,8 @@ TEST_F(ShopFileTablesTest, ADamagedFileIsRefusedForItsFirstFailureAndLeavesNothi
         return [count, zeroAt](transfer::ShopToCentralTables& t) {
             addRow(t.mtExpDokl, {{"ID", 1}, {"Cislo", 1}, {"Doklad", "PA1"}, {"Typ", "P"}});
             for (int i = 1; i <= count; ++i) {
-                addRow(t.mtExpPol, {{"IDDokl", 1}, {"IDSkladu", 1}, {"IDKarty", i == zeroAt ? 0 : i}});
+                addRow(t.mtExpPol,
+                       {{"IDDokl", 1}, {"IDSkladu", 1}, {"IDKarty", i == zeroAt ? 0 : i}});
             }
         };
     };
