@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/context/MoneyTableOpening.h"
+#include "money/ReadSnapshot.h"
 #include "money/TBFTable.h"
 
 namespace velorin::central {
@@ -40,6 +41,10 @@ Outcome CountImportedDocuments(const MoneySession& session, const SalesImportSta
         return Outcome::Failed;
     }
     try {
+        // Only read: one read of each table for all the seeks.
+        const money::ReadSnapshot receiptSnapshot(session.tables[0]);
+        const money::ReadSnapshot cashSnapshot(session.tables[1]);
+        const money::ReadSnapshot paymentSnapshot(session.tables[2]);
         for (const ShopDocument& document : state.tables.documents()) {
             const std::string& doklad = document.doklad;
             if (!state.owesDocument(doklad)) {
