@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/context/MoneyTableOpening.h"
+#include "money/ReadSnapshot.h"
 
 namespace velorin::central {
 
@@ -100,6 +101,8 @@ Outcome FillStockCardIdentities(const MoneySession& session, ShopFileTables& tab
     // Many lines share a card: each card and stock item is looked up once.
     std::set<std::pair<int, int>> stockItems;
     try {
+        // The stock items are only sought: one read of the table for all the seeks.
+        const money::ReadSnapshot stockSnapshot(session.tables[1]);
         TableCursor items = tables.itemRecords();
         while (items.next()) {
             const Record item = items.current();
