@@ -212,6 +212,12 @@ class Writer {
     }
     Lines& lines() { return lines_; }
 
+    // Fields read for the writer's own decisions, found as those it writes.
+    std::string stringOf(const Record& r, const char* field) { return r.asString(at(r, field)); }
+    std::int32_t integerOf(const Record& r, const char* field) { return r.asInteger(at(r, field)); }
+    bool booleanOf(const Record& r, const char* field) { return r.asBoolean(at(r, field)); }
+    double floatOf(const Record& r, const char* field) { return r.asFloat(at(r, field)); }
+
   private:
     void noteReplaced(std::size_t replaced, const Record& r, const char* field) {
         if (replaced > 0 && notes_ != nullptr) {
@@ -278,7 +284,7 @@ class ReceiptRows {
         if (!first) {
             return;
         }
-        for (Record item = items_.read(*first); item.asInteger("IDDokl") == id;
+        for (Record item = items_.read(*first); item.asInteger(documentField(item)) == id;
              item = items_.current()) {
             each(item);
             if (!items_.next()) {
@@ -294,7 +300,15 @@ class ReceiptRows {
     }
 
   private:
+    std::size_t documentField(const Record& item) {
+        if (!documentField_) {
+            documentField_ = item.table().fieldIndex("IDDokl");
+        }
+        return *documentField_;
+    }
+
     const ShopFileTables& tables_;
+    std::optional<std::size_t> documentField_;
     TableCursor items_;
     TableCursor partners_;
     std::vector<Record> stores_;
@@ -308,7 +322,7 @@ class ReceiptWriter {
 
     void write(const Record& d, std::vector<std::string>& returnItems,
                std::vector<std::string>& replacedControls) {
-        w_.startReceipt(d.asString("Doklad"), &replacedControls);
+        w_.startReceipt(w_.stringOf(d, "Doklad"), &replacedControls);
         Lines& l = w_.lines();
         l.open("Prodejka");
         w_.text("CisloDokla", d, "Doklad");
@@ -328,7 +342,7 @@ class ReceiptWriter {
         w_.date("DatSkPoh", d, "DatSkPoh");
         w_.text("ParSymbol", d, "ParSymbol");
         w_.amount("Sleva", d, "Sleva");
-        if (!d.asString("Mena").empty()) {
+        if (!w_.stringOf(d, "Mena").empty()) {
             l.open("Valuty");
             l.open("Mena");
             w_.text("Kod", d, "Mena");
@@ -365,9 +379,11 @@ class ReceiptWriter {
         w_.amount("Zaklad22", d, zaklad22);
         w_.amount("DPH5", d, dph5);
         w_.amount("DPH22", d, dph22);
+        static constexpr const char* kRates[] = {"SazbaDPH3", "SazbaDPH4", "SazbaDPH5",
+                                                 "SazbaDPH6"};
         std::vector<int> rates;
         for (int n = 3; n <= 6; ++n) {
-            if (d.asFloat("SazbaDPH" + std::to_string(n)) != 0) {
+            if (w_.floatOf(d, kRates[n - 3]) != 0) {
                 rates.push_back(n);
             }
         }
@@ -404,7 +420,7 @@ class ReceiptWriter {
 
     void customer(const Record& d) {
         Lines& l = w_.lines();
-        const std::optional<Record> row = rows_.partner(d.asString("OBGUID"));
+        const std::optional<Record> row = rows_.partner(w_.stringOf(d, "OBGUID"));
         const Record* p = row ? &*row : nullptr;
         l.open("DodOdb");
         w_.guid("GUID", d, "OBGUID");
@@ -424,7 +440,7 @@ class ReceiptWriter {
 
     void finalRecipient(const Record& d) {
         Lines& l = w_.lines();
-        const std::optional<Record> row = rows_.partner(d.asString("KPGUID"));
+        const std::optional<Record> row = rows_.partner(w_.stringOf(d, "KPGUID"));
         const Record* p = row ? &*row : nullptr;
         l.open("KonecPrij");
         w_.guid("GUID", d, "KPGUID");
@@ -482,7 +498,8 @@ class ReceiptWriter {
     }
 
     void items(const Record& d, std::vector<std::string>& returnItems) {
-        rows_.items(d.asInteger("ID"), [&](const Record& item) { item_(d, item, returnItems); });
+        rows_.items(w_.integerOf(d, "ID"),
+                    [&](const Record& item) { item_(d, item, returnItems); });
     }
 
     void item_(const Record& d, const Record& item, std::vector<std::string>& returnItems) {
@@ -495,16 +512,16 @@ class ReceiptWriter {
         w_.integer("CenaTyp", item, "CenaTyp");
         w_.amount("Sleva", item, "Sleva");
         w_.text("CenovaHlad", item, "CenovaHlad");
-        if (item.asBoolean("Vratka")) {
+        if (w_.booleanOf(item, "Vratka")) {
             l.element("Vratka", "1");
             l.line("<PorizCena>0</PorizCena>");
-            returnItems.push_back("[•] doklad " + d.asString("Doklad") + " položka \"" +
-                                  item.asString("Nazev") + "\"");
+            returnItems.push_back("[•] doklad " + w_.stringOf(d, "Doklad") + " položka \"" +
+                                  w_.stringOf(item, "Nazev") + "\"");
         } else {
             l.element("Vratka", "0");
         }
         l.line("<CenaPoSleve>1</CenaPoSleve>");
-        if (const Record* store = rows_.store(item.asInteger("IDSkladu"))) {
+        if (const Record* store = rows_.store(w_.integerOf(item, "IDSkladu"))) {
             const Record& s = *store;
             l.open("Sklad");
             w_.text("Nazev", s, "Nazev");
@@ -516,7 +533,7 @@ class ReceiptWriter {
         w_.text("Zkrat", item, "Zkratka");
         w_.text("MJ", item, "MJ");
         w_.text("UzivCode", item, "PLU");
-        if (const std::string* card = rows_.cardGuid(item.asInteger("IDKarty"))) {
+        if (const std::string* card = rows_.cardGuid(w_.integerOf(item, "IDKarty"))) {
             w_.guid("GUID", *card, item, "GUID");
         } else {
             w_.guid("GUID", item, "GUID");
