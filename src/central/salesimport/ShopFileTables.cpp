@@ -79,7 +79,10 @@ std::string ShopFileTables::open(const fs::path& folder) {
         {nullptr, &s2c::expAdr()},     {nullptr, &s2c::expPla1()}, {&mtExpPla2_, &s2c::expPla2()},
         {&mtExpPla3_, &s2c::expPla3()}};
     std::vector<TableResult> results;
-    for (const auto& [whole, declaration] : tables) {
+    for (const auto& entry : tables) {
+        // Named, not bound: the value check below captures the declaration.
+        MemTable* const whole = entry.first;
+        const transfer::TransferTable* const declaration = entry.second;
         const fs::path path = file(*declaration);
         TableResult& result = results.emplace_back();
         try {
