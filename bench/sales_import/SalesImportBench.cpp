@@ -1,21 +1,27 @@
-// Cost of the central's import of a shop file end to end (unpacking, preview
-// and checks, store and card identities, "#Prodejky.xml", the run of mons3,
-// payment means, cash documents, payments, verification, the card) for a
-// shop file of N receipts of L lines and C cash documents, beside the limit
-// on this machine: writing the same rows into the same table files with the
-// sqlite3 C API, one transaction per file. Each phase runs as a child process
-// so its wall time and peak memory are its own (the import's peak is the
-// larger of the bridge's and mons3's).
+// Cost of the central's import of a shop file for a shop file of N receipts
+// of L lines and C cash documents, in two parts measured apart:
+// - the bridge's part (unpacking, preview and checks, store and card
+//   identities, "#Prodejky.xml", payment means, cash documents, payments,
+//   verification, the card), beside its limit on this machine: the same
+//   archive unpacked, the same rows read from the transfer tables, the same
+//   XML bytes written, and the cash documents and payments written with the
+//   sqlite3 C API, one transaction per file;
+// - the stand-in's import run (mons3), which a real site does not run.
+// Each runs as a process of its own so its time and peak memory are its own:
+// the installed mons3 is a script that starts the benchmark again to run and
+// measure the real one.
 //
 //   sales_import_bench [--receipts N ...] [--lines L] [--cash-documents C] [--keep DIR]
 //                      [--runs R]
 // The import and the limit run R times by turns (default 3); the fastest of
 // each is shown.
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -26,6 +32,7 @@
 #include "central/operations/CentralBridgeOperations.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/ini/IniFile.h"
+#include "common/table/TableFileReader.h"
 #include "common/transfer/ShopToCentralTables.h"
 #include "common/ui/Reporter.h"
 #include "money/TableFile.h"
@@ -70,6 +77,15 @@ int prepare(const fs::path& dir, int receipts, int lines, int cash) {
     fs::remove_all(dir);
     money::initInstallation({programOf(dir), "17.100", {}, {}});
     money::installImportProgram(programOf(dir), builtFile("mons3"));
+    // mons3 measured on its own: the script runs it through this benchmark.
+    fs::rename(programOf(dir) / "mons3", programOf(dir) / "mons3.real");
+    {
+        std::ofstream script(programOf(dir) / "mons3");
+        script << "#!/bin/sh\nexec '" << fs::canonical("/proc/self/exe").string() << "' mons3 '"
+               << (programOf(dir) / "mons3.real").string() << "' '" << (dir / "mons3.txt").string()
+               << "' \"$@\"\n";
+    }
+    fs::permissions(programOf(dir) / "mons3", fs::perms::owner_all);
     money::addUser({programOf(dir), "Novák", kPassword});
     for (const auto& [code, shop] : {std::pair{"CEN", false}, std::pair{"PRO", true}}) {
         money::AgendaOptions options;
@@ -165,7 +181,26 @@ int runImport(const fs::path& dir) {
         std::cerr << "the verification found errors:\n" << reporter.logText() << "\n";
         return 1;
     }
-    std::printf("%d\n", operations.previewDocumentCount());
+    // The bridge's own peak: the wait's figures take mons3's in.
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::ofstream(dir / "bridge.txt") << std::atol(line.c_str() + 6) << "\n";
+        }
+    }
+    return 0;
+}
+
+// The stand-in's run, started by the installed script: measured as a child,
+// its figures added to `results` ("seconds cpu peak anonymous" a line).
+int measureMons3(const std::string& real, const std::string& results, int argc, char** argv) {
+    std::vector<std::string> args = {real};
+    for (int i = 0; i < argc; ++i) {
+        args.push_back(argv[i]);
+    }
+    const ChildResult run = runChild(args);
+    std::ofstream(results, std::ios::app) << run.seconds << " " << run.cpuSeconds << " "
+                                          << run.peakKiB << " " << run.peakAnonKiB << "\n";
     return 0;
 }
 
@@ -179,43 +214,88 @@ bool exec(sqlite3* db, const std::string& sql) {
     return true;
 }
 
-// The limit: every row the import added (and the stock items it changed)
-// copied from the imported agenda `from` into the same table files of the
-// untouched agenda `into`, one transaction per file.
-int limit(const fs::path& from, const fs::path& into) {
-    for (const char* folder : {"", "ROK.2026"}) {
-        for (const auto& entry : fs::directory_iterator(into / folder)) {
-            const fs::path target = entry.path();
-            if (target.extension() != ".DAT") {
-                continue;
+// Appends the rows the import added to `from`'s table file to the same file
+// of `into`, one transaction.
+bool copyNewRows(const fs::path& from, const fs::path& into) {
+    int status = 0;
+    money::TableSchema schema;
+    const money::DatabaseHandle handle = money::tablefile::openDatabase(into, status, schema);
+    if (!handle) {
+        return false;
+    }
+    sqlite3* db = handle.get();
+    return exec(db, "ATTACH DATABASE '" + from.string() + "' AS imported") && exec(db, "BEGIN") &&
+           exec(db,
+                "INSERT INTO main.records SELECT * FROM imported.records WHERE "
+                "rowid > (SELECT ifnull(max(rowid), 0) FROM main.records)") &&
+           exec(db, "COMMIT") && exec(db, "DETACH DATABASE imported");
+}
+
+// The bridge's limit: the shop file unpacked, every record of its tables
+// read, the XML bytes the import wrote written again, and the cash documents
+// and payments the import added copied from the imported agenda `from` into
+// the untouched agenda `into`.
+int limit(const fs::path& dir, const fs::path& from, const fs::path& into) {
+    const fs::path scratch = dir / "limit-files";
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    int error = 0;
+    zip_t* zip = zip_open((dir / "PRODEJ.S3P").c_str(), ZIP_RDONLY, &error);
+    if (zip == nullptr) {
+        return 1;
+    }
+    std::vector<char> buffer(1 << 20);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_file_t* member = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        std::ofstream out(scratch / zip_get_name(zip, static_cast<zip_uint64_t>(i), 0),
+                          std::ios::binary);
+        for (zip_int64_t n; (n = zip_fread(member, buffer.data(), buffer.size())) > 0;) {
+            out.write(buffer.data(), n);
+        }
+        zip_fclose(member);
+    }
+    zip_close(zip);
+    transfer::ShopToCentralTables tables;
+    long long records = 0;
+    for (auto& [table, declaration] : tables.inSaveOrder()) {
+        TableFileReader reader(scratch / declaration->fileName, table->layout());
+        while (reader.next(*table)) {
+            if (table->recordCount() >= 1024) {
+                table->emptyTable();
             }
-            int status = 0;
-            money::TableSchema schema;
-            const money::DatabaseHandle handle =
-                money::tablefile::openDatabase(target, status, schema);
-            if (!handle) {
-                continue;
-            }
-            sqlite3* db = handle.get();
-            const std::string source = (from / folder / target.filename()).string();
-            const bool stock = target.stem() == "SKSEZZAS";
-            const bool ok =
-                exec(db, "ATTACH DATABASE '" + source + "' AS imported") && exec(db, "BEGIN") &&
-                exec(db, stock ? "REPLACE INTO main.records SELECT * FROM imported.records"
-                               : "INSERT INTO main.records SELECT * FROM imported.records WHERE "
-                                 "rowid > (SELECT ifnull(max(rowid), 0) FROM main.records)") &&
-                exec(db, "COMMIT") && exec(db, "DETACH DATABASE imported");
-            if (!ok) {
-                return 1;
-            }
+            ++records;
         }
     }
-    return 0;
+    {
+        std::ifstream xml(bridgeOf(dir) / "Temp" / "#Prodejky.xml", std::ios::binary);
+        std::ofstream out(scratch / "#Prodejky.xml", std::ios::binary);
+        while (xml.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
+               xml.gcount() > 0) {
+            out.write(buffer.data(), xml.gcount());
+        }
+    }
+    for (const char* table : {"SZOBDOKL.DAT", "SZOBPOL.DAT"}) {
+        if (!copyNewRows(from / "ROK.2026" / table, into / "ROK.2026" / table)) {
+            return 1;
+        }
+    }
+    return records > 0 ? 0 : 1;
+}
+
+// The figures a file of one line of numbers holds.
+std::vector<double> readNumbers(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<double> numbers;
+    for (double n; in >> n;) {
+        numbers.push_back(n);
+    }
+    return numbers;
 }
 
 struct Row {
     int receipts = 0;
-    ChildResult ours;
+    ChildResult bridge;  // the import less mons3's run
+    ChildResult mons3;
     ChildResult limit;
 };
 
@@ -227,8 +307,10 @@ int main(int argc, char** argv) {
         return prepare(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (argc >= 3 && std::string(argv[1]) == "import")
         return runImport(argv[2]);
-    if (argc >= 4 && std::string(argv[1]) == "limit")
-        return limit(argv[2], argv[3]);
+    if (argc >= 3 && std::string(argv[1]) == "limit")
+        return limit(argv[2], centralOf(argv[2]), fs::path(argv[2]) / "limit");
+    if (argc >= 4 && std::string(argv[1]) == "mons3")
+        return measureMons3(argv[2], argv[3], argc - 4, argv + 4);
 
     const bench::SalesBenchOptions options =
         bench::ParseSalesBenchOptions(argc, argv, "vlr-sales-import-bench-", {10000});
@@ -247,25 +329,45 @@ int main(int argc, char** argv) {
         runChild({self, "import", dir.string()});
         for (int run = 0; run < options.runs; ++run) {
             restoreCentral(dir, centralOf(dir));
-            const ChildResult ours = runChild({self, "import", dir.string()});
+            fs::remove(dir / "mons3.txt");
+            const ChildResult import = runChild({self, "import", dir.string()});
+            const std::vector<double> mons3 = readNumbers(dir / "mons3.txt");
+            const std::vector<double> bridgePeak = readNumbers(dir / "bridge.txt");
+            if (mons3.size() != 4 || bridgePeak.size() != 1) {
+                std::cerr << "mons3 or the bridge left no figures\n";
+                return 1;
+            }
+            ChildResult bridge;
+            bridge.seconds = import.seconds - mons3[0];
+            bridge.cpuSeconds = import.cpuSeconds - mons3[1];
+            bridge.peakKiB = static_cast<long>(bridgePeak[0]);
+            bridge.peakAnonKiB = import.peakAnonKiB;
             restoreCentral(dir, dir / "limit");
-            const ChildResult limit =
-                runChild({self, "limit", centralOf(dir).string(), (dir / "limit").string()});
-            if (run == 0 || ours.seconds < row.ours.seconds)
-                row.ours = ours;
+            const ChildResult limit = runChild({self, "limit", dir.string()});
+            if (run == 0 || bridge.seconds < row.bridge.seconds) {
+                row.bridge = bridge;
+                row.mons3 = {mons3[0], static_cast<long>(mons3[2]), mons3[1],
+                             static_cast<long>(mons3[3])};
+            }
             if (run == 0 || limit.seconds < row.limit.seconds)
                 row.limit = limit;
         }
         rows.push_back(row);
     }
 
-    std::printf("\n%9s | %-24s | %-24s | %6s | %6s\n", "receipts", "import (all steps)",
-                "limit (sqlite, 1 tx/file)", "ratio", "CPU");
+    std::printf("\nthe bridge's part\n%9s | %-36s | %-24s | %6s | %6s\n", "receipts",
+                "import less mons3: resident, anonymous", "limit", "ratio", "CPU");
     for (const Row& r : rows) {
-        std::printf("%9d | %7.2f s %9.1f MiB | %7.2f s %9.1f MiB | %5.2fx | %5.2fx\n", r.receipts,
-                    r.ours.seconds, r.ours.peakKiB / 1024.0, r.limit.seconds,
-                    r.limit.peakKiB / 1024.0, r.ours.seconds / r.limit.seconds,
-                    r.ours.cpuSeconds / r.limit.cpuSeconds);
+        std::printf("%9d | %7.2f s %9.1f MiB %9.1f MiB | %7.2f s %9.1f MiB | %5.2fx | %5.2fx\n",
+                    r.receipts, r.bridge.seconds, r.bridge.peakKiB / 1024.0,
+                    r.bridge.peakAnonKiB / 1024.0, r.limit.seconds, r.limit.peakKiB / 1024.0,
+                    r.bridge.seconds / r.limit.seconds, r.bridge.cpuSeconds / r.limit.cpuSeconds);
+    }
+    std::printf("\nthe stand-in's import run (mons3)\n%9s | %-36s\n", "receipts",
+                "time, CPU, resident, anonymous");
+    for (const Row& r : rows) {
+        std::printf("%9d | %7.2f s %7.2f s %9.1f MiB %9.1f MiB\n", r.receipts, r.mons3.seconds,
+                    r.mons3.cpuSeconds, r.mons3.peakKiB / 1024.0, r.mons3.peakAnonKiB / 1024.0);
     }
     if (!options.keep)
         fs::remove_all(options.base);

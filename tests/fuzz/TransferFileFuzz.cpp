@@ -1,7 +1,8 @@
 // Fuzzes a whole transfer file as a bridge reads it: unpacking with the
 // checks of the members and their sizes, the descriptor with its checks, then
-// every table of the direction loaded and held at once (the central loads its
-// seven on threads of their own) within the file's bound, and the values
+// every table of the direction read as that bridge reads it (the shop holds
+// the central's tables at once; the central reads a shop's big tables record
+// by record and holds the small ones) within the file's bound, and the values
 // checked against their rules. Besides crashes, the heap that one input adds
 // while its tables are held must stay below what a bridge may take for a
 // file: the allocator's hooks follow every allocation and free.
@@ -21,9 +22,9 @@
 
 #include "bridge/transfer/TransferDescriptor.h"
 #include "bridge/transfer/TransferUnpacking.h"
+#include "central/salesimport/ShopFileTables.h"
 #include "common/text/RegionalFormats.h"
 #include "common/transfer/CentralToShopTables.h"
-#include "common/transfer/ShopToCentralTables.h"
 #include "common/transfer/TransferFileLimits.h"
 #include "common/ui/ConsoleUserInterface.h"
 #include "common/ui/Reporter.h"
@@ -72,8 +73,8 @@ void readAsBridge(const fs::path& file, const fs::path& temp, velorin::Reporter&
         velorin::transfer::CentralToShopTables tables;
         (void)velorin::transfer::LoadCentralToShopTables(temp, tables);
     } else {
-        velorin::transfer::ShopToCentralTables tables;
-        (void)velorin::transfer::LoadShopToCentralTables(temp, tables);
+        velorin::central::ShopFileTables tables;
+        (void)tables.open(temp);
     }
 }
 

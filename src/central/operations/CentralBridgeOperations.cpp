@@ -184,15 +184,20 @@ Outcome CentralBridgeOperations::prepareImport(const std::string& transferFile) 
     // Nobody could fill in a card dialog during an unattended run: the card
     // of a deleted shop is created again and waits for the user.
     const EditCardAction editCard = context_.automaticMode ? EditCardAction{} : editCard_;
-    return fromResultCode(BuildSalesPreview(money(), registry_, formats_, editCard, sales_));
+    return BuildSalesPreview(money(), registry_, formats_, editCard, sales_);
 }
 
 int CentralBridgeOperations::previewDocumentCount() const {
-    return static_cast<int>(sales_.tables.mtExpDokl.recordCount());
+    return static_cast<int>(sales_.tables.documents().size());
 }
 
 SalesPreviewPage CentralBridgeOperations::previewPage() const {
-    return DescribeSalesPreview(sales_, formats_);
+    try {
+        return DescribeSalesPreview(sales_, formats_);
+    } catch (const std::exception& error) {
+        reporter_.ReportError(error.what(), MessageBoxType::Error);
+        return {};
+    }
 }
 
 void CentralBridgeOperations::removePreviewDocument(int index) {
@@ -208,8 +213,9 @@ Outcome CentralBridgeOperations::checkImport() {
     if (sequence < 0) {
         return Outcome::Failed;
     }
-    if ((sequence == kShopFileNumberPassed ? CheckPassedShopFile(money(), sales_, lastImported)
-                                           : CheckDuplicateDocuments(money(), sales_)) < 0) {
+    if (failed(sequence == kShopFileNumberPassed
+                   ? CheckPassedShopFile(money(), sales_, lastImported)
+                   : CheckDuplicateDocuments(money(), sales_))) {
         return Outcome::Failed;
     }
     CheckAccountingYear(context_, reporter_, formats_, sales_);
@@ -222,28 +228,28 @@ Outcome CentralBridgeOperations::runImport(const ImportFileChoice& file) {
     summary_ = ImportSummary{};
     // A repeated run (after a failure) finds what the failed one booked and
     // leaves it out like any number Money already holds.
-    if (importRan_ && CheckDuplicateDocuments(money(), sales_) < 0) {
+    if (importRan_ && failed(CheckDuplicateDocuments(money(), sales_))) {
         return Outcome::Failed;
     }
     importRan_ = true;
     summary_.documents = previewDocumentCount();
-    for (const Record& document : sales_.tables.mtExpDokl.records()) {
-        summary_.duplicates += sales_.duplicates.contains(document.asString("Doklad")) ? 1 : 0;
+    for (const ShopDocument& document : sales_.tables.documents()) {
+        summary_.duplicates += sales_.duplicates.contains(document.doklad) ? 1 : 0;
     }
     SalesImportResult result;
-    const int run = RunSalesImport(money(), registry_, formats_, sales_, file, services_.ftp,
-                                   result, bringToFront_);
+    const Outcome run = RunSalesImport(money(), registry_, formats_, sales_, file, services_.ftp,
+                                       result, bringToFront_);
     results_ = result.texts;
     protocol_ = result.protocol;
-    if (run >= 0) {
+    if (succeeded(run)) {
         SalesImportCounts counts;
-        if (CountImportedDocuments(money(), sales_, counts) < 0) {
+        if (failed(CountImportedDocuments(money(), sales_, counts))) {
             return Outcome::Failed;
         }
         results_.text2 = ReceiptCountsText(counts);
         results_.text3 = CashCountsText(counts);
     }
-    return fromResultCode(run);
+    return run;
 }
 
 }  // namespace velorin::central

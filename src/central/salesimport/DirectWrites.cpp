@@ -1,10 +1,10 @@
 #include "central/salesimport/DirectWrites.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -132,9 +132,9 @@ constexpr FieldPairs kPaymentFields = {{"TypDokladu", "TypDokladu"}, {"Vydaj", "
 
 }  // namespace
 
-int WritePaymentMeans(const MoneySession& session, const SalesImportState& state) {
-    const MemTable& means = state.tables.mtExpPla2;
-    const MemTable& rates = state.tables.mtExpPla3;
+Outcome WritePaymentMeans(const MoneySession& session, const SalesImportState& state) {
+    const MemTable& means = state.tables.paymentMeans();
+    const MemTable& rates = state.tables.rates();
     try {
         if (!means.isEmpty()) {
             session.reporter.ui().setProgress("Import platidel... [prosím čekejte]", 0, 0);
@@ -142,7 +142,7 @@ int WritePaymentMeans(const MoneySession& session, const SalesImportState& state
             const std::string path = session.context.agendaFolder + "SZMJ";
             ScopedTable table(session.tables, 0);
             if (!OpenMoneyTable(table, path, "Kod", session.reporter)) {
-                return -1;
+                return Outcome::Failed;
             }
             money::TBFTable& t = *table;
             FieldsIntoMoney copy(kPaymentMeanFields);
@@ -152,7 +152,7 @@ int WritePaymentMeans(const MoneySession& session, const SalesImportState& state
                 }
                 copy.set(t, r);
                 if (!post(session.tables, 0, path, session.reporter)) {
-                    return -1;
+                    return Outcome::Failed;
                 }
             }
         }
@@ -161,7 +161,7 @@ int WritePaymentMeans(const MoneySession& session, const SalesImportState& state
             const std::string path = session.context.agendaFolder + "MENYOBD";
             ScopedTable table(session.tables, 0);
             if (!OpenMoneyTable(table, path, "Kod+Datum+Typ", session.reporter)) {
-                return -1;
+                return Outcome::Failed;
             }
             money::TBFTable& t = *table;
             FieldsIntoMoney copy(kRateFields);
@@ -173,19 +173,19 @@ int WritePaymentMeans(const MoneySession& session, const SalesImportState& state
                 }
                 copy.set(t, r);
                 if (!post(session.tables, 0, path, session.reporter)) {
-                    return -1;
+                    return Outcome::Failed;
                 }
             }
         }
     } catch (const std::exception& error) {
         session.tables.closeAll();
         session.reporter.ReportError(error.what(), MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
-    return 0;
+    return Outcome::Done;
 }
 
-int WriteCashDocuments(const MoneySession& session, const SalesImportState& state) {
+Outcome WriteCashDocuments(const MoneySession& session, const SalesImportState& state) {
     session.tables.closeAll();
     const std::string documents = session.context.yearFolder + "SZOBDOKL";
     const std::string series = session.context.yearFolder + "CISRADY";
@@ -195,7 +195,7 @@ int WriteCashDocuments(const MoneySession& session, const SalesImportState& stat
     if (!OpenMoneyTable(cashTable, documents, "Cislo", session.reporter) ||
         !OpenMoneyTable(seriesTable, series, "Rada", session.reporter) ||
         !OpenMoneyTable(freeTable, freeNumbers, "Rada+Nenab+Cislo", session.reporter)) {
-        return -1;
+        return Outcome::Failed;
     }
     money::TBFTable& cash = *cashTable;
     // The documents are committed before the series they move on: a run cut
@@ -205,21 +205,23 @@ int WriteCashDocuments(const MoneySession& session, const SalesImportState& stat
     if (!beginBatch(cashBatch, session.tables, 0, documents, session.reporter) ||
         !beginBatch(seriesBatch, session.tables, 1, series, session.reporter) ||
         !beginBatch(freeBatch, session.tables, 2, freeNumbers, session.reporter)) {
-        return -1;
+        return Outcome::Failed;
     }
     try {
         int next = cash.Last() == money::kStatusOk ? cash.Value("Cislo").toInt() + 1 : 1;
         FieldsIntoMoney copy(kCashDocumentFields);
-        for (const Record& r : state.tables.mtExpDokl.records()) {
-            if (r.asString("Typ") != "X" || !state.owesDocument(r.asString("Doklad"))) {
+        TableCursor records = state.tables.documentRecords();
+        for (const ShopDocument& document : state.tables.documents()) {
+            if (!document.cashDocument() || !state.owesDocument(document.doklad)) {
                 continue;
             }
+            const Record r = records.read(document.at);
             const std::string rada = r.asString("DRada");
             const int dCislo = r.asInteger("DCislo");
-            if (state.resumed.contains(r.asString("Doklad"))) {
+            if (state.resumed.contains(document.doklad)) {
                 // Booked by a run that may have ended before its series moved on.
                 if (!advanceSeries(session.tables, series, rada, dCislo, session.reporter)) {
-                    return -1;
+                    return Outcome::Failed;
                 }
                 continue;
             }
@@ -227,30 +229,29 @@ int WriteCashDocuments(const MoneySession& session, const SalesImportState& stat
             cash.SetFieldValue("Cislo", next);
             copy.set(cash, r);
             if (!post(session.tables, 0, documents, session.reporter)) {
-                return -1;
+                return Outcome::Failed;
             }
             ++next;
             if (!advanceSeries(session.tables, series, rada, dCislo, session.reporter)) {
-                return -1;
+                return Outcome::Failed;
             }
         }
         if (!commitBatch(cashBatch, session.tables, documents, session.reporter) ||
             !commitBatch(seriesBatch, session.tables, series, session.reporter) ||
             !commitBatch(freeBatch, session.tables, freeNumbers, session.reporter)) {
-            return -1;
+            return Outcome::Failed;
         }
     } catch (const std::exception& error) {
         session.tables.closeAll();
         session.reporter.ReportError(error.what(), MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
-    return 0;
+    return Outcome::Done;
 }
 
-int WritePayments(const MoneySession& session, const SalesImportState& state) {
-    const MemTable& payments = state.tables.mtExpPla1;
-    if (payments.isEmpty()) {
-        return 0;
+Outcome WritePayments(const MoneySession& session, const SalesImportState& state) {
+    if (state.tables.paymentCount() == 0) {
+        return Outcome::Done;
     }
     session.tables.closeAll();
     const std::string lines = session.context.yearFolder + "SZOBPOL";
@@ -261,7 +262,7 @@ int WritePayments(const MoneySession& session, const SalesImportState& state) {
                         session.reporter) ||
         !OpenMoneyTable(cashTable, session.context.yearFolder + "SZOBDOKL", "Doklad",
                         session.reporter)) {
-        return -1;
+        return Outcome::Failed;
     }
     // The file's receipts ("P") and cash documents ("X") by internal number
     // (the payments' link); the first of a number counts.
@@ -269,53 +270,68 @@ int WritePayments(const MoneySession& session, const SalesImportState& state) {
         return (static_cast<std::uint64_t>(receipt ? 1 : 0) << 32) |
                static_cast<std::uint32_t>(number);
     };
-    std::unordered_map<std::uint64_t, std::string> documents;
-    for (const Record& r : state.tables.mtExpDokl.records()) {
-        if (const std::string typ = r.asString("Typ"); typ == "P" || typ == "X") {
-            documents.emplace(linkKey(typ == "P", r.asInteger("Cislo")), r.asString("Doklad"));
+    std::vector<std::pair<std::uint64_t, const ShopDocument*>> documents;
+    for (const ShopDocument& d : state.tables.documents()) {
+        if (d.receipt() || d.cashDocument()) {
+            documents.emplace_back(linkKey(d.receipt(), d.cislo), &d);
         }
     }
+    std::stable_sort(documents.begin(), documents.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto linked = [&documents](std::uint64_t key) -> const ShopDocument* {
+        const auto found =
+            std::lower_bound(documents.begin(), documents.end(), key,
+                             [](const auto& entry, std::uint64_t k) { return entry.first < k; });
+        return found == documents.end() || found->first != key ? nullptr : found->second;
+    };
     // A document an earlier run of this file booked gets its payments only
     // when that run wrote none of them; decided before this run writes any.
     // The lines are committed together, so a run writes all or none.
     std::map<std::string, bool> resumedUnpaid;
-    // The documents' numbers in Money, receipts and cash documents (none: not there).
-    std::unordered_map<std::string, std::optional<int>> receiptNumbers, cashNumbers;
-    const std::size_t typeField = payments.fieldIndex("TypDokladu");
-    const std::size_t documentField = payments.fieldIndex("CDokladu");
+    // The number in Money of the document the last payment belonged to (none:
+    // not there): a document's payments come together, so it is sought once.
+    struct Sought {
+        const ShopDocument* document = nullptr;
+        std::optional<int> number;
+    } last;
     FieldsIntoMoney copy(kPaymentFields);
     std::optional<money::Batch> batch;
     if (!beginBatch(batch, session.tables, 0, lines, session.reporter)) {
-        return -1;
+        return Outcome::Failed;
     }
     try {
         // The documents are only sought: one read of each table for all the seeks.
         const money::ReadSnapshot receiptSnapshot(*receiptTable);
         const money::ReadSnapshot cashSnapshot(*cashTable);
-        for (const Record& p : payments.records()) {
+        TableCursor payments = state.tables.paymentRecords();
+        std::size_t typeField = 0, documentField = 0;
+        for (bool first = true; payments.next(); first = false) {
+            const Record p = payments.current();
+            if (first) {
+                typeField = p.table().fieldIndex("TypDokladu");
+                documentField = p.table().fieldIndex("CDokladu");
+            }
             const std::string type = p.asString(typeField);
             const bool receipt = type == "S";
-            const auto found = documents.find(linkKey(receipt, p.asInteger(documentField)));
-            if (found == documents.end() || !state.owesDocument(found->second)) {
+            const ShopDocument* owner = linked(linkKey(receipt, p.asInteger(documentField)));
+            if (owner == nullptr || !state.owesDocument(owner->doklad)) {
                 continue;
             }
-            // A document with several payments is sought once.
-            auto& numbers = receipt ? receiptNumbers : cashNumbers;
-            auto known = numbers.find(found->second);
-            if (known == numbers.end()) {
-                money::TBFTable& owner = receipt ? *receiptTable : *cashTable;
-                std::optional<int> inMoney;
-                if (owner.Seek(found->second) == money::kStatusFound) {
-                    inMoney = owner.Value(receipt ? "CDokladu" : "Cislo").toInt();
+            const std::string& doklad = owner->doklad;
+            if (last.document == nullptr || last.document->receipt() != receipt ||
+                last.document->doklad != doklad) {
+                money::TBFTable& table = receipt ? *receiptTable : *cashTable;
+                last = {owner, std::nullopt};
+                if (table.Seek(doklad) == money::kStatusFound) {
+                    last.number = table.Value(receipt ? "CDokladu" : "Cislo").toInt();
                 }
-                known = numbers.emplace(found->second, inMoney).first;
             }
-            if (!known->second) {
+            if (!last.number) {
                 continue;
             }
-            const int number = *known->second;
+            const int number = *last.number;
             money::TBFTable& t = *lineTable;
-            if (state.resumed.contains(found->second)) {
+            if (state.resumed.contains(doklad)) {
                 const auto key = type + "/" + std::to_string(number);
                 auto decided = resumedUnpaid.find(key);
                 if (decided == resumedUnpaid.end()) {
@@ -330,18 +346,18 @@ int WritePayments(const MoneySession& session, const SalesImportState& state) {
             t.SetFieldValue("CDokladu", number);
             copy.set(t, p);
             if (!post(session.tables, 0, lines, session.reporter)) {
-                return -1;
+                return Outcome::Failed;
             }
         }
         if (!commitBatch(batch, session.tables, lines, session.reporter)) {
-            return -1;
+            return Outcome::Failed;
         }
     } catch (const std::exception& error) {
         session.tables.closeAll();
         session.reporter.ReportError(error.what(), MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::central

@@ -10,22 +10,24 @@
 #include "central/CentralContext.h"
 #include "central/MoneySession.h"
 #include "central/salesimport/SalesImportState.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
 
 // `SZMJ` (an existing code is overwritten) and `MENYOBD` (by code, day and
-// kind). 0, or -1 after a report.
-int WritePaymentMeans(const MoneySession& session, const SalesImportState& state);
+// kind). Failed after a report, as every step here.
+[[nodiscard]] Outcome WritePaymentMeans(const MoneySession& session, const SalesImportState& state);
 
 // Each cash document ("X") into `SZOBDOKL` with the next internal number; a
 // number equal to its series' next number advances the series in `CISRADY`,
 // and a number listed as free in `VOLNECIS` is no longer free.
-int WriteCashDocuments(const MoneySession& session, const SalesImportState& state);
+[[nodiscard]] Outcome WriteCashDocuments(const MoneySession& session,
+                                         const SalesImportState& state);
 
 // The payment lines into `SZOBPOL`, linked to the internal number the
 // document has in Money; payments of documents that are not in the preview
 // list or not in Money are dropped.
-int WritePayments(const MoneySession& session, const SalesImportState& state);
+[[nodiscard]] Outcome WritePayments(const MoneySession& session, const SalesImportState& state);
 
 }  // namespace velorin::central

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/context/MoneyTableOpening.h"
+#include "money/ReadSnapshot.h"
 
 namespace velorin::central {
 
@@ -42,24 +43,24 @@ std::string EnsureGuid(MoneyTableSet& tables, std::size_t slot, const std::strin
     return table.GetGuidText("GUID");
 }
 
-int Fail(MoneyTableSet& tables, Reporter& reporter, const std::string& message) {
+Outcome Fail(MoneyTableSet& tables, Reporter& reporter, const std::string& message) {
     tables.closeAll();
     reporter.ui().showWorking(false, "", false);
     reporter.ReportError(message, MessageBoxType::Error);
-    return -1;
+    return Outcome::Failed;
 }
 
 }  // namespace
 
-int FillStoreIdentities(const MoneySession& session, transfer::ShopToCentralTables& tables) {
-    MemTable& stores = tables.mtExpSkl;
+Outcome FillStoreIdentities(const MoneySession& session, ShopFileTables& tables) {
+    MemTable& stores = tables.stores();
     if (stores.isEmpty()) {
-        return 0;
+        return Outcome::Done;
     }
     session.tables.closeAll();
     const std::string path = session.context.agendaFolder + "SKSEZSKL";
     if (!OpenMoneyTable(session.tables, 0, path, "Číslo", session.reporter)) {
-        return -1;
+        return Outcome::Failed;
     }
     try {
         for (stores.first(); !stores.eof(); stores.next()) {
@@ -70,7 +71,7 @@ int FillStoreIdentities(const MoneySession& session, transfer::ShopToCentralTabl
             }
             const std::string guid = EnsureGuid(session.tables, 0, path, session.reporter);
             if (guid.empty()) {
-                return -1;
+                return Outcome::Failed;
             }
             stores.edit();
             stores.field("GUID") = guid;
@@ -81,62 +82,62 @@ int FillStoreIdentities(const MoneySession& session, transfer::ShopToCentralTabl
         return Fail(session.tables, session.reporter, error.what());
     }
     session.tables.closeAll();
-    return 0;
+    return Outcome::Done;
 }
 
-int FillStockCardIdentities(const MoneySession& session, transfer::ShopToCentralTables& tables) {
-    MemTable& items = tables.mtExpPol;
-    if (items.isEmpty()) {
-        return 0;
+Outcome FillStockCardIdentities(const MoneySession& session, ShopFileTables& tables) {
+    std::map<std::int32_t, std::string>& cardGuids = tables.cardGuids();
+    cardGuids.clear();
+    if (tables.itemCount() == 0) {
+        return Outcome::Done;
     }
     session.tables.closeAll();
     const std::string cards = session.context.agendaFolder + "SKKMKART";
     if (!OpenMoneyTable(session.tables, 0, cards, "Cislo", session.reporter) ||
         !OpenMoneyTable(session.tables, 1, session.context.agendaFolder + "SKSEZZAS", "Sklad+Cislo",
                         session.reporter)) {
-        return -1;
+        return Outcome::Failed;
     }
     // Many lines share a card: each card and stock item is looked up once.
-    std::map<int, std::string> cardGuids;
     std::set<std::pair<int, int>> stockItems;
     try {
-        for (items.first(); !items.eof(); items.next()) {
+        // The stock items are only sought: one read of the table for all the seeks.
+        const money::ReadSnapshot stockSnapshot(session.tables[1]);
+        TableCursor items = tables.itemRecords();
+        while (items.next()) {
             const Record item = items.current();
             const int card = item.asInteger("IDKarty");
             const int store = item.asInteger("IDSkladu");
-            if (const auto known = cardGuids.find(card);
-                known != cardGuids.end() && stockItems.count({store, card}) != 0) {
-                items.edit();
-                items.field("GUID") = known->second;
-                items.post();
+            if (cardGuids.count(card) != 0 && stockItems.count({store, card}) != 0) {
                 continue;
             }
             const std::string name = item.asString("Nazev");
             if (session.tables[0].Seek(card) != money::kStatusFound) {
+                cardGuids.clear();
                 return Fail(session.tables, session.reporter,
                             "Nebyla nalezena kmenová karta č. " + std::to_string(card) + " \"" +
                                 name + "\"");
             }
             if (session.tables[1].SeekKeys({store, card}) != money::kStatusFound) {
+                cardGuids.clear();
                 return Fail(session.tables, session.reporter,
                             "Nebyla nalezena zásoba č. " + std::to_string(card) + " \"" + name +
                                 "\" ve skladu č. " + std::to_string(store));
             }
             const std::string guid = EnsureGuid(session.tables, 0, cards, session.reporter);
             if (guid.empty()) {
-                return -1;
+                cardGuids.clear();
+                return Outcome::Failed;
             }
             cardGuids[card] = guid;
             stockItems.insert({store, card});
-            items.edit();
-            items.field("GUID") = guid;
-            items.post();
         }
     } catch (const std::exception& error) {
+        cardGuids.clear();
         return Fail(session.tables, session.reporter, error.what());
     }
     session.tables.closeAll();
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::central

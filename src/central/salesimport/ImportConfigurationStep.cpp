@@ -16,7 +16,7 @@ void hideWorking(Reporter& reporter) {
 
 }  // namespace
 
-int WriteImportConfiguration(const MoneySession& session, bool updateAddresses) {
+Outcome WriteImportConfiguration(const MoneySession& session, bool updateAddresses) {
     const fs::path wanted =
         fs::path(session.context.dataRoot) / "XMLDE" / "Config" / "Command" / "Import";
     const auto folder = FileNames::findExistingPath(wanted);
@@ -28,7 +28,7 @@ int WriteImportConfiguration(const MoneySession& session, bool updateAddresses) 
                 "a nainstalujte ze seznamu položku \"Společné databáze\" včetně komponenty MS XML "
                 "Parser.",
             MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
     const fs::path source = fs::path(session.context.printTemplatesFolder) /
                             (updateAddresses ? "_#P_UPDADR.def" : "_#P_NOUPDADR.def");
@@ -36,13 +36,13 @@ int WriteImportConfiguration(const MoneySession& session, bool updateAddresses) 
     if (!CopyReplacing(FileNames::findExistingPath(source).value_or(source), target)) {
         hideWorking(session.reporter);
         session.reporter.ReportError(CopyFailureText(source, target), MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
 
     session.tables.closeAll();
     const std::string path = session.context.agendaFolder + "XMLSEZEI";
     if (!OpenMoneyTable(session.tables, 0, path, "Cislo", session.reporter)) {
-        return -1;
+        return Outcome::Failed;
     }
     money::TBFTable& t = session.tables[0];
     try {
@@ -52,7 +52,7 @@ int WriteImportConfiguration(const MoneySession& session, bool updateAddresses) 
             hideWorking(session.reporter);
             session.reporter.ReportError("Nastala chyba při nastavení indexu v " + path + ".DAT",
                                          MessageBoxType::Error);
-            return -1;
+            return Outcome::Failed;
         }
         if (t.SeekKeys({"I", "#P"}) != money::kStatusFound) {
             t.Append();
@@ -79,14 +79,14 @@ int WriteImportConfiguration(const MoneySession& session, bool updateAddresses) 
         t.SetFieldValue("PO", true);
         if (t.Post() != money::kStatusOk) {
             ReportPostFailure(session.tables, path, session.reporter);
-            return -1;
+            return Outcome::Failed;
         }
     } catch (const std::exception&) {
         ReportPostFailure(session.tables, path, session.reporter);
-        return -1;
+        return Outcome::Failed;
     }
     session.tables.closeAll();
-    return 0;
+    return Outcome::Done;
 }
 
 std::string MoneyImportParameters(const CentralContext& context, const fs::path& reportFile,

@@ -9,6 +9,7 @@
 #include "central/MoneySession.h"
 
 #include "central/CentralContext.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -16,8 +17,8 @@ namespace velorin::central {
 inline constexpr const char* kImportReportFileName = "#IReport.xml";
 inline constexpr const char* kProcessingConfigName = "#P_KonfigZpracImport.xml";
 
-// 0, or -1 after a report.
-int WriteImportConfiguration(const MoneySession& session, bool updateAddresses);
+// Failed after a report.
+[[nodiscard]] Outcome WriteImportConfiguration(const MoneySession& session, bool updateAddresses);
 
 // The parameter string of the import run. With `maskPassword` the password
 // is shown as asterisks (for messages and the log).

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/context/MoneyTableOpening.h"
+#include "money/ReadSnapshot.h"
 #include "money/TBFTable.h"
 
 namespace velorin::central {
@@ -27,8 +28,8 @@ int paymentLines(money::TBFTable& lines, const std::string& type, int number) {
 
 }  // namespace
 
-int CountImportedDocuments(const MoneySession& session, const SalesImportState& state,
-                           SalesImportCounts& counts) {
+Outcome CountImportedDocuments(const MoneySession& session, const SalesImportState& state,
+                               SalesImportCounts& counts) {
     counts = SalesImportCounts{};
     session.tables.closeAll();
     const std::string& year = session.context.yearFolder;
@@ -37,16 +38,20 @@ int CountImportedDocuments(const MoneySession& session, const SalesImportState& 
         !OpenMoneyTable(session.tables, 2, year + "SZOBPOL", "TypDokladu+CDokladu",
                         session.reporter)) {
         session.tables.closeAll();
-        return -1;
+        return Outcome::Failed;
     }
     try {
-        for (const Record& r : state.tables.mtExpDokl.records()) {
-            const std::string doklad = r.asString("Doklad");
+        // Only read: one read of each table for all the seeks.
+        const money::ReadSnapshot receiptSnapshot(session.tables[0]);
+        const money::ReadSnapshot cashSnapshot(session.tables[1]);
+        const money::ReadSnapshot paymentSnapshot(session.tables[2]);
+        for (const ShopDocument& document : state.tables.documents()) {
+            const std::string& doklad = document.doklad;
             if (!state.owesDocument(doklad)) {
                 ++counts.duplicates;
                 continue;
             }
-            const bool receipt = r.asString("Typ") == "P";
+            const bool receipt = document.receipt();
             money::TBFTable& documents = session.tables[receipt ? 0 : 1];
             if (documents.Seek(doklad) != money::kStatusFound) {
                 counts.refused += receipt ? 1 : 0;
@@ -60,10 +65,10 @@ int CountImportedDocuments(const MoneySession& session, const SalesImportState& 
     } catch (const std::exception& error) {
         session.tables.closeAll();
         session.reporter.ReportError(error.what(), MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
     session.tables.closeAll();
-    return 0;
+    return Outcome::Done;
 }
 
 std::string ReceiptCountsText(const SalesImportCounts& counts) {

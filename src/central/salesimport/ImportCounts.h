@@ -9,6 +9,7 @@
 
 #include "central/MoneySession.h"
 #include "central/salesimport/SalesImportState.h"
+#include "common/ui/Outcome.h"
 
 namespace velorin::central {
 
@@ -20,9 +21,10 @@ struct SalesImportCounts {
     int payments = 0;       // payment lines of those receipts and cash documents
 };
 
-// 0, or -1 when a table cannot be read (reported).
-int CountImportedDocuments(const MoneySession& session, const SalesImportState& state,
-                           SalesImportCounts& counts);
+// Failed when a table cannot be read (reported).
+[[nodiscard]] Outcome CountImportedDocuments(const MoneySession& session,
+                                             const SalesImportState& state,
+                                             SalesImportCounts& counts);
 
 // "Importováno prodejek: …" and "Zapsáno pokladních dokladů: …".
 std::string ReceiptCountsText(const SalesImportCounts& counts);

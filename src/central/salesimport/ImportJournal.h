@@ -11,6 +11,7 @@
 
 #include "central/CentralContext.h"
 #include "central/salesimport/SalesImportState.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -21,8 +22,9 @@ std::string ImportJournalPath(const CentralContext& context, int shopId, int tra
 // Reads the journal an earlier run of this file left (none: nothing resumed),
 // fills `state.resumed` with its documents that are duplicates now (booked by
 // that run) and writes the journal again with every document this run books
-// besides. 0, or -1 after a report (nothing is booked then).
-int OpenImportJournal(const CentralContext& context, Reporter& reporter, SalesImportState& state);
+// besides. Failed after a report (nothing is booked then).
+[[nodiscard]] Outcome OpenImportJournal(const CentralContext& context, Reporter& reporter,
+                                        SalesImportState& state);
 
 // After a finished import: the journal goes.
 void CloseImportJournal(const CentralContext& context, const SalesImportState& state);

@@ -20,19 +20,19 @@ bool sameTotal(double a, double b) {
 
 }  // namespace
 
-int CountBookedReceipts(const MoneySession& session, const SalesImportState& state,
-                        BookedReceipts& receipts) {
+Outcome CountBookedReceipts(const MoneySession& session, const SalesImportState& state,
+                            BookedReceipts& receipts) {
     receipts = BookedReceipts{};
     session.tables.closeAll();
     if (!OpenMoneyTable(session.tables, 1, session.context.yearFolder + "SKSEZDOK", "CisloDokla",
                         session.reporter)) {
-        return -1;
+        return Outcome::Failed;
     }
     try {
         const money::ReadSnapshot snapshot(session.tables[1]);
-        for (const Record& r : state.tables.mtExpDokl.records()) {
-            const std::string doklad = r.asString("Doklad");
-            if (r.asString("Typ") != "P" || state.duplicates.contains(doklad)) {
+        for (const ShopDocument& document : state.tables.documents()) {
+            const std::string& doklad = document.doklad;
+            if (!document.receipt() || state.duplicates.contains(doklad)) {
                 continue;
             }
             ++receipts.handed;
@@ -41,14 +41,14 @@ int CountBookedReceipts(const MoneySession& session, const SalesImportState& sta
     } catch (const std::exception& error) {
         session.tables.closeAll();
         session.reporter.ReportError(error.what(), MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
     session.tables.closeAll();
-    return 0;
+    return Outcome::Done;
 }
 
-int VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& formats,
-                            const SalesImportState& state, ImportProtocol& protocol) {
+Outcome VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& formats,
+                                const SalesImportState& state, ImportProtocol& protocol) {
     session.tables.closeAll();
     protocol = ImportProtocol{};
     protocol.lines = {
@@ -59,7 +59,7 @@ int VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& 
                         session.reporter) ||
         !OpenMoneyTable(session.tables, 2, session.context.yearFolder + "SZOBDOKL", "Doklad",
                         session.reporter)) {
-        return -1;
+        return Outcome::Failed;
     }
     // The issuers are written in one transaction per table. They are a
     // courtesy: a table that refuses the transaction is written record by
@@ -73,12 +73,14 @@ int VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& 
     }
     bool totalDiffered = false;
     try {
-        for (const Record& r : state.tables.mtExpDokl.records()) {
-            const std::string doklad = r.asString("Doklad");
+        TableCursor records = state.tables.documentRecords();
+        for (const ShopDocument& document : state.tables.documents()) {
+            const std::string& doklad = document.doklad;
             if (!state.owesDocument(doklad)) {
                 continue;
             }
-            const bool receipt = r.asString("Typ") == "P";
+            const Record r = records.read(document.at);
+            const bool receipt = document.receipt();
             const std::string label =
                 receipt ? "[•] skladová prodejka" : "[•] doklad provozní pokladny";
             money::TBFTable& t = receipt ? session.tables[1] : session.tables[2];
@@ -114,7 +116,7 @@ int VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& 
     } catch (const std::exception& error) {
         session.tables.closeAll();
         session.reporter.ReportError(error.what(), MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
     if (totalDiffered) {
         protocol.lines.push_back("");
@@ -124,7 +126,7 @@ int VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& 
             "této agendě.");
     }
     session.tables.closeAll();
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::central

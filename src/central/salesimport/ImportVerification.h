@@ -13,6 +13,7 @@
 #include "central/CentralOperations.h"
 #include "central/salesimport/SalesImportState.h"
 #include "common/text/RegionalFormats.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -24,11 +25,13 @@ struct BookedReceipts {
     int handed = 0;
     int booked = 0;
 };
-int CountBookedReceipts(const MoneySession& session, const SalesImportState& state,
-                        BookedReceipts& receipts);
+[[nodiscard]] Outcome CountBookedReceipts(const MoneySession& session,
+                                          const SalesImportState& state, BookedReceipts& receipts);
 
-// 0 (also when errors were found), or -1 when a table cannot be read.
-int VerifyImportedDocuments(const MoneySession& session, const RegionalFormats& formats,
-                            const SalesImportState& state, ImportProtocol& protocol);
+// Done also when errors were found; Failed when a table cannot be read (reported).
+[[nodiscard]] Outcome VerifyImportedDocuments(const MoneySession& session,
+                                              const RegionalFormats& formats,
+                                              const SalesImportState& state,
+                                              ImportProtocol& protocol);
 
 }  // namespace velorin::central

@@ -23,8 +23,8 @@ void reportStartFailure(const CentralContext& context, const std::string& masked
 
 }  // namespace
 
-int RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Reporter& reporter,
-                   MoneyImportOutcome& outcome, const std::function<void()>& bringToFront) {
+Outcome RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Reporter& reporter,
+                       MoneyImportOutcome& outcome, const std::function<void()>& bringToFront) {
     outcome = MoneyImportOutcome{};
     const fs::path report = fs::path(context.tempFolder) / kImportReportFileName;
     while (FileNames::removeIgnoreCase(report)) {
@@ -32,7 +32,7 @@ int RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Repor
     if (FileNames::existsIgnoreCase(report)) {
         reporter.ReportError("Nelze přepsat výstupní soubor " + report.string(),
                              MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
     const std::string parameters = MoneyImportParameters(context, report, xmlFile, false);
     const std::string masked = MoneyImportParameters(context, report, xmlFile, true);
@@ -42,7 +42,7 @@ int RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Repor
                                                    [&reporter] { reporter.ui().processEvents(); });
     if (!run.started) {
         reportStartFailure(context, masked, run.errorText, reporter);
-        return -1;
+        return Outcome::Failed;
     }
     if (bringToFront) {
         bringToFront();
@@ -55,7 +55,7 @@ int RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Repor
             "Soubor s výstupní XML zprávou neexistuje - buď bylo parametrické spouštění Money "
             "uživatelsky stornováno nebo došlo k jiné chybě.",
             MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
     std::ifstream in(*found, std::ios::binary);
     const std::string text = upperCase(
@@ -63,7 +63,7 @@ int RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Repor
     outcome.warnings = text.find("WARNINGERROR") != std::string::npos ||
                        text.find("FATALERROR") != std::string::npos;
     outcome.failed = run.crashed || run.exitCode != 0;
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::central

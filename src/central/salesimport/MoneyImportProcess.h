@@ -9,6 +9,7 @@
 #include <string>
 
 #include "central/CentralContext.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -22,12 +23,13 @@ struct MoneyImportOutcome {
     bool failed = false;
 };
 
-// Deletes the old report, runs the import and reads the new report. 0, or -1
+// Deletes the old report, runs the import and reads the new report. Failed
 // after a report (the start failed, or the run ended without a report file).
 // The password never appears in a message or in the log. `bringToFront`
 // raises the bridge's window over Money's once the run has ended.
-int RunMoneyImport(const CentralContext& context, const std::filesystem::path& xmlFile,
-                   Reporter& reporter, MoneyImportOutcome& outcome,
-                   const std::function<void()>& bringToFront = {});
+[[nodiscard]] Outcome RunMoneyImport(const CentralContext& context,
+                                     const std::filesystem::path& xmlFile, Reporter& reporter,
+                                     MoneyImportOutcome& outcome,
+                                     const std::function<void()>& bringToFront = {});
 
 }  // namespace velorin::central

@@ -27,10 +27,10 @@ bool UpdateCardAfterImport(ShopRegistry& registry, int shopId, int transferNumbe
     return succeeded(registry.Save());
 }
 
-int RunSalesImport(const MoneySession& session, ShopRegistry& registry,
-                   const RegionalFormats& formats, SalesImportState& state,
-                   const ImportFileChoice& file, const FtpRunner& ftp, SalesImportResult& result,
-                   const std::function<void()>& bringToFront) {
+Outcome RunSalesImport(const MoneySession& session, ShopRegistry& registry,
+                       const RegionalFormats& formats, SalesImportState& state,
+                       const ImportFileChoice& file, const FtpRunner& ftp,
+                       SalesImportResult& result, const std::function<void()>& bringToFront) {
     result = SalesImportResult{};
     UserInterface& ui = session.reporter.ui();
     ui.setProgress("[prosím čekejte]", 0, 0);
@@ -38,7 +38,7 @@ int RunSalesImport(const MoneySession& session, ShopRegistry& registry,
         session.reporter.ReportError(
             "Prodejna s ID " + std::to_string(state.shopId) + " neexistuje.",
             MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
     const Record card = registry.mtProdejny().current();
     SalesXmlHeader header;
@@ -49,21 +49,22 @@ int RunSalesImport(const MoneySession& session, ShopRegistry& registry,
     header.cinnost = card.asString("Cinnost");
     const bool updateAddresses = card.asBoolean("AktualAdres");
 
-    if (FillStoreIdentities(session, state.tables) < 0 ||
-        FillStockCardIdentities(session, state.tables) < 0 ||
-        WriteSalesXml(session.context.tempFolder, state.tables, state.duplicates, header, formats,
-                      session.reporter) < 0 ||
-        WriteImportConfiguration(session, updateAddresses) < 0 ||
-        WritePaymentMeans(session, state) < 0 ||
-        OpenImportJournal(session.context, session.reporter, state) < 0) {
-        return -1;
+    if (failed(FillStoreIdentities(session, state.tables)) ||
+        failed(FillStockCardIdentities(session, state.tables)) ||
+        failed(WriteSalesXml(session.context.tempFolder, state.tables, state.duplicates, header,
+                             formats, session.reporter)) ||
+        failed(WriteImportConfiguration(session, updateAddresses)) ||
+        failed(WritePaymentMeans(session, state)) ||
+        failed(OpenImportJournal(session.context, session.reporter, state))) {
+        return Outcome::Failed;
     }
 
     ui.setProgress("Počkejte nyní na dokončení parametrického XML importu v Money...", 0, 0);
     MoneyImportOutcome outcome;
-    if (RunMoneyImport(session.context, fs::path(session.context.tempFolder) / kSalesXmlFileName,
-                       session.reporter, outcome, bringToFront) < 0) {
-        return -1;
+    if (failed(RunMoneyImport(session.context,
+                              fs::path(session.context.tempFolder) / kSalesXmlFileName,
+                              session.reporter, outcome, bringToFront))) {
+        return Outcome::Failed;
     }
     if (outcome.warnings) {
         result.texts.text1 =
@@ -77,8 +78,8 @@ int RunSalesImport(const MoneySession& session, ShopRegistry& registry,
     // ended well and booked none completes an earlier one: what it left out
     // are receipts Money refuses one by one, which the protocol lists.
     BookedReceipts receipts;
-    if (CountBookedReceipts(session, state, receipts) < 0) {
-        return -1;
+    if (failed(CountBookedReceipts(session, state, receipts))) {
+        return Outcome::Failed;
     }
     if (receipts.handed > 0 && receipts.booked == 0 &&
         (state.duplicates.empty() || outcome.failed)) {
@@ -89,11 +90,11 @@ int RunSalesImport(const MoneySession& session, ShopRegistry& registry,
                 "přenos není označen jako importovaný. Po odstranění příčiny importujte "
                 "přenosový soubor znovu.",
             MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
-    if (WriteCashDocuments(session, state) < 0 || WritePayments(session, state) < 0 ||
-        VerifyImportedDocuments(session, formats, state, result.protocol) < 0) {
-        return -1;
+    if (failed(WriteCashDocuments(session, state)) || failed(WritePayments(session, state)) ||
+        failed(VerifyImportedDocuments(session, formats, state, result.protocol))) {
+        return Outcome::Failed;
     }
     UpdateCardAfterImport(registry, state.shopId, state.descriptor.IDPrenosu, DateNumbers::now());
     CloseImportJournal(session.context, state);
@@ -106,7 +107,7 @@ int RunSalesImport(const MoneySession& session, ShopRegistry& registry,
     cleanup.importFile = file.importFile;
     cleanup.remoteName = file.remoteName;
     CleanupAfterImport(cleanup, ftp, session.reporter);
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::central

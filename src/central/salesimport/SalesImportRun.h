@@ -16,6 +16,7 @@
 #include "central/salesimport/SalesImportState.h"
 #include "central/transport/CentralDelivery.h"
 #include "common/text/RegionalFormats.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -25,14 +26,15 @@ struct SalesImportResult {
     ImportProtocol protocol;  // memVyslProtokol and its errors-found mark
 };
 
-// 0, or -1 after a report (the receipts Money booked before a later failure
+// Failed after a report (the receipts Money booked before a later failure
 // stay; the card's counters are then unchanged, so importing the same file
 // again lists them as duplicates, and completes their payments and
 // verification through the import journal).
-int RunSalesImport(const MoneySession& session, ShopRegistry& registry,
-                   const RegionalFormats& formats, SalesImportState& state,
-                   const ImportFileChoice& file, const FtpRunner& ftp, SalesImportResult& result,
-                   const std::function<void()>& bringToFront = {});
+[[nodiscard]] Outcome RunSalesImport(const MoneySession& session, ShopRegistry& registry,
+                                     const RegionalFormats& formats, SalesImportState& state,
+                                     const ImportFileChoice& file, const FtpRunner& ftp,
+                                     SalesImportResult& result,
+                                     const std::function<void()>& bringToFront = {});
 
 // The shop card after a successful import: `PoslImport` now, `PoslIDImp`
 // raised to the transfer number (never lowered); the registry is saved.

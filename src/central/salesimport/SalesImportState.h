@@ -1,5 +1,5 @@
 // What the preview of a shop file leaves for the checks and the import: the
-// descriptor, the loaded sales tables, the duplicate list, the shop and the
+// descriptor, the file's sales tables (ShopFileTables.h), the duplicate list, the shop and the
 // administration mode of the preview grid; and the duplicates that an earlier,
 // cut-off run of the same file booked itself.
 #pragma once
@@ -9,13 +9,13 @@
 
 #include "bridge/transfer/TransferDescriptor.h"
 #include "central/salesimport/DuplicateList.h"
-#include "common/transfer/ShopToCentralTables.h"
+#include "central/salesimport/ShopFileTables.h"
 
 namespace velorin::central {
 
 struct SalesImportState {
     TransferDescriptor descriptor;
-    transfer::ShopToCentralTables tables;
+    ShopFileTables tables;
     DuplicateList duplicates;  // `mtDuplDokl`
     // Duplicates booked by an earlier run of this file that ended before its
     // payments and verification (ImportJournal.h): those steps still owe them.

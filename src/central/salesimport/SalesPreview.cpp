@@ -49,31 +49,28 @@ void RecreateDeletedCard(ShopRegistry& registry, const TransferDescriptor& descr
 
 }  // namespace
 
-int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
-                      const RegionalFormats& formats, const EditCardAction& editCard,
-                      SalesImportState& state) {
+Outcome BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
+                          const RegionalFormats& formats, const EditCardAction& editCard,
+                          SalesImportState& state) {
     session.reporter.ui().showWorking(true, "Načtení přenosového souboru\rčekejte prosím...",
                                       false);
-    state.tables = transfer::ShopToCentralTables{};
+    state.tables.clear();
     state.duplicates.clear();
     if (failed(
             ReadShopFileDescriptor(session.context, session.reporter, formats, state.descriptor))) {
         hideWorking(session.reporter);
-        return -1;
+        return Outcome::Failed;
     }
-    // The tables load (each on a thread of its own) and their values are
-    // checked before anything, the registry included, is written for the file.
-    if (const OutcomeText loaded =
-            transfer::LoadShopToCentralTables(session.context.tempFolder, state.tables);
-        failed(loaded)) {
-        state.tables = transfer::ShopToCentralTables{};
+    // The tables are read through and their values checked before anything,
+    // the registry included, is written for the file.
+    if (const std::string failed = state.tables.open(session.context.tempFolder); !failed.empty()) {
         hideWorking(session.reporter);
-        session.reporter.ReportError(loaded.error, MessageBoxType::Error);
-        return -1;
+        session.reporter.ReportError(failed, MessageBoxType::Error);
+        return Outcome::Failed;
     }
     if (!registry.SelectShop(state.descriptor.IDProdejny)) {
         RecreateDeletedCard(registry, state.descriptor, session.reporter, editCard);
-        return -1;
+        return Outcome::Failed;
     }
     const Record card = registry.mtProdejny().current();
     state.shopId = card.asInteger("ID");
@@ -82,11 +79,11 @@ int BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
         failed(CheckNumberSeries({session.context, session.tables, session.reporter},
                                  registry.mtProdejny().current()))) {
         hideWorking(session.reporter);
-        return -1;
+        return Outcome::Failed;
     }
-    state.tables.mtExpDokl.sort({"Doklad"});
+    state.tables.sortByNumber();
     hideWorking(session.reporter);
-    return 0;
+    return Outcome::Done;
 }
 
 SalesPreviewPage DescribeSalesPreview(const SalesImportState& state,
@@ -98,56 +95,50 @@ SalesPreviewPage DescribeSalesPreview(const SalesImportState& state,
         DateToStr(d.DatPrenosu, formats) + " v " + FormatDateTime("hh:mm", d.CasPrenosu) + " hod";
     page.NazevProdejny = state.shopName;
     page.MetodaExportu = d.MetodaExp;
-    page.PocetDokladu = "Počet dokladů: " + std::to_string(state.tables.mtExpDokl.recordCount());
+    page.PocetDokladu = "Počet dokladů: " + std::to_string(state.tables.documents().size());
     page.showMessage = d.Zprava;
     page.message = d.message;
-    for (const Record& r : state.tables.mtExpDokl.records()) {
+    state.tables.forEachDocument([&page, &formats](const ShopDocument&, const Record& r) {
         page.rows.push_back(
             {r.asString("Doklad"),
              r.isNull("Datum") ? std::string() : DateToStr(r.asFloat("Datum"), formats),
              FormatFloat(kAmountDisplayFormat, r.asFloat("Celkem"), formats),
              r.asString("Vystavil")});
-    }
+    });
     return page;
 }
 
 void RemovePreviewDocument(SalesImportState& state, int row) {
-    MemTable& documents = state.tables.mtExpDokl;
-    if (row < 0 || static_cast<std::size_t>(row) >= documents.recordCount()) {
-        return;
+    if (row >= 0) {
+        state.tables.removeDocument(static_cast<std::size_t>(row));
     }
-    documents.first();
-    for (int i = 0; i < row; ++i) {
-        documents.next();
-    }
-    documents.deleteRecord();
 }
 
 namespace {
 
 // Fills the duplicate list; shows nothing.
-int findDuplicateDocuments(const MoneySession& session, SalesImportState& state) {
+Outcome findDuplicateDocuments(const MoneySession& session, SalesImportState& state) {
     session.reporter.ui().showWorking(true, kChecking, false);
     session.tables.closeAll();
     state.duplicates.clear();
-    if (state.tables.mtExpDokl.isEmpty()) {
+    if (state.tables.documents().empty()) {
         hideWorking(session.reporter);
         session.reporter.ReportError("Nebyly nalezeny žádné doklady k importu.",
                                      MessageBoxType::Warning);
-        return -1;
+        return Outcome::Failed;
     }
     const std::string stockDocuments = session.context.yearFolder + "SKSEZDOK";
     const std::string cashDocuments = session.context.yearFolder + "SZOBDOKL";
     if (!OpenMoneyTable(session.tables, 0, stockDocuments, "CisloDokla", session.reporter) ||
         !OpenMoneyTable(session.tables, 1, cashDocuments, "Doklad", session.reporter)) {
-        return -1;
+        return Outcome::Failed;
     }
     try {
         // One read of each table for all the seeks.
         const money::ReadSnapshot stockSnapshot(session.tables[0]);
         const money::ReadSnapshot cashSnapshot(session.tables[1]);
-        for (const Record& r : state.tables.mtExpDokl.records()) {
-            const std::string doklad = r.asString("Doklad");
+        for (const ShopDocument& document : state.tables.documents()) {
+            const std::string& doklad = document.doklad;
             if (session.tables[0].Seek(doklad) == money::kStatusFound) {
                 state.duplicates.add(doklad, "P");
             }
@@ -159,11 +150,11 @@ int findDuplicateDocuments(const MoneySession& session, SalesImportState& state)
         session.tables.closeAll();
         hideWorking(session.reporter);
         session.reporter.ReportError(error.what(), MessageBoxType::Error);
-        return -1;
+        return Outcome::Failed;
     }
     session.tables.closeAll();
     hideWorking(session.reporter);
-    return 0;
+    return Outcome::Done;
 }
 
 void showDuplicateNotice(const MoneySession& session, const SalesImportState& state) {
@@ -201,23 +192,24 @@ void showDuplicateNotice(const MoneySession& session, const SalesImportState& st
 
 }  // namespace
 
-int CheckDuplicateDocuments(const MoneySession& session, SalesImportState& state) {
-    if (findDuplicateDocuments(session, state) < 0) {
-        return -1;
+Outcome CheckDuplicateDocuments(const MoneySession& session, SalesImportState& state) {
+    if (failed(findDuplicateDocuments(session, state))) {
+        return Outcome::Failed;
     }
     if (!state.duplicates.empty()) {
         showDuplicateNotice(session, state);
     }
-    return 0;
+    return Outcome::Done;
 }
 
-int CheckPassedShopFile(const MoneySession& session, SalesImportState& state, int lastImported) {
-    if (findDuplicateDocuments(session, state) < 0) {
-        return -1;
+Outcome CheckPassedShopFile(const MoneySession& session, SalesImportState& state,
+                            int lastImported) {
+    if (failed(findDuplicateDocuments(session, state))) {
+        return Outcome::Failed;
     }
     std::size_t missing = 0;
-    for (const Record& r : state.tables.mtExpDokl.records()) {
-        missing += state.duplicates.contains(r.asString("Doklad")) ? 0 : 1;
+    for (const ShopDocument& document : state.tables.documents()) {
+        missing += state.duplicates.contains(document.doklad) ? 0 : 1;
     }
     Reporter& reporter = session.reporter;
     if (missing == 0) {
@@ -225,7 +217,7 @@ int CheckPassedShopFile(const MoneySession& session, SalesImportState& state, in
         reporter.WriteLog(kNoNewShopFile, true, LogKind::Information);
         reporter.setErrorFlag(true);
         reporter.markNothingToDo();
-        return -1;
+        return Outcome::Failed;
     }
     reporter.WriteLog("Přenosový soubor číslo " + std::to_string(state.descriptor.IDPrenosu) +
                       " již byl importován nebo přišel opožděně (číslo naposledy načteného "
@@ -233,15 +225,15 @@ int CheckPassedShopFile(const MoneySession& session, SalesImportState& state, in
                       std::to_string(lastImported) +
                       ") - importují se pouze doklady, které v Money dosud nejsou (" +
                       std::to_string(missing) + " z " +
-                      std::to_string(state.tables.mtExpDokl.recordCount()) + ").");
+                      std::to_string(state.tables.documents().size()) + ").");
     if (!state.duplicates.empty()) {
         showDuplicateNotice(session, state);
     }
-    return 0;
+    return Outcome::Done;
 }
 
-int CheckAccountingYear(const CentralContext& context, Reporter& reporter,
-                        const RegionalFormats& formats, const SalesImportState& state) {
+void CheckAccountingYear(const CentralContext& context, Reporter& reporter,
+                         const RegionalFormats& formats, const SalesImportState& state) {
     reporter.ui().showWorking(true, kChecking, false);
     TS3IniFile year(context.yearFolder + "ROK.INI", formats);
     const double first = DateNumbers::fromMoneyDay(
@@ -259,19 +251,23 @@ int CheckAccountingYear(const CentralContext& context, Reporter& reporter,
             DateToStr(last, formats),
         ""};
     bool listed = false;
-    for (const Record& r : state.tables.mtExpDokl.records()) {
-        const double date = r.asFloat("Datum");
-        if (date < first || date > last) {
-            lines.push_back("[•] doklad " + r.asString("Doklad") + " datum vystavení " +
-                            DateToStr(date, formats));
-            listed = true;
-        }
+    try {
+        state.tables.forEachDocument([&](const ShopDocument&, const Record& r) {
+            const double date = r.asFloat("Datum");
+            if (date < first || date > last) {
+                lines.push_back("[•] doklad " + r.asString("Doklad") + " datum vystavení " +
+                                DateToStr(date, formats));
+                listed = true;
+            }
+        });
+    } catch (const std::exception& error) {
+        // The warning cannot be complete; the import's own reads report the file.
+        reporter.WriteLog(error.what());
     }
     hideWorking(reporter);
     if (listed) {
         ShowImportNotice(reporter, lines);
     }
-    return 0;
 }
 
 }  // namespace velorin::central

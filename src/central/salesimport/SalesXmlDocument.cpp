@@ -4,17 +4,15 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
+#include <fstream>
 #include <functional>
-#include <future>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "central/ImportNotices.h"
-#include "common/platform/BackgroundFileWriter.h"
 #include "common/platform/FileNames.h"
-#include "common/platform/Processors.h"
 #include "common/text/Codec.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
@@ -77,9 +75,6 @@ std::size_t replaceControlCharacters(std::string& out, std::size_t from) {
     }
     return replaced;
 }
-
-// Threads that build the document's pieces at most, this one among them.
-constexpr std::size_t kWriterThreads = 4;
 
 // The document's lines, each value converted to windows-1250 as it is
 // appended (tags are ASCII), handed on a piece at a time: a document of ten
@@ -199,6 +194,10 @@ class Writer {
     void guid(const char* tag, const Record& r, const char* field) {
         noteReplaced(lines_.element(tag, textOf(r, field)), r, field);
     }
+    // A GUID that replaces the one of the record's field.
+    void guid(const char* tag, std::string_view text, const Record& r, const char* field) {
+        noteReplaced(lines_.element(tag, text), r, field);
+    }
     void amount(const char* tag, const Record& r, const char* field) {
         lines_.element(tag, formatAmount(r.asFloat(at(r, field))));
     }
@@ -212,6 +211,12 @@ class Writer {
         lines_.element(tag, r.asBoolean(at(r, field)) ? "1" : "0");
     }
     Lines& lines() { return lines_; }
+
+    // Fields read for the writer's own decisions, found as those it writes.
+    std::string stringOf(const Record& r, const char* field) { return r.asString(at(r, field)); }
+    std::int32_t integerOf(const Record& r, const char* field) { return r.asInteger(at(r, field)); }
+    bool booleanOf(const Record& r, const char* field) { return r.asBoolean(at(r, field)); }
+    double floatOf(const Record& r, const char* field) { return r.asFloat(at(r, field)); }
 
   private:
     void noteReplaced(std::size_t replaced, const Record& r, const char* field) {
@@ -239,43 +244,85 @@ class Writer {
     std::vector<std::string>* notes_ = nullptr;
 };
 
-// Rows of one table keyed by a field, the first row of each key winning.
-template <typename Key>
-using FirstRowIndex = std::unordered_map<Key, std::size_t>;
-
-// The rows a receipt refers to, found by their keys; read by every writer.
-struct ReceiptRows {
-    explicit ReceiptRows(const transfer::ShopToCentralTables& tables)
-        : items(tables.mtExpPol.records()),
-          stores(tables.mtExpSkl.records()),
-          partners(tables.mtExpAdr.records()) {
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            firstItem.emplace(items[i].asInteger("IDDokl"), i);
-        }
-        for (std::size_t i = 0; i < stores.size(); ++i) {
-            storeRow.emplace(stores[i].asInteger("IDSkladu"), i);
-        }
-        for (std::size_t i = 0; i < partners.size(); ++i) {
-            partnerRow.emplace(foldCase(partners[i].asString("GUID")), i);
+// The rows a receipt refers to: its items and partners read from their files
+// where the file's indexes put them, its stores from the table held whole.
+class ReceiptRows {
+  public:
+    explicit ReceiptRows(const ShopFileTables& tables)
+        : tables_(tables),
+          items_(tables.itemRecords()),
+          partners_(tables.partnerRecords()),
+          stores_(tables.stores().records()) {
+        for (std::size_t i = 0; i < stores_.size(); ++i) {
+            storeRow_.emplace(stores_[i].asInteger("IDSkladu"), i);
         }
     }
 
-    std::vector<Record> items;
-    std::vector<Record> stores;
-    std::vector<Record> partners;
-    FirstRowIndex<int> firstItem;
-    FirstRowIndex<int> storeRow;
-    FirstRowIndex<std::string> partnerRow;
+    // The partner row of this GUID, valid until the next call; none for an
+    // empty GUID or one the file does not hold.
+    std::optional<Record> partner(const std::string& guid) {
+        if (guid.empty()) {
+            return std::nullopt;
+        }
+        const auto at = tables_.partner(guid);
+        if (!at) {
+            return std::nullopt;
+        }
+        return partners_.read(*at);
+    }
+
+    const Record* store(std::int32_t id) const {
+        const auto found = storeRow_.find(id);
+        return found == storeRow_.end() ? nullptr : &stores_[found->second];
+    }
+
+    // Calls `each` with the items of document `id`: its first item row and
+    // the rows that follow it while they belong to the same document.
+    template <typename Each>
+    void items(std::int32_t id, Each&& each) {
+        const auto first = tables_.firstItem(id);
+        if (!first) {
+            return;
+        }
+        for (Record item = items_.read(*first); item.asInteger(documentField(item)) == id;
+             item = items_.current()) {
+            each(item);
+            if (!items_.next()) {
+                break;
+            }
+        }
+    }
+
+    // The central's GUID of the item's stock card, once the identities are in.
+    const std::string* cardGuid(std::int32_t card) const {
+        const auto found = tables_.cardGuids().find(card);
+        return found == tables_.cardGuids().end() ? nullptr : &found->second;
+    }
+
+  private:
+    std::size_t documentField(const Record& item) {
+        if (!documentField_) {
+            documentField_ = item.table().fieldIndex("IDDokl");
+        }
+        return *documentField_;
+    }
+
+    const ShopFileTables& tables_;
+    std::optional<std::size_t> documentField_;
+    TableCursor items_;
+    TableCursor partners_;
+    std::vector<Record> stores_;
+    std::unordered_map<std::int32_t, std::size_t> storeRow_;
 };
 
 class ReceiptWriter {
   public:
-    ReceiptWriter(const ReceiptRows& rows, const SalesXmlHeader& header, Lines& lines)
+    ReceiptWriter(ReceiptRows& rows, const SalesXmlHeader& header, Lines& lines)
         : header_(header), rows_(rows), w_(lines) {}
 
     void write(const Record& d, std::vector<std::string>& returnItems,
                std::vector<std::string>& replacedControls) {
-        w_.startReceipt(d.asString("Doklad"), &replacedControls);
+        w_.startReceipt(w_.stringOf(d, "Doklad"), &replacedControls);
         Lines& l = w_.lines();
         l.open("Prodejka");
         w_.text("CisloDokla", d, "Doklad");
@@ -295,7 +342,7 @@ class ReceiptWriter {
         w_.date("DatSkPoh", d, "DatSkPoh");
         w_.text("ParSymbol", d, "ParSymbol");
         w_.amount("Sleva", d, "Sleva");
-        if (!d.asString("Mena").empty()) {
+        if (!w_.stringOf(d, "Mena").empty()) {
             l.open("Valuty");
             l.open("Mena");
             w_.text("Kod", d, "Mena");
@@ -315,14 +362,6 @@ class ReceiptWriter {
     }
 
   private:
-    const Record* partner(const std::string& guid) const {
-        if (guid.empty()) {
-            return nullptr;
-        }
-        const auto found = rows_.partnerRow.find(foldCase(guid));
-        return found == rows_.partnerRow.end() ? nullptr : &rows_.partners[found->second];
-    }
-
     void optionalCode(const char* tag, const std::string& code) {
         if (!code.empty()) {
             w_.lines().textElement(tag, code);
@@ -340,9 +379,11 @@ class ReceiptWriter {
         w_.amount("Zaklad22", d, zaklad22);
         w_.amount("DPH5", d, dph5);
         w_.amount("DPH22", d, dph22);
+        static constexpr const char* kRates[] = {"SazbaDPH3", "SazbaDPH4", "SazbaDPH5",
+                                                 "SazbaDPH6"};
         std::vector<int> rates;
         for (int n = 3; n <= 6; ++n) {
-            if (d.asFloat("SazbaDPH" + std::to_string(n)) != 0) {
+            if (w_.floatOf(d, kRates[n - 3]) != 0) {
                 rates.push_back(n);
             }
         }
@@ -379,7 +420,8 @@ class ReceiptWriter {
 
     void customer(const Record& d) {
         Lines& l = w_.lines();
-        const Record* p = partner(d.asString("OBGUID"));
+        const std::optional<Record> row = rows_.partner(w_.stringOf(d, "OBGUID"));
+        const Record* p = row ? &*row : nullptr;
         l.open("DodOdb");
         w_.guid("GUID", d, "OBGUID");
         w_.text("ObchNazev", d, "OBNazev");
@@ -398,7 +440,8 @@ class ReceiptWriter {
 
     void finalRecipient(const Record& d) {
         Lines& l = w_.lines();
-        const Record* p = partner(d.asString("KPGUID"));
+        const std::optional<Record> row = rows_.partner(w_.stringOf(d, "KPGUID"));
+        const Record* p = row ? &*row : nullptr;
         l.open("KonecPrij");
         w_.guid("GUID", d, "KPGUID");
         w_.text("Nazev", d, "KPNazev");
@@ -454,21 +497,9 @@ class ReceiptWriter {
         w_.text("KodPartn", p, "KodPartn");
     }
 
-    // The receipt's items: its first item row and the rows that follow it
-    // while they belong to the same receipt.
     void items(const Record& d, std::vector<std::string>& returnItems) {
-        const int id = d.asInteger("ID");
-        const auto first = rows_.firstItem.find(id);
-        if (first == rows_.firstItem.end()) {
-            return;
-        }
-        for (std::size_t i = first->second; i < rows_.items.size(); ++i) {
-            const Record& item = rows_.items[i];
-            if (item.asInteger("IDDokl") != id) {
-                break;
-            }
-            item_(d, item, returnItems);
-        }
+        rows_.items(w_.integerOf(d, "ID"),
+                    [&](const Record& item) { item_(d, item, returnItems); });
     }
 
     void item_(const Record& d, const Record& item, std::vector<std::string>& returnItems) {
@@ -481,18 +512,17 @@ class ReceiptWriter {
         w_.integer("CenaTyp", item, "CenaTyp");
         w_.amount("Sleva", item, "Sleva");
         w_.text("CenovaHlad", item, "CenovaHlad");
-        if (item.asBoolean("Vratka")) {
+        if (w_.booleanOf(item, "Vratka")) {
             l.element("Vratka", "1");
             l.line("<PorizCena>0</PorizCena>");
-            returnItems.push_back("[•] doklad " + d.asString("Doklad") + " položka \"" +
-                                  item.asString("Nazev") + "\"");
+            returnItems.push_back("[•] doklad " + w_.stringOf(d, "Doklad") + " položka \"" +
+                                  w_.stringOf(item, "Nazev") + "\"");
         } else {
             l.element("Vratka", "0");
         }
         l.line("<CenaPoSleve>1</CenaPoSleve>");
-        const auto store = rows_.storeRow.find(item.asInteger("IDSkladu"));
-        if (store != rows_.storeRow.end()) {
-            const Record& s = rows_.stores[store->second];
+        if (const Record* store = rows_.store(w_.integerOf(item, "IDSkladu"))) {
+            const Record& s = *store;
             l.open("Sklad");
             w_.text("Nazev", s, "Nazev");
             w_.guid("GUID", s, "GUID");
@@ -503,7 +533,11 @@ class ReceiptWriter {
         w_.text("Zkrat", item, "Zkratka");
         w_.text("MJ", item, "MJ");
         w_.text("UzivCode", item, "PLU");
-        w_.guid("GUID", item, "GUID");
+        if (const std::string* card = rows_.cardGuid(w_.integerOf(item, "IDKarty"))) {
+            w_.guid("GUID", *card, item, "GUID");
+        } else {
+            w_.guid("GUID", item, "GUID");
+        }
         w_.text("Katalog", item, "Katalog");
         w_.text("BarCode", item, "BarCode");
         l.close("KmKarta");
@@ -511,87 +545,36 @@ class ReceiptWriter {
     }
 
     const SalesXmlHeader& header_;
-    const ReceiptRows& rows_;
+    ReceiptRows& rows_;
     Writer w_;
 };
 
 }  // namespace
 
-SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
-                               const DuplicateList& duplicates, const SalesXmlHeader& header,
-                               const RegionalFormats& formats, const SalesXmlSink& sink,
-                               std::size_t pieceBytes) {
+SalesXmlSummary StreamSalesXml(const ShopFileTables& tables, const DuplicateList& duplicates,
+                               const SalesXmlHeader& header, const RegionalFormats& formats,
+                               const SalesXmlSink& sink, std::size_t pieceBytes) {
     SalesXmlSummary document;
-    const std::vector<Record> documents = tables.mtExpDokl.records();
-    std::vector<const Record*> chosen;
-    for (const Record& d : documents) {
-        if (d.asString("Typ") == "P" && !duplicates.contains(d.asString("Doklad"))) {
-            chosen.push_back(&d);
-        }
-    }
-    document.receiptCount = static_cast<int>(chosen.size());
-    const ReceiptRows rows(tables);
-    // Writers of whole pieces: the first on this thread, the others each on a
-    // thread of its own; their pieces are handed on in their order.
-    struct PieceWriter {
-        PieceWriter(const ReceiptRows& rows, const SalesXmlHeader& header, const SalesXmlSink& sink,
-                    std::size_t pieceBytes)
-            : lines(sink, pieceBytes), writer(rows, header, lines) {}
-        Lines lines;
-        ReceiptWriter writer;
-        std::vector<std::string> returns;
-        std::vector<std::string> controls;
-    };
-    std::deque<PieceWriter> writers;
-    writers.emplace_back(rows, header, sink, pieceBytes);
-    const auto writeRange = [&chosen, &writers](std::size_t w, std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            writers[w].writer.write(*chosen[i], writers[w].returns, writers[w].controls);
-        }
-    };
-    const auto handOn = [&document](PieceWriter& w) {
-        w.lines.passOn();
-        document.returnItems.insert(document.returnItems.end(), w.returns.begin(), w.returns.end());
-        w.returns.clear();
-        document.replacedControls.insert(document.replacedControls.end(), w.controls.begin(),
-                                         w.controls.end());
-        w.controls.clear();
-    };
-    Lines& lines = writers.front().lines;
+    Lines lines(sink, pieceBytes);
     lines.line("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>");
     lines.line("<MoneyData description=\"Money S3 KASA - prodejky\" ExpZkratka=\"#P\" ExpDate=\"" +
                dateText(header.transferDate) + "\" ExpTime=\"" +
                escapeText(TimeToStr(header.transferTime, formats)) + "\">");
     lines.open("SeznamProdejka");
-    // The first piece, written here alone, tells how many receipts make one.
-    std::size_t next = 0;
-    while (next < chosen.size() && (next == 0 || !lines.full())) {
-        writeRange(0, next, next + 1);
-        ++next;
-    }
-    const std::size_t perPiece = std::max<std::size_t>(next, 1);
-    handOn(writers.front());
-    const std::size_t most = std::clamp<std::size_t>(usableProcessors(), 2, kWriterThreads);
-    while (next < chosen.size()) {
-        std::vector<std::size_t> from;  // writer w: [from[w], from[w + 1])
-        for (std::size_t at = next; from.size() < most && at < chosen.size(); at += perPiece) {
-            from.push_back(at);
+    if (!tables.documents().empty()) {
+        ReceiptRows rows(tables);
+        ReceiptWriter writer(rows, header, lines);
+        TableCursor records = tables.documentRecords();
+        for (const ShopDocument& d : tables.documents()) {
+            if (!d.receipt() || duplicates.contains(d.doklad)) {
+                continue;
+            }
+            writer.write(records.read(d.at), document.returnItems, document.replacedControls);
+            ++document.receiptCount;
+            if (lines.full()) {
+                lines.passOn();
+            }
         }
-        from.push_back(std::min(from.back() + perPiece, chosen.size()));
-        while (writers.size() + 1 < from.size()) {
-            writers.emplace_back(rows, header, sink, pieceBytes);
-        }
-        std::vector<std::future<void>> built;
-        for (std::size_t w = 1; w + 1 < from.size(); ++w) {
-            built.push_back(std::async(std::launch::async, writeRange, w, from[w], from[w + 1]));
-        }
-        writeRange(0, from[0], from[1]);
-        handOn(writers.front());
-        for (std::size_t w = 1; w + 1 < from.size(); ++w) {
-            built[w - 1].get();
-            handOn(writers[w]);
-        }
-        next = from.back();
     }
     lines.close("SeznamProdejka");
     lines.close("MoneyData");
@@ -599,9 +582,8 @@ SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
     return document;
 }
 
-SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
-                               const DuplicateList& duplicates, const SalesXmlHeader& header,
-                               const RegionalFormats& formats) {
+SalesXmlDocument BuildSalesXml(const ShopFileTables& tables, const DuplicateList& duplicates,
+                               const SalesXmlHeader& header, const RegionalFormats& formats) {
     SalesXmlDocument document;
     SalesXmlSummary summary =
         StreamSalesXml(tables, duplicates, header, formats,
@@ -640,37 +622,39 @@ std::string ReplacedControlsEntry(const std::vector<std::string>& replacedContro
     return entry;
 }
 
-int WriteSalesXml(const fs::path& folder, const transfer::ShopToCentralTables& tables,
-                  const DuplicateList& duplicates, const SalesXmlHeader& header,
-                  const RegionalFormats& formats, Reporter& reporter) {
+Outcome WriteSalesXml(const fs::path& folder, const ShopFileTables& tables,
+                      const DuplicateList& duplicates, const SalesXmlHeader& header,
+                      const RegionalFormats& formats, Reporter& reporter) {
     const fs::path file = folder / kSalesXmlFileName;
     while (FileNames::removeIgnoreCase(file)) {
     }
     if (FileNames::findExistingPath(file)) {
         reporter.ReportError("Nelze vytvořit/přepsat výstupní soubor " + file.string(),
                              MessageBoxType::Warning);
-        return -1;
+        return Outcome::Failed;
     }
+    // No half a document for the import run to find.
+    const auto fail = [&file, &reporter](const std::string& message) {
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        reporter.ReportError(message, MessageBoxType::Warning);
+        return Outcome::Failed;
+    };
     SalesXmlSummary document;
     {
-        // The file is written on a thread of its own while the next piece is built.
-        BackgroundFileWriter out(file);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
         try {
-            document = StreamSalesXml(tables, duplicates, header, formats,
-                                      [&out](std::string_view piece) { out.write(piece); });
-        } catch (...) {
-            // No half a document for the import run to find.
-            out.finish();
-            std::error_code ignored;
-            fs::remove(file, ignored);
-            throw;
+            document =
+                StreamSalesXml(tables, duplicates, header, formats, [&out](std::string_view piece) {
+                    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                });
+        } catch (const std::exception& error) {
+            out.close();
+            return fail(error.what());
         }
-        if (!out.finish()) {
-            std::error_code ignored;
-            fs::remove(file, ignored);
-            reporter.ReportError("Nelze uložit výstupní soubor " + file.string(),
-                                 MessageBoxType::Warning);
-            return -1;
+        out.close();
+        if (!out) {
+            return fail("Nelze uložit výstupní soubor " + file.string());
         }
     }
     if (!document.replacedControls.empty()) {
@@ -679,7 +663,7 @@ int WriteSalesXml(const fs::path& folder, const transfer::ShopToCentralTables& t
     if (!document.returnItems.empty()) {
         ShowImportNotice(reporter, ReturnGoodsNotice(document.returnItems));
     }
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::central

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "central/salesimport/DuplicateList.h"
+#include "central/salesimport/ShopFileTables.h"
 #include "common/text/RegionalFormats.h"
-#include "common/transfer/ShopToCentralTables.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin::central {
@@ -47,17 +48,18 @@ struct SalesXmlDocument : SalesXmlSummary {
 using SalesXmlSink = std::function<void(std::string_view piece)>;
 
 // Writes the document into `sink` in pieces of about `pieceBytes` (whole
-// receipts). `tables.mtExpDokl` is walked in its current order; the store
-// names and GUIDs and the stock-card GUIDs must be filled in.
-SalesXmlSummary StreamSalesXml(const transfer::ShopToCentralTables& tables,
-                               const DuplicateList& duplicates, const SalesXmlHeader& header,
-                               const RegionalFormats& formats, const SalesXmlSink& sink,
-                               std::size_t pieceBytes = 1u << 20);
+// receipts), reading each receipt with its items and partners from the
+// file as it is written. The documents are taken in `tables.documents()`
+// order; the store names and GUIDs and the stock cards' GUIDs must be filled
+// in (an item whose card has none keeps the file's). Throws TableFileError
+// when the file can no longer be read.
+SalesXmlSummary StreamSalesXml(const ShopFileTables& tables, const DuplicateList& duplicates,
+                               const SalesXmlHeader& header, const RegionalFormats& formats,
+                               const SalesXmlSink& sink, std::size_t pieceBytes = 1u << 20);
 
 // The whole document in memory.
-SalesXmlDocument BuildSalesXml(const transfer::ShopToCentralTables& tables,
-                               const DuplicateList& duplicates, const SalesXmlHeader& header,
-                               const RegionalFormats& formats);
+SalesXmlDocument BuildSalesXml(const ShopFileTables& tables, const DuplicateList& duplicates,
+                               const SalesXmlHeader& header, const RegionalFormats& formats);
 
 // The return-goods notice for the free-text window.
 std::vector<std::string> ReturnGoodsNotice(const std::vector<std::string>& returnItems);
@@ -67,10 +69,11 @@ std::string ReplacedControlsEntry(const std::vector<std::string>& replacedContro
 
 // Writes "#Prodejky.xml" into `folder` (an old copy is deleted first), logs
 // the texts that lost control characters and, when return items were
-// written, shows the return-goods notice. 0, or -1
-// after the failure was reported.
-int WriteSalesXml(const std::filesystem::path& folder, const transfer::ShopToCentralTables& tables,
-                  const DuplicateList& duplicates, const SalesXmlHeader& header,
-                  const RegionalFormats& formats, Reporter& reporter);
+// written, shows the return-goods notice. Failed after a report (no file is
+// left then).
+[[nodiscard]] Outcome WriteSalesXml(const std::filesystem::path& folder,
+                                    const ShopFileTables& tables, const DuplicateList& duplicates,
+                                    const SalesXmlHeader& header, const RegionalFormats& formats,
+                                    Reporter& reporter);
 
 }  // namespace velorin::central

@@ -59,6 +59,22 @@ class Reader {
     std::size_t remaining() const {
         return static_cast<std::size_t>(total_ - (windowStart_ + pos_));
     }
+    std::uint64_t offset() const { return windowStart_ + pos_; }
+    // Reading goes on at `offset` (at most the input's size): within the bytes
+    // at hand it only moves, elsewhere the input is read from there, a small
+    // window at a time, as reads that jump about take little of each window.
+    void seek(std::uint64_t offset) {
+        if (offset >= windowStart_ && offset - windowStart_ <= data_.size()) {
+            pos_ = static_cast<std::size_t>(offset - windowStart_);
+            return;
+        }
+        in_->clear();
+        in_->seekg(static_cast<std::streamoff>(offset));
+        windowStart_ = offset;
+        pos_ = 0;
+        data_ = {};
+        window_ = kJumpWindow;
+    }
 
     // What is being read, for messages; kept as pointers so that reading a
     // record costs no string building unless something is wrong.
@@ -118,9 +134,8 @@ class Reader {
     // Moves the unread bytes to the front and reads enough to hold `size`
     // (checked against the input's size before, so never more than remains).
     void refill(std::size_t size) {
-        constexpr std::size_t kWindow = 1u << 20;
         const std::size_t unread = data_.size() - pos_;
-        const std::size_t want = std::min<std::size_t>(std::max(kWindow, size), remaining());
+        const std::size_t want = std::min<std::size_t>(std::max(window_, size), remaining());
         if (buffer_.size() < want) {
             // The unread bytes are in the old buffer: copy them before it goes.
             std::string bigger(want, '\0');
@@ -140,8 +155,11 @@ class Reader {
         data_ = std::string_view(buffer_.data(), want);
     }
 
+    static constexpr std::size_t kJumpWindow = 64u << 10;
+
     std::string_view data_;
     std::size_t pos_ = 0;
+    std::size_t window_ = 1u << 20;
     std::istream* in_ = nullptr;
     std::string buffer_;
     std::uint64_t total_ = 0;
@@ -756,6 +774,7 @@ struct TableFileReader::State {
     tablefile::ReadLimits limits;
     std::uint32_t records = 0;
     std::uint32_t read = 0;
+    std::uint64_t firstRecord = 0;
     bool ended = false;
     std::int32_t nextAutoInc = 1;
     detail::PackedRecordWriter record;
@@ -791,6 +810,7 @@ TableFileReader::TableFileReader(const std::filesystem::path& path, const TableL
         }
         s.records = header.recordCount;
         s.nextAutoInc = header.nextAutoInc < 1 ? 1 : header.nextAutoInc;
+        s.firstRecord = s.in.offset();
     } catch (const TableFileError& e) {
         throw TableFileError(withFileName(e, path));
     }
@@ -804,6 +824,22 @@ std::size_t TableFileReader::recordCount() const {
 
 std::size_t TableFileReader::recordsRead() const {
     return state_->read;
+}
+
+TableFileReader::Position TableFileReader::position() const {
+    return {state_->in.offset(), state_->read};
+}
+
+void TableFileReader::seek(Position position) {
+    State& s = *state_;
+    if (position.record > s.records || position.offset > s.file.size ||
+        position.offset < s.firstRecord) {
+        throw TableFileError("No record " + std::to_string(position.record) + " at byte " +
+                             std::to_string(position.offset) + " in " + s.path.string());
+    }
+    s.in.seek(position.offset);
+    s.read = static_cast<std::uint32_t>(position.record);
+    s.ended = false;
 }
 
 bool TableFileReader::next(MemTable& buffer) {

@@ -35,6 +35,18 @@ class TableFileReader {
     // Records read so far.
     std::size_t recordsRead() const;
 
+    // Where the next record starts and its number (0 for the first): a
+    // reader of this file may go back or on to it with seek(), and every
+    // record read from there is checked as any other. Positions of records
+    // read once let a caller read them again in another order.
+    struct Position {
+        std::uint64_t offset = 0;
+        std::size_t record = 0;
+    };
+    Position position() const;
+    // Throws TableFileError for a position outside the records.
+    void seek(Position position);
+
     // Appends the next record to `buffer` (the reader's field list, nothing
     // being edited; the record becomes current) and returns true; after the
     // last record checks the end mark and returns false. Throws TableFileError.

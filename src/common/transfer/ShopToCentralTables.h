@@ -1,5 +1,6 @@
 // The seven tables of a shop-to-central transfer file that carry data, as the
-// shop's sales export fills them and the central's import loads them. The
+// shop's sales export fills them (the central's import reads the file itself:
+// central/salesimport/ShopFileTables.h). The
 // control table "KontrDokl.dat" is not among them: it is always empty.
 #pragma once
 
@@ -43,12 +44,5 @@ struct ShopToCentralTables {
                 {&mtExpPla3, &shopToCentral::expPla3()}};
     }
 };
-
-// Loads the seven tables from the unpacked files of `folder` (names found
-// regardless of letter case), each on a thread of its own, within the file's
-// bound, and checks their values (TransferFileLoading.h). Failed with the
-// Czech text to report, for the first failing table in save order.
-OutcomeText LoadShopToCentralTables(const std::filesystem::path& folder,
-                                    ShopToCentralTables& tables);
 
 }  // namespace velorin::transfer

@@ -43,33 +43,51 @@ const std::map<std::string, std::size_t>& shares() {
     return table;
 }
 
-// What the streamed tables of a central's file may unpack to: each record
-// of "ImpZas.dat" takes about 440 bytes, and a table holds at most
-// tablefile::kMaxRecords of them.
+// What the streamed tables of a file may unpack to: each record of
+// "ImpZas.dat" takes about 440 bytes, of "ExpDokl.dat" about 450, of
+// "ExpPol.dat" about 120, and a table holds at most tablefile::kMaxRecords.
 const std::map<std::string, std::uint64_t>& streamedShares() {
     static const std::map<std::string, std::uint64_t> table = {
+        // central to shop
         {"ImpZas.dat", std::uint64_t{2048} * kMiB},
         {"ImpAdr.dat", std::uint64_t{512} * kMiB},
         {"ImpSady.dat", std::uint64_t{256} * kMiB},
         {"ImpPopl.dat", std::uint64_t{256} * kMiB},
+        // shop to central
+        {"ExpDokl.dat", std::uint64_t{1024} * kMiB},
+        {"ExpPol.dat", std::uint64_t{512} * kMiB},
+        {"ExpAdr.dat", std::uint64_t{512} * kMiB},
+        {"ExpPla1.dat", std::uint64_t{256} * kMiB},
     };
     return table;
 }
 
+bool streamedIn(Direction direction, const TransferTable& table) {
+    return streamedShares().count(table.fileName) > 0 &&
+           findByFileName(direction, table.fileName) == &table;
+}
+
 std::uint64_t fileUnpackedBytes(Direction direction) {
     return direction == Direction::CentralToShop ? kMaxCentralFileUnpackedBytes
-                                                 : fileTableMemory(direction);
+                                                 : kMaxShopFileUnpackedBytes;
 }
 
 }  // namespace
 
 bool centralToShopStreamed(const TransferTable& table) {
-    return streamedShares().count(table.fileName) > 0 &&
-           findByFileName(Direction::CentralToShop, table.fileName) == &table;
+    return streamedIn(Direction::CentralToShop, table);
+}
+
+bool shopToCentralStreamed(const TransferTable& table) {
+    return streamedIn(Direction::ShopToCentral, table);
+}
+
+bool heldWhole(const TransferTable& table) {
+    return !centralToShopStreamed(table) && !shopToCentralStreamed(table);
 }
 
 std::uint64_t unpackedShare(const TransferTable& table) {
-    if (centralToShopStreamed(table)) {
+    if (!heldWhole(table)) {
         return streamedShares().at(table.fileName);
     }
     return tableShare(table);
@@ -89,7 +107,7 @@ tablefile::ReadLimits tableReadLimits(const TransferTable& table,
                                       tablefile::MemoryBudget& fileBudget) {
     tablefile::ReadLimits limits;
     limits.maxMemoryBytes = tableShare(table);
-    limits.shared = &fileBudget;
+    limits.shared = shopToCentralStreamed(table) ? nullptr : &fileBudget;
     return limits;
 }
 
@@ -118,7 +136,7 @@ ExtractionLimits extractionLimits(Direction direction) {
 
 OutcomeText OversizedMembers(const TransferArchive& archive, Direction direction) {
     std::uint64_t tables = 0;
-    std::uint64_t heldWhole = 0;
+    std::uint64_t heldWholeBytes = 0;
     for (const ArchiveMember& member : archive.members()) {
         const TransferTable* table = findByFileName(direction, member.name);
         if (table == nullptr) {
@@ -130,11 +148,11 @@ OutcomeText OversizedMembers(const TransferArchive& archive, Direction direction
                 ", jedna tabulka smí mít nejvýše " + mebibytes(unpackedShare(*table))));
         }
         tables += member.size;
-        heldWhole += centralToShopStreamed(*table) ? 0 : member.size;
+        heldWholeBytes += heldWhole(*table) ? member.size : 0;
     }
-    if (heldWhole > fileTableMemory(direction)) {
+    if (heldWholeBytes > fileTableMemory(direction)) {
         return OutcomeText::failure(TooLargeFileText(
-            "jeho tabulky by po rozbalení měly dohromady " + mebibytes(heldWhole) +
+            "jeho tabulky by po rozbalení měly dohromady " + mebibytes(heldWholeBytes) +
             ", celý soubor smí mít nejvýše " + mebibytes(fileTableMemory(direction))));
     }
     if (tables > fileUnpackedBytes(direction)) {

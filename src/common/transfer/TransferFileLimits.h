@@ -24,20 +24,24 @@ inline constexpr std::uint64_t kMaxMessageBytes = 1024 * 1024;
 // What all tables of one file that are held whole may unpack to and take in
 // memory once loaded, together. A bridge holds those tables at once, and with
 // the program itself, the descriptor, the message and the work on the tables
-// it stays below 256 MiB. The central's sales import needs about 1.7 times
-// the tables beside them (50,000 receipts of five lines: 76 MiB loaded, vlrcen
-// at 244 MiB). The shop reads the central's stock items, sets, fees and firms
-// as streams (centralToShopStreamed) and holds only the small tables, which
-// their shares keep far below this; a reader that loads a central's file
-// whole (vlrinspect) is held to it all the same. Each table has a share of it
-// besides (tableShare).
+// it stays below 256 MiB. The shop reads the central's stock items, sets,
+// fees and firms as streams (centralToShopStreamed) and holds only the small
+// tables, which their shares keep far below this; a reader that loads a
+// central's file whole (vlrinspect) is held to it all the same. The central
+// reads the documents, items, partners and payments of a shop's file record by
+// record (shopToCentralStreamed): only its stores, payment means and rates
+// count here. Each table has a share of it besides (tableShare).
 inline constexpr std::size_t kMaxCentralFileTableMemory = std::size_t{144} << 20;
 // What a central's file may unpack to in all: its streamed tables take no
 // memory that grows with them, only room on the disk, so this is a bound
 // against archives made to fill it (a million cards, 1.49 million stock
 // items, unpack to about 700 MB).
 inline constexpr std::uint64_t kMaxCentralFileUnpackedBytes = std::uint64_t{3} << 30;
-inline constexpr std::size_t kMaxShopFileTableMemory = std::size_t{72} << 20;
+inline constexpr std::size_t kMaxShopFileTableMemory = std::size_t{24} << 20;
+// What a shop's file may unpack to in all, against archives made to fill the
+// disk (two million documents, the most one table may hold, take about a
+// gigabyte).
+inline constexpr std::uint64_t kMaxShopFileUnpackedBytes = std::uint64_t{2} << 30;
 std::size_t fileTableMemory(Direction direction);
 
 // The most one table of this direction may unpack to and take in memory: the
@@ -49,12 +53,20 @@ std::size_t tableShare(const TransferTable& table);
 // stock items, sets, fees and firms.
 bool centralToShopStreamed(const TransferTable& table);
 
+// The shop's tables that the central reads record by record, never whole:
+// the documents, items, partners and payments. Nothing charges them to the
+// file's memory; their shares bound the memory one record may take.
+bool shopToCentralStreamed(const TransferTable& table);
+
+// Neither of the above: a table the receiving bridge holds whole.
+bool heldWhole(const TransferTable& table);
+
 // What one member of the file may unpack to: a streamed table's bound on the
 // disk, every other table's share.
 std::uint64_t unpackedShare(const TransferTable& table);
 
 // The limits a table of a transfer file is read with: its share, and the
-// memory all tables of the file share.
+// memory all tables of the file share (but for a shop's streamed tables).
 tablefile::ReadLimits tableReadLimits(const TransferTable& table,
                                       tablefile::MemoryBudget& fileBudget);
 

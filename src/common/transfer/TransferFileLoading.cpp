@@ -1,7 +1,6 @@
 #include "common/transfer/TransferFileLoading.h"
 
 #include <exception>
-#include <future>
 #include <optional>
 #include <utility>
 
@@ -17,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // What loading one table came to: "" or why it did not load, and "" or its
-// first value that breaks its rule (checked on the thread that loaded it).
+// first value that breaks its rule.
 struct TableResult {
     std::string loadFailure;
     std::string valueProblem;
@@ -87,7 +86,7 @@ std::string ReadTransferTableThrough(const fs::path& file, const TransferTable& 
 
 std::string LoadTransferTables(
     const fs::path& folder, const std::vector<std::pair<MemTable*, const TransferTable*>>& tables,
-    Direction direction, TableLoading loading) {
+    Direction direction) {
     tablefile::MemoryBudget budget(fileTableMemory(direction));
     std::vector<fs::path> files;
     for (const auto& [table, declaration] : tables) {
@@ -95,22 +94,10 @@ std::string LoadTransferTables(
         files.push_back(FileNames::findExistingPath(wanted).value_or(wanted));
     }
     std::vector<TableResult> results;
-    if (loading == TableLoading::AtOnce) {
-        std::vector<std::future<TableResult>> loads;
-        for (std::size_t i = 0; i < tables.size(); ++i) {
-            loads.push_back(std::async(std::launch::async, [&, i] {
-                return loadOne(files[i], *tables[i].first, *tables[i].second, budget);
-            }));
-        }
-        for (auto& load : loads) {  // every load ends before `budget` goes
-            results.push_back(load.get());
-        }
-    } else {
-        for (std::size_t i = 0; i < tables.size(); ++i) {
-            results.push_back(loadOne(files[i], *tables[i].first, *tables[i].second, budget));
-            if (results.back().failed()) {
-                break;
-            }
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        results.push_back(loadOne(files[i], *tables[i].first, *tables[i].second, budget));
+        if (results.back().failed()) {
+            break;
         }
     }
     // A file that does not load (or not within its bound) is refused as such,

@@ -15,10 +15,6 @@
 
 namespace velorin::transfer {
 
-// OneByOne loads the tables in the given order; AtOnce loads each on a
-// thread of its own and reports the first failure in the given order.
-enum class TableLoading { OneByOne, AtOnce };
-
 // "" when every table loaded and every value keeps its rule. Otherwise the
 // Czech text the reader reports: for the first table in the given order that
 // did not load, a table file that does not load ("Nastala chyba při načítání
@@ -28,8 +24,7 @@ enum class TableLoading { OneByOne, AtOnce };
 // loaded. The tables are then left as far as they got.
 std::string LoadTransferTables(
     const std::filesystem::path& folder,
-    const std::vector<std::pair<MemTable*, const TransferTable*>>& tables, Direction direction,
-    TableLoading loading = TableLoading::OneByOne);
+    const std::vector<std::pair<MemTable*, const TransferTable*>>& tables, Direction direction);
 
 // The load failure text: "Nastala chyba při načítání uložených záznamů ze
 // souboru\r" + path.

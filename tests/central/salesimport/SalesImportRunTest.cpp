@@ -23,12 +23,14 @@ class SalesImportRunTest : public ::testing::Test {
     int importFile(SalesImportResult& result) {
         state = SalesImportState{};
         const RegionalFormats formats = RegionalFormats::czech();
-        if (BuildSalesPreview(agenda.money(), agenda.registry, formats, {}, state) != 0 ||
-            CheckDuplicateDocuments(agenda.money(), state) != 0) {
+        if (failed(BuildSalesPreview(agenda.money(), agenda.registry, formats, {}, state)) ||
+            failed(CheckDuplicateDocuments(agenda.money(), state))) {
             return -2;
         }
-        return RunSalesImport(agenda.money(), agenda.registry, formats, state, ImportFileChoice{},
-                              {}, result);
+        return succeeded(RunSalesImport(agenda.money(), agenda.registry, formats, state,
+                                        ImportFileChoice{}, {}, result))
+                   ? 0
+                   : -1;
     }
 
     // Three receipts, one of them without lines (Money refuses it), two cash
@@ -258,15 +260,16 @@ TEST_F(SalesImportRunTest, MoneyKilledFailsTheRunAndTheSameFileLaterBooksWhatIsM
                                 c.script);
         state = SalesImportState{};
         const RegionalFormats formats = RegionalFormats::czech();
-        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state), 0);
-        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), 0);
+        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state),
+                  Outcome::Done);
+        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), Outcome::Done);
         SalesImportResult result;
         ImportFileChoice file;
         file.deleteFile = true;
         file.importFile = (fresh.root / "PRENOS.S3P").string();
         TransferTestAgenda::writeFile(file.importFile, "soubor");
         EXPECT_EQ(RunSalesImport(fresh.money(), fresh.registry, formats, state, file, {}, result),
-                  -1);
+                  Outcome::Failed);
         ASSERT_FALSE(fresh.ui.messages.empty());
         EXPECT_EQ(fresh.ui.messages.back().text,
                   "Soubor s výstupní XML zprávou neexistuje - buď bylo parametrické spouštění "
@@ -287,12 +290,13 @@ TEST_F(SalesImportRunTest, MoneyKilledFailsTheRunAndTheSameFileLaterBooksWhatIsM
         const int bookedBefore = fresh.count("ROK.2016/SKSEZDOK");
         fresh.writeShopFile(t, transfer);
         state = SalesImportState{};
-        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state), 0);
-        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), 0);
+        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state),
+                  Outcome::Done);
+        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), Outcome::Done);
         EXPECT_EQ(static_cast<int>(state.duplicates.mtDuplDokl().recordCount()), bookedBefore);
         ASSERT_EQ(RunSalesImport(fresh.money(), fresh.registry, formats, state, ImportFileChoice{},
                                  {}, result),
-                  0)
+                  Outcome::Done)
             << fresh.reporter.logText();
         EXPECT_EQ(fresh.count("ROK.2016/SKSEZDOK"), c.receipts);
         expectWholeReceipts(fresh, true);
@@ -354,15 +358,16 @@ TEST_F(SalesImportRunTest, AMoneyRunThatBooksNothingIsNoImport) {
         c.breakIt(fresh);
         const RegionalFormats formats = RegionalFormats::czech();
         state = SalesImportState{};
-        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state), 0);
-        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), 0);
+        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state),
+                  Outcome::Done);
+        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), Outcome::Done);
         ImportFileChoice file;
         file.deleteFile = true;
         file.importFile = (fresh.root / "PRENOS.S3P").string();
         TransferTestAgenda::writeFile(file.importFile, "soubor");
         SalesImportResult result;
         EXPECT_EQ(RunSalesImport(fresh.money(), fresh.registry, formats, state, file, {}, result),
-                  -1);
+                  Outcome::Failed);
         ASSERT_FALSE(fresh.ui.messages.empty());
         EXPECT_EQ(fresh.ui.messages.back().text.rfind(
                       "Money neimportovalo žádnou z prodejek přenosového souboru (", 0),
@@ -383,12 +388,13 @@ TEST_F(SalesImportRunTest, AMoneyRunThatBooksNothingIsNoImport) {
         c.mendIt(fresh);
         fresh.reporter.setErrorFlag(false);
         state = SalesImportState{};
-        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state), 0);
-        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), 0);
+        ASSERT_EQ(BuildSalesPreview(fresh.money(), fresh.registry, formats, {}, state),
+                  Outcome::Done);
+        ASSERT_EQ(CheckDuplicateDocuments(fresh.money(), state), Outcome::Done);
         EXPECT_TRUE(state.duplicates.empty());
         ASSERT_EQ(RunSalesImport(fresh.money(), fresh.registry, formats, state, ImportFileChoice{},
                                  {}, result),
-                  0)
+                  Outcome::Done)
             << fresh.reporter.logText();
         EXPECT_EQ(fresh.count("ROK.2016/SKSEZDOK"), 2);
         EXPECT_EQ(fresh.count("ROK.2016/SZOBDOKL"), 1);

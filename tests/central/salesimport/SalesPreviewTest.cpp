@@ -13,9 +13,11 @@ namespace {
 class SalesPreviewTest : public ::testing::Test {
   protected:
     int preview() {
-        return BuildSalesPreview(
-            agenda.money(), agenda.registry, RegionalFormats::czech(), [this] { ++cardDialogs; },
-            state);
+        return succeeded(BuildSalesPreview(
+                   agenda.money(), agenda.registry, RegionalFormats::czech(),
+                   [this] { ++cardDialogs; }, state))
+                   ? 0
+                   : -1;
     }
 
     SalesImportAgenda agenda;
@@ -30,14 +32,21 @@ TEST_F(SalesPreviewTest, LoadsTheTablesInDocumentNumberOrderAndDescribesThePage)
     AddCashDocument(tables, 3, "PV0001", 1, "PV", 1, 500);
     agenda.writeShopFile(tables, 4);
     ASSERT_EQ(preview(), 0) << agenda.reporter.logText();
-    EXPECT_EQ(state.tables.mtExpDokl.recordCount(), 3u);
-    EXPECT_EQ(state.tables.mtExpPol.recordCount(), 2u);
+    EXPECT_EQ(state.tables.documents().size(), 3u);
+    EXPECT_EQ(state.tables.itemCount(), 2u);
     EXPECT_EQ(state.shopId, 1);
     const SalesPreviewPage page = DescribeSalesPreview(state, RegionalFormats::czech());
     EXPECT_EQ(page.IDPrenosu, "4");
     EXPECT_EQ(page.DatumCasPrenosu, "24.12.2016 v 18:30 hod");
     EXPECT_EQ(page.NazevProdejny, "Prodejna Brno");
     EXPECT_EQ(page.PocetDokladu, "Počet dokladů: 3");
+    // The grid in number order, its values read from the file.
+    ASSERT_EQ(page.rows.size(), 3u);
+    EXPECT_EQ(page.rows[0][0], "PA160001");
+    EXPECT_EQ(page.rows[1][0], "PA160002");
+    EXPECT_EQ(page.rows[1][2], "1 234,50");
+    EXPECT_EQ(page.rows[2][0], "PV0001");
+    EXPECT_EQ(page.rows[2][3], "Eva");
     ASSERT_EQ(page.rows.size(), 3u);
     EXPECT_EQ(page.rows[0], (std::vector<std::string>{"PA160001", "24.12.2016", "10,00", "Eva"}));
     EXPECT_EQ(page.rows[1][2], "1 234,50");  // the display format groups with blanks
@@ -97,7 +106,7 @@ TEST_F(SalesPreviewTest, NumbersInMoneyAreListedOncePerTable) {
     AddReceipt(tables, 2, "PA160002", 8, 10, 1, 1);
     agenda.writeShopFile(tables, 1);
     ASSERT_EQ(preview(), 0);
-    ASSERT_EQ(CheckDuplicateDocuments(agenda.money(), state), 0);
+    ASSERT_EQ(CheckDuplicateDocuments(agenda.money(), state), Outcome::Done);
     EXPECT_TRUE(state.duplicates.contains("pa160001"));
     EXPECT_FALSE(state.duplicates.contains("PA160002"));
     ASSERT_EQ(agenda.ui.freeTexts.size(), 1u);
@@ -108,8 +117,8 @@ TEST_F(SalesPreviewTest, NumbersInMoneyAreListedOncePerTable) {
               "PA160001 - doklad již existuje v seznamu vkladů/výběrů provozních pokladen");
 
     // An empty list is refused.
-    state.tables.mtExpDokl.emptyTable();
-    EXPECT_EQ(CheckDuplicateDocuments(agenda.money(), state), -1);
+    state.tables.clear();
+    EXPECT_EQ(CheckDuplicateDocuments(agenda.money(), state), Outcome::Failed);
     EXPECT_EQ(agenda.ui.messages.back().text, "Nebyly nalezeny žádné doklady k importu.");
 }
 
@@ -121,14 +130,14 @@ TEST_F(SalesPreviewTest, DatesOutsideTheAccountingYearAreListedButNeverBlock) {
     const Case cases[] = {
         {2016, 1, 1, false}, {2016, 12, 31, false}, {2015, 12, 31, true}, {2017, 1, 1, true}};
     for (const Case& c : cases) {
-        state.tables = transfer::ShopToCentralTables{};
-        addRow(state.tables.mtExpDokl, {{"ID", 1},
-                                        {"Doklad", "D1"},
-                                        {"Datum", *DateNumbers::fromDate(c.year, c.month, c.day)}});
+        transfer::ShopToCentralTables tables;
+        addRow(tables.mtExpDokl, {{"ID", 1},
+                                  {"Cislo", 1},
+                                  {"Doklad", "D1"},
+                                  {"Datum", *DateNumbers::fromDate(c.year, c.month, c.day)}});
+        ASSERT_EQ(SaveAndOpen(tables, agenda.context.tempFolder, state.tables), "");
         agenda.ui.freeTexts.clear();
-        EXPECT_EQ(
-            CheckAccountingYear(agenda.context, agenda.reporter, RegionalFormats::czech(), state),
-            0);
+        CheckAccountingYear(agenda.context, agenda.reporter, RegionalFormats::czech(), state);
         ASSERT_EQ(agenda.ui.freeTexts.size(), c.listed ? 1u : 0u) << c.year << "-" << c.month;
         if (c.listed) {
             const auto& lines = agenda.ui.freeTexts[0];

@@ -2,10 +2,12 @@
 // short helpers, so each test shows only the values it is about.
 #pragma once
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
+#include "central/salesimport/ShopFileTables.h"
 #include "common/table/MemTable.h"
 #include "common/transfer/ShopToCentralTables.h"
 
@@ -20,6 +22,16 @@ inline void addRow(MemTable& table, FieldValues values) {
         table.field(name) = value;
     }
     table.post();
+}
+
+// The tables saved into `folder` as a shop file's, in their current order,
+// and read back as the import reads them: "" or why they did not open.
+inline std::string SaveAndOpen(transfer::ShopToCentralTables& tables,
+                               const std::filesystem::path& folder, ShopFileTables& opened) {
+    for (auto& [table, declaration] : tables.inSaveOrder()) {
+        table->saveToFile(folder / declaration->fileName);
+    }
+    return opened.open(folder);
 }
 
 }  // namespace velorin::central::test

@@ -42,9 +42,18 @@ struct Fixture {
     transfer::ShopToCentralTables tables;
     DuplicateList duplicates;
     SalesXmlHeader header;
+    velorin::testing::TempFolder files;
+    ShopFileTables file;
+
+    // The tables as the import reads them from the shop file.
+    const ShopFileTables& opened() {
+        EXPECT_EQ(SaveAndOpen(tables, files.path(), file), "");
+        return file;
+    }
 
     Fixture() {
         addRow(tables.mtExpDokl, {{"ID", 4},
+                                  {"Cislo", 4},
                                   {"Doklad", "PR0004"},
                                   {"Typ", "P"},
                                   {"Datum", date(2016, 1, 1)},
@@ -52,6 +61,7 @@ struct Fixture {
                                   {"DRada", "PR"},
                                   {"Vystavil", "Eva"}});
         addRow(tables.mtExpDokl, {{"ID", 1},
+                                  {"Cislo", 1},
                                   {"Doklad", "PR0001"},
                                   {"Typ", "P"},
                                   {"Datum", date(2016, 12, 24)},
@@ -90,10 +100,16 @@ struct Fixture {
                                   {"OBICO", "12345678"},
                                   {"OBDIC", "CZ12345678"},
                                   {"KPNazev", "Příjemce"}});
-        addRow(tables.mtExpDokl,
-               {{"ID", 2}, {"Doklad", "pr0002"}, {"Typ", "P"}, {"Datum", date(2016, 12, 24)}});
-        addRow(tables.mtExpDokl,
-               {{"ID", 3}, {"Doklad", "PV0001"}, {"Typ", "X"}, {"Datum", date(2016, 12, 24)}});
+        addRow(tables.mtExpDokl, {{"ID", 2},
+                                  {"Cislo", 2},
+                                  {"Doklad", "pr0002"},
+                                  {"Typ", "P"},
+                                  {"Datum", date(2016, 12, 24)}});
+        addRow(tables.mtExpDokl, {{"ID", 3},
+                                  {"Cislo", 3},
+                                  {"Doklad", "PV0001"},
+                                  {"Typ", "X"},
+                                  {"Datum", date(2016, 12, 24)}});
         duplicates.add("PR0002", "P");
 
         addRow(tables.mtExpPol, {{"IDDokl", 1},
@@ -122,8 +138,12 @@ struct Fixture {
                                  {"Vratka", true},
                                  {"IDKarty", 6},
                                  {"GUID", kCardGuid}});
-        addRow(tables.mtExpPol, {{"IDDokl", 2}, {"Nazev", "Duplicitní"}, {"IDSkladu", 1}});
-        addRow(tables.mtExpPol, {{"IDDokl", 4}, {"Nazev", "Lampa"}, {"PocetMJ", 1.0}});
+        addRow(tables.mtExpPol,
+               {{"IDDokl", 2}, {"Nazev", "Duplicitní"}, {"IDSkladu", 1}, {"IDKarty", 3}});
+        // Its store is not among the file's stores: the item names none.
+        addRow(
+            tables.mtExpPol,
+            {{"IDDokl", 4}, {"Nazev", "Lampa"}, {"PocetMJ", 1.0}, {"IDSkladu", 8}, {"IDKarty", 7}});
         addRow(tables.mtExpSkl,
                {{"IDSkladu", 1}, {"Nazev", "Hlavní & sklad"}, {"GUID", kStoreGuid}});
         addRow(tables.mtExpAdr, {{"GUID", kPartnerGuid},
@@ -153,7 +173,7 @@ TEST(SalesXmlDocument, MatchesTheHandWrittenDocumentByteForByte) {
     Fixture f;
     f.tables.mtExpDokl.sort({"Doklad"});
     const SalesXmlDocument document =
-        BuildSalesXml(f.tables, f.duplicates, f.header, RegionalFormats::czech());
+        BuildSalesXml(f.opened(), f.duplicates, f.header, RegionalFormats::czech());
     const std::string expected =
         readBytes(fs::path(VELORIN_TEST_DATA_DIR) / "central/salesimport/data/Prodejky.xml");
     ASSERT_FALSE(expected.empty());
@@ -166,10 +186,10 @@ TEST(SalesXmlDocument, MatchesTheHandWrittenDocumentByteForByte) {
 TEST(SalesXmlDocument, PiecesOfWholeReceiptsMakeTheSameDocumentAsTheFile) {
     Fixture f;
     const SalesXmlDocument whole =
-        BuildSalesXml(f.tables, f.duplicates, f.header, RegionalFormats::czech());
+        BuildSalesXml(f.opened(), f.duplicates, f.header, RegionalFormats::czech());
     std::vector<std::string> pieces;
     const SalesXmlSummary summary = StreamSalesXml(
-        f.tables, f.duplicates, f.header, RegionalFormats::czech(),
+        f.opened(), f.duplicates, f.header, RegionalFormats::czech(),
         [&pieces](std::string_view piece) { pieces.emplace_back(piece); }, 1);
     ASSERT_GE(pieces.size(), 3u);  // the head and first receipt, the second, the end
     EXPECT_TRUE(pieces[0].ends_with("</Prodejka>\r\n"));
@@ -181,9 +201,9 @@ TEST(SalesXmlDocument, PiecesOfWholeReceiptsMakeTheSameDocumentAsTheFile) {
     velorin::testing::TempFolder folder;
     velorin::test::ScriptedUserInterface ui;
     Reporter reporter(folder.path() / "log.txt", ui);
-    ASSERT_EQ(WriteSalesXml(folder.path(), f.tables, f.duplicates, f.header,
+    ASSERT_EQ(WriteSalesXml(folder.path(), f.opened(), f.duplicates, f.header,
                             RegionalFormats::czech(), reporter),
-              0);
+              Outcome::Done);
     EXPECT_EQ(readBytes(folder.path() / "#Prodejky.xml"), whole.bytes);
 }
 
@@ -193,15 +213,16 @@ TEST(SalesXmlDocument, PiecesBuiltAtOnceComeInTheReceiptsOrder) {
     Fixture f;
     for (int id = 10; id < 40; ++id) {
         addRow(f.tables.mtExpDokl, {{"ID", id},
+                                    {"Cislo", id},
                                     {"Doklad", "PR" + std::to_string(1000 + id)},
                                     {"Typ", "P"},
                                     {"Datum", date(2016, 12, 24)}});
     }
     const SalesXmlDocument whole =
-        BuildSalesXml(f.tables, f.duplicates, f.header, RegionalFormats::czech());
+        BuildSalesXml(f.opened(), f.duplicates, f.header, RegionalFormats::czech());
     std::vector<std::string> pieces;
     StreamSalesXml(
-        f.tables, f.duplicates, f.header, RegionalFormats::czech(),
+        f.opened(), f.duplicates, f.header, RegionalFormats::czech(),
         [&pieces](std::string_view piece) { pieces.emplace_back(piece); }, 1);
     std::string joined;
     std::size_t previous = 0;
@@ -232,7 +253,7 @@ TEST(SalesXmlDocument, PugixmlAndXmllintReadTheSameDocument) {
     Fixture f;
     f.tables.mtExpDokl.sort({"Doklad"});
     const SalesXmlDocument document =
-        BuildSalesXml(f.tables, f.duplicates, f.header, RegionalFormats::czech());
+        BuildSalesXml(f.opened(), f.duplicates, f.header, RegionalFormats::czech());
     pugi::xml_document ours;
     const std::string utf8 = fromWin1250(document.bytes);
     ASSERT_TRUE(
@@ -265,7 +286,7 @@ TEST(SalesXmlDocument, OnlyCashDocumentsOrDuplicatesGiveAnEmptyReceiptList) {
         f.duplicates.add(doklad, "X");
     }
     const SalesXmlDocument document =
-        BuildSalesXml(f.tables, f.duplicates, f.header, RegionalFormats::czech());
+        BuildSalesXml(f.opened(), f.duplicates, f.header, RegionalFormats::czech());
     EXPECT_EQ(document.receiptCount, 0);
     const std::string text = fromWin1250(document.bytes);
     EXPECT_NE(text.find("<SeznamProdejka>\r\n</SeznamProdejka>\r\n</MoneyData>\r\n"),
@@ -279,9 +300,9 @@ TEST(SalesXmlDocument, SavingReplacesTheOldFileAndShowsTheReturnNotice) {
     std::ofstream(folder.path() / "#PRODEJKY.XML") << "old";
     velorin::test::ScriptedUserInterface ui;
     Reporter reporter(folder.path() / "log.txt", ui);
-    ASSERT_EQ(WriteSalesXml(folder.path(), f.tables, f.duplicates, f.header,
+    ASSERT_EQ(WriteSalesXml(folder.path(), f.opened(), f.duplicates, f.header,
                             RegionalFormats::czech(), reporter),
-              0);
+              Outcome::Done);
     EXPECT_FALSE(fs::exists(folder.path() / "#PRODEJKY.XML"));
     EXPECT_TRUE(fs::exists(folder.path() / "#Prodejky.xml"));
     ASSERT_EQ(ui.freeTexts.size(), 1u);
@@ -292,9 +313,9 @@ TEST(SalesXmlDocument, SavingReplacesTheOldFileAndShowsTheReturnNotice) {
     // Without return items nothing is shown.
     f.duplicates.add("PR0001", "P");
     ui.freeTexts.clear();
-    ASSERT_EQ(WriteSalesXml(folder.path(), f.tables, f.duplicates, f.header,
+    ASSERT_EQ(WriteSalesXml(folder.path(), f.opened(), f.duplicates, f.header,
                             RegionalFormats::czech(), reporter),
-              0);
+              Outcome::Done);
     EXPECT_TRUE(ui.freeTexts.empty());
 }
 
@@ -327,7 +348,7 @@ TEST(SalesXmlDocument, ControlCharactersBecomeQuestionMarksAndAreNamed) {
     f.tables.mtExpDokl.sort({"Doklad"});
 
     const SalesXmlDocument document =
-        BuildSalesXml(f.tables, f.duplicates, f.header, RegionalFormats::czech());
+        BuildSalesXml(f.opened(), f.duplicates, f.header, RegionalFormats::czech());
     for (std::size_t i = 0; i < document.bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(document.bytes[i]);
         ASSERT_TRUE(byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r')
@@ -367,9 +388,9 @@ TEST(SalesXmlDocument, ControlCharactersBecomeQuestionMarksAndAreNamed) {
     // Saved, the log names them.
     velorin::test::ScriptedUserInterface ui;
     Reporter reporter(folder.path() / "log.txt", ui);
-    ASSERT_EQ(WriteSalesXml(folder.path(), f.tables, f.duplicates, f.header,
+    ASSERT_EQ(WriteSalesXml(folder.path(), f.opened(), f.duplicates, f.header,
                             RegionalFormats::czech(), reporter),
-              0);
+              Outcome::Done);
     const std::string log = reporter.logText();
     EXPECT_NE(log.find("nelze zapsat do XML dokumentu - v dokumentu pro Money jsou nahrazeny "
                        "znakem \"?\":"),
@@ -395,9 +416,9 @@ TEST(SalesXmlDocument, AFolderThatCannotTakeTheFileIsReported) {
     velorin::testing::TempFolder folder;
     velorin::test::ScriptedUserInterface ui;
     Reporter reporter(folder.path() / "log.txt", ui);
-    EXPECT_EQ(WriteSalesXml(folder.path() / "missing", f.tables, f.duplicates, f.header,
+    EXPECT_EQ(WriteSalesXml(folder.path() / "missing", f.opened(), f.duplicates, f.header,
                             RegionalFormats::czech(), reporter),
-              -1);
+              Outcome::Failed);
     EXPECT_TRUE(reporter.errorFlag());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Nelze uložit výstupní soubor " +

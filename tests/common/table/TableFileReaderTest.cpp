@@ -103,6 +103,57 @@ TEST(TableFileReader, TheCurrentRecordIsTheOneJustRead) {
     EXPECT_EQ(numbers, (std::vector<int>{-100, 0, -86}));  // the second is null
 }
 
+TEST(TableFileReader, GoesBackAndOnToTheRecordsItRead) {
+    const velorin::testing::TempFolder temp("velorin-tablefile-reader-");
+    const auto file = temp.path() / "table.dat";
+    // Over a megabyte: some jumps leave the bytes at hand, some do not.
+    const MemTable whole = variedTable(3000);
+    whole.saveToFile(file);
+    const std::vector<Record> records = whole.records();
+    const auto same = [&](const MemTable& buffer, std::size_t r) {
+        const Record read = buffer.current();
+        return read.asString("S") == records[r].asString("S") &&
+               read.isNull("I") == records[r].isNull("I") &&
+               read.asInteger("I") == records[r].asInteger("I") &&
+               read.asString("M") == records[r].asString("M") &&
+               read.asFloat("F") == records[r].asFloat("F");
+    };
+    TableFileReader reader(file, everyType());
+    MemTable buffer(everyType());
+    std::vector<TableFileReader::Position> at;
+    for (at.push_back(reader.position()); reader.next(buffer); at.push_back(reader.position())) {
+        buffer.emptyTable();
+    }
+    ASSERT_EQ(at.size(), records.size() + 1);
+    std::vector<std::size_t> order;
+    for (std::size_t r = records.size(); r-- > 0;) order.push_back(r);  // backwards
+    for (std::size_t r = 0; r < records.size(); r += 7) order.push_back(r);
+    for (std::size_t r : {std::size_t{5}, std::size_t{2999}, std::size_t{6}, std::size_t{1}}) {
+        order.push_back(r);  // near each other and far apart
+    }
+    for (std::size_t r : order) {
+        reader.seek(at[r]);
+        ASSERT_TRUE(reader.next(buffer)) << r;
+        EXPECT_TRUE(same(buffer, r)) << r;
+        EXPECT_EQ(reader.position().record, r + 1);
+        buffer.emptyTable();
+    }
+    // After the last record the end mark is checked again.
+    reader.seek(at[records.size() - 1]);
+    EXPECT_TRUE(reader.next(buffer));
+    EXPECT_FALSE(reader.next(buffer));
+    // A record in the middle followed by the rest of the file.
+    reader.seek(at[2990]);
+    std::size_t rest = 0;
+    while (reader.next(buffer)) ++rest;
+    EXPECT_EQ(rest, 10u);
+    for (const TableFileReader::Position bad :
+         {TableFileReader::Position{0, 0}, TableFileReader::Position{at.back().offset + 5, 3000},
+          TableFileReader::Position{at[3].offset, 3001}}) {
+        EXPECT_THROW(reader.seek(bad), TableFileError);
+    }
+}
+
 TEST(TableFileReader, RefusesWhatLoadingTheWholeTableRefuses) {
     struct Case {
         const char* what;

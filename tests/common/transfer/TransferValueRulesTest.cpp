@@ -14,6 +14,7 @@
 #include "common/transfer/CentralToShopTables.h"
 #include "common/transfer/ShopToCentralTables.h"
 #include "common/transfer/TransferFileLimits.h"
+#include "common/transfer/TransferFileLoading.h"
 #include "common/transfer/TransferValueRules.h"
 #include "support/TempFolder.h"
 
@@ -219,10 +220,19 @@ class WholeFileBound : public ::testing::Test {
 };
 
 TEST_F(WholeFileBound, TablesThatEachFitTheirShareAreRefusedTogether) {
-    // The probe's shop file: 55 KB that unpacked and loaded took 1,102 MiB.
+    // The tables of a shop's file that the central holds whole, each near
+    // its share: a file of a few hundred kilobytes that would take more
+    // memory loaded than the bound. (The documents, items, partners and
+    // payments are read record by record: no such bound is theirs.)
     const fs::path folder = temp.path() / "hostile";
-    writeTables(folder, {&shopToCentral::expDokl(), &shopToCentral::expPol(),
-                         &shopToCentral::expPla1(), &shopToCentral::expAdr()});
+    const std::vector<const TransferTable*> whole = {
+        &shopToCentral::expSkl(), &shopToCentral::expPla2(), &shopToCentral::expPla3()};
+    for (const TransferTable* t : shopToCentral::tablesInArchiveOrder()) {
+        EXPECT_EQ(heldWhole(*t), std::find(whole.begin(), whole.end(), t) != whole.end() ||
+                                     t == &shopToCentral::kontrDokl())
+            << t->fileName;
+    }
+    writeTables(folder, whole);
     std::vector<fs::path> members;
     for (const std::string& name : shopToCentral::archiveMembers()) {
         if (name.ends_with(".dat")) {
@@ -237,9 +247,15 @@ TEST_F(WholeFileBound, TablesThatEachFitTheirShareAreRefusedTogether) {
     EXPECT_EQ(OversizedMembers(TransferArchive(archive), Direction::ShopToCentral).error, "");
 
     ShopToCentralTables tables;
-    const std::string refusal = LoadShopToCentralTables(folder, tables).error;
+    // The stores last: their empty records break a rule, which would end
+    // the loading one table at a time before the bound is reached.
+    const std::string refusal = LoadTransferTables(folder,
+                                                   {{&tables.mtExpPla2, &shopToCentral::expPla2()},
+                                                    {&tables.mtExpPla3, &shopToCentral::expPla3()},
+                                                    {&tables.mtExpSkl, &shopToCentral::expSkl()}},
+                                                   Direction::ShopToCentral);
     EXPECT_EQ(refusal.rfind("Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky "
-                            "by po načtení zabraly v paměti více než 72 MiB, kolik smí zabrat "
+                            "by po načtení zabraly v paměti více než 24 MiB, kolik smí zabrat "
                             "celý soubor (překročeno při načítání tabulky Exp",
                             0),
               0u)

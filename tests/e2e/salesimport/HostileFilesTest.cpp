@@ -310,14 +310,24 @@ TEST_F(HostileFiles, TheCentralRefusesASalesFileWithValuesMoneyCannotHold) {
          "hodnota IDProdejny v souboru Prenos.def (\"abc\") není platné číslo prodejny"},
         {"a number far beyond the last", descriptorKey("IDPrenosu", "2147483647"),
          "Číslo tohoto přenosu (2147483647) je o více než 100 000 vyšší"},
-        {"tables that together pass the file's bound",
+        {"tables held whole that together pass the file's bound",
+         [](const fs::path& folder) {
+             nullRecordsNearTheirShares(
+                 folder, {&transfer::shopToCentral::expSkl(), &transfer::shopToCentral::expPla2(),
+                          &transfer::shopToCentral::expPla3()});
+         },
+         "Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky by po načtení "
+         "zabraly v paměti více než 24 MiB, kolik smí zabrat celý soubor"},
+        // The tables read record by record are bound by their records, not the
+        // memory they would take whole: two million empty documents are
+        // refused for their values.
+        {"tables read record by record full of empty records",
          [](const fs::path& folder) {
              nullRecordsNearTheirShares(
                  folder, {&transfer::shopToCentral::expDokl(), &transfer::shopToCentral::expPol(),
                           &transfer::shopToCentral::expPla1(), &transfer::shopToCentral::expAdr()});
          },
-         "Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky by po načtení "
-         "zabraly v paměti více než 72 MiB, kolik smí zabrat celý soubor"},
+         "Přenosový soubor obsahuje v tabulce ExpDokl.dat na řádku 1 záznam bez hodnoty pole ID"},
     };
     const std::string before = centralState();
     for (const Case& c : cases) {
