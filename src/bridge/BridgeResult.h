@@ -8,12 +8,6 @@
 
 namespace velorin {
 
-// From the 0 / -1 results of the sales import's steps, until they return
-// Outcome themselves.
-inline Outcome fromResultCode(int result) {
-    return result < 0 ? Outcome::Failed : Outcome::Done;
-}
-
 // What a run leaves for the result panel (`lblVysledekText1`..3).
 struct ResultTexts {
     std::string text1;
