@@ -5,8 +5,9 @@
 // the sqlite3 C API plus `zip -9` of the same table files; beside the same
 // export with every table filled whole in memory first (as it was before the
 // tables were streamed) and beside it packed the earlier way (libzip, zlib
-// level 9). Each phase runs as a child process so its wall time and peak
-// memory are its own.
+// level 9), and beside it packed on one thread (what the archive's threads
+// buy), the packing alone on one thread and on as many as pay. Each phase
+// runs as a child process so its wall time and peak memory are its own.
 //
 //   export_bench [--cards N ...] [--stores S] [--addresses N] [--keep DIR]
 #include <zip.h>
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <random>
 #include <string>
@@ -25,6 +28,7 @@
 #include "central/ShopRegistry.h"
 #include "central/export/StockExport.h"
 #include "common/archive/TransferArchive.h"
+#include "common/platform/Processors.h"
 #include "money/installation/Installation.h"
 #include "money/installation/SampleData.h"
 
@@ -40,6 +44,11 @@ using bench::runChild;
 const char* const kMoneyTables[] = {"SKSEZSKL", "SKSEZZAS", "SKKMKART", "SKSEZSAD",
                                     "SKSZPOPL", "SKSEZSKP", "SZMJ",     "MENYOBD",
                                     "ADSKUP",   "ADRESARF", "SKSEZCEN"};
+
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 fs::path agendaOf(const fs::path& dir) {
     return dir / "prog" / "DATA" / "AGENDA.CEN";
@@ -89,8 +98,10 @@ void packWithLibzip(const fs::path& archive, const std::vector<fs::path>& files)
 
 // The export as the central runs it, minus the descriptor and the delivery;
 // `whole` fills every table in memory before saving it, `earlierPacking`
-// packs with libzip as before (from whole tables).
-int runExport(const fs::path& dir, int stores, bool whole, bool earlierPacking) {
+// packs with libzip as before (from whole tables); `packThreads` is handed to
+// the packing (0: as many as pay).
+int runExport(const fs::path& dir, int stores, bool whole, bool earlierPacking,
+              unsigned packThreads = 0) {
     central::CentralContext context;
     context.agendaFolder = agendaOf(dir).string() + "/";
     context.automaticMode = true;
@@ -140,11 +151,24 @@ int runExport(const fs::path& dir, int stores, bool whole, bool earlierPacking) 
     if (earlierPacking)
         packWithLibzip(outOf(dir) / "~exp-libzip.tmp", files);
     else
-        TransferArchive::pack(outOf(dir) / (whole ? "~exp-whole.tmp" : "~exp.tmp"), files);
+        TransferArchive::pack(outOf(dir) / (whole               ? "~exp-whole.tmp"
+                                            : packThreads == 1 ? "~exp-one.tmp"
+                                                               : "~exp.tmp"),
+                              files, packThreads);
     const auto t3 = std::chrono::steady_clock::now();
     auto secs = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
     std::printf("%zu %.3f %.3f %.3f\n", tables.recordCount(tables.mtExpZas), secs(t0, t1),
                 secs(t1, t2), secs(t2, t3));
+    return 0;
+}
+
+// Packs the table files the last export left on `threads` threads.
+int pack(const fs::path& dir, unsigned threads) {
+    std::vector<fs::path> files;
+    for (const auto* t : transfer::centralToShop::tablesInArchiveOrder())
+        files.push_back(outOf(dir) / t->fileName);
+    TransferArchive::pack(outOf(dir) / ("~pack-" + std::to_string(threads) + ".tmp"), files,
+                          threads);
     return 0;
 }
 
@@ -163,6 +187,9 @@ struct Row {
     ChildResult ours;     // steady state
     ChildResult whole;    // the same, every table whole in memory first
     ChildResult earlier;  // the same, packed with libzip
+    ChildResult oneThread;  // the same, packed on one thread
+    ChildResult packOne;    // the packing alone, one thread
+    ChildResult packMany;   // the packing alone, as many threads as pay
     ChildResult scan;
     ChildResult zip;
     std::uintmax_t oursBytes = 0, earlierBytes = 0, zipBytes = 0;
@@ -180,6 +207,10 @@ int main(int argc, char** argv) {
         return runExport(argv[2], std::atoi(argv[3]), true, false);
     if (argc >= 4 && std::string(argv[1]) == "export-libzip")
         return runExport(argv[2], std::atoi(argv[3]), true, true);
+    if (argc >= 4 && std::string(argv[1]) == "export-one-thread")
+        return runExport(argv[2], std::atoi(argv[3]), false, false, 1);
+    if (argc >= 4 && std::string(argv[1]) == "pack")
+        return pack(argv[2], static_cast<unsigned>(std::atoi(argv[3])));
     if (argc >= 3 && std::string(argv[1]) == "scan")
         return scan(argv[2]);
 
@@ -216,6 +247,14 @@ int main(int argc, char** argv) {
         row.ours = runChild({self, "export", dir.string(), storeCount});
         row.whole = runChild({self, "export-whole", dir.string(), storeCount});
         row.earlier = runChild({self, "export-libzip", dir.string(), storeCount});
+        row.oneThread = runChild({self, "export-one-thread", dir.string(), storeCount});
+        row.packMany = runChild({self, "pack", dir.string(), "0"});
+        row.packOne = runChild({self, "pack", dir.string(), "1"});
+        // The same files (and times) packed both ways.
+        if (fileBytes(outOf(dir) / "~pack-1.tmp") != fileBytes(outOf(dir) / "~pack-0.tmp")) {
+            std::cerr << "packing on one thread wrote other bytes\n";
+            return 1;
+        }
         row.scan = runChild({self, "scan", dir.string()});
         std::vector<std::string> zip = {"zip", "-9", "-j", "-q", (dir / "limit.zip").string()};
         const auto& order = velorin::transfer::centralToShop::tablesInArchiveOrder();
@@ -250,6 +289,20 @@ int main(int argc, char** argv) {
         const double limit = r.scan.cpuSeconds + r.zip.cpuSeconds;
         std::printf("%8d | %8.2f s | %8.2f s | %8.2f s | %5.2fx\n", r.cards, r.ours.cpuSeconds,
                     r.earlier.cpuSeconds, limit, r.ours.cpuSeconds / limit);
+    }
+    std::printf(
+        "\nwhat the archive's threads buy (%u processors usable)\n%8s | %-24s | %-24s | %6s | "
+        "%-24s | %-24s | %6s\n",
+        usableProcessors(), "cards", "export, packing threaded", "export, packing 1 thread",
+        "saved", "packing alone, threaded", "packing alone, 1 thread", "saved");
+    for (const Row& r : rows) {
+        std::printf("%8d |", r.cards);
+        cell(r.ours);
+        cell(r.oneThread);
+        std::printf(" %5.0f%% |", 100.0 * (1 - r.ours.seconds / r.oneThread.seconds));
+        cell(r.packMany);
+        cell(r.packOne);
+        std::printf(" %5.0f%%\n", 100.0 * (1 - r.packMany.seconds / r.packOne.seconds));
     }
     std::printf("\n%8s | %14s | %14s | %14s\n", "cards", "archive (ours)", "libzip", "zip -9");
     for (const Row& r : rows) {

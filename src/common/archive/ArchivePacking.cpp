@@ -123,7 +123,8 @@ constexpr std::size_t kPiecesAhead = 2 * kMaxThreads;
 // among the threads in archive order and written as they are done, in order,
 // so that at most a few pieces are held at a time; the members in the order
 // of `sources`.
-void packAll(const std::vector<Source>& sources, const std::string& label, zip::ZipWriter& writer) {
+void packAll(const std::vector<Source>& sources, const std::string& label, unsigned wanted,
+             zip::ZipWriter& writer) {
     struct Job {
         std::size_t member = 0;
         std::uint64_t offset = 0;
@@ -207,7 +208,7 @@ void packAll(const std::vector<Source>& sources, const std::string& label, zip::
         changed.notify_all();
     };
 
-    const unsigned threads = std::clamp(usableProcessors(), 1u, kMaxThreads);
+    const unsigned threads = std::clamp(wanted == 0 ? usableProcessors() : wanted, 1u, kMaxThreads);
     std::vector<std::jthread> helpers;
     for (unsigned t = 1; t < threads && t < jobs.size(); ++t) {
         {
@@ -286,7 +287,7 @@ void packAll(const std::vector<Source>& sources, const std::string& label, zip::
 }
 
 void writeArchive(const fs::path& target, const std::vector<Source>& sources,
-                  const std::string& label) {
+                  const std::string& label, unsigned threads) {
     fs::path partial = target;
     partial += ".part~";
     std::error_code ec;
@@ -298,7 +299,7 @@ void writeArchive(const fs::path& target, const std::vector<Source>& sources,
         }
         zip::ZipWriter writer(out);
         try {
-            packAll(sources, label, writer);
+            packAll(sources, label, threads, writer);
         } catch (...) {
             packing = std::current_exception();
         }
@@ -327,10 +328,11 @@ void writeArchive(const fs::path& target, const std::vector<Source>& sources,
 
 }  // namespace
 
-void TransferArchive::pack(const fs::path& archive, const std::vector<fs::path>& files) {
+void TransferArchive::pack(const fs::path& archive, const std::vector<fs::path>& files,
+                           unsigned threads) {
     const std::string label = archive.string();
     const std::vector<Source> sources = sourcesOf(files, label);
-    writeArchive(archive, sources, label);
+    writeArchive(archive, sources, label, threads);
 }
 
 }  // namespace velorin

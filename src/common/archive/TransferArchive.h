@@ -75,9 +75,12 @@ class TransferArchive {
     void extractAll(const std::filesystem::path& folder, const ExtractionLimits& limits = {}) const;
 
     // Writes a new archive at `archive` (replacing it) holding `files` in
-    // this order, each under its file name only.
+    // this order, each under its file name only. The content is compressed on
+    // `threads` threads (the calling one among them); 0 takes as many as the
+    // processors this program may use, at most four. The bytes written do not
+    // depend on the number.
     static void pack(const std::filesystem::path& archive,
-                     const std::vector<std::filesystem::path>& files);
+                     const std::vector<std::filesystem::path>& files, unsigned threads = 0);
 
     // A plain file name that every system the bridges run on can hold: not
     // empty, no "/" or "\\", no ":" (drive letters, streams), none of
