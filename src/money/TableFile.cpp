@@ -164,11 +164,15 @@ DatabaseHandle openDatabase(const fs::path& file, int& status, TableSchema& sche
     // Each Post is its own transaction; in WAL mode with synchronous=NORMAL a
     // committed transaction survives a crash of the process (not of the machine).
     exec(db, "PRAGMA synchronous=NORMAL");
-    // Walks in index order visit the records in random file order: read them
-    // through a memory map and keep a page cache of a useful size (it only grows
-    // as far as the table is read).
-    exec(db, "PRAGMA mmap_size=268435456");
-    exec(db, "PRAGMA cache_size=-32768");
+    // The stand-in's memory is bounded whatever the size of the table: no
+    // memory map (its pages would count against the program for as much of
+    // the file as a walk touches) and a page cache of 8 MiB a connection
+    // (enough for the inner pages of the table and its indexes; the leaves a
+    // walk in index order visits in random file order come from the system's
+    // file cache). A process that opens many large tables at once holds at
+    // most this much for each.
+    exec(db, "PRAGMA mmap_size=0");
+    exec(db, "PRAGMA cache_size=-8192");
     status = kStatusOk;
     return handle;
 }
