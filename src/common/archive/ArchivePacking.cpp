@@ -1,8 +1,27 @@
 // Packing transfer files. The files are read and compressed in pieces of a
 // few MiB, shared out among as many threads as pay; then the archive is
 // written in the given order beside its target and renamed over it, so that a
-// failed pack leaves the previous archive as it was. Memory holds one piece
-// per thread and the compressed members, never a whole table file.
+// failed pack leaves the previous archive as it was. Memory holds a few
+// pieces ahead of the writing, never a whole table file.
+//
+// Threads (the one place of the archive that has them; they halve the
+// packing on two processors: export bench, "what the archive's threads buy"):
+// - What runs where. The calling thread checks the files, starts the helpers
+//   (std::jthread, up to kMaxThreads in all with itself, no more than the
+//   processors usable), writes every compressed piece to the archive in order
+//   and compresses a piece itself while the next one to write is not done.
+//   Each helper takes the next piece, reads it from its file with a stream of
+//   its own and compresses it with its own PieceDeflater. Only the calling
+//   thread touches the ZipWriter and the output file.
+// - What is shared. `jobs` and `sources` are read-only once the helpers run;
+//   `done`, `next`, `written`, `error` and `alive` are read and written under
+//   `mutex` only, and `changed` is signalled on every change of them.
+// - Lock order. There is one lock; it is never held while reading,
+//   compressing or writing, and never while another is taken.
+// - The end. A failure anywhere is kept in `error`, after which no piece is
+//   taken; every helper is joined before packAll returns or throws.
+// With one thread (one processor, or `threads` 1) no helper starts and the
+// bytes written are the same.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>

@@ -371,3 +371,33 @@ TEST(ArchiveWritingTest, FilesOfManyPiecesArePackedInOrder) {
     const auto unzip = runTool("/usr/bin/unzip", {"-tq", q(packed)});
     EXPECT_EQ(unzip.exitCode, 0) << unzip.output;
 }
+
+TEST(ArchiveWritingTest, AnyNumberOfThreadsWritesTheSameBytes) {
+    // More pieces than are compressed ahead, members of one and of several
+    // pieces between them; no other program is started, so that the threads
+    // are followed under ThreadSanitizer too.
+    const TempFolder folder("vlr-archive-threads-");
+    std::string big;
+    std::uint32_t x = 7;
+    while (big.size() < 9 * zip::kPieceSize + 777) {
+        x = x * 1103515245u + 12345u;
+        big += "Karta " + std::to_string(x % 65536) + ";" + std::to_string(x % 977) + "\r\n";
+    }
+    writeBytes(folder.path() / "ExpZas.dat", big);
+    writeBytes(folder.path() / "ExpSkl.dat", big.substr(0, 1000));
+    writeBytes(folder.path() / "ExpAdr.dat", big.substr(5000, zip::kPieceSize + 1));
+    const std::vector<fs::path> files = {folder.path() / "ExpZas.dat",
+                                         folder.path() / "ExpSkl.dat",
+                                         folder.path() / "ExpAdr.dat"};
+    TransferArchive::pack(folder.path() / "one.zip", files, 1);
+    const std::string oneThread = readBytes(folder.path() / "one.zip");
+    const TransferArchive archive = TransferArchive::fromMemory(oneThread);
+    EXPECT_TRUE(archive.read("ExpZas.dat") == big);
+    EXPECT_TRUE(archive.read("ExpAdr.dat") == big.substr(5000, zip::kPieceSize + 1));
+    for (const unsigned threads : {2u, 4u}) {
+        SCOPED_TRACE(threads);
+        const fs::path packed = folder.path() / ("out" + std::to_string(threads) + ".zip");
+        TransferArchive::pack(packed, files, threads);
+        EXPECT_TRUE(readBytes(packed) == oneThread);
+    }
+}
