@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -151,7 +151,7 @@ int runExport(const fs::path& dir, int stores, bool whole, bool earlierPacking,
     if (earlierPacking)
         packWithLibzip(outOf(dir) / "~exp-libzip.tmp", files);
     else
-        TransferArchive::pack(outOf(dir) / (whole               ? "~exp-whole.tmp"
+        TransferArchive::pack(outOf(dir) / (whole              ? "~exp-whole.tmp"
                                             : packThreads == 1 ? "~exp-one.tmp"
                                                                : "~exp.tmp"),
                               files, packThreads);
@@ -183,10 +183,10 @@ int scan(const fs::path& dir) {
 
 struct Row {
     int cards = 0;
-    ChildResult first;    // gives 10 % of the addresses their GUIDs
-    ChildResult ours;     // steady state
-    ChildResult whole;    // the same, every table whole in memory first
-    ChildResult earlier;  // the same, packed with libzip
+    ChildResult first;      // gives 10 % of the addresses their GUIDs
+    ChildResult ours;       // steady state
+    ChildResult whole;      // the same, every table whole in memory first
+    ChildResult earlier;    // the same, packed with libzip
     ChildResult oneThread;  // the same, packed on one thread
     ChildResult packOne;    // the packing alone, one thread
     ChildResult packMany;   // the packing alone, as many threads as pay

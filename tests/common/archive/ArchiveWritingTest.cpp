@@ -386,8 +386,7 @@ TEST(ArchiveWritingTest, AnyNumberOfThreadsWritesTheSameBytes) {
     writeBytes(folder.path() / "ExpZas.dat", big);
     writeBytes(folder.path() / "ExpSkl.dat", big.substr(0, 1000));
     writeBytes(folder.path() / "ExpAdr.dat", big.substr(5000, zip::kPieceSize + 1));
-    const std::vector<fs::path> files = {folder.path() / "ExpZas.dat",
-                                         folder.path() / "ExpSkl.dat",
+    const std::vector<fs::path> files = {folder.path() / "ExpZas.dat", folder.path() / "ExpSkl.dat",
                                          folder.path() / "ExpAdr.dat"};
     TransferArchive::pack(folder.path() / "one.zip", files, 1);
     const std::string oneThread = readBytes(folder.path() / "one.zip");
