@@ -164,15 +164,16 @@ DatabaseHandle openDatabase(const fs::path& file, int& status, TableSchema& sche
     // Each Post is its own transaction; in WAL mode with synchronous=NORMAL a
     // committed transaction survives a crash of the process (not of the machine).
     exec(db, "PRAGMA synchronous=NORMAL");
-    // The stand-in's memory is bounded whatever the size of the table: no
-    // memory map (its pages would count against the program for as much of
-    // the file as a walk touches) and a page cache of 8 MiB a connection
-    // (enough for the inner pages of the table and its indexes; the leaves a
-    // walk in index order visits in random file order come from the system's
-    // file cache). A process that opens many large tables at once holds at
-    // most this much for each.
+    // The stand-in's memory stays the same whatever the size of its tables:
+    // no memory map (its pages count against the program for as much of the
+    // file as a walk touches: 465 MiB resident for a stock export of a
+    // million cards with 256 MiB maps) and a page cache of 2 MiB a
+    // connection (about SQLite's own default). The leaves a walk in index order
+    // visits in random file order come from the system's file cache instead;
+    // the engine bench's seeks and walks and the exports' times do not move
+    // measurably (docs/performance.md).
     exec(db, "PRAGMA mmap_size=0");
-    exec(db, "PRAGMA cache_size=-8192");
+    exec(db, "PRAGMA cache_size=-2048");
     status = kStatusOk;
     return handle;
 }
