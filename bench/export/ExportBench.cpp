@@ -12,13 +12,13 @@
 //   export_bench [--cards N ...] [--stores S] [--addresses N] [--keep DIR]
 #include <zip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,9 +45,22 @@ const char* const kMoneyTables[] = {"SKSEZSKL", "SKSEZZAS", "SKKMKART", "SKSEZSA
                                     "SKSZPOPL", "SKSEZSKP", "SZMJ",     "MENYOBD",
                                     "ADSKUP",   "ADRESARF", "SKSEZCEN"};
 
-std::string fileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// Whether two files hold the same bytes, read a little at a time: the
+// parent's memory is inherited by every child it starts (their peaks count
+// it), so it must stay small.
+bool sameBytes(const fs::path& a, const fs::path& b) {
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    std::vector<char> x(1 << 16);
+    std::vector<char> y(1 << 16);
+    while (first && second) {
+        first.read(x.data(), static_cast<std::streamsize>(x.size()));
+        second.read(y.data(), static_cast<std::streamsize>(y.size()));
+        if (first.gcount() != second.gcount() ||
+            !std::equal(x.begin(), x.begin() + first.gcount(), y.begin()))
+            return false;
+    }
+    return first.eof() && second.eof();
 }
 
 fs::path agendaOf(const fs::path& dir) {
@@ -251,7 +264,7 @@ int main(int argc, char** argv) {
         row.packMany = runChild({self, "pack", dir.string(), "0"});
         row.packOne = runChild({self, "pack", dir.string(), "1"});
         // The same files (and times) packed both ways.
-        if (fileBytes(outOf(dir) / "~pack-1.tmp") != fileBytes(outOf(dir) / "~pack-0.tmp")) {
+        if (!sameBytes(outOf(dir) / "~pack-1.tmp", outOf(dir) / "~pack-0.tmp")) {
             std::cerr << "packing on one thread wrote other bytes\n";
             return 1;
         }
@@ -311,7 +324,7 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "\nanonymous memory (heap and stacks, sampled; the peaks above also count the "
-        "memory-mapped Money tables)\n%8s | %10s | %12s | %10s\n",
+        "pages of the program, its libraries and any mapped file)\n%8s | %10s | %12s | %10s\n",
         "cards", "export", "tables whole", "limit");
     for (const Row& r : rows) {
         std::printf("%8d | %6.1f MiB | %8.1f MiB | %6.1f MiB\n", r.cards,

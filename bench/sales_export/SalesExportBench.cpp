@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "\nanonymous memory (heap and stacks, sampled; the peaks above also count the "
-        "memory-mapped Money tables)\n%9s | %10s | %12s | %10s\n",
+        "pages of the program, its libraries and any mapped file)\n%9s | %10s | %12s | %10s\n",
         "receipts", "export", "tables whole", "limit");
     for (const Row& r : rows) {
         std::printf("%9d | %6.1f MiB | %8.1f MiB | %6.1f MiB\n", r.receipts,

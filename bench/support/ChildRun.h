@@ -14,9 +14,8 @@ struct ChildResult {
     long peakKiB = 0;
     double cpuSeconds = 0;  // user + system, all threads: steadier than wall time on a busy machine
     // The most anonymous memory (heap, stacks: RssAnon) seen while sampling
-    // every few milliseconds. peakKiB also counts the pages of mapped files,
-    // such as the table engine's memory-mapped reads, which the kernel may
-    // drop at any time.
+    // every few milliseconds. peakKiB also counts the pages of mapped files
+    // (the program and its libraries), which the kernel may drop at any time.
     long peakAnonKiB = 0;
 };
 
