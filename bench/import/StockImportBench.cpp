@@ -180,9 +180,9 @@ int runImport(const fs::path& dir, int round) {
     file.shopName = "Prodejna";
     file.centralGuid = "{11111111-2222-3333-4444-555555555555}";
     transfer::CentralToShopTables tables;
-    if (const std::string failed = shop::LoadCentralFileTables(options.tempFolder, tables);
-        !failed.empty()) {
-        std::cerr << failed << "\n";
+    if (const OutcomeText loaded = shop::LoadCentralFileTables(options.tempFolder, tables);
+        failed(loaded)) {
+        std::cerr << loaded.error << "\n";
         return 1;
     }
     MoneyTableSet money(4);

@@ -818,6 +818,28 @@ TableFileReader::TableFileReader(const std::filesystem::path& path, const TableL
 
 TableFileReader::~TableFileReader() = default;
 
+TableLayout TableFileReader::fileLayout(const std::filesystem::path& path) {
+    InputFile file(path);
+    Reader in(file.stream, file.size);
+    try {
+        TableLayout layout = readHeader(in).layout;
+        try {
+            const MemTable check(layout);
+        } catch (const TableFileError&) {
+            throw;
+        } catch (const TableError& e) {
+            throw TableFileError(std::string("Table file is damaged: ") + e.what());
+        }
+        return layout;
+    } catch (const TableFileError& e) {
+        throw TableFileError(withFileName(e, path));
+    }
+}
+
+const TableLayout& TableFileReader::layout() const {
+    return state_->layout;
+}
+
 std::size_t TableFileReader::recordCount() const {
     return state_->records;
 }

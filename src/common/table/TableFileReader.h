@@ -30,6 +30,13 @@ class TableFileReader {
     TableFileReader(const TableFileReader&) = delete;
     TableFileReader& operator=(const TableFileReader&) = delete;
 
+    // The field list a table file declares, from its header, for readers of
+    // any table file (support tools). Throws TableFileError (with the file's
+    // path) as loading the file with its own field list would, also for a
+    // field list no table can take.
+    static TableLayout fileLayout(const std::filesystem::path& path);
+
+    const TableLayout& layout() const;
     // The records the header announces.
     std::size_t recordCount() const;
     // Records read so far.

@@ -119,22 +119,47 @@ std::string formatCell(FieldType type, const FieldValue& value) {
     return escapeCellText(value.asString());
 }
 
-void writeTableText(const MemTable& table, std::ostream& out) {
-    const TableLayout& layout = table.layout();
+namespace {
+
+void writeHeaderLine(const TableLayout& layout, std::ostream& out) {
     std::string line;
     for (std::size_t f = 0; f < layout.size(); ++f) {
         line += (f == 0 ? "" : "\t") + escapeCellText(layout[f].name);
     }
     out << line << '\n';
-    for (const Record& record : table.records()) {
-        line.clear();
-        for (std::size_t f = 0; f < layout.size(); ++f) {
-            if (f != 0) {
-                line += '\t';
-            }
-            line += formatCell(layout[f].type, record.value(f));
+}
+
+void writeRecordLine(const TableLayout& layout, const Record& record, std::string& line,
+                     std::ostream& out) {
+    line.clear();
+    for (std::size_t f = 0; f < layout.size(); ++f) {
+        if (f != 0) {
+            line += '\t';
         }
-        out << line << '\n';
+        line += formatCell(layout[f].type, record.value(f));
+    }
+    out << line << '\n';
+}
+
+}  // namespace
+
+void writeTableText(const MemTable& table, std::ostream& out) {
+    const TableLayout& layout = table.layout();
+    writeHeaderLine(layout, out);
+    std::string line;
+    for (const Record& record : table.records()) {
+        writeRecordLine(layout, record, line, out);
+    }
+}
+
+void writeTableText(TableFileReader& reader, std::ostream& out) {
+    const TableLayout& layout = reader.layout();
+    writeHeaderLine(layout, out);
+    MemTable buffer(layout);
+    std::string line;
+    while (reader.next(buffer)) {
+        writeRecordLine(layout, buffer.current(), line, out);
+        buffer.emptyTable();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/table/MemTable.h"
+#include "common/table/TableFileReader.h"
 
 namespace velorin {
 
@@ -21,5 +22,10 @@ std::string formatCell(FieldType type, const FieldValue& value);
 
 // Field names tab-separated, then every record passing the filter; lines end with LF.
 void writeTableText(const MemTable& table, std::ostream& out);
+
+// The same for the records `reader` has yet to read, each line written as
+// its record is read, so that a table of any size takes one record's memory.
+// Throws TableFileError as the reader does, after the lines before the damage.
+void writeTableText(TableFileReader& reader, std::ostream& out);
 
 }  // namespace velorin

@@ -6,9 +6,7 @@ namespace velorin::transfer {
 
 OutcomeText LoadCentralToShopTables(const std::filesystem::path& folder,
                                     CentralToShopTables& tables) {
-    std::string failure =
-        LoadTransferTables(folder, tables.inSaveOrder(), Direction::CentralToShop);
-    return failure.empty() ? OutcomeText::done() : OutcomeText::failure(std::move(failure));
+    return LoadTransferTables(folder, tables.inSaveOrder(), Direction::CentralToShop);
 }
 
 }  // namespace velorin::transfer

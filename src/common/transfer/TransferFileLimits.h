@@ -26,8 +26,8 @@ inline constexpr std::uint64_t kMaxMessageBytes = 1024 * 1024;
 // the program itself, the descriptor, the message and the work on the tables
 // it stays below 256 MiB. The shop reads the central's stock items, sets,
 // fees and firms as streams (centralToShopStreamed) and holds only the small
-// tables, which their shares keep far below this; a reader that loads a
-// central's file whole (vlrinspect) is held to it all the same. The central
+// tables, which their shares keep far below this; vlrinspect reads every
+// file as its receiver reads it. The central
 // reads the documents, items, partners and payments of a shop's file record by
 // record (shopToCentralStreamed): only its stores, payment means and rates
 // count here. Each table has a share of it besides (tableShare).

@@ -1,7 +1,6 @@
 #include "common/transfer/TransferFileLoading.h"
 
 #include <exception>
-#include <optional>
 #include <utility>
 
 #include "common/platform/FileNames.h"
@@ -46,45 +45,54 @@ std::string LoadFailureText(const fs::path& file) {
     return "Nastala chyba při načítání uložených záznamů ze souboru\r" + file.string();
 }
 
-std::string ReadTransferTableThrough(const fs::path& file, const TransferTable& declaration,
-                                     std::size_t& count) {
+TableReadThrough ReadTransferTableRecords(const fs::path& file,
+                                          const TransferTable& declaration) {
     // Records checked against the value rules at a time.
     constexpr std::size_t kCheckedTogether = 1024;
     // Reading one record costs at most its text within the table's share;
     // nothing is charged to the file's bound, as nothing stays.
     tablefile::ReadLimits limits;
     limits.maxMemoryBytes = tableShare(declaration);
-    std::optional<ValueProblem> problem;
-    try {
-        TableFileReader reader(file, declaration.layout, declaration.fileName, limits);
-        MemTable batch = declaration.create();
-        std::size_t before = 0;  // records read before the batch
-        const auto check = [&] {
-            if (!problem && !batch.isEmpty()) {
-                if (auto found = FindValueProblem(batch, declaration)) {
-                    found->record += before;
-                    problem = std::move(found);
-                }
-            }
-            before += batch.recordCount();
-            batch.emptyTable();
-        };
-        while (reader.next(batch)) {
-            if (batch.recordCount() == kCheckedTogether) {
-                check();
+    TableReadThrough result;
+    TableFileReader reader(file, declaration.layout, declaration.tableName, limits);
+    MemTable batch = declaration.create();
+    std::size_t before = 0;  // records read before the batch
+    const auto check = [&] {
+        if (!result.problem && !batch.isEmpty()) {
+            if (auto found = FindValueProblem(batch, declaration)) {
+                found->record += before;
+                result.problem = std::move(found);
             }
         }
-        check();
-        count = reader.recordsRead();
-    } catch (const TableFileTooLarge& error) {
-        return TooLargeTableText(declaration.fileName, error.wholeBudget());
-    } catch (const std::exception&) {
-        return LoadFailureText(file);
+        before += batch.recordCount();
+        batch.emptyTable();
+    };
+    while (reader.next(batch)) {
+        if (batch.recordCount() == kCheckedTogether) {
+            check();
+        }
     }
-    return problem ? ValueProblemText(*problem) : std::string();
+    check();
+    result.records = reader.recordsRead();
+    return result;
 }
 
-std::string LoadTransferTables(
+OutcomeText ReadTransferTableThrough(const fs::path& file, const TransferTable& declaration,
+                                     std::size_t& count) {
+    TableReadThrough read;
+    try {
+        read = ReadTransferTableRecords(file, declaration);
+    } catch (const TableFileTooLarge& error) {
+        return OutcomeText::failure(TooLargeTableText(declaration.fileName, error.wholeBudget()));
+    } catch (const std::exception&) {
+        return OutcomeText::failure(LoadFailureText(file));
+    }
+    count = read.records;
+    return read.problem ? OutcomeText::failure(ValueProblemText(*read.problem))
+                        : OutcomeText::done();
+}
+
+OutcomeText LoadTransferTables(
     const fs::path& folder, const std::vector<std::pair<MemTable*, const TransferTable*>>& tables,
     Direction direction) {
     tablefile::MemoryBudget budget(fileTableMemory(direction));
@@ -104,15 +112,15 @@ std::string LoadTransferTables(
     // whichever of its tables was checked first.
     for (const TableResult& result : results) {
         if (!result.loadFailure.empty()) {
-            return result.loadFailure;
+            return OutcomeText::failure(result.loadFailure);
         }
     }
     for (const TableResult& result : results) {
         if (!result.valueProblem.empty()) {
-            return result.valueProblem;
+            return OutcomeText::failure(result.valueProblem);
         }
     }
-    return {};
+    return OutcomeText::done();
 }
 
 }  // namespace velorin::transfer

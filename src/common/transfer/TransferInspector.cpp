@@ -12,6 +12,7 @@
 #include "common/archive/TransferArchive.h"
 #include "common/table/MemTable.h"
 #include "common/table/TableFile.h"
+#include "common/table/TableFileReader.h"
 #include "common/table/TableText.h"
 #include "common/text/Codec.h"
 #include "common/text/TextCase.h"
@@ -140,6 +141,18 @@ void describeTable(const MemTable& table, std::ostream& out) {
     out << "  records: " << table.recordCount() << "\n";
 }
 
+// Any table file, by its own field list, read through a record at a time:
+// its fields and record count once it has read to its end. Throws TableError.
+void describeTableFile(const fs::path& file, std::ostream& out) {
+    TableFileReader reader(file, TableFileReader::fileLayout(file));
+    MemTable buffer(reader.layout());
+    while (reader.next(buffer)) {
+        buffer.emptyTable();
+    }
+    describeLayout(reader.layout(), out);
+    out << "  records: " << reader.recordsRead() << "\n";
+}
+
 const ArchiveMember* findMember(const TransferArchive& archive, std::string_view name) {
     for (const ArchiveMember& m : archive.members()) {
         if (equalsAsciiNoCase(m.name, name)) {
@@ -263,8 +276,9 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
         } else {
             out << "  (missing)\n";
         }
-        // The tables are read one at a time here, but charged to one budget as
-        // the bridges, which hold them all at once, charge them.
+        // The tables a bridge holds whole are read one at a time here, but
+        // charged to one budget as the bridge, which holds them all at once,
+        // charges them; the others are read through as their receiver reads them.
         tablefile::MemoryBudget fileBudget(
             fileTableMemory(direction.value_or(Direction::CentralToShop)));
         for (const ArchiveMember& m : archive.members()) {
@@ -282,16 +296,15 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
             try {
                 // A declared table is read against its layout, so a file of
                 // other fields is refused at its header.
-                if (declared != nullptr && centralToShopStreamed(*declared)) {
-                    // Read through as the shop reads it, never held whole.
-                    std::size_t records = 0;
-                    const std::string refusal = ReadTransferTableThrough(path, *declared, records);
-                    if (refusal.empty()) {
-                        describeLayout(declared->layout, out);
-                        out << "  records: " << records << "\n";
-                    } else {
-                        out << "  refused: " << escapeCellText(refusal) << "\n";
-                        problems.push_back(m.name + ": the bridges refuse the file: " + refusal);
+                if (declared != nullptr && !heldWhole(*declared)) {
+                    // Read through as its receiver reads it, never held whole.
+                    const TableReadThrough read = ReadTransferTableRecords(path, *declared);
+                    describeLayout(declared->layout, out);
+                    out << "  records: " << read.records << "\n";
+                    if (read.problem) {
+                        const std::string text = ValueProblemText(*read.problem);
+                        out << "  refused: " << escapeCellText(text) << "\n";
+                        problems.push_back(m.name + ": the bridges refuse the file: " + text);
                     }
                 } else if (declared != nullptr) {
                     MemTable table = declared->create();
@@ -303,7 +316,7 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
                         problems.push_back(m.name + ": the bridges refuse the file: " + text);
                     }
                 } else {
-                    describeTable(MemTable::fromFile(path), out);
+                    describeTableFile(path, out);
                 }
             } catch (const TableError& e) {
                 if (const auto layout = fileLayout(path)) {
@@ -340,8 +353,7 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
 int inspectTableFile(const fs::path& file, std::ostream& out) {
     out << "Table file: " << file.string() << "\n";
     try {
-        const MemTable table = MemTable::fromFile(file);
-        describeTable(table, out);
+        describeTableFile(file, out);
     } catch (const TableError& e) {
         out << "\nPROBLEMS:\n  " << e.what() << "\n";
         return kInspectProblems;
@@ -399,7 +411,8 @@ int printTable(const fs::path& file, std::string_view table, std::ostream& out, 
                     err << file.string() << " is a single table file: give \"-\" as the table\n";
                     return kInspectProblems;
                 }
-                writeTableText(MemTable::fromFile(file), out);
+                TableFileReader reader(file, TableFileReader::fileLayout(file));
+                writeTableText(reader, out);
                 return kInspectOk;
             }
             case FileKind::Zip: {
@@ -428,7 +441,9 @@ int printTable(const fs::path& file, std::string_view table, std::ostream& out, 
                 ScratchFolder unpacked;
                 archive.extractAll(unpacked.path(),
                                    direction ? extractionLimits(*direction) : ExtractionLimits{});
-                writeTableText(MemTable::fromFile(unpacked.path() / m->name), out);
+                const fs::path path = unpacked.path() / m->name;
+                TableFileReader reader(path, TableFileReader::fileLayout(path));
+                writeTableText(reader, out);
                 return kInspectOk;
             }
             case FileKind::Unknown:

@@ -27,19 +27,20 @@ tablefile::ReadLimits streamLimits(const TransferTable& declaration) {
     return limits;
 }
 
-std::string loadWhole(const fs::path& file, MemTable& table, const TransferTable& declaration,
+OutcomeText loadWhole(const fs::path& file, MemTable& table, const TransferTable& declaration,
                       tablefile::MemoryBudget& budget) {
     try {
         table = declaration.create();
         table.loadFromFile(file, transfer::tableReadLimits(declaration, budget));
     } catch (const TableFileTooLarge& error) {
-        return transfer::TooLargeTableText(declaration.fileName, error.wholeBudget());
+        return OutcomeText::failure(
+            transfer::TooLargeTableText(declaration.fileName, error.wholeBudget()));
     } catch (const std::exception&) {
-        return transfer::LoadFailureText(file);
+        return OutcomeText::failure(transfer::LoadFailureText(file));
     }
     if (const auto problem = transfer::FindValueProblem(table, declaration))
-        return transfer::ValueProblemText(*problem);
-    return {};
+        return OutcomeText::failure(transfer::ValueProblemText(*problem));
+    return OutcomeText::done();
 }
 
 }  // namespace
@@ -48,25 +49,25 @@ bool IsStreamedTable(const TransferTable& table) {
     return transfer::centralToShopStreamed(table);
 }
 
-std::string LoadCentralFileTables(const fs::path& folder, transfer::CentralToShopTables& tables) {
+OutcomeText LoadCentralFileTables(const fs::path& folder, transfer::CentralToShopTables& tables) {
     tables.stream = true;
     tables.written.clear();
     tablefile::MemoryBudget budget(transfer::fileTableMemory(transfer::Direction::CentralToShop));
     for (const auto& [table, declaration] : tables.inSaveOrder()) {
         const fs::path file = unpackedFile(folder, *declaration);
-        std::string failed;
+        OutcomeText loaded;
         if (IsStreamedTable(*declaration)) {
             *table = declaration->create();
             std::size_t count = 0;
-            failed = transfer::ReadTransferTableThrough(file, *declaration, count);
+            loaded = transfer::ReadTransferTableThrough(file, *declaration, count);
             tables.written[declaration->fileName] = count;
         } else {
-            failed = loadWhole(file, *table, *declaration, budget);
+            loaded = loadWhole(file, *table, *declaration, budget);
         }
-        if (!failed.empty())
-            return failed;
+        if (failed(loaded))
+            return loaded;
     }
-    return {};
+    return OutcomeText::done();
 }
 
 CentralTableStream::CentralTableStream(const fs::path& folder, const TransferTable& declaration)

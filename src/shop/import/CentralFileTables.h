@@ -15,6 +15,7 @@
 #include "common/table/MemTable.h"
 #include "common/table/TableFileReader.h"
 #include "common/transfer/CentralToShopTables.h"
+#include "common/ui/Outcome.h"
 
 namespace velorin::shop {
 
@@ -24,11 +25,11 @@ bool IsStreamedTable(const transfer::TransferTable& table);
 // Loads the small tables into `tables` and reads the streamed ones through
 // (the names of the unpacked files found regardless of letter case), in the
 // order of the file. Every value is held against its rule; the small tables
-// share the file's memory bound. "" on success, with `tables.stream` set and
+// share the file's memory bound. Done, with `tables.stream` set and
 // the streamed tables' record counts in `tables.written` (what the preview
-// shows); else the Czech text of the first table that did not load or that
-// holds a value Money cannot keep.
-std::string LoadCentralFileTables(const std::filesystem::path& folder,
+// shows); else Failed with the Czech text of the first table that did not
+// load or that holds a value Money cannot keep.
+OutcomeText LoadCentralFileTables(const std::filesystem::path& folder,
                                   transfer::CentralToShopTables& tables);
 
 // A streamed table's file went bad between loading and writing (or cannot be

@@ -46,7 +46,8 @@ void protectSettings(const fs::path& iniFile, ImportSession& session) {
 
 }  // namespace
 
-std::vector<ImportedSeries> ParseNumberSeries(const CentralFileValues& file, std::string& problem) {
+OutcomeText ParseNumberSeries(const CentralFileValues& file, std::vector<ImportedSeries>& series) {
+    series.clear();
     const auto prefixes = SplitSeriesList(file.seriesPrefixes, true);
     const auto flags = SplitSeriesList(file.seriesLeadingZeros, true);
     const auto digits = SplitSeriesList(file.seriesDigits, true);
@@ -63,34 +64,30 @@ std::vector<ImportedSeries> ParseNumberSeries(const CentralFileValues& file, std
                list + "\" v souboru Prenos.def (\"" + value + "\", řada \"" + prefixes[i] + "\") " +
                what + ".";
     };
-    std::vector<ImportedSeries> series;
+    std::vector<ImportedSeries> parsed;
     for (std::size_t i = 0; i < prefixes.size(); ++i) {
         ImportedSeries one;
         one.prefix = prefixes[i];
         if (i >= flags.size()) {
-            problem = missing("NulyCR", i);
-            return {};
+            return OutcomeText::failure(missing("NulyCR", i));
         }
         if (!readFlag(flags[i], one.leadingZeros)) {
-            problem = invalid("NulyCR", i, flags[i], "není logická hodnota");
-            return {};
+            return OutcomeText::failure(invalid("NulyCR", i, flags[i], "není logická hodnota"));
         }
         if (i >= digits.size()) {
-            problem = missing("PocMistCR", i);
-            return {};
+            return OutcomeText::failure(missing("PocMistCR", i));
         }
         if (!readWhole(digits[i], one.digits)) {
-            problem = invalid("PocMistCR", i, digits[i], "není celé číslo");
-            return {};
+            return OutcomeText::failure(invalid("PocMistCR", i, digits[i], "není celé číslo"));
         }
         if (i >= names.size()) {
-            problem = missing("NazevCR", i);
-            return {};
+            return OutcomeText::failure(missing("NazevCR", i));
         }
         one.name = names[i];
-        series.push_back(std::move(one));
+        parsed.push_back(std::move(one));
     }
-    return series;
+    series = std::move(parsed);
+    return OutcomeText::done();
 }
 
 int ImportConstants(const StockImportOptions& options, ImportSession& session) {

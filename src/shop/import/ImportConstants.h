@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/Outcome.h"
 #include "shop/import/ImportSession.h"
 #include "shop/import/StockImportOptions.h"
 
@@ -21,9 +22,9 @@ struct ImportedSeries {
 
 // The series of the four lists, checked before anything is written: every
 // prefix needs a flag (a number, non-zero for true, or "True"/"False"), a
-// whole digit count and a name. An empty string and a filled `problem`
-// message when a list does not fit.
-std::vector<ImportedSeries> ParseNumberSeries(const CentralFileValues& file, std::string& problem);
+// whole digit count and a name, into `series`. Failed, with the message and
+// no series, when a list does not fit.
+OutcomeText ParseNumberSeries(const CentralFileValues& file, std::vector<ImportedSeries>& series);
 
 // Constants: "Rok.ini" section "Global" and "Účetnictví", "Agenda.ini" firm
 // data and slave number, and the central GUID when the shop has none yet.

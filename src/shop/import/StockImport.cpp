@@ -84,23 +84,26 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
     if (RecoverInterruptedImport(options.agendaFolder, reporter) < 0)
         return -1;
     if (runs_++ > 0) {
-        const std::string failed = LoadCentralFileTables(options.tempFolder, tables);
-        if (!failed.empty()) {
-            reporter.ReportError(failed);
+        if (const OutcomeText loaded = LoadCentralFileTables(options.tempFolder, tables);
+            failed(loaded)) {
+            reporter.ReportError(loaded.error);
             return -1;
         }
     }
 
     // Refusals that need nothing written first.
-    std::string problem;
+    OutcomeText problem;
     try {
         problem = MissingTransferKeys(options.tempFolder, tables);
     } catch (const CentralFileUnreadable& error) {
-        problem = error.what();
+        problem = OutcomeText::failure(error.what());
     }
-    const std::vector<ImportedSeries> series = ParseNumberSeries(options.file, problem);
-    if (!problem.empty()) {
-        reporter.ReportError(problem);
+    // A list of series that does not fit is the refusal, before a missing key.
+    std::vector<ImportedSeries> series;
+    if (OutcomeText parsed = ParseNumberSeries(options.file, series); failed(parsed))
+        problem = std::move(parsed);
+    if (failed(problem)) {
+        reporter.ReportError(problem.error);
         return -1;
     }
 

@@ -180,40 +180,41 @@ void makeComponentsEqual(ImportSession& session, std::size_t slot,
     session.commit(slot);
 }
 
-// The first record of `row`'s table without one of its key fields, as the
-// message naming the table file; "" when it has them.
-std::string missingKey(const Record& row, std::size_t number, const std::string& file,
+// Failed, with the message naming the table file, when `row` (record
+// `number` of its table) lacks one of its key fields.
+OutcomeText missingKey(const Record& row, std::size_t number, const std::string& file,
                        std::initializer_list<const char*> keys) {
     for (const char* key : keys)
         if (row.isNull(key) || row.asString(key).empty())
-            return "Přenosový soubor obsahuje v tabulce " + file + " na řádku " +
-                   std::to_string(number) + " záznam bez hodnoty pole " + key +
-                   ". Import nelze provést.";
-    return {};
+            return OutcomeText::failure("Přenosový soubor obsahuje v tabulce " + file +
+                                        " na řádku " + std::to_string(number) +
+                                        " záznam bez hodnoty pole " + key +
+                                        ". Import nelze provést.");
+    return OutcomeText::done();
 }
 
 }  // namespace
 
-std::string MissingTransferKeys(const std::filesystem::path& folder,
+OutcomeText MissingTransferKeys(const std::filesystem::path& folder,
                                 const transfer::CentralToShopTables& tables) {
     using namespace transfer::centralToShop;
     const auto check = [&](const MemTable& table, const transfer::TransferTable& declaration,
-                           std::initializer_list<const char*> keys) -> std::string {
+                           std::initializer_list<const char*> keys) -> OutcomeText {
         if (IsStreamedTable(declaration)) {
             CentralTableStream stream(folder, declaration);
             while (stream.next())
-                if (std::string problem =
+                if (OutcomeText problem =
                         missingKey(stream.current(), stream.number(), declaration.fileName, keys);
-                    !problem.empty())
+                    failed(problem))
                     return problem;
-            return {};
+            return OutcomeText::done();
         }
         std::size_t number = 0;
         for (const Record& row : table.records())
-            if (std::string problem = missingKey(row, ++number, declaration.fileName, keys);
-                !problem.empty())
+            if (OutcomeText problem = missingKey(row, ++number, declaration.fileName, keys);
+                failed(problem))
                 return problem;
-        return {};
+        return OutcomeText::done();
     };
     const std::pair<const MemTable*, const transfer::TransferTable*> order[] = {
         {&tables.mtExpSkl, &expSkl()},     {&tables.mtExpZas, &expZas()},
@@ -232,10 +233,10 @@ std::string MissingTransferKeys(const std::filesystem::path& folder,
                                                        {"Skupina"},
                                                        {"GUID"}};
     for (std::size_t i = 0; i < std::size(order); ++i)
-        if (std::string problem = check(*order[i].first, *order[i].second, keys[i]);
-            !problem.empty())
+        if (OutcomeText problem = check(*order[i].first, *order[i].second, keys[i]);
+            failed(problem))
             return problem;
-    return {};
+    return OutcomeText::done();
 }
 
 void ImportStores(const StockImportOptions& options, transfer::CentralToShopTables& tables,

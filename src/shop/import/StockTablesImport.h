@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/transfer/CentralToShopTables.h"
+#include "common/ui/Outcome.h"
 #include "shop/import/ImportSession.h"
 #include "shop/import/ReconciliationDocuments.h"
 #include "shop/import/StockImportOptions.h"
@@ -28,10 +29,10 @@ void ImportStockItems(const StockImportOptions& options, QuantityChanges& change
 void ImportStockGroups(const StockImportOptions& options, transfer::CentralToShopTables& tables,
                        ImportSession& session);
 
-// The first row of a table whose key fields are empty, as a message naming
-// the table file; "" when every row has its keys. The streamed tables are
-// read from their files in `folder`.
-std::string MissingTransferKeys(const std::filesystem::path& folder,
+// Failed, with a message naming the table file, for the first row of a
+// table whose key fields are empty. The streamed tables are read from their
+// files in `folder`.
+OutcomeText MissingTransferKeys(const std::filesystem::path& folder,
                                 const transfer::CentralToShopTables& tables);
 
 }  // namespace velorin::shop

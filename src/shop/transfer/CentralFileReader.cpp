@@ -43,10 +43,10 @@ Outcome LoadCentralFile(const ShopContext& context, Reporter& reporter,
                                       loaded.descriptor))) {
         return fail(context);
     }
-    const std::string failed = LoadCentralFileTables(context.tempFolder, loaded.tables);
-    if (!failed.empty()) {
+    if (const OutcomeText tables = LoadCentralFileTables(context.tempFolder, loaded.tables);
+        failed(tables)) {
         reporter.ui().showWorking(false, "", false);
-        reporter.ReportError(failed, MessageBoxType::Error);
+        reporter.ReportError(tables.error, MessageBoxType::Error);
         loaded.tables = transfer::CentralToShopTables{};
         return fail(context);
     }

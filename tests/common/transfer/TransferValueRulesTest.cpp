@@ -253,7 +253,8 @@ TEST_F(WholeFileBound, TablesThatEachFitTheirShareAreRefusedTogether) {
                                                    {{&tables.mtExpPla2, &shopToCentral::expPla2()},
                                                     {&tables.mtExpPla3, &shopToCentral::expPla3()},
                                                     {&tables.mtExpSkl, &shopToCentral::expSkl()}},
-                                                   Direction::ShopToCentral);
+                                                   Direction::ShopToCentral)
+                                    .error;
     EXPECT_EQ(refusal.rfind("Přenosový soubor nelze načíst, protože je příliš velký: jeho tabulky "
                             "by po načtení zabraly v paměti více než 24 MiB, kolik smí zabrat "
                             "celý soubor (překročeno při načítání tabulky Exp",

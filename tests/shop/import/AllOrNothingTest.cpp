@@ -210,7 +210,7 @@ TEST(StockImportRepeat, ASecondOkAfterAFailureImportsTheWholeFileAgain) {
     ImportedAgenda h;
     h.file.save(h.shop.temp);
     transfer::CentralToShopTables tables;
-    ASSERT_EQ(LoadCentralFileTables(h.shop.temp, tables), "");
+    ASSERT_EQ(LoadCentralFileTables(h.shop.temp, tables).error, "");
     StockImportOptions options = h.shop.options(h.file.values);
     {
         // The first run fails after the sets were made equal and emptied.

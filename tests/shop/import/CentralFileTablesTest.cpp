@@ -58,7 +58,7 @@ TEST_F(CentralFileTablesTest, TheMostStockItemsATableMayHoldLoadAsAStream) {
     EXPECT_NE(transfer::LoadCentralToShopTables(folder, whole).error, "");
 
     transfer::CentralToShopTables tables;
-    EXPECT_EQ(LoadCentralFileTables(folder, tables), "");
+    EXPECT_EQ(LoadCentralFileTables(folder, tables).error, "");
     EXPECT_EQ(tables.recordCount(tables.mtExpZas), std::size_t{tablefile::kMaxRecords});
     EXPECT_TRUE(tables.mtExpZas.isEmpty());
 }
@@ -97,7 +97,7 @@ TEST_F(CentralFileTablesTest, RefusalsNameTheirRecordAndDamageComesFirst) {
         if (c.cutShort)
             fs::resize_file(file, fs::file_size(file) - 10);
         transfer::CentralToShopTables tables;
-        const std::string refusal = LoadCentralFileTables(folder, tables);
+        const std::string refusal = LoadCentralFileTables(folder, tables).error;
         EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal;
         // The whole load says the same.
         transfer::CentralToShopTables whole;

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     file.seriesDigits = descriptor.ReadString("SETTING", "PocMistCR", "0");
     file.seriesNames = descriptor.ReadString("SETTING", "NazevCR", "");
     transfer::CentralToShopTables tables;
-    if (!shop::LoadCentralFileTables(temp, tables).empty())
+    if (failed(shop::LoadCentralFileTables(temp, tables)))
         return 1;
     MoneyTableSet money(4);
     shop::StockImport import;

@@ -32,8 +32,8 @@ struct Harness {
         file.save(shop.temp);
         transfer::CentralToShopTables tables;
         // A file the loading refuses never reaches the import, as in the reader.
-        if (const std::string failed = LoadCentralFileTables(shop.temp, tables); !failed.empty()) {
-            reporter.ReportError(failed);
+        if (const OutcomeText loaded = LoadCentralFileTables(shop.temp, tables); failed(loaded)) {
+            reporter.ReportError(loaded.error);
             return -1;
         }
         MoneyTableSet money(4, [this] { return CreateFailingTable(plan); });
