@@ -1,12 +1,16 @@
 // The inspection behind vlrinspect: what it shows and which problems it finds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
 #include "common/archive/TransferArchive.h"
 #include "common/table/TableFile.h"
+#include "common/table/TableFileWriter.h"
 #include "common/text/Codec.h"
 #include "common/transfer/TransferFileLimits.h"
 #include "common/transfer/TransferInspector.h"
@@ -225,6 +229,91 @@ TEST_F(TransferInspectorTest, ATinyFileOfNullRecordsIsRefusedByTheReadersLimits)
     std::ostringstream err;
     EXPECT_EQ(printTable(file, "ExpPla1.dat", rows, err), kInspectProblems);
     EXPECT_TRUE(contains(err.str(), "more than the 2000000")) << err.str();
+}
+
+namespace {
+
+// A table file of `declaration` written record by record with more records
+// than its share would let a reader hold at once: each record a copy of
+// `fill`'s (numbered from 1 in its first field), so the file stays a few megabytes.
+std::string beyondItsShare(const TransferTable& declaration, const fs::path& file,
+                           const std::function<void(MemTable&, std::int32_t)>& fill) {
+    const std::size_t records =
+        tableShare(declaration) / tablefile::recordMemory(declaration.layout) + 1000;
+    TableFileWriter writer(file, declaration.layout);
+    MemTable buffer = declaration.create();
+    for (std::size_t r = 1; r <= records; ++r) {
+        buffer.append();
+        fill(buffer, static_cast<std::int32_t>(r));
+        buffer.post();
+        if (buffer.recordCount() == 4096) {
+            writer.write(buffer);
+        }
+    }
+    writer.write(buffer);
+    writer.finish();
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST_F(TransferInspectorTest, TablesBeyondWhatAReaderMayHoldWholeAreShownAndPrinted) {
+    // The central reads a shop's documents and items record by record, so
+    // such a file is one it imports: shown in full, not refused.
+    struct Case {
+        const TransferTable* table;
+        std::function<void(MemTable&, std::int32_t)> fill;
+    };
+    const Case cases[] = {
+        {&shopToCentral::expDokl(),
+         [](MemTable& t, std::int32_t n) {
+             t.field("ID") = n;
+             t.field("Doklad") = "PR0001";
+             t.field("Cislo") = 1;
+             t.field("Datum") = 42735.0;
+         }},
+        {&shopToCentral::expPol(),
+         [](MemTable& t, std::int32_t n) {
+             t.field("IDDokl") = n;
+             t.field("Nazev") = "Rohlík";
+             t.field("IDSkladu") = 1;
+             t.field("IDKarty") = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table->fileName);
+        fs::create_directories(dir_ / "big");
+        const std::string bytes = beyondItsShare(*c.table, dir_ / "big" / c.table->fileName, c.fill);
+        const std::size_t records =
+            tableShare(*c.table) / tablefile::recordMemory(c.table->layout) + 1000;
+        // Held whole within its share, the table does not load.
+        MemTable whole = c.table->create();
+        tablefile::MemoryBudget budget(fileTableMemory(Direction::ShopToCentral));
+        EXPECT_THROW(whole.loadFromFile(dir_ / "big" / c.table->fileName,
+                                        tableReadLimits(*c.table, budget)),
+                     TableFileTooLarge);
+
+        const fs::path file = shopFile("", c.table->fileName, bytes);
+        const std::string out = inspect(file, kInspectOk);
+        EXPECT_TRUE(contains(out, "Table " + c.table->fileName + " (" + c.table->tableName +
+                                      "):\n  fields (" + std::to_string(c.table->layout.size()) +
+                                      "):\n"))
+            << out;
+        EXPECT_TRUE(contains(out, "  records: " + std::to_string(records) + "\n")) << out;
+        EXPECT_TRUE(contains(out, "No problems found.")) << out;
+
+        std::ostringstream rows;
+        std::ostringstream err;
+        ASSERT_EQ(printTable(file, c.table->fileName, rows, err), kInspectOk) << err.str();
+        const std::string text = rows.str();
+        EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
+                  records + 1);
+        // The last record comes last, with every one before it.
+        EXPECT_TRUE(text.substr(text.rfind('\n', text.size() - 2)).starts_with(
+            "\n" + std::to_string(records) + "\t"))
+            << text.substr(text.size() - 200);
+    }
 }
 
 TEST_F(TransferInspectorTest, FlagsWhatExtractionRefusesAndReadsNoTable) {
