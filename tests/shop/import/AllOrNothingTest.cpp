@@ -134,6 +134,17 @@ const BadInput kBadInputs[] = {
      [](ImportedAgenda& h) { h.file.values.seriesLeadingZeros = "ano;"; },
      "položka 1 seznamu \"NulyCR\" v souboru Prenos.def (\"ano\", řada \"NOVA\") není logická "
      "hodnota"},
+    {"a stock item without its store and a series list that does not fit",
+     [](ImportedAgenda& h) {
+         h.file.tables.mtExpZas.last();
+         h.file.tables.mtExpZas.edit();
+         h.file.tables.mtExpZas.field("Sklad").setNull();
+         h.file.tables.mtExpZas.post();
+         h.file.values.seriesLeadingZeros = "ano;";
+     },
+     // The series are the refusal then.
+     "položka 1 seznamu \"NulyCR\" v souboru Prenos.def (\"ano\", řada \"NOVA\") není logická "
+     "hodnota"},
     {"a digit count that is not a number",
      [](ImportedAgenda& h) {
          h.file.values.seriesPrefixes = "A;B;";
