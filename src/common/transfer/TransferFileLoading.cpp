@@ -45,8 +45,7 @@ std::string LoadFailureText(const fs::path& file) {
     return "Nastala chyba při načítání uložených záznamů ze souboru\r" + file.string();
 }
 
-TableReadThrough ReadTransferTableRecords(const fs::path& file,
-                                          const TransferTable& declaration) {
+TableReadThrough ReadTransferTableRecords(const fs::path& file, const TransferTable& declaration) {
     // Records checked against the value rules at a time.
     constexpr std::size_t kCheckedTogether = 1024;
     // Reading one record costs at most its text within the table's share;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "common/table/TableFile.h"
 #include "common/table/TableFileReader.h"
 #include "common/table/TableFileWriter.h"
+#include "common/table/TableText.h"
 #include "support/TempFolder.h"
 
 using namespace velorin;
@@ -229,4 +231,64 @@ TEST(TableFileReader, AMissingFileOrOtherFieldsFailAtOnce) {
     TableFileReader reader(file, everyType());
     MemTable other(smallLayout());
     EXPECT_THROW(reader.next(other), TableFileError);
+}
+
+TEST(TableFileReader, ReadsAFileByItsOwnFieldsAsLoadingItWholeDoes) {
+    const velorin::testing::TempFolder temp("velorin-tablefile-reader-");
+    const auto file = temp.path() / "table.dat";
+    // A sound file: its own field list, and the same text line by line.
+    const MemTable sound = variedTable(30);
+    sound.saveToFile(file);
+    EXPECT_EQ(TableFileReader::fileLayout(file), everyType());
+    std::ostringstream whole;
+    writeTableText(MemTable::fromFile(file), whole);
+    TableFileReader reader(file, TableFileReader::fileLayout(file));
+    std::ostringstream streamed;
+    writeTableText(reader, streamed);
+    EXPECT_EQ(streamed.str(), whole.str());
+
+    // Headers a table cannot take: refused with the words loading it gives.
+    const auto header = [](std::string fields) {
+        std::string bytes("VLRTABLE\x01\x00\x00\x00", 12);
+        bytes += std::string(1, static_cast<char>(fields.size() / 5)) + std::string(3, '\0');
+        bytes += std::string(8, '\0');  // no records, next auto-increment 0
+        return bytes + fields + "END.";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a field declared twice",
+         header(std::string("\x01"
+                            "A\x02\x00\x00\x01"
+                            "a\x02\x00\x00",
+                            10)),
+         "declared twice"},
+        {"an unknown type",
+         header(std::string("\x01"
+                            "A\x0B\x00\x00",
+                            5)),
+         "unknown type"},
+        {"no fields", header(""), "invalid field count"},
+        {"not a table file", "plain text", "bad magic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(file, c.bytes);
+        std::string loading;
+        try {
+            MemTable::fromFile(file);
+        } catch (const TableFileError& e) {
+            loading = e.what();
+        }
+        try {
+            TableFileReader::fileLayout(file);
+            ADD_FAILURE() << "accepted";
+        } catch (const TableFileError& e) {
+            EXPECT_EQ(e.what(), loading);
+            EXPECT_NE(loading.find(c.message), std::string::npos) << loading;
+        }
+    }
 }

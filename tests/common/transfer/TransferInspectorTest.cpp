@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
-#include <fstream>
 #include <sstream>
 
 #include "common/archive/TransferArchive.h"
@@ -284,15 +284,16 @@ TEST_F(TransferInspectorTest, TablesBeyondWhatAReaderMayHoldWholeAreShownAndPrin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table->fileName);
         fs::create_directories(dir_ / "big");
-        const std::string bytes = beyondItsShare(*c.table, dir_ / "big" / c.table->fileName, c.fill);
+        const std::string bytes =
+            beyondItsShare(*c.table, dir_ / "big" / c.table->fileName, c.fill);
         const std::size_t records =
             tableShare(*c.table) / tablefile::recordMemory(c.table->layout) + 1000;
         // Held whole within its share, the table does not load.
         MemTable whole = c.table->create();
         tablefile::MemoryBudget budget(fileTableMemory(Direction::ShopToCentral));
-        EXPECT_THROW(whole.loadFromFile(dir_ / "big" / c.table->fileName,
-                                        tableReadLimits(*c.table, budget)),
-                     TableFileTooLarge);
+        EXPECT_THROW(
+            whole.loadFromFile(dir_ / "big" / c.table->fileName, tableReadLimits(*c.table, budget)),
+            TableFileTooLarge);
 
         const fs::path file = shopFile("", c.table->fileName, bytes);
         const std::string out = inspect(file, kInspectOk);
@@ -310,8 +311,8 @@ TEST_F(TransferInspectorTest, TablesBeyondWhatAReaderMayHoldWholeAreShownAndPrin
         EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
                   records + 1);
         // The last record comes last, with every one before it.
-        EXPECT_TRUE(text.substr(text.rfind('\n', text.size() - 2)).starts_with(
-            "\n" + std::to_string(records) + "\t"))
+        EXPECT_TRUE(text.substr(text.rfind('\n', text.size() - 2))
+                        .starts_with("\n" + std::to_string(records) + "\t"))
             << text.substr(text.size() - 200);
     }
 }
