@@ -107,6 +107,15 @@ class ScratchFolder {
     fs::path path_;
 };
 
+// A reader's message without the unpacked file's path, which means nothing
+// to the reader of the message.
+std::string withoutScratchPath(std::string message, const fs::path& unpacked) {
+    if (const auto at = message.find(" (" + unpacked.string() + ")"); at != std::string::npos) {
+        message.erase(at);
+    }
+    return message;
+}
+
 // The value of key `key` in section "MAIN" of descriptor text, if present.
 std::optional<std::string> descriptorValue(std::string_view bytes, std::string_view key) {
     std::istringstream in(fromWin1250(bytes));
@@ -322,12 +331,7 @@ int inspectArchive(const fs::path& file, std::ostream& out) {
                 if (const auto layout = fileLayout(path)) {
                     describeLayout(*layout, out);
                 }
-                // The scratch folder means nothing to the reader.
-                std::string reason = e.what();
-                if (const auto at = reason.find(" (" + path.string() + ")");
-                    at != std::string::npos) {
-                    reason.erase(at);
-                }
+                std::string reason = withoutScratchPath(e.what(), path);
                 // The reader's detail, then what the bridges say about a file over the bound.
                 if (const auto* tooLarge = dynamic_cast<const TableFileTooLarge*>(&e)) {
                     reason += " (" + TooLargeTableText(m.name, tooLarge->wholeBudget()) + ")";
@@ -442,8 +446,13 @@ int printTable(const fs::path& file, std::string_view table, std::ostream& out, 
                 archive.extractAll(unpacked.path(),
                                    direction ? extractionLimits(*direction) : ExtractionLimits{});
                 const fs::path path = unpacked.path() / m->name;
-                TableFileReader reader(path, TableFileReader::fileLayout(path));
-                writeTableText(reader, out);
+                try {
+                    TableFileReader reader(path, TableFileReader::fileLayout(path));
+                    writeTableText(reader, out);
+                } catch (const TableError& e) {
+                    err << escapeCellText(withoutScratchPath(e.what(), path)) << "\n";
+                    return kInspectProblems;
+                }
                 return kInspectOk;
             }
             case FileKind::Unknown:

@@ -229,6 +229,7 @@ TEST_F(TransferInspectorTest, ATinyFileOfNullRecordsIsRefusedByTheReadersLimits)
     std::ostringstream err;
     EXPECT_EQ(printTable(file, "ExpPla1.dat", rows, err), kInspectProblems);
     EXPECT_TRUE(contains(err.str(), "more than the 2000000")) << err.str();
+    EXPECT_FALSE(contains(err.str(), "vlrinspect-")) << "the scratch folder: " << err.str();
 }
 
 namespace {
