@@ -187,7 +187,7 @@ int runImport(const fs::path& dir, int round) {
     }
     MoneyTableSet money(4);
     shop::StockImport import;
-    if (import.Run(options, tables, money, reporter) != 0) {
+    if (failed(import.Run(options, tables, money, reporter))) {
         std::cerr << reporter.logText() << "\n";
         return 1;
     }

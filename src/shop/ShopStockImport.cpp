@@ -34,7 +34,7 @@ Outcome ShopStockImport::Run(ShopSession& session, CentralTransferFile& file,
     options.fromFtp = source.fromFtp;
     options.deleteRemoteFile = source.deleteRemoteFile;
     options.formats = session.formats;
-    if (import_.Run(options, file.tables, session.moneyTables, session.reporter) < 0) {
+    if (failed(import_.Run(options, file.tables, session.moneyTables, session.reporter))) {
         return Outcome::Failed;
     }
     context.shopId = options.file.shopId;

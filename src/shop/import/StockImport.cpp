@@ -75,19 +75,19 @@ int RecoverInterruptedImport(const std::string& agendaFolder, Reporter& reporter
                                  reporter);
 }
 
-int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopTables& tables,
-                     MoneyTableSet& moneyTables, Reporter& reporter) {
+Outcome StockImport::Run(const StockImportOptions& options, transfer::CentralToShopTables& tables,
+                         MoneyTableSet& moneyTables, Reporter& reporter) {
     resultText_.clear();
     counts_ = ImportCounts{};
     centralGuid_ = options.storedCentralGuid;
     moneyTables.closeAll();
     if (RecoverInterruptedImport(options.agendaFolder, reporter) < 0)
-        return -1;
+        return Outcome::Failed;
     if (runs_++ > 0) {
         if (const OutcomeText loaded = LoadCentralFileTables(options.tempFolder, tables);
             failed(loaded)) {
             reporter.ReportError(loaded.error);
-            return -1;
+            return Outcome::Failed;
         }
     }
 
@@ -104,7 +104,7 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
         problem = std::move(parsed);
     if (failed(problem)) {
         reporter.ReportError(problem.error);
-        return -1;
+        return Outcome::Failed;
     }
 
     auto snapshot =
@@ -138,13 +138,13 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
     } catch (const ImportFailed&) {
         moneyTables.closeAll();
         static_cast<void>(RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter));
-        return -1;
+        return Outcome::Failed;
     } catch (const CentralFileUnreadable& error) {
         // The unpacked file changed under the run after it was read through.
         moneyTables.closeAll();
         reporter.ReportError(error.what());
         static_cast<void>(RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter));
-        return -1;
+        return Outcome::Failed;
     } catch (const std::exception& error) {
         // The engine refused a call the import makes (a field missing from a
         // table, a value that does not convert).
@@ -152,14 +152,14 @@ int StockImport::Run(const StockImportOptions& options, transfer::CentralToShopT
         reporter.ReportError(std::string("Nastala chyba při zápisu do databáze Money: ") +
                              error.what());
         static_cast<void>(RestoreAgendaSnapshot(*snapshot, importSnapshotTexts(), reporter));
-        return -1;
+        return Outcome::Failed;
     }
     if (options.storedCentralGuid.empty())
         centralGuid_ = options.file.centralGuid;
     session.status(kStatusWait);
     resultText_ = kImportDoneText;
     deleteImportedFile(options);
-    return 0;
+    return Outcome::Done;
 }
 
 }  // namespace velorin::shop

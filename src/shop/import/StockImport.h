@@ -8,6 +8,7 @@
 
 #include "common/context/MoneyTableSet.h"
 #include "common/transfer/CentralToShopTables.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 #include "shop/import/CentralFileTables.h"
 #include "shop/import/ImportSession.h"
@@ -34,10 +35,10 @@ class StockImport {
     // LoadCentralFileTables); the stock items, sets, fees and firms are read
     // from their files there as they are written. A second run on the same
     // object (after a failure) reloads the tables from the unpacked files first. Uses the four
-    // objects of `moneyTables` and closes them all before it returns. 0 on success; -1 after the
+    // objects of `moneyTables` and closes them all before it returns. Failed after the
     // failure was reported and the agenda returned to its state before the run.
-    int Run(const StockImportOptions& options, transfer::CentralToShopTables& tables,
-            MoneyTableSet& moneyTables, Reporter& reporter);
+    Outcome Run(const StockImportOptions& options, transfer::CentralToShopTables& tables,
+                MoneyTableSet& moneyTables, Reporter& reporter);
 
     // `lblVysledekText1` after a successful run.
     const std::string& resultText() const { return resultText_; }

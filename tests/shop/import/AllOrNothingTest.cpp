@@ -227,13 +227,13 @@ TEST(StockImportRepeat, ASecondOkAfterAFailureImportsTheWholeFileAgain) {
         // The first run fails after the sets were made equal and emptied.
         h.plan = {FailurePlan::Mode::ReadOnly, "SKSEZSKP"};
         MoneyTableSet money(4, [&h] { return CreateFailingTable(h.plan); });
-        EXPECT_EQ(h.run.Run(options, tables, money, h.reporter), -1);
+        EXPECT_EQ(h.run.Run(options, tables, money, h.reporter), Outcome::Failed);
         EXPECT_TRUE(tables.mtExpSady.isEmpty());
     }
     h.expectUnchanged();
     h.plan = {};
     MoneyTableSet money(4);
-    ASSERT_EQ(h.run.Run(options, tables, money, h.reporter), 0) << h.log();
+    ASSERT_EQ(h.run.Run(options, tables, money, h.reporter), Outcome::Done) << h.log();
     EXPECT_EQ(TableRows(h.agendaTable("SKSEZSAD")).size(), 2u);
     // The differences were taken against the agenda as it was: 31 items changed.
     EXPECT_EQ(TableRows(h.yearTable("SKSEZPOL")).size() - 30, 31u);

@@ -74,5 +74,5 @@ int main(int argc, char** argv) {
         return 1;
     MoneyTableSet money(4);
     shop::StockImport import;
-    return import.Run(options, tables, money, reporter) == 0 ? 0 : 1;
+    return succeeded(import.Run(options, tables, money, reporter)) ? 0 : 1;
 }

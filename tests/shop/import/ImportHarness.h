@@ -40,7 +40,7 @@ struct Harness {
         StockImportOptions options = shop.options(file.values);
         if (adjust)
             adjust(options);
-        return importRun.Run(options, tables, money, reporter);
+        return succeeded(importRun.Run(options, tables, money, reporter)) ? 0 : -1;
     }
     fs::path agendaTable(const char* name) const { return shop.agenda / name; }
     fs::path yearTable(const char* name) const { return shop.year / name; }
