@@ -21,7 +21,7 @@ std::optional<int> readNumber(const std::string& text) {
 }
 
 // Opens `path` on the first object with `index`; reports and closes on failure.
-bool openIndexed(MoneyTableSet& tables, Reporter& reporter, const std::string& path,
+Outcome openIndexed(MoneyTableSet& tables, Reporter& reporter, const std::string& path,
                  const std::string& index) {
     tables.closeAll();
     return OpenMoneyTable(tables, 0, path, index, reporter);
@@ -63,7 +63,7 @@ Outcome LoadFilter(MoneyTableSet& tables, Reporter& reporter, const std::string&
                    const std::string& index, MemTable& filter, AppendEach appendEach) {
     UserInterface& ui = reporter.ui();
     ui.showWorking(true, "Načtení konfigurace\rčekejte prosím...", false);
-    if (!openIndexed(tables, reporter, path, index)) {
+    if (failed(openIndexed(tables, reporter, path, index))) {
         return Outcome::Failed;
     }
     try {
@@ -136,7 +136,7 @@ Outcome CheckNumberSeries(const MoneySession& session, const std::string& cisRad
     UserInterface& ui = reporter.ui();
     ui.showWorking(true, "Kontrola číselné řady\rčekejte prosím...", false);
     const std::string path = SeriesTablePath(context);
-    if (!openIndexed(tables, reporter, path, "Rada")) {
+    if (failed(openIndexed(tables, reporter, path, "Rada"))) {
         return Outcome::Failed;
     }
     std::string failure;

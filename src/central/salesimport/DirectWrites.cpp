@@ -141,7 +141,7 @@ Outcome WritePaymentMeans(const MoneySession& session, const SalesImportState& s
             session.tables.closeAll();
             const std::string path = session.context.agendaFolder + "SZMJ";
             ScopedTable table(session.tables, 0);
-            if (!OpenMoneyTable(table, path, "Kod", session.reporter)) {
+            if (failed(OpenMoneyTable(table, path, "Kod", session.reporter))) {
                 return Outcome::Failed;
             }
             money::TBFTable& t = *table;
@@ -160,7 +160,7 @@ Outcome WritePaymentMeans(const MoneySession& session, const SalesImportState& s
             session.tables.closeAll();
             const std::string path = session.context.agendaFolder + "MENYOBD";
             ScopedTable table(session.tables, 0);
-            if (!OpenMoneyTable(table, path, "Kod+Datum+Typ", session.reporter)) {
+            if (failed(OpenMoneyTable(table, path, "Kod+Datum+Typ", session.reporter))) {
                 return Outcome::Failed;
             }
             money::TBFTable& t = *table;
@@ -192,9 +192,9 @@ Outcome WriteCashDocuments(const MoneySession& session, const SalesImportState& 
     const std::string freeNumbers = session.context.yearFolder + "VOLNECIS";
     ScopedTable cashTable(session.tables, 0), seriesTable(session.tables, 1),
         freeTable(session.tables, 2);
-    if (!OpenMoneyTable(cashTable, documents, "Cislo", session.reporter) ||
-        !OpenMoneyTable(seriesTable, series, "Rada", session.reporter) ||
-        !OpenMoneyTable(freeTable, freeNumbers, "Rada+Nenab+Cislo", session.reporter)) {
+    if (failed(OpenMoneyTable(cashTable, documents, "Cislo", session.reporter)) ||
+        failed(OpenMoneyTable(seriesTable, series, "Rada", session.reporter)) ||
+        failed(OpenMoneyTable(freeTable, freeNumbers, "Rada+Nenab+Cislo", session.reporter))) {
         return Outcome::Failed;
     }
     money::TBFTable& cash = *cashTable;
@@ -257,11 +257,11 @@ Outcome WritePayments(const MoneySession& session, const SalesImportState& state
     const std::string lines = session.context.yearFolder + "SZOBPOL";
     ScopedTable lineTable(session.tables, 0), receiptTable(session.tables, 1),
         cashTable(session.tables, 2);
-    if (!OpenMoneyTable(lineTable, lines, "TypDokladu+CDokladu", session.reporter) ||
-        !OpenMoneyTable(receiptTable, session.context.yearFolder + "SKSEZDOK", "CisloDokla",
-                        session.reporter) ||
-        !OpenMoneyTable(cashTable, session.context.yearFolder + "SZOBDOKL", "Doklad",
-                        session.reporter)) {
+    if (failed(OpenMoneyTable(lineTable, lines, "TypDokladu+CDokladu", session.reporter)) ||
+        failed(OpenMoneyTable(receiptTable, session.context.yearFolder + "SKSEZDOK", "CisloDokla",
+                        session.reporter)) ||
+        failed(OpenMoneyTable(cashTable, session.context.yearFolder + "SZOBDOKL", "Doklad",
+                        session.reporter))) {
         return Outcome::Failed;
     }
     // The file's receipts ("P") and cash documents ("X") by internal number

@@ -59,7 +59,7 @@ Outcome FillStoreIdentities(const MoneySession& session, ShopFileTables& tables)
     }
     session.tables.closeAll();
     const std::string path = session.context.agendaFolder + "SKSEZSKL";
-    if (!OpenMoneyTable(session.tables, 0, path, "Číslo", session.reporter)) {
+    if (failed(OpenMoneyTable(session.tables, 0, path, "Číslo", session.reporter))) {
         return Outcome::Failed;
     }
     try {
@@ -93,9 +93,9 @@ Outcome FillStockCardIdentities(const MoneySession& session, ShopFileTables& tab
     }
     session.tables.closeAll();
     const std::string cards = session.context.agendaFolder + "SKKMKART";
-    if (!OpenMoneyTable(session.tables, 0, cards, "Cislo", session.reporter) ||
-        !OpenMoneyTable(session.tables, 1, session.context.agendaFolder + "SKSEZZAS", "Sklad+Cislo",
-                        session.reporter)) {
+    if (failed(OpenMoneyTable(session.tables, 0, cards, "Cislo", session.reporter)) ||
+        failed(OpenMoneyTable(session.tables, 1, session.context.agendaFolder + "SKSEZZAS", "Sklad+Cislo",
+                        session.reporter))) {
         return Outcome::Failed;
     }
     // Many lines share a card: each card and stock item is looked up once.

@@ -41,7 +41,7 @@ Outcome WriteImportConfiguration(const MoneySession& session, bool updateAddress
 
     session.tables.closeAll();
     const std::string path = session.context.agendaFolder + "XMLSEZEI";
-    if (!OpenMoneyTable(session.tables, 0, path, "Cislo", session.reporter)) {
+    if (failed(OpenMoneyTable(session.tables, 0, path, "Cislo", session.reporter))) {
         return Outcome::Failed;
     }
     money::TBFTable& t = session.tables[0];

@@ -63,9 +63,9 @@ Outcome BuildSalesPreview(const MoneySession& session, ShopRegistry& registry,
     }
     // The tables are read through and their values checked before anything,
     // the registry included, is written for the file.
-    if (const std::string failed = state.tables.open(session.context.tempFolder); !failed.empty()) {
+    if (const OutcomeText opened = state.tables.open(session.context.tempFolder); failed(opened)) {
         hideWorking(session.reporter);
-        session.reporter.ReportError(failed, MessageBoxType::Error);
+        session.reporter.ReportError(opened.error, MessageBoxType::Error);
         return Outcome::Failed;
     }
     if (!registry.SelectShop(state.descriptor.IDProdejny)) {
@@ -129,8 +129,8 @@ Outcome findDuplicateDocuments(const MoneySession& session, SalesImportState& st
     }
     const std::string stockDocuments = session.context.yearFolder + "SKSEZDOK";
     const std::string cashDocuments = session.context.yearFolder + "SZOBDOKL";
-    if (!OpenMoneyTable(session.tables, 0, stockDocuments, "CisloDokla", session.reporter) ||
-        !OpenMoneyTable(session.tables, 1, cashDocuments, "Doklad", session.reporter)) {
+    if (failed(OpenMoneyTable(session.tables, 0, stockDocuments, "CisloDokla", session.reporter)) ||
+        failed(OpenMoneyTable(session.tables, 1, cashDocuments, "Doklad", session.reporter))) {
         return Outcome::Failed;
     }
     try {

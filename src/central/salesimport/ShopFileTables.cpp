@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "common/platform/FileNames.h"
 #include "common/table/TableFile.h"
@@ -70,7 +71,7 @@ std::optional<TableFileReader::Position> findKey(
 
 }  // namespace
 
-std::string ShopFileTables::open(const fs::path& folder) {
+OutcomeText ShopFileTables::open(const fs::path& folder) {
     clear();
     folder_ = folder;
     tablefile::MemoryBudget budget(transfer::fileTableMemory(transfer::Direction::ShopToCentral));
@@ -153,13 +154,13 @@ std::string ShopFileTables::open(const fs::path& folder) {
     for (const auto& which : {&TableResult::loadFailure, &TableResult::valueProblem}) {
         for (const TableResult& result : results) {
             if (!(result.*which).empty()) {
-                const std::string text = result.*which;
+                std::string text = result.*which;
                 clear();
-                return text;
+                return OutcomeText::failure(std::move(text));
             }
         }
     }
-    return {};
+    return OutcomeText::done();
 }
 
 void ShopFileTables::clear() {

@@ -22,6 +22,7 @@
 #include "common/table/MemTable.h"
 #include "common/table/TableFileReader.h"
 #include "common/transfer/TransferTables.h"
+#include "common/ui/Outcome.h"
 
 namespace velorin::central {
 
@@ -61,10 +62,10 @@ class ShopFileTables {
     // Reads the seven tables of the file unpacked in `folder` (names found
     // regardless of letter case) through in the order the shop saves them,
     // each within its bound and every value against its rule, and keeps what
-    // the import needs. "" on success; else the Czech text to report, for
-    // the first table in that order that does not load, or else for the
-    // first value that breaks its rule; the tables are then empty.
-    std::string open(const std::filesystem::path& folder);
+    // the import needs. Failed with the Czech text to report, for the first
+    // table in that order that does not load, or else for the first value
+    // that breaks its rule; the tables are then empty.
+    OutcomeText open(const std::filesystem::path& folder);
     void clear();
 
     // The documents, in the file's order until sortByNumber().

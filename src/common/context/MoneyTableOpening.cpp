@@ -2,17 +2,17 @@
 
 namespace velorin {
 
-bool OpenMoneyTable(MoneyTableSet& tables, std::size_t slot, const std::string& path,
-                    const std::string& index, Reporter& reporter) {
+Outcome OpenMoneyTable(MoneyTableSet& tables, std::size_t slot, const std::string& path,
+                       const std::string& index, Reporter& reporter) {
     if (tables.open(slot, path) != money::kStatusOk) {
         tables.closeAll();
         reporter.ui().showWorking(false, "", false);
         reporter.ReportError("Nastala chyba při otevírání databáze " + path + ".DAT",
                              MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
     if (index.empty()) {
-        return true;
+        return Outcome::Done;
     }
     int status = -1;
     try {
@@ -24,9 +24,9 @@ bool OpenMoneyTable(MoneyTableSet& tables, std::size_t slot, const std::string& 
         reporter.ui().showWorking(false, "", false);
         reporter.ReportError("Nastala chyba při nastavení indexu v " + path + ".DAT",
                              MessageBoxType::Error);
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Done;
 }
 
 void ReportPostFailure(MoneyTableSet& tables, const std::string& path, Reporter& reporter) {

@@ -7,17 +7,18 @@
 
 #include "common/context/MoneyTableSet.h"
 #include "common/context/ScopedTable.h"
+#include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
 
 namespace velorin {
 
 // Opens `path` (without ".DAT") on object `slot` and, unless `index` is
-// empty, activates the index. False after the failure was reported.
-bool OpenMoneyTable(MoneyTableSet& tables, std::size_t slot, const std::string& path,
+// empty, activates the index. Failed after the failure was reported.
+Outcome OpenMoneyTable(MoneyTableSet& tables, std::size_t slot, const std::string& path,
                     const std::string& index, Reporter& reporter);
 // The same on a scoped object, closed when its scope ends.
-inline bool OpenMoneyTable(ScopedTable& table, const std::string& path, const std::string& index,
-                           Reporter& reporter) {
+inline Outcome OpenMoneyTable(ScopedTable& table, const std::string& path, const std::string& index,
+                              Reporter& reporter) {
     return OpenMoneyTable(table.tables(), table.slot(), path, index, reporter);
 }
 

@@ -168,7 +168,7 @@ void SalesDocuments::FinishFiles() {
 TBFTable& SalesDocuments::open(std::size_t slot, const std::string& folder,
                                const std::string& table, const std::string& index) {
     currentTable_ = folder + table;
-    if (!OpenMoneyTable(money_, slot, currentTable_, index, reporter_))
+    if (failed(OpenMoneyTable(money_, slot, currentTable_, index, reporter_)))
         throw ExportFailed{};
     return money_[slot];
 }

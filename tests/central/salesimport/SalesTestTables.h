@@ -31,7 +31,8 @@ inline std::string SaveAndOpen(transfer::ShopToCentralTables& tables,
     for (auto& [table, declaration] : tables.inSaveOrder()) {
         table->saveToFile(folder / declaration->fileName);
     }
-    return opened.open(folder);
+    const OutcomeText result = opened.open(folder);
+    return failed(result) ? result.error : std::string();
 }
 
 }  // namespace velorin::central::test

@@ -155,7 +155,9 @@ TEST_F(ShopFileTablesTest, ADamagedFileIsRefusedForItsFirstFailureAndLeavesNothi
         if (c.damaged != nullptr) {
             cutTable(folder.path() / c.damaged, 3);
         }
-        const std::string refusal = file.open(folder.path());
+        const OutcomeText opened = file.open(folder.path());
+        EXPECT_TRUE(failed(opened));
+        const std::string& refusal = opened.error;
         EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << refusal;
         if (c.damaged != nullptr) {
             EXPECT_NE(refusal.find(c.damaged), std::string::npos) << refusal;
