@@ -22,7 +22,7 @@ std::optional<int> readNumber(const std::string& text) {
 
 // Opens `path` on the first object with `index`; reports and closes on failure.
 Outcome openIndexed(MoneyTableSet& tables, Reporter& reporter, const std::string& path,
-                 const std::string& index) {
+                    const std::string& index) {
     tables.closeAll();
     return OpenMoneyTable(tables, 0, path, index, reporter);
 }

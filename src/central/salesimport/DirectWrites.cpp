@@ -259,9 +259,9 @@ Outcome WritePayments(const MoneySession& session, const SalesImportState& state
         cashTable(session.tables, 2);
     if (failed(OpenMoneyTable(lineTable, lines, "TypDokladu+CDokladu", session.reporter)) ||
         failed(OpenMoneyTable(receiptTable, session.context.yearFolder + "SKSEZDOK", "CisloDokla",
-                        session.reporter)) ||
+                              session.reporter)) ||
         failed(OpenMoneyTable(cashTable, session.context.yearFolder + "SZOBDOKL", "Doklad",
-                        session.reporter))) {
+                              session.reporter))) {
         return Outcome::Failed;
     }
     // The file's receipts ("P") and cash documents ("X") by internal number

@@ -1,7 +1,6 @@
 #include "central/salesimport/IdentitySteps.h"
 
 #include <map>
-#include <set>
 #include <utility>
 
 #include "common/context/MoneyTableOpening.h"
@@ -94,35 +93,34 @@ Outcome FillStockCardIdentities(const MoneySession& session, ShopFileTables& tab
     session.tables.closeAll();
     const std::string cards = session.context.agendaFolder + "SKKMKART";
     if (failed(OpenMoneyTable(session.tables, 0, cards, "Cislo", session.reporter)) ||
-        failed(OpenMoneyTable(session.tables, 1, session.context.agendaFolder + "SKSEZZAS", "Sklad+Cislo",
-                        session.reporter))) {
+        failed(OpenMoneyTable(session.tables, 1, session.context.agendaFolder + "SKSEZZAS",
+                              "Sklad+Cislo", session.reporter))) {
         return Outcome::Failed;
     }
-    // Many lines share a card: each card and stock item is looked up once.
-    std::set<std::pair<int, int>> stockItems;
+    // Many lines share a card: each card and stock item is looked up once,
+    // in the order of the items that first name them.
     try {
         // The stock items are only sought: one read of the table for all the seeks.
         const money::ReadSnapshot stockSnapshot(session.tables[1]);
-        TableCursor items = tables.itemRecords();
-        while (items.next()) {
-            const Record item = items.current();
-            const int card = item.asInteger("IDKarty");
-            const int store = item.asInteger("IDSkladu");
-            if (cardGuids.count(card) != 0 && stockItems.count({store, card}) != 0) {
-                continue;
-            }
-            const std::string name = item.asString("Nazev");
+        // The item's name is read only for a report.
+        const auto nameOf = [&tables](const StockItemUse& use) {
+            TableCursor items = tables.itemRecords();
+            return items.read(use.at).asString("Nazev");
+        };
+        for (const StockItemUse& use : tables.stockItems()) {
+            const int card = use.card;
+            const int store = use.store;
             if (session.tables[0].Seek(card) != money::kStatusFound) {
                 cardGuids.clear();
                 return Fail(session.tables, session.reporter,
                             "Nebyla nalezena kmenová karta č. " + std::to_string(card) + " \"" +
-                                name + "\"");
+                                nameOf(use) + "\"");
             }
             if (session.tables[1].SeekKeys({store, card}) != money::kStatusFound) {
                 cardGuids.clear();
                 return Fail(session.tables, session.reporter,
-                            "Nebyla nalezena zásoba č. " + std::to_string(card) + " \"" + name +
-                                "\" ve skladu č. " + std::to_string(store));
+                            "Nebyla nalezena zásoba č. " + std::to_string(card) + " \"" +
+                                nameOf(use) + "\" ve skladu č. " + std::to_string(store));
             }
             const std::string guid = EnsureGuid(session.tables, 0, cards, session.reporter);
             if (guid.empty()) {
@@ -130,7 +128,6 @@ Outcome FillStockCardIdentities(const MoneySession& session, ShopFileTables& tab
                 return Outcome::Failed;
             }
             cardGuids[card] = guid;
-            stockItems.insert({store, card});
         }
     } catch (const std::exception& error) {
         cardGuids.clear();

@@ -33,10 +33,11 @@ Outcome CountImportedDocuments(const MoneySession& session, const SalesImportSta
     counts = SalesImportCounts{};
     session.tables.closeAll();
     const std::string& year = session.context.yearFolder;
-    if (failed(OpenMoneyTable(session.tables, 0, year + "SKSEZDOK", "CisloDokla", session.reporter)) ||
+    if (failed(
+            OpenMoneyTable(session.tables, 0, year + "SKSEZDOK", "CisloDokla", session.reporter)) ||
         failed(OpenMoneyTable(session.tables, 1, year + "SZOBDOKL", "Doklad", session.reporter)) ||
         failed(OpenMoneyTable(session.tables, 2, year + "SZOBPOL", "TypDokladu+CDokladu",
-                        session.reporter))) {
+                              session.reporter))) {
         session.tables.closeAll();
         return Outcome::Failed;
     }

@@ -24,8 +24,8 @@ Outcome CountBookedReceipts(const MoneySession& session, const SalesImportState&
                             BookedReceipts& receipts) {
     receipts = BookedReceipts{};
     session.tables.closeAll();
-    if (failed(OpenMoneyTable(session.tables, 1, session.context.yearFolder + "SKSEZDOK", "CisloDokla",
-                        session.reporter))) {
+    if (failed(OpenMoneyTable(session.tables, 1, session.context.yearFolder + "SKSEZDOK",
+                              "CisloDokla", session.reporter))) {
         return Outcome::Failed;
     }
     try {
@@ -55,10 +55,10 @@ Outcome VerifyImportedDocuments(const MoneySession& session, const RegionalForma
         "Import dokladů - chybové stavy - doporučujeme tento protokol vytisknout, další "
         "informace získáte klepnutím na tlačítko [Detaily]:",
         ""};
-    if (failed(OpenMoneyTable(session.tables, 1, session.context.yearFolder + "SKSEZDOK", "CisloDokla",
-                        session.reporter)) ||
+    if (failed(OpenMoneyTable(session.tables, 1, session.context.yearFolder + "SKSEZDOK",
+                              "CisloDokla", session.reporter)) ||
         failed(OpenMoneyTable(session.tables, 2, session.context.yearFolder + "SZOBDOKL", "Doklad",
-                        session.reporter))) {
+                              session.reporter))) {
         return Outcome::Failed;
     }
     // The issuers are written in one transaction per table. They are a

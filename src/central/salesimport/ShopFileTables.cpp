@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 #include <utility>
 
 #include "common/platform/FileNames.h"
@@ -80,6 +81,7 @@ OutcomeText ShopFileTables::open(const fs::path& folder) {
         {nullptr, &s2c::expAdr()},     {nullptr, &s2c::expPla1()}, {&mtExpPla2_, &s2c::expPla2()},
         {&mtExpPla3_, &s2c::expPla3()}};
     std::vector<TableResult> results;
+    std::set<std::pair<std::int32_t, std::int32_t>> stockItemsSeen;
     for (const auto& entry : tables) {
         // Named, not bound: the value check below captures the declaration.
         MemTable* const whole = entry.first;
@@ -129,6 +131,11 @@ OutcomeText ShopFileTables::open(const fs::path& folder) {
                     }
                     lastDocument = document;
                     ++itemCount_;
+                    const std::int32_t store = r.asInteger("IDSkladu");
+                    const std::int32_t card = r.asInteger("IDKarty");
+                    if (stockItemsSeen.emplace(store, card).second) {
+                        stockItems_.push_back({store, card, at});
+                    }
                 } else if (declaration == &s2c::expAdr()) {
                     partners_.emplace_back(foldCase(r.asString("GUID")), at);
                 } else {
@@ -149,6 +156,7 @@ OutcomeText ShopFileTables::open(const fs::path& folder) {
     keepFirstOfEachKey(firstItems_);
     keepFirstOfEachKey(partners_);
     documents_.shrink_to_fit();
+    stockItems_.shrink_to_fit();
     // A file that does not load (or not within its bound) is refused as such,
     // whichever of its tables was checked first.
     for (const auto& which : {&TableResult::loadFailure, &TableResult::valueProblem}) {
@@ -168,6 +176,7 @@ void ShopFileTables::clear() {
     documents_ = {};
     firstItems_ = {};
     partners_ = {};
+    stockItems_ = {};
     cardGuids_.clear();
     itemCount_ = 0;
     paymentCount_ = 0;

@@ -57,6 +57,14 @@ class TableCursor {
     MemTable buffer_;
 };
 
+// A store and stock card the items name, with the first item that names
+// them both.
+struct StockItemUse {
+    std::int32_t store = 0;  // `IDSkladu`
+    std::int32_t card = 0;   // `IDKarty`
+    TableFileReader::Position at;
+};
+
 class ShopFileTables {
   public:
     // Reads the seven tables of the file unpacked in `folder` (names found
@@ -94,6 +102,10 @@ class ShopFileTables {
     // The first partner row of this GUID, compared without regard to case.
     std::optional<TableFileReader::Position> partner(std::string_view guid) const;
 
+    // Each store and card pair of the items once, in the order of the items
+    // that first name them.
+    const std::vector<StockItemUse>& stockItems() const { return stockItems_; }
+
     // The GUIDs of the central's stock cards, by card number, once the
     // identities are filled in; an item takes its card's GUID from here.
     std::map<std::int32_t, std::string>& cardGuids() { return cardGuids_; }
@@ -109,6 +121,7 @@ class ShopFileTables {
     std::vector<ShopDocument> documents_;
     std::vector<std::pair<std::int32_t, TableFileReader::Position>> firstItems_;  // by id
     std::vector<std::pair<std::string, TableFileReader::Position>> partners_;     // by folded GUID
+    std::vector<StockItemUse> stockItems_;
     std::map<std::int32_t, std::string> cardGuids_;
     std::size_t itemCount_ = 0;
     std::size_t paymentCount_ = 0;

@@ -15,7 +15,7 @@ namespace velorin {
 // Opens `path` (without ".DAT") on object `slot` and, unless `index` is
 // empty, activates the index. Failed after the failure was reported.
 Outcome OpenMoneyTable(MoneyTableSet& tables, std::size_t slot, const std::string& path,
-                    const std::string& index, Reporter& reporter);
+                       const std::string& index, Reporter& reporter);
 // The same on a scoped object, closed when its scope ends.
 inline Outcome OpenMoneyTable(ScopedTable& table, const std::string& path, const std::string& index,
                               Reporter& reporter) {

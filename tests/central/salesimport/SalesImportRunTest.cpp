@@ -441,5 +441,42 @@ TEST_F(SalesImportRunTest, AnItemOfAnUnknownStockCardStopsBeforeMoneyRuns) {
     EXPECT_FALSE(fs::exists(fs::path(agenda.context.tempFolder) / "#IReport.xml"));
 }
 
+// The report names the first item of the card that is not found, in the
+// file's order, whichever receipts come before it.
+TEST_F(SalesImportRunTest, TheFirstItemOfAnUnknownStockCardIsTheOneReported) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> items;  // card, name of receipt 2's items
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"after known cards",
+         {{1, "Zboží 1"}, {42, "Rohlík"}, {42, "Chléb"}},
+         "Nebyla nalezena kmenová karta č. 42 \"Rohlík\""},
+        {"of two unknown cards",
+         {{43, "Sůl"}, {42, "Rohlík"}},
+         "Nebyla nalezena kmenová karta č. 43 \"Sůl\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        transfer::ShopToCentralTables t;
+        AddReceipt(t, 1, "PA160001", 11, 100, 1, 2);
+        addRow(t.mtExpDokl, {{"ID", 2}, {"Doklad", "PA160002"}, {"Cislo", 12}, {"Typ", "P"}});
+        for (const auto& [card, name] : c.items) {
+            addRow(t.mtExpPol, {{"IDDokl", 2},
+                                {"Nazev", name},
+                                {"PocetMJ", 1.0},
+                                {"CenaMJ", 1.0},
+                                {"IDSkladu", 1},
+                                {"IDKarty", card}});
+        }
+        agenda.writeShopFile(t, 1);
+        SalesImportResult result;
+        EXPECT_EQ(importFile(result), -1);
+        ASSERT_FALSE(agenda.ui.messages.empty());
+        EXPECT_EQ(agenda.ui.messages.back().text, c.message);
+    }
+}
+
 }  // namespace
 }  // namespace velorin::central::test
