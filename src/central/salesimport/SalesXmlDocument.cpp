@@ -150,29 +150,36 @@ class Lines {
     std::string out_;
 };
 
-// Where the writer's fields are in each table's rows, looked up once a name:
-// the names are mostly string literals, so a name is found by its address
-// and confirmed by its text (a composed name may reuse an address).
+// Where the writer's fields are in each table's rows, looked up once a name.
+// Every name the writer passes is a string literal, so a name is known by
+// its address: one address is one text for the whole run.
 class FieldLookup {
   public:
     std::size_t index(const MemTable& table, const char* name) {
         const auto key = reinterpret_cast<std::uintptr_t>(&table) ^
                          (reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15u);
-        Entry& entry = entries_[(key >> 7) % entries_.size()];
-        if (entry.table != &table || entry.address != name || entry.name != name) {
-            entry = {&table, name, name, table.fieldIndex(name)};
+        for (std::size_t slot = (key >> 40) & kMask;; slot = (slot + 1) & kMask) {
+            Entry& entry = entries_[slot];
+            if (entry.table == &table && entry.name == name) {
+                return entry.index;
+            }
+            if (entry.table == nullptr) {
+                entry = {&table, name, table.fieldIndex(name)};
+                return entry.index;
+            }
         }
-        return entry.index;
     }
 
   private:
+    // Far more slots than the writer has names (about two hundred), so a
+    // probe ends at once.
+    static constexpr std::size_t kMask = 2047;
     struct Entry {
         const MemTable* table = nullptr;
-        const char* address = nullptr;
-        std::string name;
+        const char* name = nullptr;
         std::size_t index = 0;
     };
-    std::array<Entry, 509> entries_;
+    std::array<Entry, kMask + 1> entries_;
 };
 
 // One record's fields written in the value formats of the document.
@@ -315,6 +322,16 @@ class ReceiptRows {
     std::unordered_map<std::int32_t, std::size_t> storeRow_;
 };
 
+// The fields of the further VAT rates 3 to 6, in their order.
+using FurtherRateFields = std::array<const char*, 4>;
+constexpr FurtherRateFields kFurtherRates = {"SazbaDPH3", "SazbaDPH4", "SazbaDPH5", "SazbaDPH6"};
+constexpr FurtherRateFields kFurtherBases = {"Zaklad3", "Zaklad4", "Zaklad5", "Zaklad6"};
+constexpr FurtherRateFields kFurtherVat = {"DPH3", "DPH4", "DPH5", "DPH6"};
+constexpr FurtherRateFields kFurtherForeignBases = {"ValutyZak3", "ValutyZak4", "ValutyZak5",
+                                                    "ValutyZak6"};
+constexpr FurtherRateFields kFurtherForeignVat = {"ValutyDPH3", "ValutyDPH4", "ValutyDPH5",
+                                                  "ValutyDPH6"};
+
 class ReceiptWriter {
   public:
     ReceiptWriter(ReceiptRows& rows, const SalesXmlHeader& header, Lines& lines)
@@ -327,7 +344,7 @@ class ReceiptWriter {
         l.open("Prodejka");
         w_.text("CisloDokla", d, "Doklad");
         w_.date("Datum", d, "Datum");
-        vatSummary(d, "Zaklad0", "Zaklad1", "Zaklad2", "DPH1", "DPH2", "Zaklad", "DPH");
+        vatSummary(d, "Zaklad0", "Zaklad1", "Zaklad2", "DPH1", "DPH2", kFurtherBases, kFurtherVat);
         w_.amount("Celkem", d, "Celkem");
         w_.text("DRada", d, "DRada");
         optionalCode("Stredisko", header_.stredisko);
@@ -350,7 +367,7 @@ class ReceiptWriter {
             w_.amount("Kurs", d, "Kurs");
             l.close("Mena");
             vatSummary(d, "ValutyZak0", "ValutyZak1", "ValutyZak2", "ValutyDPH1", "ValutyDPH2",
-                       "ValutyZak", "ValutyDPH");
+                       kFurtherForeignBases, kFurtherForeignVat);
             w_.amount("Celkem", d, "ValutKUhr");
             l.close("Valuty");
         }
@@ -370,8 +387,8 @@ class ReceiptWriter {
 
     // `SouhrnDPH` with the further rates 3..6 that are not 0.
     void vatSummary(const Record& d, const char* zaklad0, const char* zaklad5, const char* zaklad22,
-                    const char* dph5, const char* dph22, const std::string& zakladPrefix,
-                    const std::string& dphPrefix) {
+                    const char* dph5, const char* dph22, const FurtherRateFields& zaklad,
+                    const FurtherRateFields& dph) {
         Lines& l = w_.lines();
         l.open("SouhrnDPH");
         w_.amount("Zaklad0", d, zaklad0);
@@ -379,24 +396,22 @@ class ReceiptWriter {
         w_.amount("Zaklad22", d, zaklad22);
         w_.amount("DPH5", d, dph5);
         w_.amount("DPH22", d, dph22);
-        static constexpr const char* kRates[] = {"SazbaDPH3", "SazbaDPH4", "SazbaDPH5",
-                                                 "SazbaDPH6"};
-        std::vector<int> rates;
-        for (int n = 3; n <= 6; ++n) {
-            if (w_.floatOf(d, kRates[n - 3]) != 0) {
-                rates.push_back(n);
+        bool anyRate = false;
+        for (std::size_t n = 0; n < kFurtherRates.size(); ++n) {
+            if (w_.floatOf(d, kFurtherRates[n]) == 0) {
+                continue;
             }
+            if (!anyRate) {
+                l.open("SeznamDalsiSazby");
+                anyRate = true;
+            }
+            l.open("DalsiSazba");
+            w_.amount("Sazba", d, kFurtherRates[n]);
+            w_.amount("Zaklad", d, zaklad[n]);
+            w_.amount("DPH", d, dph[n]);
+            l.close("DalsiSazba");
         }
-        if (!rates.empty()) {
-            l.open("SeznamDalsiSazby");
-            for (int n : rates) {
-                const std::string suffix = std::to_string(n);
-                l.open("DalsiSazba");
-                w_.amount("Sazba", d, ("SazbaDPH" + suffix).c_str());
-                w_.amount("Zaklad", d, (zakladPrefix + suffix).c_str());
-                w_.amount("DPH", d, (dphPrefix + suffix).c_str());
-                l.close("DalsiSazba");
-            }
+        if (anyRate) {
             l.close("SeznamDalsiSazby");
         }
         l.close("SouhrnDPH");
