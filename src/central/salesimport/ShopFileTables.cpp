@@ -112,32 +112,43 @@ OutcomeText ShopFileTables::open(const fs::path& folder) {
                 buffer.emptyTable();
             };
             std::int32_t lastDocument = 0;
+            // The fields kept, found once a table.
+            const auto field = [&buffer, declaration](const transfer::TransferTable& of, const char* name) {
+                return &of == declaration ? buffer.fieldIndex(name) : 0;
+            };
+            const std::size_t doklad = field(s2c::expDokl(), "Doklad"),
+                              cislo = field(s2c::expDokl(), "Cislo"),
+                              id = field(s2c::expDokl(), "ID"), typ = field(s2c::expDokl(), "Typ"),
+                              idDokl = field(s2c::expPol(), "IDDokl"),
+                              idSkladu = field(s2c::expPol(), "IDSkladu"),
+                              idKarty = field(s2c::expPol(), "IDKarty"),
+                              guid = field(s2c::expAdr(), "GUID");
             for (TableFileReader::Position at = reader.position(); reader.next(buffer);
                  at = reader.position()) {
                 const Record r = buffer.current();
                 if (declaration == &s2c::expDokl()) {
                     ShopDocument& d = documents_.emplace_back();
-                    d.doklad = r.asString("Doklad");
-                    d.dokladNull = r.isNull("Doklad");
-                    d.cislo = r.asInteger("Cislo");
-                    d.id = r.asInteger("ID");
-                    const std::string typ = r.asString("Typ");
-                    d.typ = typ.empty() ? 0 : (typ == "P" || typ == "X" ? typ[0] : '?');
+                    d.doklad = r.asString(doklad);
+                    d.dokladNull = r.isNull(doklad);
+                    d.cislo = r.asInteger(cislo);
+                    d.id = r.asInteger(id);
+                    const std::string_view type = r.text(typ);
+                    d.typ = type.empty() ? 0 : (type == "P" || type == "X" ? type[0] : '?');
                     d.at = at;
                 } else if (declaration == &s2c::expPol()) {
-                    const std::int32_t document = r.asInteger("IDDokl");
+                    const std::int32_t document = r.asInteger(idDokl);
                     if (itemCount_ == 0 || document != lastDocument) {
                         firstItems_.emplace_back(document, at);
                     }
                     lastDocument = document;
                     ++itemCount_;
-                    const std::int32_t store = r.asInteger("IDSkladu");
-                    const std::int32_t card = r.asInteger("IDKarty");
+                    const std::int32_t store = r.asInteger(idSkladu);
+                    const std::int32_t card = r.asInteger(idKarty);
                     if (stockItemsSeen.emplace(store, card).second) {
                         stockItems_.push_back({store, card, at});
                     }
                 } else if (declaration == &s2c::expAdr()) {
-                    partners_.emplace_back(foldCase(r.asString("GUID")), at);
+                    partners_.emplace_back(foldCase(r.text(guid)), at);
                 } else {
                     ++paymentCount_;
                 }
