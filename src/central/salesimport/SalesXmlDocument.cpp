@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -65,6 +66,17 @@ std::string dateText(double dateNumber) {
 // document unreadable. Each one in `out` from `from` on becomes "?", as a
 // character without a windows-1250 form does. Returns how many there were.
 std::size_t replaceControlCharacters(std::string& out, std::size_t from) {
+    // Eight bytes at a time while none is below 0x20 (tab, line feed and
+    // carriage return stop the run too and are looked at one by one).
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    while (from + 8 <= out.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, out.data() + from, 8);
+        if (((word - 0x20 * kOnes) & ~word & 0x80 * kOnes) != 0) {
+            break;
+        }
+        from += 8;
+    }
     std::size_t replaced = 0;
     for (std::size_t i = from; i < out.size(); ++i) {
         const auto byte = static_cast<unsigned char>(out[i]);

@@ -319,6 +319,37 @@ TEST(SalesXmlDocument, SavingReplacesTheOldFileAndShowsTheReturnNotice) {
     EXPECT_TRUE(ui.freeTexts.empty());
 }
 
+// A control character is found wherever it stands in a long text: after
+// runs of plain and of Czech letters, several in one text, at the end.
+TEST(SalesXmlDocument, ControlCharactersAreFoundAnywhereInALongText) {
+    using namespace std::string_literals;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"abcdefgh\x01"s, "abcdefgh?"},
+        {"abcdefg\x02hijklmnop"s, "abcdefg?hijklmnop"},
+        {"abcdefghijklmno\0p"s, "abcdefghijklmno?p"},
+        {"žluťoučký kůň\x1Fúpěl"s, "žluťoučký kůň?úpěl"},
+        {"0123456789abcdef0123456\x03\x04"s, "0123456789abcdef0123456??"},
+        {"tab\there and nothing else to replace"s, "tab\there and nothing else to replace"},
+    };
+    for (const auto& [text, wanted] : cases) {
+        SCOPED_TRACE(wanted);
+        Fixture f;
+        f.tables.mtExpDokl.first();
+        while (f.tables.mtExpDokl.current().asString("Doklad") != "PR0001") {
+            f.tables.mtExpDokl.next();
+        }
+        f.tables.mtExpDokl.edit();
+        f.tables.mtExpDokl.field("Pozn") = text;
+        f.tables.mtExpDokl.post();
+        f.tables.mtExpDokl.sort({"Doklad"});
+        const SalesXmlDocument document =
+            BuildSalesXml(f.opened(), f.duplicates, f.header, RegionalFormats::czech());
+        const std::string utf8 = fromWin1250(document.bytes);
+        EXPECT_NE(utf8.find("<Popis>" + wanted + "</Popis>"), std::string::npos);
+        EXPECT_EQ(document.replacedControls.size(), text == wanted ? 0u : 1u);
+    }
+}
+
 // A shop file's texts may hold control characters that XML 1.0 cannot carry
 // (a NUL byte makes the whole document unreadable): they become "?", each
 // text that lost one is named, and the document reads.
