@@ -1,12 +1,13 @@
 #include "central/salesimport/MoneyImportProcess.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
-#include <iterator>
+#include <string_view>
 
 #include "central/salesimport/ImportConfigurationStep.h"
 #include "common/platform/FileNames.h"
 #include "common/platform/process/ProgramRun.h"
-#include "common/text/TextCase.h"
 
 namespace velorin::central {
 
@@ -22,6 +23,31 @@ void reportStartFailure(const CentralContext& context, const std::string& masked
 }
 
 }  // namespace
+
+bool ReportNamesErrors(std::istream& report, std::size_t pieceBytes) {
+    static constexpr std::array<std::string_view, 2> kMarks = {"WARNINGERROR", "FATALERROR"};
+    constexpr std::size_t kLongest = 12;
+    // The marks are ASCII and no other letter's upper case is: the bytes are
+    // compared in ASCII's upper case. Each piece keeps the end of the one
+    // before, so a mark cut between two pieces is found.
+    std::string window;
+    std::string piece(std::max<std::size_t>(pieceBytes, 1), '\0');
+    while (report.read(piece.data(), static_cast<std::streamsize>(piece.size())) ||
+           report.gcount() > 0) {
+        const auto read = static_cast<std::size_t>(report.gcount());
+        for (std::size_t i = 0; i < read; ++i) {
+            const char c = piece[i];
+            window += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        for (const std::string_view mark : kMarks) {
+            if (window.find(mark) != std::string::npos) {
+                return true;
+            }
+        }
+        window.erase(0, window.size() - std::min(window.size(), kLongest - 1));
+    }
+    return false;
+}
 
 Outcome RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, Reporter& reporter,
                        MoneyImportOutcome& outcome, const std::function<void()>& bringToFront) {
@@ -58,10 +84,7 @@ Outcome RunMoneyImport(const CentralContext& context, const fs::path& xmlFile, R
         return Outcome::Failed;
     }
     std::ifstream in(*found, std::ios::binary);
-    const std::string text = upperCase(
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    outcome.warnings = text.find("WARNINGERROR") != std::string::npos ||
-                       text.find("FATALERROR") != std::string::npos;
+    outcome.warnings = ReportNamesErrors(in);
     outcome.failed = run.crashed || run.exitCode != 0;
     return Outcome::Done;
 }

@@ -4,8 +4,10 @@
 // bridge's windows keep repainting, then its report file checked.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <string>
 
 #include "central/CentralContext.h"
@@ -22,6 +24,11 @@ struct MoneyImportOutcome {
     // agenda, a document it could not read), whatever its report says.
     bool failed = false;
 };
+
+// Whether the report says "WARNINGERROR" or "FATALERROR", in any letter
+// case. The report grows with the documents: it is read `pieceBytes` at a
+// time, never whole.
+bool ReportNamesErrors(std::istream& report, std::size_t pieceBytes = 1u << 16);
 
 // Deletes the old report, runs the import and reads the new report. Failed
 // after a report (the start failed, or the run ended without a report file).
