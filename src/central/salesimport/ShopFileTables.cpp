@@ -123,6 +123,15 @@ OutcomeText ShopFileTables::open(const fs::path& folder) {
                               idSkladu = field(s2c::expPol(), "IDSkladu"),
                               idKarty = field(s2c::expPol(), "IDKarty"),
                               guid = field(s2c::expAdr(), "GUID");
+            // The announced count fits in the file (the reader checks it):
+            // the lists are made once at their size, not grown by doubling.
+            if (declaration == &s2c::expDokl()) {
+                documents_.reserve(reader.recordCount());
+            } else if (declaration == &s2c::expPol()) {
+                firstItems_.reserve(documents_.size());
+            } else if (declaration == &s2c::expAdr()) {
+                partners_.reserve(reader.recordCount());
+            }
             for (TableFileReader::Position at = reader.position(); reader.next(buffer);
                  at = reader.position()) {
                 const Record r = buffer.current();
