@@ -271,6 +271,7 @@ Outcome WritePayments(const MoneySession& session, const SalesImportState& state
                static_cast<std::uint32_t>(number);
     };
     std::vector<std::pair<std::uint64_t, const ShopDocument*>> documents;
+    documents.reserve(state.tables.documents().size());
     for (const ShopDocument& d : state.tables.documents()) {
         if (d.receipt() || d.cashDocument()) {
             documents.emplace_back(linkKey(d.receipt(), d.cislo), &d);

@@ -50,8 +50,12 @@ struct TableResult {
 
 template <typename Key>
 void keepFirstOfEachKey(std::vector<std::pair<Key, TableFileReader::Position>>& index) {
-    std::stable_sort(index.begin(), index.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // Mostly in order already (the shop writes the items by document): then
+    // the sort and its buffer are not needed.
+    if (!std::is_sorted(index.begin(), index.end(), byKey)) {
+        std::stable_sort(index.begin(), index.end(), byKey);
+    }
     index.erase(std::unique(index.begin(), index.end(),
                             [](const auto& a, const auto& b) { return a.first == b.first; }),
                 index.end());
@@ -113,7 +117,8 @@ OutcomeText ShopFileTables::open(const fs::path& folder) {
             };
             std::int32_t lastDocument = 0;
             // The fields kept, found once a table.
-            const auto field = [&buffer, declaration](const transfer::TransferTable& of, const char* name) {
+            const auto field = [&buffer, declaration](const transfer::TransferTable& of,
+                                                      const char* name) {
                 return &of == declaration ? buffer.fieldIndex(name) : 0;
             };
             const std::size_t doklad = field(s2c::expDokl(), "Doklad"),
