@@ -37,8 +37,8 @@ void expectSame(const std::vector<ExportedDocument>& got,
 std::vector<ExportedDocument> manyDocuments() {
     std::vector<ExportedDocument> documents;
     for (int i = 0; i < 20000; ++i)
-        documents.push_back({i % 7 != 0, i * 37, "PR" + std::string(i % 23, 'x') +
-                                                     std::to_string(i)});
+        documents.push_back(
+            {i % 7 != 0, i * 37, "PR" + std::string(i % 23, 'x') + std::to_string(i)});
     return documents;
 }
 
@@ -71,8 +71,7 @@ TEST(ExportedDocumentsTest, ReadBackInOrderAsOftenAsRead) {
 
 TEST(ExportedDocumentsTest, AReadingStoppedHalfWayStartsAgainFromTheFirst) {
     ExportedDocuments documents;
-    const std::vector<ExportedDocument> all = {
-        {true, 1, "P1"}, {true, 2, "P2"}, {false, 3, "X3"}};
+    const std::vector<ExportedDocument> all = {{true, 1, "P1"}, {true, 2, "P2"}, {false, 3, "X3"}};
     for (const ExportedDocument& d : all) documents.add(d);
     {
         ExportedDocuments::Reader reader = documents.read();
