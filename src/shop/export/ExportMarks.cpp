@@ -14,7 +14,7 @@ constexpr int kEventStep = 10;
 
 }  // namespace
 
-Outcome WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTableSet& moneyTables,
+Outcome WriteExportMarks(const ExportedDocuments& documents, MoneyTableSet& moneyTables,
                          std::size_t slot, const std::string& agendaFolder,
                          const std::string& yearCode, double now, Reporter& reporter) {
     using money::Variant;
@@ -28,7 +28,9 @@ Outcome WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTa
         // mark still counts on its own, as the run's snapshot decides
         // whether the marks stay.
         money::Batch batch(marks);
-        for (const ExportedDocument& document : documents) {
+        ExportedDocuments::Reader reader = documents.read();
+        ExportedDocument document;
+        while (reader.next(document)) {
             const char* entity = document.receipt ? kReceiptEntity : kCashDocumentEntity;
             const std::string number = std::to_string(document.number);
             if (marks.SeekKeys({Variant(entity), Variant(number), Variant(yearCode)}) ==
@@ -58,6 +60,11 @@ Outcome WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTa
             }
         }
         batch.commit();
+    } catch (const ExportedDocumentsError& error) {
+        // The marks of the batch are taken back with it.
+        moneyTables.closeAll();
+        reporter.ReportError(error.what());
+        return Outcome::Failed;
     } catch (const std::exception&) {
         ok = Outcome::Failed;
     }

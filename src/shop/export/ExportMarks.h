@@ -4,12 +4,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "common/context/MoneyTableSet.h"
 #include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
-#include "shop/export/SalesDocuments.h"
+#include "shop/export/ExportedDocuments.h"
 
 namespace velorin::shop {
 
@@ -17,8 +16,9 @@ namespace velorin::shop {
 // the agenda's `XMLENTEX` with the mark index active. `now` is the
 // programs' date number of the export. A record that cannot be stored is
 // reported and ends the marking there; Failed then. "Přerušit" ends it too
-// (Failed, logged only).
-Outcome WriteExportMarks(const std::vector<ExportedDocument>& documents, MoneyTableSet& moneyTables,
+// (Failed, logged only). A temporary file of the documents that does not
+// read back is reported with its own text; Failed.
+Outcome WriteExportMarks(const ExportedDocuments& documents, MoneyTableSet& moneyTables,
                          std::size_t slot, const std::string& agendaFolder,
                          const std::string& yearCode, double now, Reporter& reporter);
 

@@ -154,9 +154,20 @@ void SalesDocuments::posted(std::optional<transfer::StreamedTable>& table) {
     writing(*table, [&] { table->posted(); });
 }
 
+template <typename Step>
+void SalesDocuments::spilling(Step step) {
+    try {
+        step();
+    } catch (const ExportedDocumentsError& error) {
+        money_.closeAll();
+        reporter_.ReportError(error.what());
+        throw ExportFailed{};
+    }
+}
+
 void SalesDocuments::remember(bool receipt) {
     const Record row = tables_.mtExpDokl.current();
-    documents_.push_back({receipt, row.asInteger("Cislo"), row.asString("Doklad")});
+    spilling([&] { documents_.add({receipt, row.asInteger("Cislo"), row.asString("Doklad")}); });
     posted(expDokl_);
 }
 
@@ -359,7 +370,14 @@ void SalesDocuments::Payments() {
     const FieldCopies meansCopies = MapFields(meansOut, paymentMeansFields());
     std::unordered_set<std::string> codes;  // upper case
 
-    for (const ExportedDocument& document : documents_) {
+    std::optional<ExportedDocuments::Reader> reader;
+    spilling([&] { reader.emplace(documents_.read()); });
+    ExportedDocument document;
+    for (;;) {
+        bool more = false;
+        spilling([&] { more = reader->next(document); });
+        if (!more)
+            break;
         const std::string kind = document.receipt ? "S" : "P";
         const int number = document.number;
         currentTable_ = options_.yearFolder + "SZOBPOL";

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
-#include <vector>
 
 #include "common/context/MoneyTableSet.h"
 #include "common/transfer/ShopToCentralTables.h"
 #include "common/transfer/StreamedTable.h"
 #include "common/ui/Reporter.h"
+#include "shop/export/ExportedDocuments.h"
 #include "shop/export/SalesExportOptions.h"
 
 namespace velorin::shop {
@@ -20,13 +20,6 @@ namespace velorin::shop {
 // Ends a run whose failure has been reported already (or needs no message,
 // as after "Přerušit").
 struct ExportFailed {};
-
-// A document of the file, as the payments and the export marks find it again.
-struct ExportedDocument {
-    bool receipt = true;  // else a cash document
-    int number = 0;       // "Cislo": the internal number
-    std::string doklad;   // "Doklad": the number people read
-};
 
 class SalesDocuments {
   public:
@@ -46,8 +39,8 @@ class SalesDocuments {
     // tables' `written`); nothing when the tables are kept whole.
     void FinishFiles();
 
-    // The documents of the file, in its order.
-    const std::vector<ExportedDocument>& documents() const { return documents_; }
+    // The documents of the file, in its order (kept in a temporary file).
+    const ExportedDocuments& documents() const { return documents_; }
 
     // Documents in `ExpDokl` (receipts and cash documents).
     int exportedCount() const { return exported_; }
@@ -69,6 +62,10 @@ class SalesDocuments {
     void posted(std::optional<transfer::StreamedTable>& table);
     // The document just posted into `ExpDokl`: remembered, then handed on.
     void remember(bool receipt);
+    // Runs a step on the temporary file of the documents; a failure ends the
+    // run with its text.
+    template <typename Step>
+    void spilling(Step step);
 
     const SalesExportOptions& options_;
     transfer::ShopToCentralTables& tables_;
@@ -80,7 +77,7 @@ class SalesDocuments {
     int progressMaximum_ = 0;
     bool foreignCurrency_ = false;
     std::unordered_set<std::string> partnerGuids_;  // upper case
-    std::vector<ExportedDocument> documents_;
+    ExportedDocuments documents_;
     std::optional<transfer::StreamedTable> expDokl_, expPol_, expAdr_, expPla1_;
 };
 
