@@ -2,14 +2,20 @@
 #
 #   velorin_library(NAME velorin_money SOURCES a.cpp b.cpp DEPS velorin_text_case
 #                   PRIVATE_DEPS SQLite::SQLite3)
-#   velorin_program(NAME money-admin SOURCES main.cpp DEPS velorin_money)
+#   velorin_program(NAME vlrprod SOURCES main.cpp DEPS velorin_shop_forms
+#                   ACCOUNTING velorin_money_standin)
 #   velorin_test(NAME engine_test SOURCES engine_test.cpp DEPS velorin_money)
 #
 # Libraries expose the repository's src/ folder as their include root, so code
-# includes "money/TBFTable.h", "common/text/Codec.h" and so on. DEPS are what a
-# library's own headers need (its users get them too); PRIVATE_DEPS are used
-# only inside its sources (the system libraries behind a wrapper), so a user
-# that wants one of those names it itself.
+# includes "accounting/TBFTable.h", "common/text/Codec.h" and so on. DEPS are
+# what a library's own headers need (its users get them too); PRIVATE_DEPS are
+# used only inside its sources (the system libraries behind a wrapper), so a
+# user that wants one of those names it itself.
+#
+# ACCOUNTING names the back end of the accounting interface (src/accounting)
+# that a program is linked with; libraries never name one. Tests and
+# benchmarks run on the stand-in (velorin_money_standin) unless they say
+# otherwise. See velorin_choose_accounting.
 
 set(VELORIN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wno-missing-field-initializers)
@@ -64,10 +70,22 @@ function(velorin_library)
   velorin_apply_options(${ARG_NAME})
 endfunction()
 
+# The accounting interface's library (velorin_accounting) adds the back end
+# named by its consumer's VELORIN_ACCOUNTING_BACKEND property to the link line.
+# So the back end comes after every library that calls into it, however deep,
+# without any library linking it, and a program that names none and calls the
+# interface fails to link.
+function(velorin_choose_accounting target backend)
+  set_target_properties(${target} PROPERTIES VELORIN_ACCOUNTING_BACKEND ${backend})
+endfunction()
+
 function(velorin_program)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;ACCOUNTING" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
+  if(ARG_ACCOUNTING)
+    velorin_choose_accounting(${ARG_NAME} ${ARG_ACCOUNTING})
+  endif()
   velorin_apply_options(${ARG_NAME})
   set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
@@ -76,9 +94,13 @@ endfunction()
 # folder (with every program) is passed as VELORIN_BIN_DIR so end-to-end tests
 # can start the real programs, and tests/ as VELORIN_TEST_DATA_DIR.
 function(velorin_test)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;ACCOUNTING" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT ARG_ACCOUNTING)
+    set(ARG_ACCOUNTING velorin_money_standin)
+  endif()
+  velorin_choose_accounting(${ARG_NAME} ${ARG_ACCOUNTING})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${ARG_NAME} PRIVATE
     VELORIN_BIN_DIR="${PROJECT_BINARY_DIR}/bin"
@@ -95,6 +117,7 @@ function(velorin_benchmark)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  velorin_choose_accounting(${ARG_NAME} velorin_money_standin)
   velorin_apply_options(${ARG_NAME})
   set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "accounting/TBFTable.h"
 #include "common/cli/CommandLine.h"
 #include "common/cli/NumberArgument.h"
 #include "common/cli/UsageError.h"
 #include "common/platform/ProgramGuard.h"
-#include "money/TBFTable.h"
 #include "money/installation/Installation.h"
 #include "money/installation/InstallationCheck.h"
 #include "money/installation/SampleData.h"

@@ -18,12 +18,12 @@
 
 #include "ChildRun.h"
 #include "SilentUserInterface.h"
+#include "accounting/TBFTable.h"
 #include "central/ShopRegistry.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/ini/IniFile.h"
 #include "common/transfer/ShopToCentralTables.h"
 #include "common/ui/Reporter.h"
-#include "money/TBFTable.h"
 #include "money/installation/Installation.h"
 #include "money/installation/SampleData.h"
 #include "money/installation/ShopSampleData.h"

@@ -10,9 +10,10 @@
 #include <random>
 #include <string>
 
+#include "accounting/ReadSnapshot.h"
+#include "accounting/TBFTable.h"
 #include "common/text/TextCase.h"
-#include "money/ReadSnapshot.h"
-#include "money/TBFTable.h"
+#include "money/TableCreation.h"
 
 using namespace money;
 namespace fs = std::filesystem;

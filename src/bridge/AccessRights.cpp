@@ -1,7 +1,7 @@
 #include "bridge/AccessRights.h"
 
+#include "accounting/MoneyPassword.h"
 #include "common/text/TextCase.h"
-#include "money/catalogue/MoneyPassword.h"
 
 namespace velorin {
 

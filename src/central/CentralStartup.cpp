@@ -2,13 +2,14 @@
 
 #include <filesystem>
 
+#include "accounting/Guid.h"
 #include "central/FilePattern.h"
 #include "common/context/MoneyFolders.h"
 #include "common/ini/IniFile.h"
+#include "common/platform/NewGuid.h"
 #include "common/settings/TS3IniFile.h"
 #include "common/text/NumberFormat.h"
 #include "common/text/TextCase.h"
-#include "money/Guid.h"
 
 namespace velorin::central {
 
@@ -103,7 +104,7 @@ void CentralStartup::readCentralSettings(CentralContext& context) {
     context.centralGuid = settings.ReadString("MAIN", "GUIDCentraly", "");
     if (context.centralGuid.empty()) {
         try {
-            context.centralGuid = money::Guid::generate().toString();
+            context.centralGuid = velorin::NewGuid().toString();
         } catch (const std::exception&) {
             context.centralGuid = "{XXX}";
         }

@@ -1,6 +1,6 @@
 #include "launcher/MoneyClosedCheck.h"
 
-#include "money/netacc/NetAccLock.h"
+#include "accounting/MoneyRunning.h"
 
 namespace velorin::launcher {
 

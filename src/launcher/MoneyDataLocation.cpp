@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "accounting/MoneyVersion.h"
 #include "common/context/MoneyFolders.h"
 #include "common/ini/IniFile.h"
 #include "common/platform/FileNames.h"
 #include "common/text/TextCase.h"
-#include "money/installation/Installation.h"
 
 namespace velorin::launcher {
 

@@ -1,8 +1,8 @@
 #include "launcher/MoneyLogin.h"
 
+#include "accounting/MoneyPassword.h"
+#include "accounting/TBFTable.h"
 #include "launcher/MoneyDataLocation.h"
-#include "money/TBFTable.h"
-#include "money/catalogue/MoneyPassword.h"
 
 namespace velorin::launcher {
 

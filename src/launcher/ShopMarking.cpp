@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "accounting/TBFTable.h"
 #include "common/settings/TS3IniFile.h"
 #include "common/text/TextCase.h"
 #include "launcher/AgendaFacts.h"
 #include "launcher/MoneyClosedCheck.h"
-#include "money/TBFTable.h"
 
 namespace velorin::launcher {
 

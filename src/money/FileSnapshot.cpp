@@ -1,5 +1,5 @@
 // The snapshot over SQLite table files (through the backup API) and plain files.
-#include "money/FileSnapshot.h"
+#include "accounting/FileSnapshot.h"
 
 #include <sqlite3.h>
 

@@ -37,9 +37,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "accounting/TBFTable.h"
 #include "money/FieldNameIndex.h"
 #include "money/SqliteHandles.h"
-#include "money/TBFTable.h"
 
 namespace money {
 

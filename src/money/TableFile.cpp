@@ -6,8 +6,9 @@
 #include <set>
 #include <system_error>
 
+#include "accounting/TBFTable.h"
 #include "common/text/TextCase.h"
-#include "money/TBFTable.h"
+#include "money/TableCreation.h"
 
 namespace money {
 

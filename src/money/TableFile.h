@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <string>
 
+#include "accounting/TableSchema.h"
 #include "money/SqliteHandles.h"
-#include "money/TableSchema.h"
 
 namespace money::tablefile {
 

@@ -1,7 +1,7 @@
 #include "shop/ShopOperations.h"
 
+#include "accounting/MoneyRunning.h"
 #include "bridge/run/AgendaRunLock.h"
-#include "money/netacc/NetAccLock.h"
 #include "shop/ShopStartup.h"
 #include "shop/export/SalesExport.h"
 #include "shop/import/StockImport.h"

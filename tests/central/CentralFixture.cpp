@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "accounting/MoneyPassword.h"
+#include "accounting/TBFTable.h"
 #include "common/text/Codec.h"
-#include "money/TBFTable.h"
-#include "money/catalogue/MoneyPassword.h"
 #include "support/SampleCentralLibrary.h"
 
 namespace velorin::central::test {

@@ -1,7 +1,7 @@
 #include "LauncherFixture.h"
 
+#include "accounting/TBFTable.h"
 #include "common/context/MoneyFolders.h"
-#include "money/TBFTable.h"
 #include "money/installation/Installation.h"
 
 namespace velorin::launcher::test {

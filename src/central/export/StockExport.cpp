@@ -12,15 +12,16 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/Guid.h"
+#include "accounting/ReadSnapshot.h"
+#include "accounting/TBFTable.h"
 #include "central/export/StockCardType.h"
 #include "common/context/ScopedTable.h"
+#include "common/platform/NewGuid.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
 #include "common/transfer/MoneyFieldCopy.h"
 #include "common/transfer/StreamedTable.h"
-#include "money/Guid.h"
-#include "money/ReadSnapshot.h"
-#include "money/TBFTable.h"
 
 namespace velorin::central {
 
@@ -525,7 +526,7 @@ class ExportRun {
     std::string GiveGuid(TBFTable& addresses) {
         money::Guid guid;
         try {
-            guid = money::Guid::generate();
+            guid = velorin::NewGuid();
         } catch (const std::exception&) {
             guid = money::Guid::null();
         }

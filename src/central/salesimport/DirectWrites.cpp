@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/ReadSnapshot.h"
+#include "accounting/TableBatch.h"
 #include "common/context/MoneyTableOpening.h"
 #include "common/context/ScopedTable.h"
 #include "common/text/DateNumbers.h"
 #include "common/transfer/MoneyFieldCopy.h"
-#include "money/ReadSnapshot.h"
-#include "money/TableBatch.h"
 
 namespace velorin::central {
 

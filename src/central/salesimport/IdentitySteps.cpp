@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "common/context/MoneyTableOpening.h"
-#include "money/ReadSnapshot.h"
+#include "accounting/ReadSnapshot.h"
+#include "common/platform/NewGuid.h"
 
 namespace velorin::central {
 
@@ -21,7 +22,7 @@ std::string EnsureGuid(MoneyTableSet& tables, std::size_t slot, const std::strin
     }
     money::Guid guid;
     try {
-        guid = money::Guid::generate();
+        guid = velorin::NewGuid();
     } catch (const std::exception&) {
     }
     if (guid.isNull()) {

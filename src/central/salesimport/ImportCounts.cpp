@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "accounting/TBFTable.h"
 #include "common/context/MoneyTableOpening.h"
-#include "money/ReadSnapshot.h"
-#include "money/TBFTable.h"
+#include "accounting/ReadSnapshot.h"
 
 namespace velorin::central {
 

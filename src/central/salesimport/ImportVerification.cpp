@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "accounting/ReadSnapshot.h"
+#include "accounting/TableBatch.h"
 #include "common/context/MoneyTableOpening.h"
 #include "common/text/NumberFormat.h"
-#include "money/ReadSnapshot.h"
-#include "money/TableBatch.h"
 
 namespace velorin::central {
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "accounting/ReadSnapshot.h"
 #include "central/ImportNotices.h"
 #include "central/registry/ShopChecks.h"
 #include "central/transfer/ShopFileReader.h"
@@ -11,7 +12,6 @@
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/text/NumberFormat.h"
-#include "money/ReadSnapshot.h"
 
 namespace velorin::central {
 

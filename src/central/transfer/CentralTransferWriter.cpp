@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "accounting/TBFTable.h"
 #include "bridge/transfer/ReplacingCopy.h"
 #include "bridge/transfer/TransferDescriptor.h"
 #include "common/archive/TransferArchive.h"
@@ -12,7 +13,6 @@
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/version/Version.h"
-#include "money/TBFTable.h"
 
 namespace velorin::central {
 

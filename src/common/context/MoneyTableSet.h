@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "money/TBFTable.h"
+#include "accounting/TBFTable.h"
 
 namespace velorin {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "accounting/TBFTable.h"
 #include "common/ini/IniFile.h"
-#include "money/TBFTable.h"
 
 namespace velorin {
 

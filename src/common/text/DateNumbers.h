@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "money/Variant.h"
+#include "accounting/DayNumber.h"
 
 namespace velorin {
 

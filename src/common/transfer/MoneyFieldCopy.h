@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/TBFTable.h"
 #include "common/table/MemTable.h"
-#include "money/TBFTable.h"
 
 namespace velorin::transfer {
 

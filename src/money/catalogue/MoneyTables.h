@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "money/TableSchema.h"
+#include "accounting/TableSchema.h"
 
 namespace money {
 

@@ -5,11 +5,12 @@
 #include <cctype>
 #include <system_error>
 
+#include "accounting/MoneyPassword.h"
+#include "accounting/TBFTable.h"
 #include "common/ini/IniFile.h"
 #include "common/platform/FileNames.h"
 #include "common/text/DateNumbers.h"
-#include "money/TBFTable.h"
-#include "money/catalogue/MoneyPassword.h"
+#include "money/TableCreation.h"
 
 namespace fs = std::filesystem;
 
@@ -103,34 +104,6 @@ const std::vector<fs::path>& xmldeFolders() {
         fs::path("XMLDE") / "Templates" / "preview",
     };
     return folders;
-}
-
-void writeMoneyVersionRecord(const fs::path& programDir, const MoneyVersionRecord& record) {
-    velorin::IniFile file(programDir / kVersionRecordName);
-    file.WriteString("Version", "ProductVersion", record.productVersion);
-    file.WriteString("Version", "FileVersion", record.fileVersion);
-}
-
-std::optional<MoneyVersionRecord> readMoneyVersionRecord(const fs::path& programDir) {
-    velorin::IniFile file(programDir / kVersionRecordName);
-    if (!file.SectionExists("Version"))
-        return std::nullopt;
-    return MoneyVersionRecord{file.ReadString("Version", "ProductVersion", ""),
-                              file.ReadString("Version", "FileVersion", "")};
-}
-
-int moneyMajorVersion(const std::optional<MoneyVersionRecord>& record) {
-    if (!record)
-        return 0;
-    const auto dot = record->fileVersion.find('.');
-    if (dot == std::string::npos || dot == 0)
-        return 0;
-    const std::string major = record->productVersion.substr(0, dot);
-    if (major.empty() || !std::all_of(major.begin(), major.end(),
-                                      [](unsigned char c) { return std::isdigit(c) != 0; })) {
-        return 0;
-    }
-    return major.size() > 6 ? 0 : std::stoi(major);
 }
 
 void installImportProgram(const fs::path& programDir, const fs::path& program) {

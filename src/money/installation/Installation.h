@@ -12,6 +12,7 @@
 
 #include "money/catalogue/MoneyTables.h"
 #include "money/installation/MoneyConfigFile.h"
+#include "money/installation/VersionRecord.h"
 
 namespace money {
 
@@ -21,8 +22,6 @@ class InstallationError : public std::runtime_error {
 };
 
 inline constexpr const char* kMoneyIniName = "MonS3.ini";
-// Stands in for the version resource of the accounting system's executable.
-inline constexpr const char* kVersionRecordName = "MonS3.version";
 inline constexpr const char* kDefaultMoneyVersion = "17.100";
 
 // The folders of the "XMLDE" tree under the data root that the XML import uses.
@@ -52,20 +51,6 @@ void installImportProgram(const std::filesystem::path& programDir,
 // The data root of an installation: "Directory"/"DATAROOT" of "MonS3.ini"
 // when set, else the subfolder "DATA" of the program folder.
 std::filesystem::path installationDataRoot(const std::filesystem::path& programDir);
-
-// Version record: the product and the file version text of the executable.
-struct MoneyVersionRecord {
-    std::string productVersion;
-    std::string fileVersion;
-};
-void writeMoneyVersionRecord(const std::filesystem::path& programDir,
-                             const MoneyVersionRecord& record);
-// nullopt when the program folder has no version record.
-std::optional<MoneyVersionRecord> readMoneyVersionRecord(const std::filesystem::path& programDir);
-// The major version as the launchers derive it: the product version's text in
-// front of the position of the file version's first "."; 0 when that is not
-// a number or the record is missing.
-int moneyMajorVersion(const std::optional<MoneyVersionRecord>& record);
 
 struct AgendaOptions {
     std::filesystem::path programDir;

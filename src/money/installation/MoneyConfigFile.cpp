@@ -3,10 +3,11 @@
 
 #include <system_error>
 
+#include "accounting/TBFTable.h"
 #include "common/ini/IniFile.h"
 #include "common/platform/FileNames.h"
 #include "common/text/TextCase.h"
-#include "money/TBFTable.h"
+#include "money/TableCreation.h"
 #include "money/catalogue/MoneyTables.h"
 
 namespace fs = std::filesystem;

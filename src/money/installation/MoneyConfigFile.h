@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "money/Variant.h"
+#include "accounting/Variant.h"
 
 namespace money {
 

@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "accounting/Guid.h"
+#include "accounting/TBFTable.h"
 #include "common/text/DateNumbers.h"
-#include "money/Guid.h"
-#include "money/TBFTable.h"
 #include "money/catalogue/MoneyTables.h"
 #include "money/installation/SampleWriting.h"
 

@@ -4,6 +4,7 @@
 
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
+#include "money/TableCreation.h"
 #include "money/catalogue/MoneyTables.h"
 
 namespace money::sample {

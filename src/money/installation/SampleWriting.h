@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "money/Guid.h"
-#include "money/TBFTable.h"
-#include "money/TableBatch.h"
+#include "accounting/Guid.h"
+#include "accounting/TBFTable.h"
+#include "accounting/TableBatch.h"
 
 namespace money::sample {
 

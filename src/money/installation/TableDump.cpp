@@ -1,7 +1,7 @@
 // Table dump of money-admin.
 #include "money/installation/TableDump.h"
 
-#include "money/TBFTable.h"
+#include "accounting/TBFTable.h"
 
 namespace money {
 

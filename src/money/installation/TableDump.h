@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "money/TableSchema.h"
-#include "money/Variant.h"
+#include "accounting/TableSchema.h"
+#include "accounting/Variant.h"
 
 namespace money {
 

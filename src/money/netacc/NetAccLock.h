@@ -1,18 +1,18 @@
 // "NET.ACC" in the data root tells whether the accounting system runs on some
-// station. Every running client holds a shared advisory lock on the file; the
-// check that Money is closed everywhere tries an exclusive lock and deletes
-// the file only when it gets one (on POSIX an open file can be deleted, so the
-// lock and not the deletion carries the meaning).
+// station (accounting/MoneyRunning.h). Here every running client holds a
+// shared advisory lock on the file; the check that Money is closed everywhere
+// tries an exclusive lock and deletes the file only when it gets one (on POSIX
+// an open file can be deleted, so the lock and not the deletion carries the
+// meaning).
 #pragma once
 
 #include <filesystem>
 #include <memory>
 
+#include "accounting/MoneyRunning.h"
 #include "common/platform/FileLock.h"
 
 namespace money {
-
-inline constexpr const char* kNetAccFileName = "NET.ACC";
 
 // A held "NET.ACC" lock of one running client; released when destroyed.
 class NetAccLock {
@@ -33,10 +33,6 @@ class NetAccLock {
 
 // True when some client (this process included) holds the lock.
 bool isNetAccHeld(const std::filesystem::path& dataRoot);
-
-// The "Money is closed everywhere" step: deletes DATA_ROOT/NET.ACC when no
-// client holds it. True when the file is gone afterwards.
-bool deleteNetAccIfFree(const std::filesystem::path& dataRoot);
 
 // For a client that holds the lock until it is told to stop: the first call
 // holds SIGINT and SIGTERM back (call it before announcing the lock, so an

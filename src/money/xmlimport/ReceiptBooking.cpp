@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "accounting/ReadSnapshot.h"
+#include "accounting/TableBatch.h"
 #include "common/text/TextCase.h"
-#include "money/ReadSnapshot.h"
-#include "money/TableBatch.h"
 
 namespace money {
 

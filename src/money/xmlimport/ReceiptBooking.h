@@ -25,8 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/TBFTable.h"
 #include "common/table/FieldNumbers.h"
-#include "money/TBFTable.h"
 #include "money/xmlimport/ImportReport.h"
 #include "money/xmlimport/ProcessingConfig.h"
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "accounting/MoneyPassword.h"
+#include "accounting/TBFTable.h"
 #include "common/platform/FileNames.h"
 #include "common/text/TextCase.h"
-#include "money/TBFTable.h"
-#include "money/catalogue/MoneyPassword.h"
 #include "money/installation/Installation.h"
 #include "money/netacc/NetAccLock.h"
 #include "money/xmlimport/ImportReport.h"

@@ -2,8 +2,8 @@
 
 #include <exception>
 
+#include "accounting/TableBatch.h"
 #include "common/text/DateNumbers.h"
-#include "money/TableBatch.h"
 #include "shop/export/SalesSelection.h"
 
 namespace velorin::shop {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "accounting/FileSnapshot.h"
 #include "bridge/transfer/ReplacingCopy.h"
 #include "bridge/transfer/TransferDescriptor.h"
 #include "common/archive/TransferArchive.h"
@@ -13,7 +14,6 @@
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
 #include "common/version/Version.h"
-#include "money/FileSnapshot.h"
 #include "shop/export/ExportFileName.h"
 #include "shop/export/ExportMarks.h"
 #include "shop/export/SalesDocuments.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "money/TBFTable.h"
+#include "accounting/TBFTable.h"
 
 namespace velorin::shop {
 

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "accounting/FileSnapshot.h"
+#include "accounting/TBFTable.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/table/MemTable.h"
 #include "common/ui/Reporter.h"
-#include "money/FileSnapshot.h"
-#include "money/TBFTable.h"
 
 namespace velorin::shop {
 

@@ -2,11 +2,11 @@
 
 #include <set>
 
+#include "accounting/Guid.h"
 #include "common/ini/IniFile.h"
 #include "common/platform/FileNames.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
-#include "money/Guid.h"
 #include "shop/import/CentralFileTables.h"
 
 namespace velorin::shop {

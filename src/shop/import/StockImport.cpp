@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <utility>
 
+#include "accounting/FileSnapshot.h"
 #include "common/ini/IniFile.h"
 #include "common/platform/FileNames.h"
 #include "common/text/DateNumbers.h"
-#include "money/FileSnapshot.h"
 #include "shop/import/CentralFileTables.h"
 #include "shop/import/ImportConstants.h"
 #include "shop/import/ImportSession.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "accounting/FileSnapshot.h"
 #include "common/ui/Outcome.h"
 #include "common/ui/Reporter.h"
-#include "money/FileSnapshot.h"
 
 namespace velorin::shop {
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/TBFTable.h"
 #include "central/CentralContext.h"
 #include "central/ShopRegistry.h"
 #include "central/export/StockCardType.h"
@@ -19,7 +20,6 @@
 #include "common/context/MoneyTableSet.h"
 #include "common/table/MemTable.h"
 #include "common/ui/Reporter.h"
-#include "money/TBFTable.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
 

@@ -14,6 +14,7 @@
 
 #include "StockExportFixture.h"
 #include "central/export/StockCardType.h"
+#include "money/TableCreation.h"
 #include "money/catalogue/MoneyTables.h"
 
 namespace velorin::central {

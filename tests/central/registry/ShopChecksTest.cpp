@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "RegistryAgenda.h"
+#include "accounting/TBFTable.h"
 #include "central/registry/MoneyCodeLists.h"
 #include "central/registry/ShopChecks.h"
-#include "money/TBFTable.h"
 #include "support/ScriptedUserInterface.h"
 
 namespace velorin::central {

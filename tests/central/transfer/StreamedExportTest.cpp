@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "TransferTestAgenda.h"
+#include "accounting/TBFTable.h"
 #include "bridge/transfer/TransferDescriptor.h"
 #include "central/export/StockExport.h"
 #include "central/transfer/CentralTransferWriter.h"
 #include "common/text/DateNumbers.h"
 #include "common/transfer/TransferTables.h"
-#include "money/TBFTable.h"
 
 namespace velorin::central::test {
 namespace {

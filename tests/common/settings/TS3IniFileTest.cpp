@@ -4,6 +4,7 @@
 
 #include "common/settings/TS3IniFile.h"
 #include "common/text/DateNumbers.h"
+#include "money/TableCreation.h"
 #include "money/catalogue/MoneyTables.h"
 #include "support/TempFolder.h"
 

@@ -18,10 +18,10 @@
 #include <set>
 #include <thread>
 
+#include "accounting/TBFTable.h"
 #include "common/archive/TransferArchive.h"
 #include "common/ini/IniFile.h"
 #include "common/text/Codec.h"
-#include "money/TBFTable.h"
 #include "support/BridgeRun.h"
 #include "support/ModuleFtpRunner.h"
 #include "support/StandInMoney.h"

@@ -16,14 +16,14 @@
 #include <set>
 #include <thread>
 
+#include "accounting/FileSnapshot.h"
+#include "accounting/TBFTable.h"
 #include "common/archive/TransferArchive.h"
 #include "common/ini/IniFile.h"
 #include "common/platform/FileLock.h"
 #include "common/settings/TS3IniFile.h"
 #include "common/text/Codec.h"
 #include "common/transfer/CentralToShopTables.h"
-#include "money/FileSnapshot.h"
-#include "money/TBFTable.h"
 #include "shop/import/ShopImportFixture.h"
 #include "shop/import/StockImport.h"
 #include "support/BridgeRun.h"

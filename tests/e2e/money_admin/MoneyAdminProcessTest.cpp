@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "money/catalogue/MoneyPassword.h"
+#include "accounting/MoneyPassword.h"
 #include "money/netacc/NetAccLock.h"
 #include "support/TempFolder.h"
 

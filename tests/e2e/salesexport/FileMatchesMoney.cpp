@@ -4,8 +4,8 @@
 
 #include <map>
 
+#include "accounting/TBFTable.h"
 #include "common/text/DateNumbers.h"
-#include "money/TBFTable.h"
 
 namespace velorin::shop::test {
 

@@ -15,10 +15,10 @@
 #include <map>
 #include <set>
 
+#include "accounting/TBFTable.h"
 #include "common/archive/TransferArchive.h"
 #include "common/settings/TS3IniFile.h"
 #include "common/text/Codec.h"
-#include "money/TBFTable.h"
 #include "shop/import/ShopImportFixture.h"
 #include "support/BridgeRun.h"
 #include "support/ModuleFtpRunner.h"

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "accounting/TBFTable.h"
 #include "common/archive/TransferArchive.h"
 #include "common/table/MemTable.h"
 #include "common/text/Codec.h"
-#include "money/TBFTable.h"
 #include "support/StandInMoney.h"
 #include "support/TempFolder.h"
 

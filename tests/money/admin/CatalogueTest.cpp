@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <set>
 
+#include "accounting/TBFTable.h"
 #include "common/text/TextCase.h"
-#include "money/TBFTable.h"
+#include "money/TableCreation.h"
 #include "money/catalogue/MoneyTables.h"
 #include "support/TempFolder.h"
 

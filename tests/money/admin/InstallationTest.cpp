@@ -2,11 +2,11 @@
 // back through the engine and the INI class.
 #include <gtest/gtest.h>
 
+#include "accounting/MoneyPassword.h"
+#include "accounting/TBFTable.h"
 #include "common/ini/IniFile.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/TextCase.h"
-#include "money/TBFTable.h"
-#include "money/catalogue/MoneyPassword.h"
 #include "money/installation/Installation.h"
 #include "support/TempFolder.h"
 

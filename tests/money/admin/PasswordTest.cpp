@@ -1,8 +1,8 @@
 // The stored form of user passwords.
 #include <gtest/gtest.h>
 
+#include "accounting/MoneyPassword.h"
 #include "common/text/Codec.h"
-#include "money/catalogue/MoneyPassword.h"
 
 namespace {
 

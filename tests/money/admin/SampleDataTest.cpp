@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "money/TBFTable.h"
+#include "accounting/TBFTable.h"
 #include "money/installation/Installation.h"
 #include "money/installation/SampleData.h"
 #include "money/installation/SampleWriting.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "money/TBFTable.h"
+#include "accounting/TBFTable.h"
 #include "money/installation/Installation.h"
 #include "money/installation/SampleData.h"
 #include "money/installation/ShopSampleData.h"

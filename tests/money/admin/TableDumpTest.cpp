@@ -3,7 +3,8 @@
 
 #include <sstream>
 
-#include "money/TBFTable.h"
+#include "accounting/TBFTable.h"
+#include "money/TableCreation.h"
 #include "money/installation/TableDump.h"
 #include "support/TempFolder.h"
 

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "ReferenceTable.h"
+#include "common/platform/NewGuid.h"
+#include "money/TableCreation.h"
 #include "support/TempFolder.h"
 
 using namespace money;
@@ -44,7 +46,7 @@ class Driver {
   public:
     Driver(unsigned seed, const std::string& file)
         : rng_(seed), model_(kSchema), engine_(CreateTBFTable()), file_(file) {
-        for (int i = 0; i < 4; ++i) guids_.push_back(Guid::generate().toString());
+        for (int i = 0; i < 4; ++i) guids_.push_back(velorin::NewGuid().toString());
         guids_.push_back(std::string(kNullGuidText));
         CreateTableFile(file, kSchema);
         EXPECT_EQ(engine_->Open(file), kStatusOk);

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <set>
 
-#include "money/ReadSnapshot.h"
-#include "money/TBFTable.h"
-#include "money/TableBatch.h"
+#include "accounting/ReadSnapshot.h"
+#include "accounting/TBFTable.h"
+#include "accounting/TableBatch.h"
+#include "common/platform/NewGuid.h"
+#include "money/TableCreation.h"
 #include "money/TableFile.h"
 #include "support/TempFolder.h"
 
@@ -377,7 +379,7 @@ TEST_F(EngineCases, SwitchingTheIndexMidWalkKeepsTheCurrentRecord) {
 TEST_F(EngineCases, GuidFieldsAndGuidKeys) {
     std::vector<Guid> guids;
     for (int i = 0; i < 5; ++i) {
-        guids.push_back(Guid::generate());
+        guids.push_back(velorin::NewGuid());
         table->Append();
         table->SetFieldValue("Číslo", i);
         table->SetGuidField("GUID", guids.back());
@@ -396,7 +398,7 @@ TEST_F(EngineCases, GuidFieldsAndGuidKeys) {
     }
     ASSERT_EQ(table->Seek(table->GuidKey(std::string(kNullGuidText))), kStatusFound);
     EXPECT_EQ(table->Value("Číslo").toInt(), 99);
-    EXPECT_NE(table->Seek(table->GuidKey(Guid::generate().toString())), kStatusFound);
+    EXPECT_NE(table->Seek(table->GuidKey(velorin::NewGuid().toString())), kStatusFound);
     EXPECT_NE(table->Seek(table->GuidKey("not a guid")), kStatusFound);
     // Spaces around a GUID text are blanks; a tab is not.
     EXPECT_EQ(table->Seek(table->GuidKey(" " + guids[1].toString() + "  ")), kStatusFound);

@@ -7,7 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "money/TBFTable.h"
+#include "accounting/TBFTable.h"
+#include "money/TableCreation.h"
 #include "support/TempFolder.h"
 
 using namespace money;

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <optional>
 
+#include "accounting/TBFTable.h"
 #include "common/text/TextCase.h"
-#include "money/TBFTable.h"
 
 namespace enginetest {
 

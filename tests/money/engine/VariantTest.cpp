@@ -3,9 +3,10 @@
 
 #include <optional>
 
+#include "accounting/Guid.h"
+#include "accounting/Variant.h"
+#include "common/platform/NewGuid.h"
 #include "common/text/TextCase.h"
-#include "money/Guid.h"
-#include "money/Variant.h"
 
 using namespace money;
 
@@ -94,7 +95,7 @@ TEST(Variant, DayNumbers) {
 }
 
 TEST(Guid, TextFormAndParsing) {
-    Guid a = Guid::generate(), b = Guid::generate();
+    Guid a = velorin::NewGuid(), b = velorin::NewGuid();
     EXPECT_NE(a, b);
     EXPECT_FALSE(a.isNull());
     EXPECT_EQ(a.bytes[6] >> 4, 4);  // version 4

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "money/TBFTable.h"
+#include "accounting/TBFTable.h"
 #include "support/TempFolder.h"
 
 namespace money::test {

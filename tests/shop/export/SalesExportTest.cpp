@@ -10,12 +10,12 @@
 #include <map>
 
 #include "SalesFixture.h"
+#include "accounting/FileSnapshot.h"
 #include "common/archive/TransferArchive.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/ini/IniFile.h"
 #include "common/text/DateNumbers.h"
 #include "common/ui/Reporter.h"
-#include "money/FileSnapshot.h"
 #include "shop/export/ExportFileName.h"
 #include "shop/export/SalesExport.h"
 #include "support/ScriptedUserInterface.h"

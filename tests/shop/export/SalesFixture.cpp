@@ -1,15 +1,16 @@
 #include "SalesFixture.h"
 
-#include "money/TableBatch.h"
+#include "accounting/TableBatch.h"
 
 #include <map>
 #include <stdexcept>
 
 #include "ShopImportFixture.h"
+#include "accounting/TBFTable.h"
 #include "common/archive/TransferArchive.h"
 #include "common/ini/IniFile.h"
+#include "common/platform/NewGuid.h"
 #include "common/text/DateNumbers.h"
-#include "money/TBFTable.h"
 #include "shop/transport/SendArchive.h"
 
 namespace velorin::shop::test {
@@ -138,7 +139,7 @@ void SalesShop::addRate(const std::string& code, double date, double rate,
 }
 
 std::string SalesShop::addAddress(int number, const std::string& name) const {
-    const money::Guid guid = money::Guid::generate();
+    const money::Guid guid = velorin::NewGuid();
     auto t = money::CreateTBFTable();
     if (t->Open((agenda / "ADRESARF").string()) != money::kStatusOk)
         throw std::runtime_error("cannot open ADRESARF");

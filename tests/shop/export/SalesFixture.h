@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "accounting/Variant.h"
 #include "common/transfer/ShopToCentralTables.h"
-#include "money/Variant.h"
 #include "money/catalogue/MoneyTables.h"
 #include "shop/export/SalesExportOptions.h"
 

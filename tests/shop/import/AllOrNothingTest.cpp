@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ImportHarness.h"
+#include "accounting/FileSnapshot.h"
 #include "common/settings/TS3IniFile.h"
-#include "money/FileSnapshot.h"
+#include "money/TableCreation.h"
 
 namespace velorin::shop::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "money/TBFTable.h"
+#include "accounting/TBFTable.h"
 
 namespace velorin::shop::test {
 

@@ -11,10 +11,10 @@
 
 #include "FailingTable.h"
 #include "ShopImportFixture.h"
+#include "accounting/TBFTable.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/text/DateNumbers.h"
 #include "common/ui/Reporter.h"
-#include "money/TBFTable.h"
 #include "shop/import/StockImport.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"

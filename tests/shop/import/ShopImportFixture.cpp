@@ -4,10 +4,10 @@
 #include <iterator>
 #include <sstream>
 
+#include "accounting/TBFTable.h"
 #include "common/ini/IniFile.h"
 #include "common/text/DateNumbers.h"
 #include "common/transfer/TransferTables.h"
-#include "money/TBFTable.h"
 #include "money/installation/Installation.h"
 #include "money/installation/TableDump.h"
 

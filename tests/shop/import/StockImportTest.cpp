@@ -10,12 +10,12 @@
 #include <string>
 
 #include "ImportHarness.h"
+#include "accounting/TBFTable.h"
 #include "common/context/MoneyTableSet.h"
 #include "common/ini/IniFile.h"
 #include "common/settings/TS3IniFile.h"
 #include "common/text/DateNumbers.h"
 #include "common/ui/Reporter.h"
-#include "money/TBFTable.h"
 #include "shop/import/StockImport.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempFolder.h"

@@ -11,13 +11,13 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include "accounting/TBFTable.h"
 #include "central/forms/card/CardPickers.h"
 #include "central/forms/card/ShopCardDialogActions.h"
 #include "central/forms/card/TfrmKartaProdejny.h"
 #include "central/registry/RegistryAgenda.h"
 #include "common/forms/QtTestSupport.h"
 #include "common/forms/TfrmDotazDlg.h"
-#include "money/TBFTable.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedUserInterface.h"
 

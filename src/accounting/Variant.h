@@ -8,18 +8,13 @@
 #include <string>
 #include <variant>
 
+#include "accounting/DayNumber.h"
+
 namespace money {
 
 class VariantConversionError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
-};
-
-// A date or date-time as the platform's day number: day N is 31 December 1899
-// plus N days (so 1 = 1 January 1900), the time of day as the fraction.
-struct DayNumber {
-    double value = 0;
-    bool operator==(const DayNumber&) const = default;
 };
 
 class Variant {

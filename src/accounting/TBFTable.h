@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "accounting/Guid.h"
+#include "accounting/TableSchema.h"
+#include "accounting/Variant.h"
 #include "common/text/TextCase.h"
-#include "money/Guid.h"
-#include "money/TableSchema.h"
-#include "money/Variant.h"
 
 namespace money {
 
@@ -137,14 +137,12 @@ class TBFTable {
     virtual void EndRead() noexcept {}
 };
 
-// The engine on this machine: SQLite table files "<NAME>.DAT".
+// The engine the program was built with (each program links one back end;
+// the libraries only see this declaration): a new, closed table.
 std::unique_ptr<TBFTable> CreateTBFTable();
 
-// Creates an empty table file with the given fields (".DAT" is added when the
-// path has no extension). An existing file is replaced. Throws EngineError.
-void CreateTableFile(const std::string& path, const TableSchema& schema);
-
-// The schema stored in a table file. Throws EngineError when it is not a table.
+// The fields of a table file in table order. Throws EngineError when it is
+// not a table.
 TableSchema ReadTableSchema(const std::string& path);
 
 }  // namespace money

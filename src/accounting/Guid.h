@@ -1,4 +1,5 @@
-// 128-bit GUIDs and their 38-character braced text form.
+// 128-bit GUIDs and their 38-character braced text form (new ones come from
+// velorin::NewGuid, common/platform/NewGuid.h).
 #pragma once
 
 #include <array>
@@ -13,8 +14,6 @@ struct Guid {
     std::array<std::uint8_t, 16> bytes{};
 
     static Guid null() { return Guid{}; }
-    // A new random (version 4) GUID from the system's random source.
-    static Guid generate();
     // Reads "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in any letter case; the
     // braces may be left out. Anything else gives nullopt.
     static std::optional<Guid> parse(std::string_view text);

@@ -1,5 +1,5 @@
 // Names of the field types as they are stored in a table file's field list.
-#include "money/TableSchema.h"
+#include "accounting/TableSchema.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // Conversions of the engine's field values between text, numbers, booleans and dates.
-#include "money/Variant.h"
+#include "accounting/Variant.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // scope (see TBFTable::BeginRead).
 #pragma once
 
-#include "money/TBFTable.h"
+#include "accounting/TBFTable.h"
 
 namespace money {
 

@@ -1,5 +1,5 @@
 // Password scramble of the user table.
-#include "money/catalogue/MoneyPassword.h"
+#include "accounting/MoneyPassword.h"
 
 #include "common/text/Codec.h"
 

@@ -3,7 +3,7 @@
 // tool that fails half-way leaves the table as it found it.
 #pragma once
 
-#include "money/TBFTable.h"
+#include "accounting/TBFTable.h"
 
 namespace money {
 
