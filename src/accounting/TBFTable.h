@@ -19,7 +19,6 @@
 #include "accounting/Guid.h"
 #include "accounting/TableSchema.h"
 #include "accounting/Variant.h"
-#include "common/text/TextCase.h"
 
 namespace money {
 
@@ -110,19 +109,7 @@ class TBFTable {
     // the same fields of many records finds each field's number once
     // (FieldIndex finds a name as SetFieldValue does; an unknown name throws
     // EngineError) and sets the field by its number (as SetFieldValue does).
-    virtual int FieldIndex(const std::string& field) {
-        for (int i = 0; i < FieldCount(); ++i) {
-            if (FieldName(i) == field) {
-                return i;
-            }
-        }
-        for (int i = 0; i < FieldCount(); ++i) {
-            if (velorin::equalsIgnoreCase(FieldName(i), field)) {
-                return i;
-            }
-        }
-        throw EngineError("Unknown field \"" + field + "\"");
-    }
+    virtual int FieldIndex(const std::string& field);
     virtual void SetFieldValueAt(int index, const Variant& value) {
         SetFieldValue(FieldName(index), value);
     }

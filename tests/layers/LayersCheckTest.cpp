@@ -30,8 +30,8 @@ void writeFile(const fs::path& file, const std::string& text) {
 // A tree that keeps the layers: each layer includes what it may.
 void writeCleanTree(const fs::path& root) {
     writeFile(root / "src/accounting/TBFTable.h",
-              "#pragma once\n#include <string>\n#include \"accounting/Variant.h\"\n"
-              "#include \"common/text/TextCase.h\"\n");
+              "#pragma once\n#include <string>\n#include \"accounting/Variant.h\"\n");
+    writeFile(root / "src/accounting/TBFTable.cpp", "#include \"common/text/TextCase.h\"\n");
     writeFile(root / "src/accounting/MoneyPassword.cpp", "#include \"common/text/Codec.h\"\n");
     writeFile(root / "src/money/SqliteTable.h",
               "#include <sqlite3.h>\n#include \"accounting/TBFTable.h\"\n");
@@ -42,7 +42,8 @@ void writeCleanTree(const fs::path& root) {
     writeFile(root / "apps/vlrprod/main.cpp", "#include \"shop/forms/ShopProgram.h\"\n");
     writeFile(root / "apps/mons3/main.cpp", "#include \"money/xmlimport/XmlImportRun.h\"\n");
     writeFile(root / "apps/money-admin/main.cpp", "#include \"money/netacc/NetAccLock.h\"\n");
-    writeFile(root / "tests/shop/import/Fixture.h", "#include \"money/installation/Installation.h\"\n");
+    writeFile(root / "tests/shop/import/Fixture.h",
+              "#include \"money/installation/Installation.h\"\n");
     writeFile(root / "bench/engine/EngineBench.cpp", "#include <sqlite3.h>\n");
 }
 
@@ -52,8 +53,8 @@ void appendLine(const fs::path& file, const std::string& line) {
 }
 
 velorin::testing::ToolRun checkLayers(const fs::path& root) {
-    return runTool("bash", {QString::fromStdString(kScript.string()),
-                            QString::fromStdString(root.string())});
+    return runTool(
+        "bash", {QString::fromStdString(kScript.string()), QString::fromStdString(root.string())});
 }
 
 TEST(LayersCheck, ACleanTreePasses) {
@@ -83,6 +84,7 @@ TEST(LayersCheck, AnIncludeAcrossTheLayersFailsWithTheFileNamed) {
         {"src/accounting/Guid.h", "#include <pugixml.hpp>"},
         {"src/accounting/MoneyVersion.cpp", "#include \"common/ini/IniFile.h\""},
         {"src/accounting/FileSnapshot.h", "#include <money/FileSnapshot.h>"},
+        {"src/accounting/Variant.h", "#include \"common/text/TextCase.h\""},
     };
     for (const Case& c : cases) {
         TempFolder root("velorin-layers-");
@@ -91,7 +93,8 @@ TEST(LayersCheck, AnIncludeAcrossTheLayersFailsWithTheFileNamed) {
         const auto run = checkLayers(root.path());
         EXPECT_EQ(run.exitCode, 1) << c.file << ": " << c.line << "\n" << run.output;
         EXPECT_NE(run.output.find(std::string(c.file) + ":"), std::string::npos)
-            << c.file << ": " << c.line << "\n" << run.output;
+            << c.file << ": " << c.line << "\n"
+            << run.output;
     }
 }
 
@@ -125,7 +128,8 @@ velorin::testing::ToolRun configureProject(const fs::path& root, const std::stri
     writeFile(root / "CMakeLists.txt",
               "cmake_minimum_required(VERSION 3.22)\n"
               "project(layers NONE)\n"
-              "list(APPEND CMAKE_MODULE_PATH \"" VELORIN_SOURCE_ROOT "/cmake\")\n"
+              "list(APPEND CMAKE_MODULE_PATH \"" VELORIN_SOURCE_ROOT
+              "/cmake\")\n"
               "foreach(dir src/accounting src/money src/common/text src/shop apps/vlrprod "
               "apps/mons3 tests/shop)\n"
               "  add_subdirectory(${dir})\n"
@@ -134,16 +138,18 @@ velorin::testing::ToolRun configureProject(const fs::path& root, const std::stri
                   "include(VelorinLayers)\n"
                   "velorin_check_layers()\n");
     const std::vector<std::pair<const char*, const char*>> targets = {
-        {"src/accounting", "velorin_accounting"}, {"src/money", "velorin_money"},
-        {"src/common/text", "velorin_text"},      {"src/shop", "velorin_shop_import"},
-        {"apps/vlrprod", "vlrprod"},              {"apps/mons3", "mons3"},
+        {"src/accounting", "velorin_accounting"},
+        {"src/money", "velorin_money"},
+        {"src/common/text", "velorin_text"},
+        {"src/shop", "velorin_shop_import"},
+        {"apps/vlrprod", "vlrprod"},
+        {"apps/mons3", "mons3"},
         {"tests/shop", "shop_test"}};
     for (const auto& [dir, target] : targets)
         writeFile(root / dir / "CMakeLists.txt",
                   std::string("add_library(") + target + " INTERFACE)\n");
-    return runTool(VELORIN_CMAKE_COMMAND,
-                   {"-S", QString::fromStdString(root.string()), "-B",
-                    QString::fromStdString((root / "build").string())});
+    return runTool(VELORIN_CMAKE_COMMAND, {"-S", QString::fromStdString(root.string()), "-B",
+                                           QString::fromStdString((root / "build").string())});
 }
 
 TEST(LayersCheck, ALinkToTheStandInFailsTheConfigureWithItsChain) {
