@@ -98,7 +98,8 @@ TEST(Guid, TextFormAndParsing) {
     Guid a = velorin::NewGuid(), b = velorin::NewGuid();
     EXPECT_NE(a, b);
     EXPECT_FALSE(a.isNull());
-    EXPECT_EQ(a.bytes[6] >> 4, 4);  // version 4
+    EXPECT_EQ(a.bytes[6] >> 4, 4);       // version 4
+    EXPECT_EQ(a.bytes[8] & 0xC0, 0x80);  // RFC 4122 variant
     const std::string text = a.toString();
     ASSERT_EQ(text.size(), 38u);
     EXPECT_EQ(text.front(), '{');
