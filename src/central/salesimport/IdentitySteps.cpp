@@ -3,8 +3,8 @@
 #include <map>
 #include <utility>
 
-#include "common/context/MoneyTableOpening.h"
 #include "accounting/ReadSnapshot.h"
+#include "common/context/MoneyTableOpening.h"
 #include "common/platform/NewGuid.h"
 
 namespace velorin::central {

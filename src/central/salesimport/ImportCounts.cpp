@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "accounting/ReadSnapshot.h"
 #include "accounting/TBFTable.h"
 #include "common/context/MoneyTableOpening.h"
-#include "accounting/ReadSnapshot.h"
 
 namespace velorin::central {
 

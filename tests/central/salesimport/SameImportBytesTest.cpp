@@ -16,10 +16,10 @@
 
 #include "SalesImportAgenda.h"
 #include "SalesTestTables.h"
+#include "accounting/Guid.h"
 #include "central/salesimport/SalesImportRun.h"
 #include "central/salesimport/SalesPreview.h"
 #include "common/text/DateNumbers.h"
-#include "money/Guid.h"
 
 namespace velorin::central::test {
 namespace {
