@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "common/text/Codec.h"
+
 namespace velorin::detail {
 
 namespace {
@@ -50,6 +52,24 @@ std::uint32_t unsignedAt(std::string_view bytes, std::size_t pos, std::size_t wi
         }
         return value;
     }
+}
+
+std::size_t varintBytes(std::uint64_t value) {
+    std::size_t bytes = 1;
+    while (value >= 0x80) {
+        value >>= 7;
+        ++bytes;
+    }
+    return bytes;
+}
+
+char* putVarint(char* out, std::uint64_t value) {
+    do {
+        const auto low = static_cast<unsigned char>(value & 0x7F);
+        value >>= 7;
+        *out++ = static_cast<char>(value != 0 ? (low | 0x80) : low);
+    } while (value != 0);
+    return out;
 }
 
 std::size_t valueBytes(FieldType type) {
@@ -114,6 +134,24 @@ void PackedRecordWriter::addText(std::size_t field, std::string_view text) {
         values_.push_back(static_cast<char>(length != 0 ? (low | 0x80) : low));
     } while (length != 0);
     values_.append(text);
+}
+
+void PackedRecordWriter::addWin1250Text(std::size_t field, std::string_view bytes) {
+    start(field);
+    // A windows-1250 byte takes at most three bytes in UTF-8: the text is
+    // converted once, straight into place behind room for the longest length
+    // it could have, and moved back only when its length is shorter to write.
+    const std::size_t at = values_.size();
+    const std::size_t room = varintBytes(std::uint64_t{bytes.size()} * 3);
+    values_.resize(at + room + bytes.size() * 3);
+    char* const text = values_.data() + at + room;
+    const auto length = static_cast<std::size_t>(fromWin1250(bytes, text) - text);
+    const std::size_t used = varintBytes(length);
+    if (used != room) {
+        std::memmove(values_.data() + at + used, text, length);
+    }
+    putVarint(values_.data() + at, length);
+    values_.resize(at + used + length);
 }
 
 std::size_t PackedRecordWriter::size() const {

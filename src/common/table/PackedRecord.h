@@ -47,6 +47,8 @@ class PackedRecordWriter {
     void addBoolean(std::size_t field, bool value);
     void addNumber(std::size_t field, double value);
     void addText(std::size_t field, std::string_view text);
+    // The same for windows-1250 bytes, converted to UTF-8 as they are added.
+    void addWin1250Text(std::size_t field, std::string_view bytes);
     // Bytes of the finished record.
     std::size_t size() const;
     std::string finish();
