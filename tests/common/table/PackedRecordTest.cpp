@@ -13,6 +13,7 @@
 #include "common/table/MemTable.h"
 #include "common/table/PackedRecord.h"
 #include "common/table/TableFile.h"
+#include "common/text/Codec.h"
 
 using namespace velorin;
 
@@ -220,6 +221,38 @@ TEST(PackedRecord, TextLengthsAtTheVarintStepsReadBack) {
             EXPECT_EQ(read[r].asString("M"), std::string(lengths[r], 'v'));
             EXPECT_EQ(read[r].asInteger("After"), static_cast<std::int32_t>(lengths[r]));
         }
+    }
+}
+
+TEST(PackedRecord, Win1250TextAddsAsItsUtf8Form) {
+    // Converted in place behind room for three bytes a byte: lengths whose
+    // varint is shorter than that room's, letters of two and three bytes,
+    // the undefined bytes, each followed by a value that must stay in place.
+    const std::vector<std::string> cases = {
+        "",
+        "abc",
+        "\x8A\xEDp \xE8\xE1\xF8",
+        std::string(42, 'a'),
+        std::string(43, 'a'),
+        std::string(127, 'a'),
+        std::string(128, 'a'),
+        std::string(43, '\xF8'),
+        std::string(64, '\xF8'),
+        std::string(43, '\x80'),
+        "\x81\x83\x88\x90\x98",
+        std::string(5462, 'a'),
+        std::string(16384, '\xE8'),
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE("text of " + std::to_string(bytes.size()) + " bytes");
+        detail::PackedRecordWriter converted(2);
+        converted.addWin1250Text(0, bytes);
+        converted.addInteger(1, 7);
+        detail::PackedRecordWriter expected(2);
+        expected.addText(0, fromWin1250(bytes));
+        expected.addInteger(1, 7);
+        EXPECT_EQ(converted.size(), expected.size());
+        EXPECT_EQ(converted.finish(), expected.finish());
     }
 }
 
