@@ -231,6 +231,21 @@ TEST(TableFileReader, AMissingFileOrOtherFieldsFailAtOnce) {
     TableFileReader reader(file, everyType());
     MemTable other(smallLayout());
     EXPECT_THROW(reader.next(other), TableFileError);
+
+    // Another buffer after records read into a right one: the same types
+    // under another name or with another size are refused as well.
+    TableLayout renamed = everyType();
+    renamed[7].name = "M2";
+    TableLayout resized = everyType();
+    resized[0].size = 13;
+    MemTable right(everyType());
+    ASSERT_TRUE(reader.next(right));
+    for (const TableLayout& layout : {smallLayout(), renamed, resized}) {
+        MemTable wrong(layout);
+        EXPECT_THROW(reader.next(wrong), TableFileError) << describeField(layout[0]);
+    }
+    EXPECT_TRUE(reader.next(right));
+    EXPECT_FALSE(reader.next(right));
 }
 
 TEST(TableFileReader, ReadsAFileByItsOwnFieldsAsLoadingItWholeDoes) {
