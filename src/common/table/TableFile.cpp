@@ -761,22 +761,6 @@ void TableFileWriter::finish() {
 
 namespace velorin {
 
-namespace {
-
-bool sameTypes(const TableLayout& a, const TableLayout& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t f = 0; f < a.size(); ++f) {
-        if (a[f].type != b[f].type) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 struct TableFileReader::State {
     std::filesystem::path path;
     InputFile file;
@@ -791,10 +775,6 @@ struct TableFileReader::State {
     std::int32_t nextAutoInc = 1;
     detail::PackedRecordWriter record;
     std::string nullBits;
-    // The buffer whose field list was last compared in full with the file's:
-    // reading on into it only needs the types, on which a record's packed
-    // form depends, to hold.
-    const MemTable* checked = nullptr;
 
     State(const std::filesystem::path& p, const TableLayout& l, const std::string& t,
           tablefile::ReadLimits lim)
@@ -885,12 +865,8 @@ bool TableFileReader::next(MemTable& buffer) {
     if (s.ended) {
         return false;
     }
-    if (&buffer != s.checked || !sameTypes(buffer.layout(), s.layout)) {
-        if (buffer.layout() != s.layout) {
-            throw TableFileError("The table read from " + s.path.string() +
-                                 " has another field list");
-        }
-        s.checked = &buffer;
+    if (buffer.layout() != s.layout) {
+        throw TableFileError("The table read from " + s.path.string() + " has another field list");
     }
     try {
         if (s.read == s.records) {
