@@ -94,14 +94,21 @@ TEST_F(ShopFileTablesTest, ItemsStartAtTheirDocumentsFirstRowAndPartnersAtTheirF
         }
         return names;
     };
-    const std::pair<int, const char*> cases[] = {
-        {2, "a;b;"}, {1, "c;"}, {3, "d;"}, {9, "none"}, {2, "a;b;"}};
+    // Read again at once, after the cursor ran past the last row, and where
+    // the previous document's items stopped on the row.
+    const std::pair<int, const char*> cases[] = {{2, "a;b;"}, {1, "c;"},    {1, "c;"},
+                                                 {3, "d;"},   {3, "d;"},    {9, "none"},
+                                                 {2, "a;b;"}, {2, "a;b;"}};
     for (const auto& [id, names] : cases) {
         EXPECT_EQ(itemsOf(id), names) << id;
     }
     TableCursor partners = file.partnerRecords();
     const auto at = file.partner("{AbCdEf01-2222-3333-4444-555555555555}");
     ASSERT_TRUE(at);
+    EXPECT_EQ(partners.read(*at).asString("Nazev"), "firma A");
+    ASSERT_TRUE(partners.next());
+    EXPECT_EQ(partners.current().asString("Nazev"), "firma a");
+    EXPECT_EQ(partners.read(*at).asString("Nazev"), "firma A");
     EXPECT_EQ(partners.read(*at).asString("Nazev"), "firma A");
     EXPECT_FALSE(file.partner("{00000000-2222-3333-4444-555555555555}"));
 }
