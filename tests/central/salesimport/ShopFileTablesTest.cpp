@@ -96,8 +96,8 @@ TEST_F(ShopFileTablesTest, ItemsStartAtTheirDocumentsFirstRowAndPartnersAtTheirF
     };
     // Read again at once, after the cursor ran past the last row, and where
     // the previous document's items stopped on the row.
-    const std::pair<int, const char*> cases[] = {{2, "a;b;"}, {1, "c;"},    {1, "c;"},
-                                                 {3, "d;"},   {3, "d;"},    {9, "none"},
+    const std::pair<int, const char*> cases[] = {{2, "a;b;"}, {1, "c;"},  {1, "c;"},
+                                                 {3, "d;"},   {3, "d;"},  {9, "none"},
                                                  {2, "a;b;"}, {2, "a;b;"}};
     for (const auto& [id, names] : cases) {
         EXPECT_EQ(itemsOf(id), names) << id;
