@@ -21,21 +21,11 @@ TableCursor::TableCursor(const fs::path& file, const transfer::TransferTable& de
     : reader_(file, declaration.layout, declaration.tableName), buffer_(declaration.create()) {}
 
 bool TableCursor::next() {
-    const std::uint64_t at = reader_.position().offset;
-    currentAt_.reset();
     buffer_.emptyTable();
-    if (!reader_.next(buffer_)) {
-        return false;
-    }
-    currentAt_ = at;
-    return true;
+    return reader_.next(buffer_);
 }
 
 Record TableCursor::read(TableFileReader::Position at) {
-    if (currentAt_ == at.offset) {
-        return buffer_.current();
-    }
-    currentAt_.reset();
     if (reader_.position().offset != at.offset) {
         reader_.seek(at);
     }
@@ -43,7 +33,6 @@ Record TableCursor::read(TableFileReader::Position at) {
     if (!reader_.next(buffer_)) {
         throw TableFileError("No record at byte " + std::to_string(at.offset));
     }
-    currentAt_ = at.offset;
     return buffer_.current();
 }
 

@@ -49,16 +49,12 @@ class TableCursor {
     bool next();
     Record current() const { return buffer_.current(); }
     TableFileReader::Position position() const { return reader_.position(); }
-    // The record at `at` (a place position() gave before it was read). The
-    // record read last is handed again without reading it anew: the items
-    // of one document end where the next document's first item was read.
+    // The record at `at` (a place position() gave before it was read).
     Record read(TableFileReader::Position at);
 
   private:
     TableFileReader reader_;
     MemTable buffer_;
-    // Where the record in buffer_ starts; none while it holds none.
-    std::optional<std::uint64_t> currentAt_;
 };
 
 // A store and stock card the items name, with the first item that names
