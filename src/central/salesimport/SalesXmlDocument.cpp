@@ -14,6 +14,7 @@
 
 #include "central/ImportNotices.h"
 #include "common/platform/FileNames.h"
+#include "common/table/FieldNumbers.h"
 #include "common/text/Codec.h"
 #include "common/text/DateNumbers.h"
 #include "common/text/DateTimeFormat.h"
@@ -162,37 +163,9 @@ class Lines {
     std::string out_;
 };
 
-// Where the writer's fields are in each table's rows, looked up once a name.
-// Every name the writer passes is a string literal, so a name is known by
-// its address: one address is one text for the whole run.
-class FieldLookup {
-  public:
-    std::size_t index(const MemTable& table, const char* name) {
-        const auto key = reinterpret_cast<std::uintptr_t>(&table) ^
-                         (reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15u);
-        for (std::size_t slot = (key >> 40) & kMask;; slot = (slot + 1) & kMask) {
-            Entry& entry = entries_[slot];
-            if (entry.table == &table && entry.name == name) {
-                return entry.index;
-            }
-            if (entry.table == nullptr) {
-                entry = {&table, name, table.fieldIndex(name)};
-                return entry.index;
-            }
-        }
-    }
-
-  private:
-    // Far more slots than the writer has names (about two hundred), so a
-    // probe ends at once.
-    static constexpr std::size_t kMask = 2047;
-    struct Entry {
-        const MemTable* table = nullptr;
-        const char* name = nullptr;
-        std::size_t index = 0;
-    };
-    std::array<Entry, kMask + 1> entries_;
-};
+std::size_t fieldIndexOf(const MemTable& table, const char* name) {
+    return table.fieldIndex(name);
+}
 
 // One record's fields written in the value formats of the document.
 class Writer {
@@ -244,7 +217,7 @@ class Writer {
                               ")");
         }
     }
-    std::size_t at(const Record& r, const char* field) { return fields_.index(r.table(), field); }
+    std::size_t at(const Record& r, const char* field) { return fields_(r.table(), field); }
     // A text field as it is stored; another field in its text form.
     std::string_view textOf(const Record& r, const char* field) {
         const std::size_t index = at(r, field);
@@ -257,7 +230,8 @@ class Writer {
     }
 
     Lines& lines_;
-    FieldLookup fields_;
+    // Where the writer's fields are in each table's rows, looked up once a name.
+    FieldNumbers<const MemTable, std::size_t> fields_{&fieldIndexOf};
     std::string formatted_;
     std::string doklad_;
     std::vector<std::string>* notes_ = nullptr;

@@ -7,9 +7,10 @@
 // stand-in's import run uses it too.
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <functional>
 #include <string>
-#include <utility>
+#include <unordered_map>
 
 namespace velorin {
 
@@ -21,19 +22,36 @@ class FieldNumbers {
     explicit FieldNumbers(Find find) : find_(find) {}
 
     Number operator()(Table& table, const char* name) {
-        auto key = std::make_pair(&table, std::string(name));
-        const auto found = numbers_.find(key);
-        if (found != numbers_.end()) {
-            return found->second;
+        // Most names are string literals: the address finds the entry, the
+        // text confirms it (a name buffer may hold another text later).
+        Entry& entry = numbers_[Key{&table, name}];
+        if (!entry.found || entry.name != name) {
+            entry.number = find_(table, name);
+            entry.name = name;
+            entry.found = true;
         }
-        const Number number = find_(table, name);
-        numbers_.emplace(std::move(key), number);
-        return number;
+        return entry.number;
     }
 
   private:
+    struct Key {
+        const Table* table;
+        const char* name;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<const void*>()(key.table) ^
+                   (std::hash<const void*>()(key.name) * 0x9E3779B97F4A7C15u);
+        }
+    };
+    struct Entry {
+        std::string name;
+        Number number{};
+        bool found = false;
+    };
     Find find_;
-    std::map<std::pair<const Table*, std::string>, Number> numbers_;
+    std::unordered_map<Key, Entry, KeyHash> numbers_;
 };
 
 }  // namespace velorin
